@@ -1,0 +1,254 @@
+#include "sdk/dxf/DxfTokenizer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace dxf {
+
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string_view trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+bool parseDouble(std::string_view s, double& out) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (ec != std::errc() || p != s.data() + s.size()) {
+    // Some writers use a comma as the decimal mark; accept it when it is the only one.
+    std::string copy(s);
+    auto comma = copy.find(',');
+    if (comma == std::string::npos || copy.find(',', comma + 1) != std::string::npos) return false;
+    copy[comma] = '.';
+    auto [p2, ec2] = std::from_chars(copy.data(), copy.data() + copy.size(), out);
+    if (ec2 != std::errc() || p2 != copy.data() + copy.size()) return false;
+  }
+  return std::isfinite(out);
+}
+
+bool parseInteger(std::string_view s, std::int64_t& out) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (ec == std::errc() && p == s.data() + s.size()) return true;
+  // Integers written as reals ("1.0") or out of range: take the real's whole part, clamped.
+  double d;
+  if (!parseDouble(s, d)) return false;
+  if (d > 9.2e18) d = 9.2e18;
+  if (d < -9.2e18) d = -9.2e18;
+  out = static_cast<std::int64_t>(d);
+  return true;
+}
+
+}  // namespace
+
+void Group::appendBytes(std::vector<std::uint8_t>& out) const {
+  if (rawBinary) {
+    out.insert(out.end(), text.begin(), text.end());
+    return;
+  }
+  std::string_view t = trim(text);
+  for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
+    int hi = hexDigit(t[i]), lo = hexDigit(t[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+  }
+}
+
+Tokenizer::Tokenizer(const char* data, std::size_t size) : data_(data), size_(size) {
+  if (size_ >= kBinarySentinel.size() &&
+      std::memcmp(data_, kBinarySentinel.data(), kBinarySentinel.size()) == 0) {
+    binary_ = true;
+    pos_ = kBinarySentinel.size();
+    // The first group is 0/SECTION: a single zero byte before the text means one-byte codes.
+    shortCodes_ = pos_ + 1 < size_ && data_[pos_] == 0 && data_[pos_ + 1] != 0;
+  } else if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) {
+    pos_ = 3;  // UTF-8 byte order mark
+  }
+}
+
+std::string Tokenizer::describePosition(std::size_t where) const {
+  return (binary_ ? "offset " : "line ") + std::to_string(where);
+}
+
+std::string Tokenizer::describeCurrent() const {
+  return describePosition(binary_ ? pos_ : line_ + 1);
+}
+
+void Tokenizer::fail(const std::string& what, std::size_t where) const {
+  throw SyntaxError(describePosition(where) + ": " + what, where, binary_);
+}
+
+void Tokenizer::badNumber(const Group& g, std::string_view text) {
+  if (!lenient_) {
+    std::string shown(trim(text).substr(0, 40));
+    fail("number expected for group code " + std::to_string(g.code) + ", found \"" + shown + "\"",
+         binary_ ? g.where : g.where + 1);
+  }
+  ++badValues_;
+}
+
+std::string_view Tokenizer::readLine() {
+  const char* start = data_ + pos_;
+  const void* nl = std::memchr(start, '\n', size_ - pos_);
+  std::size_t len = nl ? static_cast<const char*>(nl) - start : size_ - pos_;
+  pos_ += len + (nl ? 1 : 0);
+  ++line_;
+  if (len && start[len - 1] == '\r') --len;
+  return {start, len};
+}
+
+bool Tokenizer::next(Group& g) {
+  if (hasPushed_) {
+    g = pushed_;
+    hasPushed_ = false;
+    return true;
+  }
+  return binary_ ? nextBinary(g) : nextAscii(g);
+}
+
+bool Tokenizer::nextAscii(Group& g) {
+  // Skip blank lines between groups (some writers end the file with extra line breaks).
+  std::string_view codeLine;
+  do {
+    if (pos_ >= size_) return false;
+    codeLine = readLine();
+  } while (trim(codeLine).empty() && pos_ < size_);
+  std::string_view c = trim(codeLine);
+  if (c.empty()) return false;
+  g.where = line_;
+  int code = 0;
+  auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
+  if (ec != std::errc() || p != c.data() + c.size() || code < -5 || code > 1071) {
+    fail("group code expected, found \"" + std::string(c.substr(0, 40)) + "\"", line_);
+  }
+  if (pos_ >= size_) fail("value of group code " + std::to_string(code) + " missing", line_);
+  std::string_view value = readLine();
+  g.code = code;
+  g.kind = valueKind(code);
+  g.rawBinary = false;
+  g.text = {};
+  g.real = 0.0;
+  g.integer = 0;
+  switch (g.kind) {
+    case ValueKind::String:
+    case ValueKind::Binary:
+      g.text = value;
+      break;
+    case ValueKind::Double:
+      if (!parseDouble(value, g.real)) {
+        g.real = 0.0;
+        badNumber(g, value);
+      }
+      break;
+    default:
+      if (!parseInteger(value, g.integer)) {
+        g.integer = 0;
+        badNumber(g, value);
+      }
+      if (g.kind == ValueKind::Bool) g.integer = g.integer != 0;
+      break;
+  }
+  return true;
+}
+
+bool Tokenizer::nextBinary(Group& g) {
+  if (pos_ >= size_) return false;
+  g.where = pos_;
+  auto need = [&](std::size_t n, const char* what) {
+    if (size_ - pos_ < n) fail(std::string("file ends inside ") + what, g.where);
+  };
+  int code;
+  if (shortCodes_) {
+    std::uint8_t b = static_cast<std::uint8_t>(data_[pos_++]);
+    if (b == 255) {
+      need(2, "a group code");
+      code = static_cast<std::int16_t>(static_cast<std::uint8_t>(data_[pos_]) |
+                                       (static_cast<std::uint8_t>(data_[pos_ + 1]) << 8));
+      pos_ += 2;
+    } else {
+      code = b;
+    }
+  } else {
+    need(2, "a group code");
+    code = static_cast<std::int16_t>(static_cast<std::uint8_t>(data_[pos_]) |
+                                     (static_cast<std::uint8_t>(data_[pos_ + 1]) << 8));
+    pos_ += 2;
+  }
+  if (code < -5 || code > 1071) fail("invalid group code " + std::to_string(code), g.where);
+  g.code = code;
+  g.kind = valueKind(code);
+  g.rawBinary = false;
+  g.text = {};
+  g.real = 0.0;
+  g.integer = 0;
+  auto readLE = [&](std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(data_[pos_ + i])) << (8 * i);
+    pos_ += n;
+    return v;
+  };
+  switch (g.kind) {
+    case ValueKind::String: {
+      const void* nul = std::memchr(data_ + pos_, 0, size_ - pos_);
+      if (!nul) fail("file ends inside the text of group code " + std::to_string(code), g.where);
+      std::size_t len = static_cast<const char*>(nul) - (data_ + pos_);
+      g.text = {data_ + pos_, len};
+      pos_ += len + 1;
+      break;
+    }
+    case ValueKind::Binary: {
+      need(1, "a binary chunk");
+      std::size_t len = static_cast<std::uint8_t>(data_[pos_++]);
+      need(len, "a binary chunk");
+      g.text = {data_ + pos_, len};
+      g.rawBinary = true;
+      pos_ += len;
+      break;
+    }
+    case ValueKind::Double: {
+      need(8, "a real value");
+      std::uint64_t bits = readLE(8);
+      std::memcpy(&g.real, &bits, 8);
+      if (!std::isfinite(g.real)) {
+        g.real = 0.0;
+        badNumber(g, "non-finite real");
+      }
+      break;
+    }
+    case ValueKind::Int16:
+      need(2, "a 16-bit integer");
+      g.integer = static_cast<std::int16_t>(readLE(2));
+      break;
+    case ValueKind::Int32:
+      need(4, "a 32-bit integer");
+      g.integer = static_cast<std::int32_t>(readLE(4));
+      break;
+    case ValueKind::Int64:
+      need(8, "a 64-bit integer");
+      g.integer = static_cast<std::int64_t>(readLE(8));
+      break;
+    case ValueKind::Bool:
+      need(1, "a flag");
+      g.integer = data_[pos_++] != 0;
+      break;
+  }
+  return true;
+}
+
+}  // namespace dxf

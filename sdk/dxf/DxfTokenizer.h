@@ -1,0 +1,98 @@
+// Splits a DXF file, ASCII or binary, into group-code/value pairs.
+//
+// The tokenizer works on a caller-owned byte buffer and never reads outside it: every length
+// and terminator is checked against the end. Text values point into the buffer, so the buffer
+// must outlive the groups that are handed out. Positions are line numbers (ASCII, counting from
+// 1) or byte offsets (binary) so that errors can say where the file went wrong.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/dxf/DxfGroupCode.h"
+
+namespace dxf {
+
+struct Group {
+  int code = 0;
+  ValueKind kind = ValueKind::String;
+  std::string_view text;     // String: the value; Binary: hex text (ASCII) or raw bytes (binary)
+  double real = 0.0;         // Double
+  std::int64_t integer = 0;  // Int16, Int32, Int64, Bool
+  std::size_t where = 0;     // line of the group code (ASCII) or offset of the group (binary)
+  bool rawBinary = false;    // Binary from a binary file: text holds the bytes themselves
+
+  // Bytes of a binary chunk, hex text decoded; odd or non-hex digits end the chunk.
+  void appendBytes(std::vector<std::uint8_t>& out) const;
+  std::int16_t int16() const { return static_cast<std::int16_t>(integer); }
+  std::int32_t int32() const { return static_cast<std::int32_t>(integer); }
+};
+
+// Thrown for input that cannot be split into groups. `where` and `binary` tell what position the
+// message means; the message already names it.
+class SyntaxError : public std::runtime_error {
+ public:
+  SyntaxError(const std::string& what, std::size_t where, bool binary)
+      : std::runtime_error(what), where_(where), binary_(binary) {}
+  std::size_t where() const { return where_; }
+  bool binary() const { return binary_; }
+
+ private:
+  std::size_t where_;
+  bool binary_;
+};
+
+// "AutoCAD Binary DXF" followed by CR LF SUB NUL.
+constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+class Tokenizer {
+ public:
+  Tokenizer(const char* data, std::size_t size);
+
+  bool isBinary() const { return binary_; }
+
+  // Values that are not numbers where a number belongs are an error unless lenient; a lenient
+  // tokenizer gives 0 for them and counts them in badValues().
+  void setLenient(bool lenient) { lenient_ = lenient; }
+  std::size_t badValues() const { return badValues_; }
+
+  // Reads the next group; false at the end of the buffer. Throws SyntaxError on malformed input.
+  bool next(Group& g);
+
+  // Puts the group just read back so that the next call returns it again.
+  void pushBack(const Group& g) {
+    pushed_ = g;
+    hasPushed_ = true;
+  }
+
+  // Position for messages: "line N" or "offset N".
+  std::string describePosition(std::size_t where) const;
+  std::string describeCurrent() const;
+
+  std::size_t bytesConsumed() const { return pos_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  bool nextAscii(Group& g);
+  bool nextBinary(Group& g);
+  std::string_view readLine();
+  [[noreturn]] void fail(const std::string& what, std::size_t where) const;
+  void badNumber(const Group& g, std::string_view text);
+
+  const char* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 0;  // lines consumed so far
+  bool binary_ = false;
+  bool shortCodes_ = false;  // old binary files store most group codes in one byte
+  bool lenient_ = false;
+  std::size_t badValues_ = 0;
+  bool hasPushed_ = false;
+  Group pushed_;
+};
+
+}  // namespace dxf
