@@ -1,0 +1,10 @@
+// Everything the host offers plug-ins, in one include.
+#pragma once
+
+#include "host/Entity.h"
+#include "host/EntityDb.h"
+#include "host/Files.h"
+#include "host/Globals.h"
+#include "host/Levels.h"
+#include "host/Session.h"
+#include "host/Views.h"

@@ -1,0 +1,39 @@
+// The host's user-facing session services: status bar, cursor, keyboard poll,
+// message box, and the ANSI code page that host strings are in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Shows a status-bar text (host ANSI string); non-blank texts also go to standard
+// error as progress.
+void UpdateStatusBarText(const char* text);
+const std::string& host_status_text();
+void host_set_progress_output(bool on); // progress lines on standard error (default on)
+
+void hourglass_cursor();
+void restore_cursor();
+bool host_cursor_busy();
+
+// Non-zero when the key (27 = Escape) is pressed now: a scripted key when one is due,
+// else, when standard input is a terminal, a byte read from it without blocking.
+signed char KeyPress(int key);
+// Scripts a key press for the poll after `pollsBefore` further polls (0 = the next one).
+void host_script_key(int key, int pollsBefore);
+int host_keypress_polls();
+void host_clear_scripted_keys();
+
+namespace AfxUtils {
+// The host's modal message box: the text goes to standard error and to the log below;
+// returns 1 (OK).
+int AfxMessageBox(const char* text, unsigned type = 0, const char* caption = nullptr,
+                  unsigned helpId = 0, void* parent = nullptr, int flags = 0);
+} // namespace AfxUtils
+const std::vector<std::string>& host_message_log();
+void host_clear_message_log();
+
+// Host strings are in the ANSI code page (936 unless set otherwise).
+void host_set_ansi_codepage(int codePage);
+int host_ansi_codepage();
+// UTF-8 form of a host string; bytes that do not convert become U+FFFD.
+std::string host_ansi_to_utf8(const char* text);
