@@ -1,6 +1,7 @@
 // Everything the host offers plug-ins, in one include.
 #pragma once
 
+#include "host/Curves.h"
 #include "host/Entity.h"
 #include "host/EntityDb.h"
 #include "host/Files.h"
