@@ -1,0 +1,241 @@
+#include "sdk/dwg/objects/DwgFieldReader.h"
+
+#include <utility>
+
+namespace dwg {
+
+bool DwgFieldReader::b(int code) {
+  bool v = m_data.readB();
+  if (code)
+    putInt(code, v ? 1 : 0);
+  return v;
+}
+
+int DwgFieldReader::bs(int code) {
+  int v = m_data.readBS();
+  if (code)
+    putInt(code, v);
+  return v;
+}
+
+std::int32_t DwgFieldReader::bl(int code) {
+  std::int32_t v = m_data.readBL();
+  if (code)
+    putInt(code, v);
+  return v;
+}
+
+double DwgFieldReader::bd(int code) {
+  double v = m_data.readBD();
+  if (code)
+    putReal(code, v);
+  return v;
+}
+
+double DwgFieldReader::angle(int code) {
+  double v = m_data.readBD();
+  if (code)
+    putAngle(code, v);
+  return v;
+}
+
+int DwgFieldReader::rc(int code) {
+  int v = m_data.readRC();
+  if (code)
+    putInt(code, v);
+  return v;
+}
+
+int DwgFieldReader::rs(int code) {
+  int v = m_data.readRS();
+  if (code)
+    putInt(code, v);
+  return v;
+}
+
+std::int32_t DwgFieldReader::rl(int code) {
+  std::int32_t v = m_data.readRL();
+  if (code)
+    putInt(code, v);
+  return v;
+}
+
+double DwgFieldReader::rd(int code) {
+  double v = m_data.readRD();
+  if (code)
+    putReal(code, v);
+  return v;
+}
+
+double DwgFieldReader::dd(double def, int code) {
+  double v = m_data.readDD(def);
+  if (code)
+    putReal(code, v);
+  return v;
+}
+
+double DwgFieldReader::bt(int code) {
+  double v = m_data.readBT();
+  if (code)
+    putReal(code, v);
+  return v;
+}
+
+DwgPoint3d DwgFieldReader::be(int code) {
+  DwgPoint3d v = m_data.readBE();
+  if (code)
+    putPoint(code, v);
+  return v;
+}
+
+DwgPoint3d DwgFieldReader::rd2(int code, double z) {
+  DwgPoint2d p = m_data.read2RD();
+  DwgPoint3d v{p.x, p.y, z};
+  if (code)
+    putPoint(code, v);
+  return v;
+}
+
+DwgPoint3d DwgFieldReader::bd2(int code) {
+  DwgPoint2d p = m_data.read2BD();
+  DwgPoint3d v{p.x, p.y, 0.0};
+  if (code)
+    putPoint(code, v);
+  return v;
+}
+
+DwgPoint3d DwgFieldReader::bd3(int code) {
+  DwgPoint3d v = m_data.read3BD();
+  if (code)
+    putPoint(code, v);
+  return v;
+}
+
+DwgPoint3d DwgFieldReader::rd3(int code) {
+  DwgPoint3d v = m_data.read3RD();
+  if (code)
+    putPoint(code, v);
+  return v;
+}
+
+std::u16string DwgFieldReader::t(int code) {
+  std::u16string v = m_data.readT();
+  if (code)
+    putText(code, v);
+  return v;
+}
+
+DwgColor DwgFieldReader::cmc(int code) {
+  DwgColor c = m_data.readCMC();
+  if (code)
+    putColor(code, c);
+  return c;
+}
+
+std::vector<std::uint8_t> DwgFieldReader::bytes(std::size_t n, int code) {
+  if (n * 8 > m_data.remainingBits()) {
+    m_data.markMalformed();
+    n = m_data.remainingBits() / 8;
+  }
+  std::vector<std::uint8_t> v = m_data.readBytes(n);
+  if (code)
+    putBinary(code, v);
+  return v;
+}
+
+std::uint64_t DwgFieldReader::h(int code) {
+  std::uint64_t v = m_handles.readHandle(m_rec.handle);
+  if (code)
+    putHandle(code, v);
+  return v;
+}
+
+std::size_t DwgFieldReader::count(std::int64_t n, unsigned minBitsEach) {
+  if (n <= 0)
+    return 0;
+  std::uint64_t limit = minBitsEach ? m_data.remainingBits() / minBitsEach : m_data.remainingBits();
+  if (static_cast<std::uint64_t>(n) > limit) {
+    m_data.markMalformed();
+    return static_cast<std::size_t>(limit);
+  }
+  return static_cast<std::size_t>(n);
+}
+
+void DwgFieldReader::putInt(int code, std::int64_t v) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Int;
+  g.i = v;
+  m_rec.fields.push_back(std::move(g));
+}
+
+void DwgFieldReader::putReal(int code, double v) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Real;
+  g.p.x = v;
+  m_rec.fields.push_back(std::move(g));
+}
+
+void DwgFieldReader::putAngle(int code, double radians) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Angle;
+  g.p.x = radians;
+  m_rec.fields.push_back(std::move(g));
+}
+
+void DwgFieldReader::putPoint(int code, const DwgPoint3d& p) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Point;
+  g.p = p;
+  m_rec.fields.push_back(std::move(g));
+}
+
+void DwgFieldReader::putText(int code, std::u16string s) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Text;
+  g.s = std::move(s);
+  m_rec.fields.push_back(std::move(g));
+}
+
+void DwgFieldReader::putHandle(int code, std::uint64_t h) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Handle;
+  g.i = static_cast<std::int64_t>(h);
+  m_rec.fields.push_back(std::move(g));
+}
+
+void DwgFieldReader::putBinary(int code, std::vector<std::uint8_t> bytes) {
+  DwgGroup g;
+  g.code = code;
+  g.kind = DwgGroup::Kind::Binary;
+  g.bin = std::move(bytes);
+  m_rec.fields.push_back(std::move(g));
+}
+
+// A colour goes out the way DXF carries it: the index under `code` (62, 63, ...),
+// a true colour under 420 + (code - 62) and a name under 430 + (code - 62).
+void DwgFieldReader::putColor(int code, const DwgColor& c) {
+  int index = c.index;
+  std::uint32_t method = c.rgb >> 24;
+  if (c.hasRgb || method != 0) {
+    if (method == 0xC0)
+      index = 256;
+    else if (method == 0xC1)
+      index = 0;
+    else if (method == 0xC3)
+      index = static_cast<int>(c.rgb & 0xFF);
+  }
+  putInt(code, index);
+  int offset = code - 62;
+  if (method == 0xC2 && offset >= 0 && offset < 10)
+    putInt(420 + offset, static_cast<std::int64_t>(c.rgb & 0xFFFFFF));
+  if (!c.name.empty() && offset >= 0 && offset < 10)
+    putText(430 + offset, c.name);
+}
+
+} // namespace dwg

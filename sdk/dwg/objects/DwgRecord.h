@@ -1,0 +1,86 @@
+#pragma once
+// One decoded DWG object before it becomes a database object: its common data,
+// its own fields as DXF-style groups (so that the class descriptions that read
+// DXF can take them), and the structural handles the linker needs.
+
+#include "sdk/dwg/DwgBitReader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dwg {
+
+// One field value, tagged with the DXF group code that carries the same value.
+struct DwgGroup {
+  enum class Kind : std::uint8_t { Int, Real, Angle, Point, Text, Handle, Binary };
+  int code = 0;
+  Kind kind = Kind::Int;
+  std::int64_t i = 0;    // Int; Handle (absolute handle value)
+  DwgPoint3d p;          // Real/Angle in p.x (angles in radians); Point
+  std::u16string s;      // Text
+  std::vector<std::uint8_t> bin; // Binary
+
+  double real() const { return p.x; }
+};
+
+// Common entity data (the parts a DXF file carries as 8, 6, 62, 48, ...).
+struct DwgEntityCommon {
+  int entityMode = 2;             // 0 owner handle, 1 paper space, 2 model space
+  DwgColor color;
+  double linetypeScale = 1.0;
+  int linetypeFlags = 0;          // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
+  int plotStyleFlags = 0;
+  int materialFlags = 0;
+  int shadowFlags = 0;
+  int visualStyleBits = 0;        // 2010+: full, face, edge visual style handles stored
+  int invisibility = 0;
+  int lineweightCode = 29;        // 29 ByLayer
+  bool noLinks = false;           // R13-R2000: neighbours are handle +-1
+  bool hasGraphics = false;
+  std::vector<std::uint8_t> graphics; // proxy graphics bytes, if any
+  std::uint64_t layer = 0, linetype = 0, plotStyle = 0, material = 0, colorBook = 0;
+  std::uint64_t prevEntity = 0, nextEntity = 0; // R13-R2000 chain
+};
+
+// Handles that tie objects together; which ones are set depends on the type.
+struct DwgLinks {
+  std::vector<std::uint64_t> entries;   // control entries, dictionary items, group members
+  std::vector<std::u16string> names;    // dictionary item names (parallel to entries)
+  std::vector<std::uint64_t> owned;     // 2004+: block entities, vertices, attributes
+  std::uint64_t first = 0, last = 0;    // R13-R2000 chains (block entities, vertices, attributes)
+  std::uint64_t seqend = 0;
+  std::uint64_t blockEntity = 0, endBlock = 0; // block record's BLOCK and ENDBLK
+  std::uint64_t layout = 0;             // block record <-> layout
+  std::uint64_t blockRecord = 0;        // layout's block record, insert's block
+  std::uint64_t modelSpace = 0, paperSpace = 0; // block control extras
+  std::uint64_t byBlock = 0, byLayer = 0;       // linetype control extras
+  std::uint64_t defaultEntry = 0;       // dictionary with default
+  std::vector<std::uint64_t> extra;     // other ids a proxy or filer keeps
+};
+
+struct DwgRecord {
+  std::uint64_t handle = 0;
+  int type = 0;
+  std::string dxfName;                  // "LINE", "LAYER", class name for types >= 500
+  bool isEntity = false;
+  bool known = false;                   // a recipe decoded the type-specific fields
+  std::uint64_t owner = 0;
+  std::vector<std::uint64_t> reactors;
+  std::uint64_t xdictionary = 0;
+  std::vector<DwgGroup> eed;            // 1001 app name (as handle), then 10xx items
+  DwgEntityCommon ent;
+  std::vector<DwgGroup> fields;
+  DwgLinks links;
+  // Table records: name and DXF 70 flags assembled from the stored bits.
+  std::u16string name;
+  int tableFlags = 0;
+  // Problems seen while decoding (overrun, bad CRC); the object is still used.
+  bool overrun = false;
+  bool badCrc = false;
+  // Data bits the recipe left unread before the string or handle stream; a
+  // recipe that knows its type ends at 0 (a check for decoders, not an error).
+  std::int64_t unreadDataBits = 0;
+};
+
+} // namespace dwg
