@@ -106,7 +106,7 @@ void evaluate(int degree, std::span<const double> knots, std::span<const OdGePoi
               std::span<const double> weights, double u, int numDerivs, OdGePoint3d& point,
               std::vector<OdGeVector3d>* derivs) {
   const int numPoints = static_cast<int>(points.size());
-  u = std::clamp(u, knots[degree], knots[numPoints]);
+  u = std::isnan(u) ? knots[degree] : std::clamp(u, knots[degree], knots[numPoints]);
   const int span = findSpan(degree, knots, numPoints, u);
   if (!derivs) numDerivs = 0;
   std::vector<std::vector<double>> nd;

@@ -26,7 +26,7 @@ void basisDerivatives(int degree, std::span<const double> knots, int span, doubl
                       std::vector<std::vector<double>>& ders);
 
 // Point and derivatives 1..numDerivs of the (possibly rational) curve at u; weights
-// empty means polynomial. u outside the domain is clamped.
+// empty means polynomial. u outside the domain is clamped (NaN gives the start).
 void evaluate(int degree, std::span<const double> knots, std::span<const OdGePoint3d> points,
               std::span<const double> weights, double u, int numDerivs, OdGePoint3d& point,
               std::vector<OdGeVector3d>* derivs);

@@ -36,6 +36,3 @@ enum ErrorCondition {
   kNonCoplanarGeometry = 9
 };
 }  // namespace OdGe
-
-// The fuzz value below which a double counts as zero (absolute).
-inline constexpr double kOdGeZero = 1.e-10;
