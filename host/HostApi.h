@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/Curves.h"
+#include "host/Drafting.h"
 #include "host/Entity.h"
 #include "host/EntityDb.h"
 #include "host/Files.h"

@@ -1,0 +1,40 @@
+// Drafting services: the memory table that holds texts and point lists of notes,
+// leaders and dimensions; associative points; leader, note and dimension records.
+#pragma once
+
+#include <cstddef>
+
+#include "host/Entity.h"
+
+// Memory table: numbered blocks of bytes owned by the host. Ids start at 1 (0 is "no
+// item"). mTableAlloc gives a zero-filled block of size bytes and its id, or null (id
+// 0) for a size of 0 or above MTABLE_ITEM_MAX.
+constexpr size_t MTABLE_ITEM_MAX = size_t(16) << 20;
+void* mTableAlloc(size_t size, long* id);
+void* mTableFindData(long id);
+size_t mTableItemSize(long id); // 0 for no such item
+char mTableDeleteItem(long id);
+void mTableClear();
+
+// Associative points. The code is the kind of point; 75 is a free point.
+void aPointInitWorld(aPoint* a, const double* world, char code);
+void aPointInitView(aPoint* a, short view, const double p[3], char code);
+// The point on the plane at `depth` of the view: in view and in world coordinates.
+void aPoint2Plane(const aPoint* a, short view, double depth, double viewPt[3],
+                  double worldPt[3]);
+
+// Builds a leader entity in e from a record whose first segment (ldrPoints[0] to
+// ldrPoints[1]) is in world coordinates: type ENT_LEADER, the header values given, and
+// the leader geometry in the coordinates of `view` (the record made a polyline of two
+// points with the arrow settings; position (0, 0, depth of the first point)).
+// ok 0 for missing records or points that are not finite.
+void make_wl_single(v8_wit_ldr* rec, short segments, char arrow, short arrowStyle,
+                    double arrowLength, double arrowWidth, char lines, ent* e, short view,
+                    uint8_t color, int level, attributes attribs, char* ok);
+
+// Defaults of a note's font attributes (the host's current text settings).
+void init_attribs_note(font_attr* fa);
+// A note record with default geometry (view 1, default font attributes, no text).
+void InitNOTE(ent* e);
+// A dimension record with default geometry.
+void InitDIM(ent* e);
