@@ -8,5 +8,6 @@
 #include "host/Files.h"
 #include "host/Globals.h"
 #include "host/Levels.h"
+#include "host/Plugins.h"
 #include "host/Session.h"
 #include "host/Views.h"

@@ -1,14 +1,15 @@
 #include "host/Session.h"
 
-#include <iconv.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+
+#include "win/CodePage.h"
+#include "win/MessageBox.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ bool progressOn = true;
 int cursorDepth = 0;
 int polls = 0;
 std::deque<std::pair<int, int>> scripted; // (key, poll number it is due on)
-std::vector<std::string> messages;
-int codePage = 936;
 
 // One non-blocking look at the terminal: the byte typed, or -1.
 int read_terminal_key() {
@@ -79,54 +78,10 @@ void host_clear_scripted_keys() {
   polls = 0;
 }
 
-int AfxUtils::AfxMessageBox(const char* text, unsigned, const char* caption, unsigned, void*,
-                            int) {
-  std::string t = text ? text : "";
-  messages.push_back(t);
-  if (caption && *caption)
-    std::fprintf(stderr, "[%s] %s\n", host_ansi_to_utf8(caption).c_str(),
-                 host_ansi_to_utf8(t.c_str()).c_str());
-  else
-    std::fprintf(stderr, "[message] %s\n", host_ansi_to_utf8(t.c_str()).c_str());
+int AfxUtils::AfxMessageBox(const char* text, unsigned type, const char* caption, unsigned,
+                            void*, int) {
+  MessageBoxA(nullptr, text ? text : "", caption && *caption ? caption : "qvhost", type);
   return 1;
 }
 
-const std::vector<std::string>& host_message_log() { return messages; }
-void host_clear_message_log() { messages.clear(); }
-
-void host_set_ansi_codepage(int cp) { codePage = cp; }
-int host_ansi_codepage() { return codePage; }
-
-std::string host_ansi_to_utf8(const char* text) {
-  std::string in = text ? text : "";
-  std::string out;
-  if (in.empty()) return out;
-  bool ascii = true;
-  for (unsigned char c : in) ascii = ascii && c < 0x80;
-  if (ascii) return in;
-  char from[32];
-  if (codePage == 65001)
-    std::snprintf(from, sizeof from, "UTF-8");
-  else
-    std::snprintf(from, sizeof from, "CP%d", codePage);
-  iconv_t cd = iconv_open("UTF-8", from);
-  if (cd == iconv_t(-1)) cd = iconv_open("UTF-8", "ISO-8859-1");
-  if (cd == iconv_t(-1)) return in;
-  char* src = in.data();
-  size_t left = in.size();
-  char buf[256];
-  while (left > 0) {
-    char* dst = buf;
-    size_t room = sizeof buf;
-    size_t r = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf, size_t(dst - buf));
-    if (r == size_t(-1) && errno != E2BIG) {
-      out += "\xEF\xBF\xBD"; // U+FFFD for a byte that does not convert
-      ++src;
-      --left;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
+std::string host_ansi_to_utf8(const char* text) { return qvwin::ansiToUtf8(text ? text : ""); }

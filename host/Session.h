@@ -1,9 +1,8 @@
-// The host's user-facing session services: status bar, cursor, keyboard poll,
-// message box, and the ANSI code page that host strings are in.
+// The host's user-facing session services: status bar, cursor, keyboard poll and
+// message box. Host strings are in the ANSI code page of the Windows layer.
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Shows a status-bar text (host ANSI string); non-blank texts also go to standard
 // error as progress.
@@ -24,16 +23,11 @@ int host_keypress_polls();
 void host_clear_scripted_keys();
 
 namespace AfxUtils {
-// The host's modal message box: the text goes to standard error and to the log below;
-// returns 1 (OK).
+// The host's modal message box, shown as the Windows layer's message box (standard
+// error, recorded in qvwin::messageBoxes()); returns 1 (OK).
 int AfxMessageBox(const char* text, unsigned type = 0, const char* caption = nullptr,
                   unsigned helpId = 0, void* parent = nullptr, int flags = 0);
 } // namespace AfxUtils
-const std::vector<std::string>& host_message_log();
-void host_clear_message_log();
 
-// Host strings are in the ANSI code page (936 unless set otherwise).
-void host_set_ansi_codepage(int codePage);
-int host_ansi_codepage();
 // UTF-8 form of a host string; bytes that do not convert become U+FFFD.
 std::string host_ansi_to_utf8(const char* text);

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "host/Curves.h"
+#include "host/Drafting.h"
+#include "host/EntityDb.h"
+#include "host/Levels.h"
+#include "host/Session.h"
+#include "host/Views.h"
+#include "host/qvhost/DatabaseReport.h"
+#include "host/qvhost/EntityShapes.h"
+
+namespace qvhost {
+namespace {
+
+// Writes one JSON value at a time; commas are the caller's.
+class Json {
+public:
+  explicit Json(std::ostream& out) : out_(out) {}
+
+  Json& raw(const char* s) {
+    out_ << s;
+    return *this;
+  }
+  Json& num(double v) {
+    if (!std::isfinite(v)) return raw("null");
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.write(buf, r.ptr - buf);
+    return *this;
+  }
+  Json& integer(long long v) {
+    out_ << v;
+    return *this;
+  }
+  Json& boolean(bool b) { return raw(b ? "true" : "false"); }
+  // A host (ANSI) string, as UTF-8 with JSON escapes.
+  Json& text(const std::string& hostText) {
+    std::string s = host_ansi_to_utf8(hostText.c_str());
+    out_ << '"';
+    for (unsigned char c : s) {
+      if (c == '"' || c == '\\') {
+        out_ << '\\' << char(c);
+      } else if (c < 0x20) {
+        static const char* hex = "0123456789abcdef";
+        out_ << "\\u00" << hex[c >> 4] << hex[c & 15];
+      } else {
+        out_ << char(c);
+      }
+    }
+    out_ << '"';
+    return *this;
+  }
+  Json& key(const char* k) {
+    out_ << '"' << k << "\":";
+    return *this;
+  }
+  Json& point(const double p[3]) {
+    raw("[").num(p[0]).raw(",").num(p[1]).raw(",").num(p[2]).raw("]");
+    return *this;
+  }
+  Json& points(const std::vector<Point3>& pts) {
+    raw("[");
+    for (size_t i = 0; i < pts.size(); ++i) {
+      if (i) raw(",");
+      point(pts[i].data());
+    }
+    return raw("]");
+  }
+
+private:
+  std::ostream& out_;
+};
+
+std::string item_text(long id) {
+  const char* p = static_cast<const char*>(mTableFindData(id));
+  if (!p) return {};
+  return std::string(p, strnlen(p, mTableItemSize(id)));
+}
+
+std::string bounded(const char* s, size_t cap) { return std::string(s, strnlen(s, cap)); }
+
+void view_point(Json& j, const double p[3], short view) {
+  double w[3];
+  view_to_world(p, view, w);
+  j.point(w);
+}
+
+void font_fields(Json& j, const font_attr& f) {
+  j.key("height").num(f.height).raw(",").key("angle").num(f.angle).raw(",");
+  j.key("widthFactor").num(f.widthFactor).raw(",").key("font").integer(f.font);
+}
+
+void geometry(Json& j, const ent& e) {
+  j.raw("{");
+  switch (e.type) {
+  case ENT_POINT:
+    j.key("position").point(e.geom.point.position);
+    j.raw(",").key("pointStyle").integer(e.attribs.pointStyle);
+    break;
+  case ENT_LINE:
+    j.key("start").point(e.geom.line.start).raw(",").key("end").point(e.geom.line.end);
+    break;
+  case ENT_ARC: {
+    const a_3d& a = e.geom.arc;
+    double n[3];
+    viewz(a.view, n);
+    j.key("centre");
+    view_point(j, a.centre, a.view);
+    j.raw(",").key("radius").num(a.radius).raw(",").key("normal").point(n);
+    j.raw(",").key("view").integer(a.view).raw(",").key("startAngle").num(a.startAngle);
+    j.raw(",").key("sweep").num(a.sweep).raw(",").key("startPoint").point(a.startPoint);
+    j.raw(",").key("endPoint").point(a.endPoint);
+    break;
+  }
+  case ENT_NURBS: {
+    const nb_type& nb = e.geom.nurbs;
+    bool rational = nb.dimension == 4 && !(nb.nbFlags & NB_NON_RATIONAL);
+    j.key("degree").integer(nb.degree).raw(",").key("rational").boolean(rational);
+    j.raw(",").key("closed").boolean(nb.nbFlags & NB_CLOSED);
+    j.raw(",").key("periodic").boolean(nb.nbFlags & NB_PERIODIC);
+    j.raw(",").key("t1").num(nb.t1).raw(",").key("t2").num(nb.t2);
+    j.raw(",").key("firstPoint").point(nb.firstPoint).raw(",").key("lastPoint").point(nb.lastPoint);
+    j.raw(",").key("knots").raw("[");
+    for (int i = 0; nb.knots && i < nb.knotCount; ++i) (i ? j.raw(",") : j).num(nb.knots[i]);
+    j.raw("]");
+    std::vector<Point3> cps;
+    std::vector<double> weights;
+    for (int i = 0; nb.points && i < nb.pointCount; ++i) {
+      const double* p = nb.points + size_t(i) * nb.dimension;
+      if (nb.dimension == 4) {
+        double w = rational ? p[0] : 1.0;
+        double s = rational && w != 0.0 ? 1.0 / w : 1.0;
+        cps.push_back({p[1] * s, p[2] * s, p[3] * s});
+        weights.push_back(w);
+      } else {
+        cps.push_back({p[0], p[1], nb.dimension == 3 ? p[2] : 0.0});
+      }
+    }
+    j.raw(",").key("controlPoints").points(cps);
+    if (rational) {
+      j.raw(",").key("weights").raw("[");
+      for (size_t i = 0; i < weights.size(); ++i) (i ? j.raw(",") : j).num(weights[i]);
+      j.raw("]");
+    }
+    break;
+  }
+  case ENT_SPLINE: {
+    const ::spline& s = e.geom.spline;
+    j.key("segments").integer(s.segmentCount).raw(",").key("order").integer(s.order);
+    j.raw(",").key("t1").num(s.t1).raw(",").key("t2").num(s.t2);
+    std::vector<Point3> nodes;
+    for (int k = 0; k <= s.segmentCount; ++k) {
+      double p[3];
+      if (eval_curve(&e, 0, k, p, nullptr)) nodes.push_back({p[0], p[1], p[2]});
+    }
+    j.raw(",").key("nodes").points(nodes);
+    break;
+  }
+  case ENT_NOTE: {
+    const note_geom& g = e.geom.note;
+    j.key("position");
+    view_point(j, g.position, g.view);
+    j.raw(",").key("view").integer(g.view).raw(",");
+    font_fields(j, g.fontAttr);
+    j.raw(",").key("text").text(item_text(g.textItem));
+    j.raw(",").key("hasLeader").boolean(g.leader.active != 0);
+    break;
+  }
+  case ENT_LEADER: {
+    const note_geom& g = e.geom.leader;
+    j.key("view").integer(g.view).raw(",").key("vertices").points(leader_vertices(e));
+    j.raw(",").key("arrow").boolean(g.leader.arrowOn && g.leader.arrowStyle != 3);
+    j.raw(",").key("arrowLength").num(g.leader.arrowLength);
+    j.raw(",").key("arrowWidth").num(g.leader.arrowWidth);
+    break;
+  }
+  case ENT_DIMENSION: {
+    const dim_geom& d = e.geom.dim;
+    j.key("subtype").integer(d.dimSubtype).raw(",").key("view").integer(d.view);
+    j.raw(",").key("refPoint").point(d.refPoint);
+    j.raw(",").key("measured").num(d.measured);
+    j.raw(",").key("text").text(bounded(d.text, sizeof d.text));
+    j.raw(",").key("tolText1").text(bounded(d.tolText1, sizeof d.tolText1));
+    j.raw(",").key("tolText2").text(bounded(d.tolText2, sizeof d.tolText2));
+    break;
+  }
+  case ENT_SURFACE:
+    j.key("kind").integer(e.geom.surface.surfaceKind).raw(",").key("body").integer(e.geom.surface.surfaceBody);
+    j.raw(",").key("boxMin").point(e.geom.surface.boxMin).raw(",").key("boxMax").point(e.geom.surface.boxMax);
+    break;
+  case ENT_SOLID:
+    j.key("body").integer(e.geom.solid.solidBody).raw(",").key("flags").integer(e.geom.solid.solidFlags);
+    j.raw(",").key("boxMin").point(e.geom.solid.boxMin).raw(",").key("boxMax").point(e.geom.solid.boxMax);
+    break;
+  case ENT_SEGLIST:
+    j.key("vertexCount").integer(e.geom.seglist.vertexCount).raw(",").key("view").integer(e.geom.seglist.view);
+    break;
+  default:
+    break;
+  }
+  j.raw("}");
+}
+
+} // namespace
+
+void write_database_json(std::ostream& out) {
+  Json j(out);
+  j.raw("{").key("counts").raw("{");
+  bool first = true;
+  for (const KindCount& k : count_entities()) {
+    if (!first) j.raw(",");
+    first = false;
+    j.key(k.name).integer(k.count);
+  }
+  j.raw("},\n").key("levels").raw("[");
+  for (int i = 0, n = level_list.getLevelCount(); i < n; ++i) {
+    int num = level_list.getLevelNum(i);
+    if (i) j.raw(",");
+    j.raw("{").key("number").integer(num).raw(",").key("name").text(level_list.getName(num));
+    j.raw(",").key("visible").boolean(level_list.isVisible(num)).raw("}");
+  }
+  j.raw("],\n").key("entities").raw("[");
+  db_list_ent_type* cursor = db_start;
+  ent e{};
+  char ok = 0;
+  first = true;
+  for (;;) {
+    get_raw_ent(0, &cursor, nullptr, &e, 0, 0x7FFFFFFF, &ok);
+    if (!ok) break;
+    j.raw(first ? "\n" : ",\n");
+    first = false;
+    j.raw("{").key("type").raw("\"").raw(ent_type_name(e.type)).raw("\",");
+    j.key("level").integer(e.level).raw(",").key("color").integer(e.color).raw(",");
+    j.key("lineStyle").integer(e.attribs.lineStyle).raw(",").key("width").num(e.attribs.width);
+    j.raw(",").key("blanked").boolean(e.flags & ENT_FLAG_BLANKED).raw(",").key("geometry");
+    geometry(j, e);
+    j.raw("}");
+  }
+  j.raw("]}\n");
+}
+
+} // namespace qvhost

@@ -1,0 +1,91 @@
+#include "host/qvhost/EntityShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/Curves.h"
+#include "host/Drafting.h"
+#include "host/Views.h"
+
+namespace qvhost {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+Point3 to_point(const double p[3]) { return {p[0], p[1], p[2]}; }
+
+std::vector<Point3> sample_curve(const ent& e, double t1, double t2, int steps) {
+  std::vector<Point3> pts;
+  if (!(std::isfinite(t1) && std::isfinite(t2)) || steps < 1) return pts;
+  for (int i = 0; i <= steps; ++i) {
+    double p[3];
+    if (eval_curve(&e, 0, t1 + (t2 - t1) * i / steps, p, nullptr)) pts.push_back(to_point(p));
+  }
+  return pts;
+}
+
+} // namespace
+
+std::vector<Point3> leader_vertices(const ent& e) {
+  std::vector<Point3> pts;
+  const note_geom& g = e.geom.leader;
+  if (g.leaderFlag && g.leaderVertexCount > 0) {
+    const auto* a = static_cast<const aPoint*>(mTableFindData(g.leaderPointsItem));
+    size_t have = mTableItemSize(g.leaderPointsItem) / sizeof(aPoint);
+    size_t n = std::min<size_t>(have, g.leaderVertexCount);
+    for (size_t i = 0; a && i < n; ++i) pts.push_back(to_point(a[i].world));
+    if (!pts.empty()) return pts;
+  }
+  const v8_wit_ldr& r = g.leader;
+  if (r.active && (r.ldrKind == 0 || r.ldrKind == 1) && !r.associative) {
+    int n = std::clamp<int>(r.numPoints, 0, 4);
+    for (int i = 0; i < n; ++i) {
+      double w[3];
+      view_to_world(r.ldrPoints[i], g.view, w);
+      pts.push_back(to_point(w));
+    }
+  }
+  return pts;
+}
+
+Shape entity_shape(const ent& e) {
+  Shape s;
+  switch (e.type) {
+  case ENT_POINT:
+    s.markers.push_back(to_point(e.geom.point.position));
+    break;
+  case ENT_LINE:
+    s.polylines.push_back({to_point(e.geom.line.start), to_point(e.geom.line.end)});
+    break;
+  case ENT_ARC: {
+    double turns = std::min(std::fabs(e.geom.arc.sweep) / kTwoPi, 1.0);
+    s.polylines.push_back(sample_curve(e, 0.0, 1.0, std::max(8, int(std::ceil(turns * 128)))));
+    break;
+  }
+  case ENT_NURBS: {
+    const nb_type& nb = e.geom.nurbs;
+    int spans = std::max(1, nb.pointCount - nb.degree);
+    s.polylines.push_back(sample_curve(e, nb.t1, nb.t2, std::clamp(spans * 32, 64, 4096)));
+    break;
+  }
+  case ENT_SPLINE: {
+    const ::spline& sp = e.geom.spline;
+    int segs = std::max<int>(1, sp.segmentCount);
+    s.polylines.push_back(sample_curve(e, sp.t1, sp.t2, std::clamp(segs * 16, 32, 4096)));
+    break;
+  }
+  case ENT_LEADER: {
+    std::vector<Point3> v = leader_vertices(e);
+    if (v.size() >= 2) s.polylines.push_back(std::move(v));
+    break;
+  }
+  default:
+    break;
+  }
+  s.polylines.erase(std::remove_if(s.polylines.begin(), s.polylines.end(),
+                                   [](const auto& p) { return p.size() < 2; }),
+                    s.polylines.end());
+  return s;
+}
+
+} // namespace qvhost

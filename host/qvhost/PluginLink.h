@@ -1,0 +1,29 @@
+// The plug-in as the host program sees it: loaded once, its exports called by name.
+#pragma once
+
+#include <string>
+
+#include "win/WinTypes.h"
+
+namespace qvhost {
+
+class PluginLink {
+public:
+  ~PluginLink();
+  // Loads the plug-in through the Windows layer (its InitInstance runs). False with a
+  // one-line reason when it cannot be loaded.
+  bool load(const std::string& path, std::string& error);
+  bool loaded() const { return module_ != nullptr; }
+  // DoImport(path); false with a reason when the export is missing.
+  bool doImport(const std::string& path, char& result, std::string& error);
+  void unload();
+
+private:
+  HMODULE module_ = nullptr;
+  std::string path_;
+};
+
+// libqvdwgin.so in the host program's folder.
+std::string default_plugin_path();
+
+} // namespace qvhost
