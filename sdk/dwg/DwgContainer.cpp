@@ -1,0 +1,80 @@
+#include "sdk/dwg/DwgContainer.h"
+
+#include "sdk/dwg/DwgContainers.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+namespace dwg {
+
+bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart, std::uint64_t objectsEnd) {
+  DwgFile& file = problems.file();
+  if (!problems.recovering())
+    return mapRead;
+  std::vector<DwgObjectLocation> good;
+  good.reserve(file.objectMap.size());
+  std::size_t bad = 0;
+  for (const DwgObjectLocation& loc : file.objectMap) {
+    if (dwgObjectMatchesMap(file, loc))
+      good.push_back(loc);
+    else
+      ++bad;
+  }
+  if (mapRead && bad == 0)
+    return true;
+  // Entries that point at nothing sound: look for the objects themselves.
+  std::vector<DwgObjectLocation> scanned = scanDwgObjects(file, objectsStart, objectsEnd);
+  std::unordered_set<std::uint64_t> known;
+  for (const DwgObjectLocation& loc : good)
+    known.insert(loc.handle);
+  std::size_t added = 0;
+  for (const DwgObjectLocation& loc : scanned) {
+    if (known.insert(loc.handle).second) {
+      good.push_back(loc);
+      ++added;
+    }
+  }
+  std::stable_sort(good.begin(), good.end(),
+                   [](const DwgObjectLocation& a, const DwgObjectLocation& b) { return a.handle < b.handle; });
+  file.objectMap = std::move(good);
+  std::string what = mapRead ? std::to_string(bad) + " entries did not match their objects"
+                             : std::string("object map unreadable");
+  what += "; rebuilt from the object data (" + std::to_string(added) + " objects found by scanning)";
+  problems.report("object map", what, true);
+  return true;
+}
+
+DwgContainerResult readDwgContainer(const std::uint8_t* data, std::size_t size, DwgReadMode mode, DwgFile& out) {
+  out = DwgFile{};
+  DwgContainerResult result;
+  if (!data || size < 6) {
+    result.error = "file too short to be a drawing";
+    return result;
+  }
+  out.version = dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6));
+  if (out.version == DwgVersion::Unknown) {
+    result.error = "not a DWG file of a supported release";
+    return result;
+  }
+  DwgProblems problems(out, mode);
+  bool ok = false;
+  if (out.version <= DwgVersion::R2000)
+    ok = readDwgContainerR13(data, size, problems);
+  else if (out.version == DwgVersion::R2007)
+    ok = readDwgContainer2007(data, size, problems);
+  else
+    ok = readDwgContainer2004(data, size, problems);
+  result.ok = ok && !problems.failed();
+  if (!result.ok) {
+    if (problems.failed())
+      result.error = problems.error();
+    else if (!out.problems.empty())
+      result.error = out.problems.back().where + ": " + out.problems.back().what;
+    else
+      result.error = "damaged drawing file";
+  }
+  return result;
+}
+
+} // namespace dwg

@@ -1,0 +1,343 @@
+// The paged container of 2004, 2010, 2013 and 2018 files: an encrypted header
+// block, a page map and a section map in compressed system pages, and named
+// sections assembled from masked, compressed data pages.
+
+#include "sdk/dwg/DwgContainers.h"
+
+#include "sdk/dwg/DwgCrc.h"
+#include "sdk/dwg/DwgDecompress.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dwg {
+
+namespace {
+
+constexpr std::uint32_t kPageMapType = 0x41630E3B;
+constexpr std::uint32_t kSectionMapType = 0x4163003B;
+constexpr std::uint32_t kDataPageType = 0x4163043B;
+constexpr std::size_t kPagesStart = 0x100;
+// Sections larger than this are damage, not drawings (it also bounds memory).
+constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
+constexpr std::uint32_t kMaxSystemPageSize = 64u << 20;
+
+std::uint32_t rawRL(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint64_t rawRLL(const std::uint8_t* p) { return std::uint64_t(rawRL(p)) | std::uint64_t(rawRL(p + 4)) << 32; }
+
+struct PageInfo {
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
+struct SectionPage {
+  std::int32_t pageId = 0;
+  std::uint32_t compressedSize = 0;
+  std::uint64_t start = 0;
+};
+
+struct SectionInfo {
+  std::string name;
+  std::uint64_t size = 0;
+  std::uint32_t maxPageSize = 0;
+  std::uint32_t compressed = 0; // 1 raw, 2 compressed
+  std::uint32_t id = 0;
+  std::uint32_t encrypted = 0;
+  std::vector<SectionPage> pages;
+};
+
+class Container2004 {
+public:
+  Container2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems)
+      : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
+
+  bool read();
+
+private:
+  bool readEncryptedHeader();
+  bool readSystemPage(std::uint64_t offset, std::uint32_t type, const char* what, std::vector<std::uint8_t>& out);
+  bool readPageMap();
+  bool readSectionMap();
+  const SectionInfo* section(std::string_view name) const;
+  // Assembles a section; false when it is absent or unusable (reported).
+  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out) { return assemble(s, out, m_problems); }
+  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
+  // The file offset where a section's data starts (for the preview offsets).
+  std::uint64_t firstPageDataOffset(const SectionInfo& s) const;
+
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  DwgProblems& m_problems;
+  DwgFile& m_file;
+
+  std::uint32_t m_pageMapId = 0;
+  std::uint64_t m_pageMapOffset = 0;
+  std::uint32_t m_sectionMapId = 0;
+  std::map<std::int32_t, PageInfo> m_pages;
+  std::vector<SectionInfo> m_sections;
+};
+
+bool Container2004::readEncryptedHeader() {
+  if (m_size < kPagesStart) {
+    m_problems.report("file header", "file too short");
+    return false;
+  }
+  std::uint8_t block[0x6C];
+  std::uint32_t seed = 1;
+  for (std::size_t i = 0; i < sizeof block; ++i) {
+    seed = seed * 0x343FD + 0x269EC3;
+    block[i] = static_cast<std::uint8_t>(m_data[0x80 + i] ^ ((seed >> 16) & 0xFF));
+  }
+  if (std::memcmp(block, "AcFssFcAJMB", 12) != 0 &&
+      !m_problems.report("file header", "encrypted header does not decrypt", false))
+    return false;
+  std::uint32_t storedCrc = rawRL(block + 0x68);
+  std::memset(block + 0x68, 0, 4);
+  if (dwgCrc32(0, block, sizeof block) != storedCrc && !m_problems.report("file header", "CRC mismatch", true))
+    return false;
+  m_pageMapId = rawRL(block + 0x50);
+  m_pageMapOffset = rawRLL(block + 0x54) + kPagesStart;
+  m_sectionMapId = rawRL(block + 0x5C);
+  return true;
+}
+
+bool Container2004::readSystemPage(std::uint64_t offset, std::uint32_t type, const char* what,
+                                   std::vector<std::uint8_t>& out) {
+  if (offset + 20 > m_size) {
+    m_problems.report(what, "page outside the file");
+    return false;
+  }
+  const std::uint8_t* h = m_data + offset;
+  std::uint32_t decompressedSize = rawRL(h + 4);
+  std::uint32_t compressedSize = rawRL(h + 8);
+  std::uint32_t compression = rawRL(h + 12);
+  std::uint32_t checksum = rawRL(h + 16);
+  if (rawRL(h) != type) {
+    m_problems.report(what, "page type is wrong");
+    return false;
+  }
+  if (compressedSize > m_size - offset - 20 || decompressedSize > kMaxSystemPageSize) {
+    m_problems.report(what, "page size does not fit");
+    return false;
+  }
+  std::uint8_t header[20];
+  std::memcpy(header, h, 20);
+  std::memset(header + 16, 0, 4);
+  std::uint32_t computed = dwgPageChecksum(dwgPageChecksum(0, header, 20), h + 20, compressedSize);
+  if (computed != checksum && !m_problems.report(what, "checksum mismatch", true))
+    return false;
+  out.assign(decompressedSize, 0);
+  if (compression == 2) {
+    if (!dwgDecompress2004(h + 20, compressedSize, out.data(), out.size()) &&
+        !m_problems.report(what, "compressed data is damaged", true))
+      return false;
+  } else {
+    std::memcpy(out.data(), h + 20, std::min<std::size_t>(compressedSize, decompressedSize));
+  }
+  return true;
+}
+
+bool Container2004::readPageMap() {
+  std::vector<std::uint8_t> map;
+  if (!readSystemPage(m_pageMapOffset, kPageMapType, "page map", map))
+    return false;
+  std::uint64_t offset = kPagesStart;
+  std::size_t pos = 0;
+  while (pos + 8 <= map.size()) {
+    std::int32_t id = static_cast<std::int32_t>(rawRL(map.data() + pos));
+    std::uint32_t size = rawRL(map.data() + pos + 4);
+    pos += 8;
+    if (id < 0)
+      pos += 16; // a gap: its tree links follow
+    else
+      m_pages[id] = PageInfo{offset, size};
+    offset += size;
+  }
+  if (m_pages.empty()) {
+    m_problems.report("page map", "no pages listed");
+    return false;
+  }
+  return true;
+}
+
+bool Container2004::readSectionMap() {
+  auto it = m_pages.find(static_cast<std::int32_t>(m_sectionMapId));
+  if (it == m_pages.end()) {
+    m_problems.report("section map", "page not in the page map");
+    return false;
+  }
+  std::vector<std::uint8_t> map;
+  if (!readSystemPage(it->second.offset, kSectionMapType, "section map", map))
+    return false;
+  if (map.size() < 20) {
+    m_problems.report("section map", "too short");
+    return false;
+  }
+  std::uint32_t count = rawRL(map.data());
+  std::size_t pos = 20;
+  for (std::uint32_t i = 0; i < count && pos + 96 <= map.size(); ++i) {
+    const std::uint8_t* d = map.data() + pos;
+    SectionInfo s;
+    s.size = rawRLL(d);
+    std::uint32_t pageCount = rawRL(d + 8);
+    s.maxPageSize = rawRL(d + 12);
+    s.compressed = rawRL(d + 20);
+    s.id = rawRL(d + 24);
+    s.encrypted = rawRL(d + 28);
+    const char* name = reinterpret_cast<const char*>(d + 32);
+    s.name.assign(name, strnlen(name, 64));
+    pos += 96;
+    if (pageCount > (map.size() - pos) / 16) {
+      m_problems.report("section map", "page list of " + s.name + " does not fit");
+      return false;
+    }
+    for (std::uint32_t p = 0; p < pageCount; ++p) {
+      const std::uint8_t* e = map.data() + pos;
+      s.pages.push_back(SectionPage{static_cast<std::int32_t>(rawRL(e)), rawRL(e + 4), rawRLL(e + 8)});
+      pos += 16;
+    }
+    m_sections.push_back(std::move(s));
+  }
+  return true;
+}
+
+const SectionInfo* Container2004::section(std::string_view name) const {
+  for (const SectionInfo& s : m_sections)
+    if (s.name == name)
+      return &s;
+  return nullptr;
+}
+
+std::uint64_t Container2004::firstPageDataOffset(const SectionInfo& s) const {
+  if (s.pages.empty())
+    return 0;
+  auto it = m_pages.find(s.pages.front().pageId);
+  return it == m_pages.end() ? 0 : it->second.offset + 32;
+}
+
+bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems) {
+  const std::string where = s.name;
+  if (s.encrypted == 1) {
+    problems.report(where, "section is encrypted (password-protected drawing)");
+    return false;
+  }
+  if (s.size > kMaxSectionSize || s.maxPageSize > kMaxSectionSize) {
+    problems.report(where, "section size is impossible");
+    return false;
+  }
+  out.assign(static_cast<std::size_t>(s.size), 0);
+  std::vector<std::uint8_t> page;
+  std::size_t index = 0;
+  for (const SectionPage& sp : s.pages) {
+    std::string pageWhere = where + " page " + std::to_string(++index);
+    auto it = m_pages.find(sp.pageId);
+    if (it == m_pages.end() || it->second.offset + 32 > m_size) {
+      if (!problems.report(pageWhere, "page missing from the file", true))
+        return false;
+      continue;
+    }
+    std::uint64_t offset = it->second.offset;
+    std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
+    std::uint32_t hdr[8];
+    for (int k = 0; k < 8; ++k)
+      hdr[k] = rawRL(m_data + offset + 4 * k) ^ mask;
+    std::uint32_t compressedSize = hdr[2];
+    if (hdr[0] != kDataPageType || compressedSize > m_size - offset - 32) {
+      if (!problems.report(pageWhere, "page header is damaged", true))
+        return false;
+      continue;
+    }
+    const std::uint8_t* payload = m_data + offset + 32;
+    std::uint32_t dataChecksum = dwgPageChecksum(0, payload, compressedSize);
+    if (dataChecksum != hdr[7] && !problems.report(pageWhere, "checksum mismatch", true))
+      return false;
+    std::uint64_t start = sp.start;
+    if (start >= out.size())
+      continue;
+    std::size_t room = out.size() - static_cast<std::size_t>(start);
+    if (s.compressed == 2) {
+      page.assign(s.maxPageSize, 0);
+      std::size_t produced = 0;
+      if (!dwgDecompress2004(payload, compressedSize, page.data(), page.size(), &produced) &&
+          !problems.report(pageWhere, "compressed data is damaged", true))
+        return false;
+      std::memcpy(out.data() + start, page.data(), std::min(room, page.size()));
+    } else {
+      std::memcpy(out.data() + start, payload, std::min<std::size_t>(room, compressedSize));
+    }
+  }
+  return true;
+}
+
+bool Container2004::read() {
+  m_file.maintenanceVersion = m_data[0x0B];
+  m_file.appVersion = m_data[0x11];
+  m_file.appMaintenanceVersion = m_data[0x12];
+  m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
+  if (!readEncryptedHeader() || !readPageMap() || !readSectionMap())
+    return false;
+  std::uint32_t security = rawRL(m_data + 0x18);
+  if (security & 1) {
+    m_problems.report("file header", "drawing data is encrypted (password-protected drawing)");
+    return false;
+  }
+
+  std::vector<std::uint8_t> bytes;
+  const SectionInfo* header = section("AcDb:Header");
+  if (!header || !assemble(*header, bytes)) {
+    if (!header)
+      m_problems.report("AcDb:Header", "section missing");
+    return false;
+  }
+  if (!readDwgHeaderSection(bytes.data(), bytes.size(), m_problems))
+    return false;
+
+  const SectionInfo* classes = section("AcDb:Classes");
+  if (!classes || !assemble(*classes, bytes)) {
+    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true))
+      return false;
+  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) && m_problems.failed()) {
+    return false;
+  }
+
+  const SectionInfo* objects = section("AcDb:AcDbObjects");
+  if (!objects || !assemble(*objects, m_file.objectData)) {
+    if (!objects)
+      m_problems.report("AcDb:AcDbObjects", "section missing");
+    return false;
+  }
+
+  const SectionInfo* handles = section("AcDb:Handles");
+  bool mapOk = handles && assemble(*handles, bytes) && readDwgObjectMap(bytes.data(), bytes.size(), m_problems);
+  if (!mapOk && !m_problems.recovering()) {
+    if (!m_problems.failed())
+      m_problems.report("AcDb:Handles", "section missing");
+    return false;
+  }
+  // The object section starts with a 4-byte marker; the first object follows.
+  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size()))
+    return false;
+
+  if (const SectionInfo* tmpl = section("AcDb:Template"); tmpl && !tmpl->pages.empty()) {
+    if (assemble(*tmpl, bytes))
+      readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
+  }
+  if (const SectionInfo* preview = section("AcDb:Preview"); preview && !preview->pages.empty()) {
+    DwgProblems lenient(m_file, DwgReadMode::Recover); // a damaged preview never fails the drawing
+    if (assemble(*preview, bytes, lenient))
+      readDwgPreviewSection(bytes.data(), bytes.size(), firstPageDataOffset(*preview), lenient);
+  }
+  return true;
+}
+
+} // namespace
+
+bool readDwgContainer2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
+  return Container2004(data, size, problems).read();
+}
+
+} // namespace dwg

@@ -1,0 +1,17 @@
+#pragma once
+// The three container families. Internal to the DWG reader.
+
+#include "sdk/dwg/DwgSections.h"
+
+namespace dwg {
+
+bool readDwgContainerR13(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+bool readDwgContainer2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+bool readDwgContainer2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+
+// After the object map was read (or failed to read): in recovery, checks every
+// entry against its record and rebuilds missing or wrong entries by scanning the
+// object data between the two offsets.
+bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart, std::uint64_t objectsEnd);
+
+} // namespace dwg

@@ -1,0 +1,197 @@
+#include "sdk/dwg/DwgDecompress.h"
+
+namespace dwg {
+
+namespace {
+
+// Literal runs are stored with their 8-byte groups in reverse order; short tails
+// have their own orders. kTailOrder[n][i] is the source index of output byte i.
+constexpr std::uint8_t kTailOrder[32][31] = {
+    {},
+    {0},
+    {1, 0},
+    {2, 1, 0},
+    {0, 1, 2, 3},
+    {4, 0, 1, 2, 3},
+    {5, 1, 2, 3, 4, 0},
+    {6, 5, 1, 2, 3, 4, 0},
+    {0, 1, 2, 3, 4, 5, 6, 7},
+    {8, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {10, 9, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7},
+    {12, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7},
+    {13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {14, 13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 10, 11, 12, 13, 14, 15, 16, 8, 0, 1, 2, 3, 4, 5, 6, 7},
+    {17, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {18, 17, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {22, 21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {26, 25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {29, 28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {30, 26, 27, 28, 29, 18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0},
+};
+
+class Lz2007 {
+public:
+  Lz2007(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
+      : m_src(src), m_srcSize(srcSize), m_dst(dst), m_dstSize(dstSize) {}
+
+  bool run() {
+    if (m_srcSize == 0)
+      return true;
+    std::uint8_t op = next();
+    std::size_t lit = 0;
+    if ((op & 0xF0) == 0x20) {
+      next();
+      next();
+      lit = next() & 7;
+      if (lit == 0)
+        return false;
+    }
+    while (!m_bad && m_in < m_srcSize) {
+      if (lit == 0)
+        lit = literalLength(op);
+      if (!literals(lit))
+        return false;
+      lit = 0;
+      if (m_in >= m_srcSize)
+        break;
+      op = next();
+      for (;;) {
+        std::size_t offset = 0, length = 0;
+        std::uint8_t op2 = match(op, offset, length);
+        if (m_bad || !copy(offset, length))
+          return false;
+        lit = op2 & 7;
+        if (lit != 0 || m_in >= m_srcSize)
+          break;
+        op = next();
+        if ((op >> 4) == 0)
+          break;
+        if ((op >> 4) == 0xF)
+          op &= 0x0F;
+      }
+      if (lit == 0 && m_in >= m_srcSize)
+        break;
+    }
+    return !m_bad;
+  }
+
+  std::size_t produced() const { return m_out; }
+
+private:
+  std::uint8_t next() {
+    if (m_in >= m_srcSize) {
+      m_bad = true;
+      return 0;
+    }
+    return m_src[m_in++];
+  }
+
+  std::size_t literalLength(std::uint8_t op) {
+    std::size_t len = std::size_t(op) + 8;
+    if (len == 0x17) {
+      std::uint8_t n = next();
+      len += n;
+      if (n == 0xFF) {
+        std::uint16_t w;
+        do {
+          w = next();
+          w = static_cast<std::uint16_t>(w | (next() << 8));
+          len += w;
+        } while (w == 0xFFFF && !m_bad);
+      }
+    }
+    return len;
+  }
+
+  std::uint8_t match(std::uint8_t op, std::size_t& offset, std::size_t& length) {
+    unsigned h = op >> 4;
+    if (h == 0) {
+      std::uint8_t b1 = next(), b2 = next();
+      length = (op & 0x0F) + 19 + ((b2 & 0x80) ? 16 : 0);
+      offset = b1 + (std::size_t(b2 & 0x78) << 5) + 1;
+      return b2;
+    }
+    if (h == 1) {
+      std::uint8_t b1 = next(), b2 = next();
+      length = (op & 0x0F) + 3;
+      offset = b1 + (std::size_t(b2 & 0xF8) << 5) + 1;
+      return b2;
+    }
+    if (h == 2) {
+      std::uint8_t b1 = next(), b2 = next(), b3 = next();
+      if (!(op & 8)) {
+        length = (op & 7) + (b3 & 0xF8);
+        offset = b1 | (std::size_t(b2) << 8);
+        return b3;
+      }
+      std::uint8_t b4 = next();
+      length = (op & 7) + (std::size_t(b3) << 3) + (std::size_t(b4 & 0xF8) << 8) + 0x100;
+      offset = (b1 | (std::size_t(b2) << 8)) + 1;
+      return b4;
+    }
+    std::uint8_t b1 = next();
+    length = h;
+    offset = (op & 0x0F) + (std::size_t(b1 & 0xF8) << 1) + 1;
+    return b1;
+  }
+
+  bool literals(std::size_t n) {
+    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out)
+      return false;
+    while (n >= 32) {
+      for (std::size_t g = 0; g < 4; ++g)
+        for (std::size_t i = 0; i < 8; ++i)
+          m_dst[m_out + g * 8 + i] = m_src[m_in + (3 - g) * 8 + i];
+      m_out += 32;
+      m_in += 32;
+      n -= 32;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      m_dst[m_out + i] = m_src[m_in + kTailOrder[n][i]];
+    m_out += n;
+    m_in += n;
+    return true;
+  }
+
+  bool copy(std::size_t offset, std::size_t length) {
+    if (offset == 0 || offset > m_out || length > m_dstSize - m_out)
+      return false;
+    std::size_t from = m_out - offset;
+    for (std::size_t i = 0; i < length; ++i)
+      m_dst[m_out++] = m_dst[from + i];
+    return true;
+  }
+
+  const std::uint8_t* m_src;
+  std::size_t m_srcSize;
+  std::uint8_t* m_dst;
+  std::size_t m_dstSize;
+  std::size_t m_in = 0;
+  std::size_t m_out = 0;
+  bool m_bad = false;
+};
+
+} // namespace
+
+bool dwgDecompress2007(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize,
+                       std::size_t* produced) {
+  Lz2007 lz(src, srcSize, dst, dstSize);
+  bool ok = lz.run();
+  if (produced)
+    *produced = lz.produced();
+  return ok;
+}
+
+} // namespace dwg

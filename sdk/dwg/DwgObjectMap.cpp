@@ -1,0 +1,121 @@
+// The object map ("handles" section): pages of delta-coded handle/offset pairs,
+// each with a big-endian size and CRC; and its rebuilding by a scan of the
+// object data when it is lost.
+
+#include "sdk/dwg/DwgCrc.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
+#include "sdk/dwg/DwgSections.h"
+
+#include <algorithm>
+#include <string>
+
+namespace dwg {
+
+namespace {
+
+// Writers keep pages to about 2 KB; anything much larger is damage.
+constexpr std::size_t kMaxPageSize = 4096;
+
+std::string pageName(std::size_t index) { return "object map page " + std::to_string(index + 1); }
+
+} // namespace
+
+bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
+  DwgFile& file = problems.file();
+  file.objectMap.clear();
+  std::size_t pos = 0;
+  bool sawEnd = false;
+  for (std::size_t page = 0; pos + 2 <= size; ++page) {
+    std::size_t pageSize = std::size_t(bytes[pos]) << 8 | bytes[pos + 1];
+    if (pageSize < 2 || pageSize > kMaxPageSize || pos + pageSize + 2 > size) {
+      problems.report(pageName(page), "page size does not fit");
+      return false;
+    }
+    std::uint16_t stored = static_cast<std::uint16_t>(bytes[pos + pageSize] << 8 | bytes[pos + pageSize + 1]);
+    if (dwgCrc16(kDwgCrc16Seed, bytes + pos, pageSize) != stored &&
+        !problems.report(pageName(page), "CRC mismatch", true))
+      return false;
+    if (pageSize == 2) {
+      sawEnd = true;
+      break;
+    }
+    DwgBitReader r(bytes + pos, pageSize);
+    r.setPosition(16);
+    std::uint64_t handle = 0;
+    std::int64_t offset = 0;
+    while (r.remainingBits() >= 16 && r.ok()) {
+      std::uint64_t dh = r.readUMC();
+      std::int64_t doff = r.readMC();
+      if (!r.ok())
+        break;
+      handle += dh;
+      offset += doff;
+      if (offset < 0 || std::uint64_t(offset) >= file.objectData.size()) {
+        if (!problems.report(pageName(page), "object offset outside the object data", true))
+          return false;
+        continue;
+      }
+      file.objectMap.push_back(DwgObjectLocation{handle, std::uint64_t(offset)});
+    }
+    if ((!r.ok() || r.remainingBits() != 0) && !problems.report(pageName(page), "entries do not fill the page", true))
+      return false;
+    pos += pageSize + 2;
+  }
+  if (!sawEnd && !problems.report("object map", "final empty page missing", true))
+    return false;
+  return true;
+}
+
+namespace {
+
+// Reads type and own handle of the record; false when they do not read.
+bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint64_t& handle) {
+  DwgBitReader r = dwgObjectReader(file.objectData, env, file.version, file.codePage);
+  r.readObjectType();
+  if (file.version >= DwgVersion::R2000 && file.version <= DwgVersion::R2007)
+    r.readRL();
+  DwgHandleRef h = r.readH();
+  if (!r.ok() || h.code != 0 || h.counter == 0 || h.value == 0)
+    return false;
+  handle = h.value;
+  return true;
+}
+
+} // namespace
+
+bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc) {
+  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version);
+  std::uint64_t handle = 0;
+  return env.valid && env.crcOk && readOwnHandle(file, env, handle) && handle == loc.handle;
+}
+
+std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
+                                              std::uint64_t endOffset) {
+  std::vector<DwgObjectLocation> found;
+  const std::vector<std::uint8_t>& data = file.objectData;
+  endOffset = std::min<std::uint64_t>(endOffset, data.size());
+  std::uint64_t pos = firstOffset;
+  while (pos + 4 <= endOffset) {
+    DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version);
+    std::uint64_t handle = 0;
+    if (env.valid && env.crcOk && env.dataStart + env.size + 2 <= endOffset && readOwnHandle(file, env, handle)) {
+      found.push_back(DwgObjectLocation{handle, pos});
+      pos = env.dataStart + env.size + 2;
+      continue;
+    }
+    ++pos;
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const DwgObjectLocation& a, const DwgObjectLocation& b) { return a.handle < b.handle; });
+  // A handle found twice (an older copy left in the file): keep the later record.
+  std::vector<DwgObjectLocation> unique;
+  for (const DwgObjectLocation& loc : found) {
+    if (!unique.empty() && unique.back().handle == loc.handle)
+      unique.back() = loc;
+    else
+      unique.push_back(loc);
+  }
+  return unique;
+}
+
+} // namespace dwg

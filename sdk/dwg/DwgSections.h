@@ -1,0 +1,68 @@
+#pragma once
+// Readers of the sections every release shares once a container has located
+// (and, from 2004, assembled) them. Internal to the DWG reader.
+
+#include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace dwg {
+
+namespace sentinel {
+extern const std::uint8_t kHeaderBegin[16];
+extern const std::uint8_t kHeaderEnd[16];
+extern const std::uint8_t kClassesBegin[16];
+extern const std::uint8_t kClassesEnd[16];
+extern const std::uint8_t kPreviewBegin[16];
+extern const std::uint8_t kPreviewEnd[16];
+extern const std::uint8_t kSecondHeaderBegin[16];
+extern const std::uint8_t kSecondHeaderEnd[16];
+extern const std::uint8_t kFileHeaderEnd[16];
+} // namespace sentinel
+
+// Collects problems and decides, by read mode, whether one is fatal.
+class DwgProblems {
+public:
+  DwgProblems(DwgFile& file, DwgReadMode mode) : m_file(file), m_mode(mode) {}
+  // Records the problem. Returns true when reading may go on (Recover mode);
+  // in Strict mode the first problem becomes the error of the read.
+  bool report(std::string where, std::string what, bool fixed = false);
+  // Records something worth knowing that never fails a read (a damaged preview).
+  void note(std::string where, std::string what);
+  bool recovering() const { return m_mode == DwgReadMode::Recover; }
+  bool failed() const { return !m_error.empty(); }
+  const std::string& error() const { return m_error; }
+  DwgFile& file() { return m_file; }
+
+private:
+  DwgFile& m_file;
+  DwgReadMode m_mode;
+  std::string m_error;
+};
+
+// Each reader takes the section's bytes (starting at its begin sentinel where it
+// has one) and fills `problems.file()`. They return false when the section is
+// unusable.
+bool readDwgHeaderSection(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+bool readDwgClassesSection(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+bool readDwgObjectMap(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+// `baseOffset`: the file offset of data[0]; entry offsets in the section are
+// file offsets.
+bool readDwgPreviewSection(const std::uint8_t* data, std::size_t size, std::uint64_t baseOffset,
+                           DwgProblems& problems);
+// The template section: a description string and MEASUREMENT.
+void readDwgTemplateSection(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+
+// Recovery: finds the objects by walking the object data between the two
+// offsets, accepting every record whose frame and CRC check out and whose own
+// handle reads. Sorted by handle.
+std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
+                                              std::uint64_t endOffset);
+
+// Whether the object at `loc` has a sound frame, CRC and the map's handle.
+bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc);
+
+} // namespace dwg
