@@ -10,4 +10,5 @@
 #include "host/Levels.h"
 #include "host/Plugins.h"
 #include "host/Session.h"
+#include "host/Transforms.h"
 #include "host/Views.h"
