@@ -11,12 +11,14 @@
 
 namespace {
 
+constexpr UINT kUtf8CodePage = 65001;
+
 std::atomic<UINT> ansiCodePage{936};
 
 std::string charsetName(UINT codePage) {
   if (codePage == CP_ACP || codePage == CP_OEMCP) codePage = ansiCodePage.load();
   switch (codePage) {
-    case CP_UTF8:
+    case kUtf8CodePage:
       return "UTF-8";
     case 1200:
       return "UTF-16LE";

@@ -9,7 +9,8 @@
 
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_OEMCP = 1;
-constexpr UINT CP_UTF8 = 65001;
+// UTF-8 is code page 65001. Its Windows name is left out here: the drawing SDK's code
+// page ids use the same name, and both headers meet in the plug-in.
 
 constexpr DWORD MB_PRECOMPOSED = 0x01;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x08;

@@ -46,7 +46,7 @@ TEST(CodePage, BufferLimitCountsUtf16Units) {
   EXPECT_EQ(buffer[0], u'中');
 
   // A character outside the basic plane takes two units.
-  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xF0\x9F\x98\x80", -1, nullptr, 0), 3);
+  EXPECT_EQ(MultiByteToWideChar(65001 /* UTF-8 */, 0, "\xF0\x9F\x98\x80", -1, nullptr, 0), 3);
 }
 
 TEST(CodePage, BadBytesFailOnlyWhenAsked) {
