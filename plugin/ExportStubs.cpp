@@ -1,0 +1,30 @@
+// Exports whose work is not built yet: each runs the call frame and gives its default.
+// An export moves out of this file when its real body is written.
+#include "plugin/CallFrame.h"
+#include "plugin/Exports.h"
+
+char DoImport(CString&) {
+  CallFrame frame;
+  return 1;
+}
+
+char DoExport(CString&) {
+  CallFrame frame;
+  return 1;
+}
+
+char DoImportOptionsDialog(CString*) {
+  CallFrame frame;
+  return 0;
+}
+
+char DoExportOptionsDialog(CString*) {
+  CallFrame frame;
+  return 1;
+}
+
+char DoBitmapPreview(CString*, HBITMAP* bitmap) {
+  CallFrame frame;
+  if (bitmap) *bitmap = nullptr;
+  return 0;
+}
