@@ -15,6 +15,7 @@
 #include "sdk/rx/OdRxSystemServices.h"
 #include "sdk/services/OdWinNTCrypt.h"
 #include "win/CodePage.h"
+#include "win/MessageBox.h"
 
 namespace {
 
@@ -71,19 +72,20 @@ TEST(CryptService, RegisteredOnlyBetweenThePair) {
 }
 
 TEST(DrawingPath, LongPathsAreRefusedNotCut) {
-  host_clear_message_log();
+  qvwin::clearMessageBoxes();
   char field[256];
   std::string fits(255, 'a');
   EXPECT_TRUE(CopyDrawingPath(field, fits.c_str()));
   EXPECT_EQ(std::string(field), fits);
-  EXPECT_TRUE(host_message_log().empty());
+  EXPECT_TRUE(qvwin::messageBoxes().empty());
 
   std::string tooLong = std::string(250, 'b') + ".dwg.x";
   EXPECT_FALSE(CopyDrawingPath(field, tooLong.c_str()));
   EXPECT_STREQ(field, "");
-  ASSERT_EQ(host_message_log().size(), 1u);
-  EXPECT_NE(host_message_log()[0].find("longer than 255 bytes"), std::string::npos);
-  EXPECT_NE(host_message_log()[0].find(tooLong), std::string::npos);
+  auto boxes = qvwin::messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("longer than 255 bytes"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find(tooLong), std::string::npos);
 }
 
 TEST(LocaleScope, GivesTheHostItsSettingsBack) {
