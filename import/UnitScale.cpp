@@ -1,0 +1,4 @@
+#include "import/UnitScale.h"
+
+double unitScale = 1.0;
+int unitScaleOn = 0;

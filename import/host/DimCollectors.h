@@ -1,0 +1,36 @@
+#pragma once
+
+// While a dimension's block is converted (dimCollectMode 1 or more), the builders of
+// points, lines, solids and arcs hand their transformed geometry to these collectors
+// instead of storing it; the dimension builders read them. A full collector drops what
+// comes after.
+
+#include "host/Entity.h"
+
+constexpr int kDimCollectPoints = 16;
+constexpr int kDimCollectLines = 16;
+constexpr int kDimCollectArrowheads = 8;
+constexpr int kDimCollectArcs = 8;
+
+struct dimCollectorsStruct {
+  double points[kDimCollectPoints][3];
+  int pointCount;
+  double lines[kDimCollectLines][2][3];
+  int lineCount;
+  double arrowheads[kDimCollectArrowheads][4][3];
+  int arrowheadCount;
+  a_3d arcs[kDimCollectArcs];  // centre in the coordinates of the arc's own view
+  int arcCount;
+};
+
+extern int dimCollectMode;
+extern dimCollectorsStruct dimCollectors;
+
+// Each returns false (nothing kept) when that collector is full.
+bool collect_dim_point(const double p[3]);
+bool collect_dim_line(const double a[3], const double b[3]);
+bool collect_dim_arrowhead(const double p1[3], const double p2[3], const double p3[3],
+                           const double p4[3]);
+bool collect_dim_arc(const a_3d& arc);
+// Empties the point, line, arrowhead and arc collectors.
+void clear_dim_collectors();
