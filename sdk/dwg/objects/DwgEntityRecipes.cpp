@@ -698,9 +698,10 @@ bool endsWith(const std::vector<std::uint8_t>& v, std::string_view tail) {
          std::equal(tail.begin(), tail.end(), v.end() - static_cast<std::ptrdiff_t>(tail.size()));
 }
 
-void modelerBody(DwgFieldReader& f) {
-  if (f.b()) // no modeler data
-    return;
+// Answers false when the record holds no modeler data of its own.
+bool modelerBody(DwgFieldReader& f) {
+  if (f.b()) // no modeler data here
+    return false;
   f.b();
   int format = f.bs();
   if (format == 1) {
@@ -744,6 +745,7 @@ void modelerBody(DwgFieldReader& f) {
     }
     f.putBinary(310, std::move(all));
   }
+  return true;
 }
 
 // The wireframe that follows the modeler data: read to reach the end of the
@@ -794,7 +796,10 @@ void modelerWireframe(DwgFieldReader& f) {
 }
 
 void modelerEntity(DwgFieldReader& f) {
-  modelerBody(f);
+  // From 2013 the modeler data of most bodies lives in the data-store section
+  // and the record's remaining layout differs; its wireframe is not needed.
+  if (!modelerBody(f) && f.since(V::R2013))
+    return;
   modelerWireframe(f);
   if (f.since(V::R2007))
     f.bl();

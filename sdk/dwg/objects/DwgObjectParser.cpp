@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace dwg {
 
@@ -107,22 +106,6 @@ DwgFixedTypeName dwgFixedTypeName(int type) {
 }
 
 namespace {
-
-DwgRecipe recipeFor(std::string_view dxfName) {
-  static const std::unordered_map<std::string_view, DwgRecipe> kAll = [] {
-    std::unordered_map<std::string_view, DwgRecipe> m;
-    std::size_t n = 0;
-    const DwgNamedRecipe* list = dwgEntityRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, list[i].recipe);
-    list = dwgObjectRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, list[i].recipe);
-    return m;
-  }();
-  auto it = kAll.find(dxfName);
-  return it == kAll.end() ? nullptr : it->second;
-}
 
 std::string narrow(const std::u16string& s) {
   std::string out;
@@ -370,6 +353,12 @@ void readEntityHandles(DwgBitReader& h, DwgRecord& rec, V v) {
 } // namespace
 
 DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& where, DwgRecord& rec) {
+  DwgObjectStreams streams;
+  return parseDwgObject(file, where, rec, streams);
+}
+
+DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& where, DwgRecord& rec,
+                              DwgObjectStreams& streams, const DwgRecipeAliases* aliases) {
   DwgParseResult result;
   V v = file.version;
   DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, where.offset, v);
@@ -379,7 +368,8 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     return result;
   }
   rec.badCrc = !env.crcOk;
-  DwgBitReader data = dwgObjectReader(file.objectData, env, v, file.codePage);
+  DwgBitReader& data = streams.data;
+  data = dwgObjectReader(file.objectData, env, v, file.codePage);
   const std::uint64_t start = env.dataStartBit();
   rec.type = data.readObjectType();
   std::uint64_t handleStart = env.dataEndBit();
@@ -440,18 +430,17 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     return result;
   }
 
-  DwgBitReader handles = data;
+  DwgBitReader& handles = streams.handles;
+  handles = data;
   handles.setStringStream(nullptr);
   handles.setEndBit(env.dataEndBit());
   handles.setPosition(handleStart);
-  DwgBitReader strings;
+  DwgBitReader& strings = streams.strings;
   std::uint64_t dataEnd = handleStart; // where the type's own data should end
   if (v >= V::R2007) {
     strings = dwgStringStreamOf(data, start, handleStart);
     data.setStringStream(&strings);
-    dataEnd = strings.size() > 0 ? strings.position() - 16 : handleStart - 1;
-    if (strings.size() > 0 && (strings.endBit() != handleStart - 17))
-      dataEnd -= 16;
+    dataEnd = strings.size() > 0 ? strings.position() : handleStart - 1;
   }
   data.setEndBit(handleStart);
 
@@ -470,7 +459,13 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     return result;
   }
 
-  if (DwgRecipe recipe = recipeFor(rec.dxfName)) {
+  std::string_view recipeName = rec.dxfName;
+  if (aliases) {
+    auto alias = aliases->find(rec.dxfName);
+    if (alias != aliases->end())
+      recipeName = alias->second;
+  }
+  if (DwgRecipe recipe = dwgRecipeFor(recipeName)) {
     DwgFieldReader fields(data, handles, rec);
     recipe(fields);
     rec.known = true;

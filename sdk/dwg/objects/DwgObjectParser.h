@@ -6,6 +6,7 @@
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace dwg {
 
@@ -20,6 +21,23 @@ struct DwgParseResult {
   std::string detail;
 };
 
+// The three streams of one object, left where the type's recipe stopped, so
+// that a class of the application can go on reading its own fields.
+struct DwgObjectStreams {
+  DwgBitReader data;
+  DwgBitReader strings; // 2007+; empty before
+  DwgBitReader handles;
+  DwgObjectStreams() = default;
+  DwgObjectStreams(const DwgObjectStreams&) = delete; // data points at strings
+  DwgObjectStreams& operator=(const DwgObjectStreams&) = delete;
+};
+
+// Class DXF name -> the DXF name whose recipe reads its fields: for classes of
+// the application that extend a known type ("ACIDBLOCKREFERENCE" -> "INSERT").
+using DwgRecipeAliases = std::unordered_map<std::string, std::string>;
+
+DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& where, DwgRecord& out,
+                              DwgObjectStreams& streams, const DwgRecipeAliases* aliases = nullptr);
 DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& where, DwgRecord& out);
 
 // Fixed type numbers to DXF names (and whether the type is an entity); the

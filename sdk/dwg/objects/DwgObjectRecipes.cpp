@@ -520,6 +520,9 @@ void xrecord(DwgFieldReader& f) {
     pos += n;
   };
   bool unicode = f.since(V::R2007);
+  // The cloning flag follows the data in DWG but precedes it in DXF, where
+  // the data may hold 280 groups of its own: file it first.
+  std::size_t flagAt = f.record().fields.size();
   while (need(2)) {
     int code = static_cast<std::int16_t>(u16());
     bool okItem = true;
@@ -568,7 +571,10 @@ void xrecord(DwgFieldReader& f) {
       } else {
         double d;
         raw(&d, 8);
-        f.putReal(code, d);
+        if (code >= 50 && code <= 58)
+          f.putAngle(code, d); // DXF carries these in degrees
+        else
+          f.putReal(code, d);
       }
     } else if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 279) ||
                (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || code == 1070) {
@@ -620,8 +626,11 @@ void xrecord(DwgFieldReader& f) {
     if (!okItem)
       break;
   }
-  if (f.since(V::R2000))
+  if (f.since(V::R2000)) {
     f.bs(280);
+    auto& fields = f.record().fields;
+    std::rotate(fields.begin() + static_cast<std::ptrdiff_t>(flagAt), fields.end() - 1, fields.end());
+  }
   while (f.handlesLeft())
     f.record().links.extra.push_back(f.h());
 }

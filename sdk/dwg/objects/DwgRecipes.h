@@ -21,4 +21,7 @@ struct DwgNamedRecipe {
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
 
+// The recipe for a DXF name; null when there is none.
+DwgRecipe dwgRecipeFor(std::string_view dxfName);
+
 } // namespace dwg

@@ -1,0 +1,100 @@
+#include "sdk/dwg/objects/DwgLinker.h"
+
+#include <unordered_set>
+
+namespace dwg {
+
+namespace {
+
+bool hasSubEntities(const DwgRecord& r) {
+  const std::string& n = r.dxfName;
+  return n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH" ||
+         n == "INSERT" || n == "MINSERT";
+}
+
+bool isBlockFrame(const DwgRecord& r) {
+  return r.dxfName == "BLOCK" || r.dxfName == "ENDBLK" || r.dxfName == "SEQEND";
+}
+
+std::string hex(std::uint64_t h) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string s;
+  do {
+    s.insert(s.begin(), digits[h & 0xF]);
+    h >>= 4;
+  } while (h);
+  return s;
+}
+
+} // namespace
+
+DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgRecord*>& order,
+                             std::uint64_t modelSpace, std::uint64_t paperSpace, bool chainedLists) {
+  DwgOwnership out;
+  std::unordered_set<std::uint64_t> claimed;
+
+  auto entityAt = [&](std::uint64_t h) -> const DwgRecord* {
+    auto it = records.find(h);
+    return (it != records.end() && it->second->isEntity) ? it->second : nullptr;
+  };
+
+  // The list an owner stores: a first..last chain through the entities'
+  // next-entity links (before 2004), or the owned handles (2004 on).
+  auto collect = [&](const DwgRecord& owner, std::vector<std::uint64_t>& list) {
+    auto take = [&](std::uint64_t h) {
+      const DwgRecord* e = entityAt(h);
+      if (!e || isBlockFrame(*e) || claimed.count(h))
+        return false;
+      claimed.insert(h);
+      list.push_back(h);
+      out.ownerOf[h] = owner.handle;
+      return true;
+    };
+    if (chainedLists) {
+      std::uint64_t h = owner.links.first;
+      for (std::size_t steps = 0; h != 0 && steps <= records.size(); ++steps) {
+        if (!take(h)) {
+          out.issues.push_back({owner.handle, "entity chain broken at " + hex(h)});
+          break;
+        }
+        if (h == owner.links.last)
+          break;
+        h = entityAt(h)->ent.nextEntity;
+      }
+    } else {
+      for (std::uint64_t h : owner.links.owned)
+        if (h != 0 && !take(h))
+          out.issues.push_back({owner.handle, "owned entity " + hex(h) + " missing"});
+    }
+  };
+
+  for (DwgRecord* r : order) {
+    if (r->dxfName == "BLOCK_RECORD")
+      collect(*r, out.blockEntities[r->handle]);
+    else if (r->isEntity && hasSubEntities(*r))
+      collect(*r, out.subEntities[r->handle]);
+  }
+
+  // Entities that no list reached: place them by their own owner link.
+  for (DwgRecord* r : order) {
+    if (!r->isEntity || isBlockFrame(*r) || claimed.count(r->handle))
+      continue;
+    std::uint64_t owner = r->ent.entityMode == 2 ? modelSpace : r->ent.entityMode == 1 ? paperSpace : r->owner;
+    auto it = records.find(owner);
+    if (it == records.end())
+      continue;
+    const DwgRecord& o = *it->second;
+    if (o.dxfName == "BLOCK_RECORD")
+      out.blockEntities[owner].push_back(r->handle);
+    else if (o.isEntity && hasSubEntities(o))
+      out.subEntities[owner].push_back(r->handle);
+    else
+      continue;
+    claimed.insert(r->handle);
+    out.ownerOf[r->handle] = owner;
+    out.issues.push_back({r->handle, "entity missing from its owner's list, appended"});
+  }
+  return out;
+}
+
+} // namespace dwg

@@ -1,0 +1,40 @@
+#pragma once
+// Works out from the decoded records who owns what, in drawing order: the
+// entities of every block record, the vertices / attributes and SEQEND of every
+// polyline and insert. Chains are followed where the release stores them and
+// guarded against loops and dangling links; what a broken chain misses is
+// found again through the entities' own owner links and reported as fixed.
+
+#include "sdk/dwg/objects/DwgRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dwg {
+
+struct DwgLinkIssue {
+  std::uint64_t handle = 0;
+  std::string what;
+};
+
+struct DwgOwnership {
+  // Block record handle -> its entities (BLOCK and ENDBLK excluded) in order.
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> blockEntities;
+  // Polyline / insert handle -> its vertices or attributes in order.
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> subEntities;
+  // Entity handle -> the handle of its owner (block record, polyline, insert).
+  std::unordered_map<std::uint64_t, std::uint64_t> ownerOf;
+  std::vector<DwgLinkIssue> issues; // links that were broken and worked around
+};
+
+using DwgRecordMap = std::unordered_map<std::uint64_t, DwgRecord*>;
+
+// `order` is the map order (ascending handles) of every decoded record.
+// `modelSpace` / `paperSpace` are the block records that entity modes 2 and 1
+// refer to.
+DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgRecord*>& order,
+                             std::uint64_t modelSpace, std::uint64_t paperSpace, bool chainedLists);
+
+} // namespace dwg
