@@ -15,8 +15,10 @@ namespace {
 constexpr double kPageWidth = 1000.0;
 constexpr double kMargin = 20.0;
 
+static_assert(MAX_RGB_INDEX == 256, "every colour number has a palette entry");
+
 std::string colour(uint8_t c) {
-  uint32_t v = c < MAX_RGB_INDEX ? Wd_colors[c] : 0xFFFFFFu;
+  uint32_t v = Wd_colors[c];
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
   return buf;
