@@ -38,3 +38,15 @@ void init_attribs_note(font_attr* fa);
 void InitNOTE(ent* e);
 // A dimension record with default geometry.
 void InitDIM(ent* e);
+
+// Text box of a note's text at pos (view coordinates) with its font attributes: the
+// base line and cap line of the first line and the box height, relative to pos before
+// rotation; the block height (all lines) and the text length (longest line); the box
+// corners lower-left, lower-right, upper-left, upper-right, rotated by the angle.
+// Lines end at '\n'. Characters are taken as 0.75 of the height wide (a double-byte
+// character of the ANSI code page as 1.0), times the width factor; lines are
+// height * (1 + lineSpacing) apart. Alignment (alignFlags): horizontal 0 left, 1
+// centre, 2 right; vertical 0 top, 1 cap, 2 middle, 3 base line, 4 bottom.
+// Returns 0, or 1 for no text or a height that is not positive.
+int get_ext(const double pos[3], const char* text, const font_attr* fa, double* baseLine,
+            double* capLine, double* blockHeight, double* textLength, double corners[4][3]);

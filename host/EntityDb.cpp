@@ -3,6 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "host/Drafting.h"
 #include "host/detail/ArrayPool.h"
 
 using hostdetail::OwnedArray;
@@ -113,6 +114,14 @@ bool attach_arrays(db_list_ent_type& node, ent& rec) {
   default:
     return true;
   }
+}
+
+// A removed note or leader takes its text and vertex list with it.
+void release_items(const ent& e) {
+  if (e.type != ENT_NOTE && e.type != ENT_LEADER) return;
+  const note_geom& g = e.geom.note;
+  if (g.textItem > 0) mTableDeleteItem(g.textItem);
+  if (g.leaderFlag && g.leaderPointsItem > 0) mTableDeleteItem(g.leaderPointsItem);
 }
 
 bool selection_matches(short selection, uint16_t flags) {
@@ -227,6 +236,7 @@ char delete_ent(db_list_ent_type* eptr) {
   db_list_ent_type* n = d.liveNode(eptr);
   if (!n) return 0;
   n->live = false;
+  release_items(n->e);
   n->a1 = OwnedArray{};
   n->a2 = OwnedArray{};
   --d.liveCount;
@@ -240,7 +250,10 @@ char ResetDbEnd(db_list_ent_type* mark) {
   if (i < 0) return 0;
   while (d.nodes.size() > size_t(i) + 1) {
     db_list_ent_type& n = d.nodes.back();
-    if (n.live) --d.liveCount;
+    if (n.live) {
+      --d.liveCount;
+      release_items(n.e);
+    }
     d.index.erase(&n);
     d.nodes.pop_back();
   }

@@ -46,7 +46,8 @@ char write_ent(ent* e, db_list_ent_type* eptr, int redraw);
 // Writes only e's flags back to e->eptr.
 char write_ent_sel(ent* e);
 
-// Deletes one entity. Returns 1 when it was there.
+// Deletes one entity; a note or leader also releases its text and vertex-list items.
+// Returns 1 when it was there.
 char delete_ent(db_list_ent_type* eptr);
 // Deletes every entity stored after mark (a value db_end had earlier); db_end
 // becomes mark. A mark that is no longer valid deletes nothing and returns 0.

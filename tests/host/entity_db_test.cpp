@@ -206,3 +206,22 @@ TEST_F(EntityDbTest, NurbsArraysBelongToTheStoredCurve) {
 }
 
 } // namespace
+
+#include "host/Drafting.h"
+
+namespace {
+
+TEST_F(EntityDbTest, RemovedNotesReleaseTheirText) {
+  long id = 0;
+  ASSERT_NE(mTableAlloc(8, &id), nullptr);
+  ent n{};
+  InitNOTE(&n);
+  n.geom.note.textItem = int32_t(id);
+  db_list_ent_type* mark = db_end;
+  store(n);
+  EXPECT_NE(mTableFindData(id), nullptr);
+  ResetDbEnd(mark);
+  EXPECT_EQ(mTableFindData(id), nullptr);
+}
+
+} // namespace

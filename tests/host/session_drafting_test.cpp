@@ -104,3 +104,34 @@ TEST(AssociativePoints, ProjectOntoTheViewPlane) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextExtents, BoxByAlignmentAndRotation) {
+  font_attr fa{};
+  fa.height = 2;
+  fa.widthFactor = 1;
+  fa.lineSpacing = 0.5;
+  const double pos[3] = {10, 20, 0};
+  double base, cap, H, W, c[4][3];
+  fa.alignFlags = uint16_t(4 << 10); // left, bottom
+  ASSERT_EQ(get_ext(pos, "abcd\nef", &fa, &base, &cap, &H, &W, c), 0);
+  EXPECT_DOUBLE_EQ(W, 6);     // four characters of 1.5
+  EXPECT_DOUBLE_EQ(H, 2 + 3); // two lines, 3 apart
+  EXPECT_DOUBLE_EQ(c[0][0], 10);
+  EXPECT_DOUBLE_EQ(c[0][1], 20); // bottom left at the position
+  EXPECT_DOUBLE_EQ(c[3][0], 16);
+  EXPECT_DOUBLE_EQ(c[3][1], 25);
+
+  fa.alignFlags = uint16_t((1 << 8) | (2 << 10)); // centre, middle, turned a quarter
+  fa.angle = M_PI / 2;
+  ASSERT_EQ(get_ext(pos, "abcd", &fa, &base, &cap, &H, &W, c), 0);
+  EXPECT_NEAR(c[0][0], 11, 1e-12); // lower left: 3 back along the text, 1 down
+  EXPECT_NEAR(c[0][1], 17, 1e-12);
+
+  EXPECT_EQ(get_ext(pos, "", &fa, &base, &cap, &H, &W, c), 1);
+  fa.height = 0;
+  EXPECT_EQ(get_ext(pos, "x", &fa, &base, &cap, &H, &W, c), 1);
+}
+
+} // namespace
