@@ -11,14 +11,19 @@ namespace {
 // Far above any real curve; keeps a corrupt count from asking for gigabytes.
 constexpr size_t kMaxBlock = size_t(1) << 24;
 
-std::unordered_map<double*, OwnedArray>& pool() {
-  static std::unordered_map<double*, OwnedArray> blocks;
+struct Block {
+  OwnedArray array;
+  const void* owner;
+};
+
+std::unordered_map<double*, Block>& pool() {
+  static std::unordered_map<double*, Block> blocks;
   return blocks;
 }
 
 } // namespace
 
-double* pool_alloc(size_t count) {
+double* pool_alloc(size_t count, const void* owner) {
   if (count > kMaxBlock) return nullptr;
   size_t n = std::max<size_t>(count, 1);
   OwnedArray a;
@@ -26,12 +31,13 @@ double* pool_alloc(size_t count) {
   if (!a.data) return nullptr;
   a.size = n;
   double* p = a.data.get();
-  pool().emplace(p, std::move(a));
+  pool().emplace(p, Block{std::move(a), owner});
   return p;
 }
 
-void pool_release(double* p) {
-  if (p) pool().erase(p);
+void pool_release_owner(const void* owner) {
+  for (auto it = pool().begin(); it != pool().end();)
+    it = it->second.owner == owner ? pool().erase(it) : std::next(it);
 }
 
 bool pool_take_or_copy(const double* p, size_t count, OwnedArray& out) {
@@ -39,8 +45,8 @@ bool pool_take_or_copy(const double* p, size_t count, OwnedArray& out) {
   if (count > kMaxBlock) return false;
   auto it = pool().find(const_cast<double*>(p));
   if (it != pool().end()) {
-    if (it->second.size < count) return false;
-    out = std::move(it->second);
+    if (it->second.array.size < count) return false;
+    out = std::move(it->second.array);
     pool().erase(it);
     return true;
   }

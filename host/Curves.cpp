@@ -66,13 +66,11 @@ char alloc_nurbs_data_ptr(nb_type* nb, int) {
   if (!nb) return 0;
   int dim = nb->dimension ? nb->dimension : 3;
   if (nb->knotCount < 0 || nb->pointCount < 0 || dim < 1 || dim > 4) return 0;
-  hostdetail::pool_release(nb->knots); // no-op unless an unstored block of ours
-  hostdetail::pool_release(nb->points);
-  nb->knots = hostdetail::pool_alloc(size_t(nb->knotCount));
-  nb->points = hostdetail::pool_alloc(size_t(nb->pointCount) * size_t(dim));
+  hostdetail::pool_release_owner(nb);
+  nb->knots = hostdetail::pool_alloc(size_t(nb->knotCount), nb);
+  nb->points = hostdetail::pool_alloc(size_t(nb->pointCount) * size_t(dim), nb);
   if (!nb->knots || !nb->points) {
-    hostdetail::pool_release(nb->knots);
-    hostdetail::pool_release(nb->points);
+    hostdetail::pool_release_owner(nb);
     nb->knots = nb->points = nullptr;
     return 0;
   }
@@ -249,7 +247,7 @@ void arc_ep_3d(const a_3d* arc, double startPoint[3], double endPoint[3]) {
 
 char alloc_spline_data_ptr(::spline* s, int) {
   if (!s || s->segmentCount < 0 || s->order < 1 || s->order > 16) return 0;
-  hostdetail::pool_release(s->data);
-  s->data = hostdetail::pool_alloc(size_t(s->segmentCount) * s->order * 3);
+  hostdetail::pool_release_owner(s);
+  s->data = hostdetail::pool_alloc(size_t(s->segmentCount) * s->order * 3, s);
   return s->data ? 1 : 0;
 }

@@ -12,11 +12,12 @@ struct OwnedArray {
   size_t size = 0;
 };
 
-// A zero-filled block of count doubles (count 0 gives a one-element block), or null
-// when count is absurd or memory runs out.
-double* pool_alloc(size_t count);
-// Frees a block that was never taken over; other pointers are ignored.
-void pool_release(double* p);
+// A zero-filled block of count doubles (count 0 gives a one-element block) for the
+// record at `owner`, or null when count is absurd or memory runs out.
+double* pool_alloc(size_t count, const void* owner);
+// Frees the blocks made for `owner` that were never taken over (the record is being
+// given new arrays, so its old ones are abandoned).
+void pool_release_owner(const void* owner);
 // An array of `count` doubles for a stored record: the pool block itself when p is one
 // (and large enough), else a copy of p. Fails (empty result) for null p with count > 0
 // or a pool block that is too small.
