@@ -21,7 +21,8 @@ std::deque<std::pair<int, int>> scripted; // (key, poll number it is due on)
 
 // One non-blocking look at the terminal: the byte typed, or -1.
 int read_terminal_key() {
-  if (!isatty(STDIN_FILENO)) return -1;
+  // Only the foreground job may switch the terminal; a background one would be stopped.
+  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp()) return -1;
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
   termios raw = saved;
