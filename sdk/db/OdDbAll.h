@@ -1,0 +1,18 @@
+// The whole database API in one include.
+#pragma once
+#include "sdk/db/OdDbBlockTable.h"
+#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbDictionary.h"
+#include "sdk/db/OdDbDimStyleTable.h"
+#include "sdk/db/OdDbEntities.h"
+#include "sdk/db/OdDbFiler.h"
+#include "sdk/db/OdDbHostAppServices.h"
+#include "sdk/db/OdDbLayerTable.h"
+#include "sdk/db/OdDbLayout.h"
+#include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbRegAppTable.h"
+#include "sdk/db/OdDbSummaryInfo.h"
+#include "sdk/db/OdDbTextStyleTable.h"
+#include "sdk/db/OdDbViewTables.h"

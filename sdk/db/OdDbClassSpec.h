@@ -1,0 +1,200 @@
+// The field description: every described class's persistent fields, given once.
+//
+// For each class the SDK files, one OdDbClassSpec lists its DXF subclass
+// segments in file order, and each segment its fields: name, DXF group code,
+// value kind, default, and the accessor pair that gets and sets the field on an
+// object. The DXF reader and writer and the DWG reader and writer all work from
+// these tables (the DWG side finds fields by name), so a field is described in
+// one place only.
+//
+// What the tables do not cover, by design:
+// - the data common to every object: handle (5 / 105), owner (330), reactors
+//   (102 {ACAD_REACTORS}), extension dictionary (102 {ACAD_XDICTIONARY}) and
+//   extended data (1001...): the filers handle those for all objects alike;
+// - repeated groups (vertex lists, knots, hatch loops, MText text chunks, ...):
+//   each such spot is a field of kind kCustom that names the group codes it
+//   spans; the readers fill it through the class's own operations.
+#pragma once
+#include <vector>
+
+#include "sdk/db/OdDbFieldValue.h"
+#include "sdk/rx/OdRxClass.h"
+
+class OdDbObject;
+
+enum class OdDbFieldKind : OdUInt8 {
+  kInt8,         // DXF 280-289 and the like
+  kInt16,        // DXF 60-79, 170-179, 270-279, 370-389, 400-409, 1060-1070
+  kInt32,        // DXF 90-99, 420-429, 440-459, 1071
+  kInt64,        // DXF 160-169
+  kBool,         // an integer group read as 0 / non-0 (290-299 included)
+  kDouble,       // DXF 40-59, 140-149, 460-469, 1040-1042
+  kAngle,        // radians in memory and DWG; degrees in DXF
+  kString,       // DXF 0-9, 300-309, 410-419, 470-479, 999, 1000
+  kPoint3d,      // groups c, c+10, c+20
+  kPoint2d,      // groups c, c+10 (a 3-D group's z is dropped)
+  kVector3d,     // groups c, c+10, c+20; normals (210) default to the z axis
+  kSoftPointer,  // object id; DXF 330-339
+  kHardPointer,  // object id; DXF 340-349
+  kSoftOwner,    // object id; DXF 350-359
+  kHardOwner,    // object id; DXF 360-369
+  kSymbolName,   // object id of a symbol table record, written in DXF as the
+                 // record's name (layer 8, linetype 6, text style 7, block 2)
+                 // and in DWG as a handle; OdDbFieldSpec::table says which table
+  kBinary,       // DXF 310-319 chunks
+  kCustom,       // repeated or coupled groups the readers handle in code
+};
+
+// The symbol table that a kSymbolName field names a record of.
+enum class OdDbSymbolTableKind : OdUInt8 { kNone, kLayer, kLinetype, kTextStyle, kDimStyle, kBlock, kRegApp,
+                                           kView, kViewport, kUcs };
+
+namespace OdDbFieldFlag {
+enum : OdUInt16 {
+  kNone = 0,
+  kOptional = 1,  // a writer may leave the field out when it holds its default
+  kNotInR12 = 2,  // not written to R12 DXF files
+  kReadOnly = 4,  // computed by the class; written, ignored when read
+  kR12Only = 8,   // only in R12 DXF (newer releases keep it elsewhere)
+};
+}
+
+struct OdDbFieldSpec {
+  const char* name;  // the field's name, after the getter ("startPoint")
+  int dxfCode;       // the first group code; -1 when the field has none in DXF
+  OdDbFieldKind kind;
+  OdDbFieldValue (*get)(const OdDbObject* object);            // null for kCustom
+  void (*set)(OdDbObject* object, const OdDbFieldValue& value);  // null for kCustom
+  OdDbFieldValue defaultValue;
+  OdUInt16 flags = OdDbFieldFlag::kNone;
+  OdDbSymbolTableKind table = OdDbSymbolTableKind::kNone;
+  // For kCustom: the group codes the spot spans, space-separated ("90 10 20 40 41 42").
+  const char* customCodes = nullptr;
+
+  bool hasFlag(OdUInt16 f) const { return (flags & f) != 0; }
+  // True when the value read from DXF group `code` belongs to this field: the
+  // first code, or for points and vectors one of their coordinate codes.
+  bool takesDxfCode(int code) const;
+};
+
+struct OdDbSubclassSpec {
+  const char* marker;  // DXF subclass marker (group 100), "AcDbLine"; null: none
+  std::vector<OdDbFieldSpec> fields;
+};
+
+struct OdDbClassSpec {
+  const char* className;  // the SDK class ("OdDbLine")
+  const char* dxfName;    // the DXF record name ("LINE"); "" when not in DXF
+  int dwgType;            // the fixed DWG object type; 0 for class-based objects
+  const char* parentName; // the described base class whose segments come first, or null
+  std::vector<OdDbSubclassSpec> segments;  // this class's own segments, in file order
+  bool isEntity = false;
+
+  const OdDbClassSpec* parent() const;
+  // Every segment from the root class down to this one, in file order.
+  std::vector<const OdDbSubclassSpec*> allSegments() const;
+  // The field with the name, searching this class and its described bases.
+  const OdDbFieldSpec* field(const char* name) const;
+  // The field that DXF group `code` fills under the subclass marker (null or
+  // unknown marker, as in R12 files: any segment, most derived first).
+  const OdDbFieldSpec* fieldForDxf(const OdString& marker, int code) const;
+};
+
+// Look-ups. oddbClassSpec answers the description of cls or of its nearest
+// described ancestor (so an application class derived from OdDbBlockReference
+// is filed as a block reference); null when there is none.
+const OdDbClassSpec* oddbClassSpec(const OdRxClass* cls);
+const OdDbClassSpec* oddbClassSpecByName(const char* className);
+// By DXF record name, case-insensitive. Several classes share "DIMENSION",
+// "INSERT" and "VERTEX"; this answers the first described (see the README for
+// how the readers choose the exact class).
+const OdDbClassSpec* oddbClassSpecByDxfName(const OdString& dxfName);
+const OdDbClassSpec* oddbClassSpecByDwgType(int dwgType);
+const std::vector<const OdDbClassSpec*>& oddbAllClassSpecs();
+
+// Sets every described field of the object (and its bases) to its default.
+void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec);
+
+// ---------------------------------------------------------------------------
+// Building the tables (used by the description files under sdk/db/spec/).
+// ---------------------------------------------------------------------------
+namespace qvfield {
+
+template <class T>
+OdDbFieldValue wrap(const T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return OdDbFieldValue(v);
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    return OdDbFieldValue(static_cast<OdInt64>(v));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return OdDbFieldValue(static_cast<double>(v));
+  } else {
+    return OdDbFieldValue(v);
+  }
+}
+
+template <class T>
+T unwrap(const OdDbFieldValue& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return odFieldAsBool(v);
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    return static_cast<T>(odFieldAsInt(v));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(odFieldAsDouble(v));
+  } else if constexpr (std::is_same_v<T, OdString>) {
+    return odFieldAsString(v);
+  } else if constexpr (std::is_same_v<T, OdGePoint3d>) {
+    return odFieldAsPoint3d(v);
+  } else if constexpr (std::is_same_v<T, OdGePoint2d>) {
+    return odFieldAsPoint2d(v);
+  } else if constexpr (std::is_same_v<T, OdGeVector3d>) {
+    return odFieldAsVector3d(v);
+  } else if constexpr (std::is_same_v<T, OdDbObjectId>) {
+    return odFieldAsObjectId(v);
+  } else if constexpr (std::is_same_v<T, OdDbHandle>) {
+    return odFieldAsHandle(v);
+  } else {
+    return odFieldAsBinary(v);
+  }
+}
+
+// Registers class descriptions at load time (one object per description file).
+struct Registrar {
+  explicit Registrar(std::vector<OdDbClassSpec> (*make)());
+};
+
+}  // namespace qvfield
+
+// A field read with Cls::getter() and written with Cls::setter(value).
+#define QV_FIELD(Cls, fieldName, code, kind, getter, setter, ...)                                        \
+  OdDbFieldSpec {                                                                                       \
+    fieldName, code, OdDbFieldKind::kind,                                                               \
+        [](const OdDbObject* o) -> OdDbFieldValue {                                                     \
+          return qvfield::wrap(static_cast<const Cls*>(o)->getter());                                   \
+        },                                                                                              \
+        [](OdDbObject* o, const OdDbFieldValue& v) {                                                    \
+          auto* c = static_cast<Cls*>(o);                                                               \
+          c->setter(qvfield::unwrap<std::decay_t<decltype(static_cast<const Cls*>(o)->getter())>>(v)); \
+        },                                                                                              \
+        __VA_ARGS__                                                                                     \
+  }
+
+// A field with hand-written access: GET is an expression over `c` (const Cls*),
+// SET a statement over `c` (Cls*) and `v` (const OdDbFieldValue&).
+#define QV_FIELD_FN(Cls, fieldName, code, kind, GET, SET, ...)                                      \
+  OdDbFieldSpec {                                                                                  \
+    fieldName, code, OdDbFieldKind::kind,                                                          \
+        [](const OdDbObject* o) -> OdDbFieldValue {                                                \
+          [[maybe_unused]] const Cls* c = static_cast<const Cls*>(o);                              \
+          return qvfield::wrap(GET);                                                               \
+        },                                                                                         \
+        [](OdDbObject* o, [[maybe_unused]] const OdDbFieldValue& v) {                              \
+          [[maybe_unused]] Cls* c = static_cast<Cls*>(o);                                          \
+          SET;                                                                                     \
+        },                                                                                         \
+        __VA_ARGS__                                                                                \
+  }
+
+// A spot of repeated groups handled by the readers in code.
+#define QV_FIELD_CUSTOM(fieldName, firstCode, codes) \
+  OdDbFieldSpec { fieldName, firstCode, OdDbFieldKind::kCustom, nullptr, nullptr, OdDbFieldValue(), OdDbFieldFlag::kNone, OdDbSymbolTableKind::kNone, codes }

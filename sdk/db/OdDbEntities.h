@@ -1,0 +1,17 @@
+// Every entity class of the database, for code that handles them all.
+#pragma once
+#include "sdk/db/OdDbBasicCurves.h"
+#include "sdk/db/OdDbBlockReference.h"
+#include "sdk/db/OdDbBlockTable.h"
+#include "sdk/db/OdDbDimensions.h"
+#include "sdk/db/OdDbHatch.h"
+#include "sdk/db/OdDbLeader.h"
+#include "sdk/db/OdDbMeshes.h"
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/db/OdDbOtherEntities.h"
+#include "sdk/db/OdDbPlanarEntities.h"
+#include "sdk/db/OdDbPolylines.h"
+#include "sdk/db/OdDbProxy.h"
+#include "sdk/db/OdDbSpline.h"
+#include "sdk/db/OdDbTextEntities.h"
+#include "sdk/db/OdDbViewport.h"

@@ -1,0 +1,98 @@
+// Solids, regions, bodies and surfaces: entities whose geometry is a modeler
+// body kept as SAT (text) or SAB (binary) data, exactly as read.
+#pragma once
+#include <string>
+
+#include "sdk/db/OdDbEntity.h"
+
+// Modeler file type and version words (acisOut/acisIn): a type in the top byte
+// and the SAT version (700 for 7.0) in the low bits.
+using AfTypeVer = OdUInt32;
+namespace OdAf {
+constexpr AfTypeVer kTypeAscii = 0x01000000u;
+constexpr AfTypeVer kTypeBinary = 0x02000000u;
+constexpr AfTypeVer kVersionAny = 0x80000000u;  // as stored
+constexpr AfTypeVer kVersionMask = 0x00FFFFFFu;
+}  // namespace OdAf
+
+// The body data a modeler entity carries.
+class OdDbModelerData {
+ public:
+  // The data as read: SAT text, or SAB bytes (isBinary()). Empty for an empty body.
+  const std::string& satData() const { return m_data; }
+  void setSatData(const std::string& data, bool binary = false) {
+    m_data = data;
+    m_binary = binary;
+  }
+  bool isBinary() const { return m_binary; }
+  bool isNull() const { return m_data.empty(); }
+  // Modeler format version of group 70 (1 in files).
+  OdInt16 modelerFormatVersion() const { return m_version; }
+  void setModelerFormatVersion(OdInt16 v) { m_version = v; }
+  OdString uid() const { return m_uid; }
+  void setUid(const OdString& u) { m_uid = u; }
+
+  // Writes the body to a stream (the SAT text as stored; nothing for an empty
+  // body); eNotApplicable when text is asked of a binary body.
+  OdResult acisOut(OdStreamBuf* stream, AfTypeVer typeVer = OdAf::kTypeAscii | OdAf::kVersionAny) const;
+  // Reads a whole SAT (or SAB) stream into the body; a stream that holds no body
+  // leaves an empty body and answers eInvalidInput. errors is not written.
+  OdResult acisIn(OdStreamBuf* stream, OdStreamBuf* errors = nullptr);
+
+ private:
+  std::string m_data;
+  bool m_binary = false;
+  OdInt16 m_version = 1;
+  OdString m_uid;
+};
+
+class OdDb3dSolid : public OdDbEntity, public OdDbModelerData {
+  QV_RX_DECLARE_MEMBERS(OdDb3dSolid);
+  OdDb3dSolid() = default;
+
+  OdDbObjectId historyId() const { return m_history; }
+  void setHistoryId(const OdDbObjectId& id) { m_history = id; }
+
+ private:
+  OdDbObjectId m_history;
+};
+using OdDb3dSolidPtr = OdSmartPtr<OdDb3dSolid>;
+
+class OdDbRegion : public OdDbEntity, public OdDbModelerData {
+  QV_RX_DECLARE_MEMBERS(OdDbRegion);
+  OdDbRegion() = default;
+};
+using OdDbRegionPtr = OdSmartPtr<OdDbRegion>;
+
+class OdDbBody : public OdDbEntity, public OdDbModelerData {
+  QV_RX_DECLARE_MEMBERS(OdDbBody);
+  OdDbBody() = default;
+};
+using OdDbBodyPtr = OdSmartPtr<OdDbBody>;
+
+// A surface body of the surface modeler, filed as a body.
+class OdAsSurfBody : public OdDbBody {
+  QV_RX_DECLARE_MEMBERS(OdAsSurfBody);
+  OdAsSurfBody() = default;
+};
+using OdAsSurfBodyPtr = OdSmartPtr<OdAsSurfBody>;
+
+// Surfaces of every kind (plane, extruded, lofted, revolved, swept, NURBS): one
+// class, which keeps the DXF name the surface was read with.
+class OdDbSurface : public OdDbEntity, public OdDbModelerData {
+  QV_RX_DECLARE_MEMBERS(OdDbSurface);
+  OdDbSurface() = default;
+
+  OdInt16 uIsolineDensity() const { return m_uIsolines; }
+  void setUIsolineDensity(OdInt16 n) { m_uIsolines = n; }
+  OdInt16 vIsolineDensity() const { return m_vIsolines; }
+  void setVIsolineDensity(OdInt16 n) { m_vIsolines = n; }
+  OdString dxfName() const override { return m_dxfName.isEmpty() ? OdDbEntity::dxfName() : m_dxfName; }
+  void setDxfName(const OdString& n) { m_dxfName = n; }
+
+ private:
+  OdInt16 m_uIsolines = 0;
+  OdInt16 m_vIsolines = 0;
+  OdString m_dxfName;
+};
+using OdDbSurfacePtr = OdSmartPtr<OdDbSurface>;
