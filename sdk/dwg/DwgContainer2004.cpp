@@ -23,6 +23,7 @@ constexpr std::size_t kPagesStart = 0x100;
 // Sections larger than this are damage, not drawings (it also bounds memory).
 constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
 constexpr std::uint32_t kMaxSystemPageSize = 64u << 20;
+constexpr std::uint32_t kMaxPageSize = 16u << 20;
 
 std::uint32_t rawRL(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -225,7 +226,15 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     problems.report(where, "section is encrypted (password-protected drawing)");
     return false;
   }
-  if (s.size > kMaxSectionSize || s.maxPageSize > kMaxSectionSize) {
+  if (s.pages.empty()) {
+    out.clear(); // listed without pages: nothing stored
+    return true;
+  }
+  // A compressed byte expands to at most a few hundred bytes; sizes beyond that
+  // (or beyond what the pages can hold) come from damage and would only cost memory.
+  std::uint64_t physicalLimit = (s.compressed == 2 ? 300 : 1) * std::uint64_t(m_size) + (1u << 20);
+  if (s.size > kMaxSectionSize || s.size > physicalLimit || s.maxPageSize > kMaxPageSize ||
+      s.size > std::uint64_t(s.pages.size()) * s.maxPageSize) {
     problems.report(where, "section size is impossible");
     return false;
   }
@@ -265,8 +274,9 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
       if (!dwgDecompress2004(payload, compressedSize, page.data(), page.size(), &produced) &&
           !problems.report(pageWhere, "compressed data is damaged", true))
         return false;
-      std::memcpy(out.data() + start, page.data(), std::min(room, page.size()));
-    } else {
+      if (!page.empty())
+        std::memcpy(out.data() + start, page.data(), std::min(room, page.size()));
+    } else if (compressedSize > 0) {
       std::memcpy(out.data() + start, payload, std::min<std::size_t>(room, compressedSize));
     }
   }
@@ -274,6 +284,10 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
 }
 
 bool Container2004::read() {
+  if (m_size < kPagesStart) {
+    m_problems.report("file header", "file too short");
+    return false;
+  }
   m_file.maintenanceVersion = m_data[0x0B];
   m_file.appVersion = m_data[0x11];
   m_file.appMaintenanceVersion = m_data[0x12];

@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint64_t kPagesBase = 0x480;
 constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
 constexpr std::uint64_t kMaxSystemPageSize = 64ull << 20;
+constexpr std::uint64_t kMaxPageSize = 16ull << 20;
 
 std::uint64_t rawU64(const std::uint8_t* p) {
   std::uint64_t v = 0;
@@ -230,11 +231,12 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     problems.report(s.name, "section is encrypted (password-protected drawing)");
     return false;
   }
+  // Pages may reach past the declared size; the buffer covers them all.
   std::uint64_t total = s.size;
   for (const SectionPage& p : s.pages)
-    if (p.start <= kMaxSectionSize && p.uncompressedSize <= kMaxSectionSize)
+    if (p.start <= kMaxSectionSize && p.uncompressedSize <= kMaxPageSize)
       total = std::max(total, p.start + p.uncompressedSize);
-  if (total > kMaxSectionSize) {
+  if (total > kMaxSectionSize || total > std::uint64_t(s.pages.size()) * kMaxPageSize) {
     problems.report(s.name, "section size is impossible");
     return false;
   }
@@ -244,7 +246,7 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   for (const SectionPage& sp : s.pages) {
     std::string where = s.name + " page " + std::to_string(++index);
     auto it = m_pages.find(sp.pageId);
-    if (it == m_pages.end() || sp.compressedSize > kMaxSectionSize || sp.start > out.size() ||
+    if (it == m_pages.end() || sp.compressedSize > kMaxPageSize || sp.start > out.size() ||
         sp.uncompressedSize > out.size() - sp.start) {
       if (!problems.report(where, "page missing or its sizes are impossible", true))
         return false;
@@ -284,6 +286,10 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
 }
 
 bool Container2007::read() {
+  if (m_size < kPagesBase) {
+    m_problems.report("file header", "file too short");
+    return false;
+  }
   m_file.maintenanceVersion = m_data[0x0B];
   m_file.appVersion = m_data[0x11];
   m_file.appMaintenanceVersion = m_data[0x12];

@@ -4,8 +4,16 @@
 
 namespace dwg {
 
+bool dwgObjectCrcMatches(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env) {
+  if (!env.valid)
+    return false;
+  std::uint64_t crcPos = env.dataStart + env.size;
+  std::uint16_t stored = static_cast<std::uint16_t>(data[crcPos] | (data[crcPos + 1] << 8));
+  return dwgCrc16(kDwgCrc16Seed, data.data() + env.offset, static_cast<std::size_t>(crcPos - env.offset)) == stored;
+}
+
 DwgObjectEnvelope readDwgObjectEnvelope(const std::vector<std::uint8_t>& data, std::uint64_t offset,
-                                        DwgVersion version) {
+                                        DwgVersion version, bool checkCrc) {
   DwgObjectEnvelope env;
   env.offset = offset;
   if (offset >= data.size())
@@ -22,9 +30,8 @@ DwgObjectEnvelope readDwgObjectEnvelope(const std::vector<std::uint8_t>& data, s
   if (env.size == 0 || crcEnd > data.size() || env.handleStreamBits > std::uint64_t(env.size) * 8)
     return env;
   env.valid = true;
-  std::uint64_t crcPos = env.dataStart + env.size;
-  std::uint16_t stored = static_cast<std::uint16_t>(data[crcPos] | (data[crcPos + 1] << 8));
-  env.crcOk = dwgCrc16(kDwgCrc16Seed, data.data() + offset, static_cast<std::size_t>(crcPos - offset)) == stored;
+  if (checkCrc)
+    env.crcOk = dwgObjectCrcMatches(data, env);
   return env;
 }
 

@@ -25,8 +25,12 @@ struct DwgObjectEnvelope {
 };
 
 // Reads the frame of the object record at `offset`. Never reads outside `data`.
+// Without `checkCrc` the CRC is not computed (crcOk stays false).
 DwgObjectEnvelope readDwgObjectEnvelope(const std::vector<std::uint8_t>& data, std::uint64_t offset,
-                                        DwgVersion version);
+                                        DwgVersion version, bool checkCrc = true);
+
+// Whether the CRC after the record matches.
+bool dwgObjectCrcMatches(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env);
 
 // A reader over the object's data bytes only, positioned at its first bit.
 DwgBitReader dwgObjectReader(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env,

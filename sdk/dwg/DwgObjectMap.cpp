@@ -71,9 +71,16 @@ namespace {
 // Reads type and own handle of the record; false when they do not read.
 bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint64_t& handle) {
   DwgBitReader r = dwgObjectReader(file.objectData, env, file.version, file.codePage);
-  r.readObjectType();
-  if (file.version >= DwgVersion::R2000 && file.version <= DwgVersion::R2007)
-    r.readRL();
+  std::uint16_t type = r.readObjectType();
+  bool knownType = (type >= 1 && type <= 82) || type == 498 || type == 499 ||
+                   (type >= 500 && (file.classes.empty() || file.classForType(type)));
+  if (!knownType)
+    return false;
+  if (file.version >= DwgVersion::R2000 && file.version <= DwgVersion::R2007) {
+    std::uint32_t bitSize = static_cast<std::uint32_t>(r.readRL());
+    if (bitSize > std::uint64_t(env.size) * 8)
+      return false;
+  }
   DwgHandleRef h = r.readH();
   if (!r.ok() || h.code != 0 || h.counter == 0 || h.value == 0)
     return false;
@@ -84,9 +91,10 @@ bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint6
 } // namespace
 
 bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc) {
-  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version);
+  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
   std::uint64_t handle = 0;
-  return env.valid && env.crcOk && readOwnHandle(file, env, handle) && handle == loc.handle;
+  return env.valid && readOwnHandle(file, env, handle) && handle == loc.handle &&
+         dwgObjectCrcMatches(file.objectData, env);
 }
 
 std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
@@ -96,9 +104,12 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
   endOffset = std::min<std::uint64_t>(endOffset, data.size());
   std::uint64_t pos = firstOffset;
   while (pos + 4 <= endOffset) {
-    DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version);
+    // Cheap checks first: a frame that fits and a plausible own handle; the CRC
+    // over the whole record only for the few candidates that pass.
+    DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version, false);
     std::uint64_t handle = 0;
-    if (env.valid && env.crcOk && env.dataStart + env.size + 2 <= endOffset && readOwnHandle(file, env, handle)) {
+    if (env.valid && env.dataStart + env.size + 2 <= endOffset && readOwnHandle(file, env, handle) &&
+        (file.handseed == 0 || handle < file.handseed) && dwgObjectCrcMatches(data, env)) {
       found.push_back(DwgObjectLocation{handle, pos});
       pos = env.dataStart + env.size + 2;
       continue;

@@ -7,6 +7,8 @@
 
 #include "DxfTwin.h"
 
+#include "CorpusFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,13 +18,10 @@
 
 namespace fs = std::filesystem;
 using namespace dwg;
+using dwgtest::readBytes;
 
 namespace {
 
-std::vector<std::uint8_t> readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool supportedMagic(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 6 &&
@@ -57,9 +56,6 @@ std::string hex(std::uint64_t v) {
 
 bool close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
-#define REQUIRE_CORPUS()                                                                                               \
-  if (!fs::exists(QV_CORPUS_DIR))                                                                                      \
-  GTEST_SKIP() << "no corpus at " << QV_CORPUS_DIR
 
 } // namespace
 
