@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Row n - 1 holds R, G, B of ACI n.
-extern const double aciRgbTable[255][3];
+extern const double (&aciRgbTable)[255][3];
 
 // Host colour number nearest to rgb; the first of equally near numbers wins.
 short nearest_host_color(const double rgb[3]);
