@@ -379,7 +379,9 @@ std::string DwgBitReader::readTVBytes() {
   return s;
 }
 
-std::u16string DwgBitReader::readTV() { return dwgDecodeText(readTVBytes(), m_codePage); }
+std::u16string DwgBitReader::readTV() {
+  return dwgDecodeText(readTVBytes(), m_codePage);
+}
 
 std::u16string DwgBitReader::readTU() {
   std::uint16_t len = static_cast<std::uint16_t>(readBS());

@@ -4,7 +4,7 @@
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
 
-#include "sdk/dwg/DwgCodePage.h"
+#include "sdk/rx/OdCodePage.h"
 
 #include <string>
 
@@ -139,8 +139,8 @@ constexpr VarDesc kHeaderVars[] = {
     {"$CMLSCALE", Code::BD, kFirst, kLast},
     {"$CELTSCALE", Code::BD, kFirst, kLast},
     {"$MENU", Code::T, kFirst, kLast},
-    {"$TDCREATE", Code::Time, kFirst, kLast},
-    {"$TDUPDATE", Code::Time, kFirst, kLast},
+    {"$TDUCREATE", Code::Time, kFirst, kLast},
+    {"$TDUUPDATE", Code::Time, kFirst, kLast},
     {nullptr, Code::BL, V::R2004, kLast},
     {nullptr, Code::BL, V::R2004, kLast},
     {nullptr, Code::BL, V::R2004, kLast},
@@ -529,13 +529,12 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
     if (isFlags)
       expandFlags(out, flags);
   }
-  addInt(out, "$MAINTVER", file.maintenanceVersion);
-  if (!dwgCodePageName(file.codePage).empty()) {
+  if (const char* cpName = odCodePageName(odCodePageFromDwgNumber(file.codePage)); cpName && *cpName) {
     DwgHeaderValue cp;
     cp.name = "$DWGCODEPAGE";
     cp.kind = DwgHeaderValue::Kind::Text;
-    std::string_view n = dwgCodePageName(file.codePage);
-    cp.text.assign(n.begin(), n.end());
+    for (const char* c = cpName; *c; ++c)
+      cp.text.push_back(static_cast<char16_t>(*c));
     out.values.push_back(std::move(cp));
   }
 
