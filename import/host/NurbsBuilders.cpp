@@ -18,6 +18,7 @@ constexpr double kConicWeight = 0.707106781;
 constexpr int kEllipsePoints = 9;
 constexpr int kEllipseKnots = 12;
 constexpr int kMaxInversionRounds = 50;
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 void copy3(const double* from, double* to) { std::memcpy(to, from, 3 * sizeof(double)); }
 
@@ -38,17 +39,26 @@ void cross(const double a[3], const double b[3], double out[3]) {
 double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Parameter of an ellipse piece's end from its angle: the quarter points snap, other
-// angles are found by inversion from the point, when there is one.
+// angles are found by inversion from the end point. Without an end point the point at
+// that angle of the ellipse (semi-axes a, b, major axis at theta in the view) stands in,
+// rather than letting the piece run over the whole ellipse.
 double endParam(double angle, const double* point, const double centre[3], short view,
-                nb_type* nb, double fallback) {
+                nb_type* nb, double a, double b, double theta) {
   if (std::fabs(angle - 90.0) < 0.01) return 1.0;
   if (std::fabs(angle - 180.0) < 0.01) return 2.0;
   if (std::fabs(angle - 270.0) < 0.01) return 3.0;
-  if (!point) return fallback;
-  double p[3], c[3];
-  world_to_view(point, view, p);
-  world_to_view(centre, view, c);
-  const double target[3] = {p[0] - c[0], p[1] - c[1], 0.0};
+  double target[3] = {0.0, 0.0, 0.0};
+  if (point) {
+    double p[3], c[3];
+    world_to_view(point, view, p);
+    world_to_view(centre, view, c);
+    target[0] = p[0] - c[0];
+    target[1] = p[1] - c[1];
+  } else {
+    const double x = a * std::cos(angle * kDegToRad), y = b * std::sin(angle * kDegToRad);
+    target[0] = x * std::cos(theta) - y * std::sin(theta);
+    target[1] = x * std::sin(theta) + y * std::cos(theta);
+  }
   double t = angle / 90.0;
   nurbs_param_at_point(target, nb, &t);
   return t;
@@ -169,8 +179,8 @@ bool ellipse_to_nurbs(double start, double end, const double* startPoint, const 
     }
   }
 
-  if (std::fabs(start) > 0.01) nb.t1 = endParam(std::fabs(start), sp, centre, view, &nb, 0.0);
-  if (end < 360.0) nb.t2 = endParam(end, ep, centre, view, &nb, 4.0);
+  if (std::fabs(start) > 0.01) nb.t1 = endParam(std::fabs(start), sp, centre, view, &nb, a, b, theta);
+  if (end < 360.0) nb.t2 = endParam(end, ep, centre, view, &nb, a, b, theta);
 
   for (int i = 0; i < kEllipsePoints; ++i) {
     double* p = nb.points + i * 4;
