@@ -12,6 +12,7 @@ namespace dwg {
 enum class DwgReadMode {
   Strict,  // a bad CRC or broken structure fails the read
   Recover, // problems are recorded in DwgFile::problems and reading goes on
+  PreviewOnly, // only what is needed for the thumbnail; problems never fail it
 };
 
 struct DwgContainerResult {

@@ -64,6 +64,7 @@ private:
   bool readPageMap();
   bool readSectionMap();
   const SectionInfo* section(std::string_view name) const;
+  void readPreview();
   // Assembles a section; false when it is absent or unusable (reported).
   bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out) { return assemble(s, out, m_problems); }
   bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
@@ -283,6 +284,16 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   return true;
 }
 
+void Container2004::readPreview() {
+  const SectionInfo* preview = section("AcDb:Preview");
+  if (!preview || preview->pages.empty())
+    return;
+  DwgProblems lenient(m_file, DwgReadMode::Recover); // a damaged preview never fails the drawing
+  std::vector<std::uint8_t> bytes;
+  if (assemble(*preview, bytes, lenient))
+    readDwgPreviewSection(bytes.data(), bytes.size(), firstPageDataOffset(*preview), lenient);
+}
+
 bool Container2004::read() {
   if (m_size < kPagesStart) {
     m_problems.report("file header", "file too short");
@@ -294,6 +305,10 @@ bool Container2004::read() {
   m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
   if (!readEncryptedHeader() || !readPageMap() || !readSectionMap())
     return false;
+  if (m_problems.previewOnly()) {
+    readPreview();
+    return true;
+  }
   std::uint32_t security = rawRL(m_data + 0x18);
   if (security & 1) {
     m_problems.report("file header", "drawing data is encrypted (password-protected drawing)");
@@ -340,11 +355,7 @@ bool Container2004::read() {
     if (assemble(*tmpl, bytes))
       readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
   }
-  if (const SectionInfo* preview = section("AcDb:Preview"); preview && !preview->pages.empty()) {
-    DwgProblems lenient(m_file, DwgReadMode::Recover); // a damaged preview never fails the drawing
-    if (assemble(*preview, bytes, lenient))
-      readDwgPreviewSection(bytes.data(), bytes.size(), firstPageDataOffset(*preview), lenient);
-  }
+  readPreview();
   return true;
 }
 

@@ -66,6 +66,7 @@ private:
   bool readPagesMap();
   bool readSectionsMap();
   const SectionInfo* section(std::string_view name) const;
+  void readPreview();
   bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
 
   const std::uint8_t* m_data;
@@ -285,6 +286,18 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   return true;
 }
 
+void Container2007::readPreview() {
+  const SectionInfo* preview = section("AcDb:Preview");
+  if (!preview || preview->pages.empty())
+    return;
+  DwgProblems lenient(m_file, DwgReadMode::Recover); // a damaged preview never fails the drawing
+  auto it = m_pages.find(preview->pages.front().pageId);
+  std::uint64_t base = it == m_pages.end() ? 0 : it->second.offset;
+  std::vector<std::uint8_t> bytes;
+  if (assemble(*preview, bytes, lenient))
+    readDwgPreviewSection(bytes.data(), bytes.size(), base, lenient);
+}
+
 bool Container2007::read() {
   if (m_size < kPagesBase) {
     m_problems.report("file header", "file too short");
@@ -296,6 +309,10 @@ bool Container2007::read() {
   m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
   if (!readFileHeader() || !readPagesMap() || !readSectionsMap())
     return false;
+  if (m_problems.previewOnly()) {
+    readPreview();
+    return true;
+  }
 
   std::vector<std::uint8_t> bytes;
   const SectionInfo* header = section("AcDb:Header");
@@ -337,13 +354,7 @@ bool Container2007::read() {
     if (assemble(*tmpl, bytes, m_problems))
       readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
   }
-  if (const SectionInfo* preview = section("AcDb:Preview"); preview && !preview->pages.empty()) {
-    DwgProblems lenient(m_file, DwgReadMode::Recover);
-    auto it = m_pages.find(preview->pages.front().pageId);
-    std::uint64_t base = it == m_pages.end() ? 0 : it->second.offset;
-    if (assemble(*preview, bytes, lenient))
-      readDwgPreviewSection(bytes.data(), bytes.size(), base, lenient);
-  }
+  readPreview();
   return true;
 }
 

@@ -54,6 +54,12 @@ bool readDwgContainerR13(const std::uint8_t* data, std::size_t size, DwgProblems
   if (dwgCrc16(kDwgCrc16Seed, data, crcPos) != storedCrc && !problems.report("file header", "CRC mismatch", true))
     return false;
 
+  if (problems.previewOnly()) {
+    if (imageOffset != 0 && imageOffset < size)
+      readDwgPreviewSection(data + imageOffset, size - imageOffset, imageOffset, problems);
+    return true;
+  }
+
   auto sectionFits = [&](const Locator& l) {
     return l.present && l.size > 0 && std::uint64_t(l.offset) + l.size <= size;
   };

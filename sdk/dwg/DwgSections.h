@@ -32,7 +32,8 @@ public:
   bool report(std::string where, std::string what, bool fixed = false);
   // Records something worth knowing that never fails a read (a damaged preview).
   void note(std::string where, std::string what);
-  bool recovering() const { return m_mode == DwgReadMode::Recover; }
+  bool recovering() const { return m_mode != DwgReadMode::Strict; }
+  bool previewOnly() const { return m_mode == DwgReadMode::PreviewOnly; }
   bool failed() const { return !m_error.empty(); }
   const std::string& error() const { return m_error; }
   DwgFile& file() { return m_file; }
