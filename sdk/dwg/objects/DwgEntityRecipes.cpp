@@ -639,7 +639,7 @@ void splineBody(DwgFieldReader& f) {
   }
   f.bl(71);
   if (fitForm) {
-    f.putInt(70, 8 | 1024);
+    f.putInt(70, 1024);
     f.bd(44);
     f.bd3(12);
     f.bd3(13);
@@ -651,7 +651,7 @@ void splineBody(DwgFieldReader& f) {
   bool rational = f.b();
   bool closed = f.b();
   bool periodic = f.b();
-  f.putInt(70, 8 | (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+  f.putInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
   f.bd(42);
   f.bd(43);
   std::int32_t knots = f.bl(72);
@@ -670,6 +670,7 @@ void spline(DwgFieldReader& f) { splineBody(f); }
 
 void helix(DwgFieldReader& f) {
   splineBody(f);
+  f.putText(100, u"AcDbHelix"); // its codes mean other things in the spline part
   f.bl(90);
   f.bl(91);
   f.bd3(10);

@@ -4,6 +4,7 @@
 #include "sdk/dwg/objects/DwgRecipes.h"
 
 #include "sdk/dwg/DwgCodePage.h"
+#include "sdk/dwg/objects/DwgValues.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,19 +109,6 @@ void blockHeader(DwgFieldReader& f) {
   }
 }
 
-// DXF lineweight value (hundredths of a millimetre, or -1/-2/-3) of a stored code.
-int lineweightOfCode(int code) {
-  static constexpr int kWidths[] = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
-                                    53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-  if (code >= 0 && code < 24)
-    return kWidths[code];
-  if (code == 30)
-    return -2;
-  if (code == 31)
-    return -3;
-  return -1;
-}
-
 void layer(DwgFieldReader& f) {
   recordPrefix(f);
   DwgRecord& r = f.record();
@@ -136,7 +124,7 @@ void layer(DwgFieldReader& f) {
     off = (w & 2) != 0;
     r.tableFlags |= ((w & 1) ? 1 : 0) | ((w & 4) ? 2 : 0) | ((w & 8) ? 4 : 0);
     f.putInt(290, (w & 16) ? 1 : 0);
-    f.putInt(370, lineweightOfCode((w & 0x3E0) >> 5));
+    f.putInt(370, dwgLineweightOfCode((w & 0x3E0) >> 5));
   }
   DwgColor c = f.cmc();
   std::size_t first = r.fields.size();
@@ -643,6 +631,7 @@ void dictionaryVar(DwgFieldReader& f) {
 // ---- layouts and plot settings --------------------------------------------
 
 void plotSettingsPart(DwgFieldReader& f) {
+  f.putText(100, u"AcDbPlotSettings"); // group 1 means another field in each part
   f.t(1);
   f.t(2);
   f.bs(70);

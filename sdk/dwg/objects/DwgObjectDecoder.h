@@ -1,0 +1,25 @@
+#pragma once
+// Turns the objects of a DWG file into database objects.
+//
+// Every object of the object map is decoded at its offset (frame, type, common
+// data, extended data, the type's fields, handles, and from 2007 its strings)
+// and added to the database under its own handle, as the class that the DXF
+// reader would create for it; classes without a stand-in become proxies that
+// keep their class names. Then tables, block records with their entities in
+// drawing order, polylines with their vertices, inserts with their attributes,
+// layouts, dictionaries and groups are linked.
+//
+// An object that cannot be decoded is skipped; with an audit record it is
+// counted there (one error, fixed by leaving the object out), as are broken
+// links that were worked around and objects whose CRC does not match.
+
+class OdDbDatabase;
+class OdDbAuditInfo;
+
+namespace dwg {
+
+struct DwgFile;
+
+void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull);
+
+} // namespace dwg

@@ -1,0 +1,20 @@
+#pragma once
+// Small value conversions shared by the recipes and the database side.
+
+namespace dwg {
+
+// DXF lineweight (hundredths of a millimetre, -1 ByLayer, -2 ByBlock, -3
+// default) of the 5-bit code DWG stores.
+inline int dwgLineweightOfCode(int code) {
+  static constexpr int kWidths[] = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+                                    53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  if (code >= 0 && code < 24)
+    return kWidths[code];
+  if (code == 30)
+    return -2;
+  if (code == 31)
+    return -3;
+  return -1;
+}
+
+} // namespace dwg
