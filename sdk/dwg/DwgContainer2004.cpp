@@ -317,13 +317,15 @@ bool Container2004::read() {
 
   std::vector<std::uint8_t> bytes;
   const SectionInfo* header = section("AcDb:Header");
-  if (!header || !assemble(*header, bytes)) {
+  bool headerRead = header && assemble(*header, bytes) &&
+                    readDwgHeaderSection(bytes.data(), bytes.size(), m_problems);
+  if (!headerRead) {
     if (!header)
       m_problems.report("AcDb:Header", "section missing");
-    return false;
+    // Recovery goes on with the header defaults; the objects do not need it.
+    if (!m_problems.recovering() || m_problems.failed())
+      return false;
   }
-  if (!readDwgHeaderSection(bytes.data(), bytes.size(), m_problems))
-    return false;
 
   const SectionInfo* classes = section("AcDb:Classes");
   if (!classes || !assemble(*classes, bytes)) {

@@ -65,12 +65,16 @@ bool readDwgContainerR13(const std::uint8_t* data, std::size_t size, DwgProblems
   };
 
   const Locator& header = locators[kHeaderVars];
-  if (!sectionFits(header)) {
-    problems.report("header variables", "section locator outside the file");
-    return false;
+  bool headerRead = sectionFits(header) && readDwgHeaderSection(data + header.offset, header.size, problems);
+  if (!headerRead) {
+    if (!sectionFits(header))
+      problems.report("header variables", "section locator outside the file");
+    if (!problems.recovering() || problems.failed())
+      return false;
+    // The second header repeats the handles of the tables and dictionaries.
+    if (readDwgSecondHeader(data, size, problems))
+      problems.report("header variables", "handles of tables and dictionaries taken from the second header", true);
   }
-  if (!readDwgHeaderSection(data + header.offset, header.size, problems))
-    return false;
 
   const Locator& classes = locators[kClasses];
   if (!sectionFits(classes)) {

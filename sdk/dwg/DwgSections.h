@@ -54,6 +54,11 @@ bool readDwgObjectMap(const std::uint8_t* data, std::size_t size, DwgProblems& p
 // file offsets.
 bool readDwgPreviewSection(const std::uint8_t* data, std::size_t size, std::uint64_t baseOffset,
                            DwgProblems& problems);
+// R13-2000: finds the second file header (it follows the object map) and takes
+// from it the next free handle and the handles of the table controls and the
+// three dictionaries. False when there is none that reads.
+bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+
 // The template section: a description string and MEASUREMENT.
 void readDwgTemplateSection(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
 

@@ -162,3 +162,23 @@ TEST(DwgContainerDamage, PagedFileWithADamagedHeaderPage) {
     EXPECT_FALSE(refusedThenRecovered(damaged, "AcDb:Header").objectMap.empty());
   }
 }
+
+TEST(DwgContainerDamage, LostHeaderVariablesFallBackOnTheSecondHeader) {
+  REQUIRE_CORPUS();
+  for (const char* name : {"example_r13.dwg", "example_r14.dwg", "example_2000.dwg"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> bytes = corpusFile(name);
+    DwgFile original;
+    ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, original).ok);
+    // Locator record 0 is the header variables: point its size past the file.
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[0x19 + 5 + 3] = 0x7F;
+    // (That also spoils the file header's CRC, the first fault a strict read meets.)
+    DwgFile recovered = refusedThenRecovered(damaged, "file header");
+    EXPECT_TRUE(hasProblem(recovered, "header variables"));
+    for (std::string_view h : {hv::kBlockControl, hv::kLayerControl, hv::kDictionaryNamedObjects})
+      EXPECT_EQ(recovered.header.handle(h), original.header.handle(h)) << h;
+    EXPECT_EQ(recovered.handseed, original.handseed);
+    EXPECT_EQ(recovered.objectMap.size(), original.objectMap.size());
+  }
+}
