@@ -21,6 +21,7 @@
 #include "sdk/rx/OdStreamBuf.h"
 
 class OdDbHostAppServices;
+class OdDbDatabaseSummaryInfo;
 
 // Header variables with their own accessors: X(NAME, type, DXF group, default).
 // Accessors are getNAME() and setNAME(value). Types as in OdDbDimVars.h, plus
@@ -202,6 +203,9 @@ class OdDbDatabase : public OdRxObject {
   OdString getFilename() const { return m_fileName; }
   void setFilename(const OdString& name) { m_fileName = name; }
   void closeInput() {}
+  // The stored summary information (see OdDbSummaryInfo.h); null when none.
+  OdSmartPtr<OdDbDatabaseSummaryInfo> summaryInfo() const;
+  void setSummaryInfo(OdDbDatabaseSummaryInfo* info);
   // Writes the drawing through the writer registered for the save type; throws
   // OdError(eNotImplementedYet) when none is.
   void writeFile(OdStreamBuf* stream, OdDb::SaveType type, OdDb::DwgVersion version, bool saveThumbnail = false,
@@ -219,6 +223,7 @@ class OdDbDatabase : public OdRxObject {
   std::deque<OdDbStub> m_stubs;
   std::unordered_map<OdUInt64, OdDbStub*> m_byHandle;
   std::size_t m_objectCount = 0;
+  std::vector<OdDbStub*> m_addOrder;
   OdDbHandle m_handseed{1};
   OdDbObjectId m_tables[OdDb::kTableKindCount];
   OdDbObjectId m_namedObjects;
@@ -231,6 +236,7 @@ class OdDbDatabase : public OdRxObject {
   std::vector<OdString> m_otherOrder;
   OdDbHostAppServices* m_services = nullptr;
   OdString m_fileName;
+  OdSmartPtr<OdDbDatabaseSummaryInfo> m_summary;
 };
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
 

@@ -66,6 +66,9 @@ class OdDbEntity : public OdDbObject {
   // current values (CLAYER, CECOLOR, CELTYPE, CELTSCALE, CELWEIGHT); layer "0"
   // and by-layer values when the database has none.
   void setDatabaseDefaults(OdDbDatabase* db = nullptr, bool doSubents = false);
+  // Copies layer, colour, linetype, linetype scale, lineweight, visibility,
+  // material and plot style from another entity.
+  void setPropertiesFrom(const OdDbEntity* other);
 
   // Extents in world coordinates; eInvalidExtents when the class cannot tell.
   virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;

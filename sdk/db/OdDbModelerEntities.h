@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sdk/db/OdDbEntity.h"
+#include "sdk/rx/OdStreamBuf.h"
 
 // Modeler file type and version words (acisOut/acisIn): a type in the top byte
 // and the SAT version (700 for 7.0) in the low bits.

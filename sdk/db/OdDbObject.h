@@ -87,6 +87,13 @@ class OdDbObject : public OdRxObject {
 
   void copyFrom(const OdRxObject* source) override;
 
+ protected:
+  // Lets a new object know its future database (for look-ups by name before it
+  // is added); ignored for a resident object.
+  void setDatabaseHint(OdDbDatabase* db) {
+    if (!isDBRO()) m_database = db;
+  }
+
  private:
   friend class OdDbDatabase;
   friend class OdDbStub;

@@ -1,0 +1,103 @@
+#include "sdk/db/OdDbHatch.h"
+
+#include <cmath>
+
+QV_RX_DEFINE_MEMBERS(OdDbHatch, OdDbEntity, "HATCH", kConcrete)
+
+void OdDbHatch::setPattern(HatchPatternType type, const OdString& name) {
+  m_patternType = type;
+  m_patternName = name;
+  if (name.iCompare("SOLID") == 0) {
+    m_solidFill = true;
+    m_patternLines.clear();
+    return;
+  }
+  m_solidFill = false;
+  if (type == kUserDefined) rebuildUserPattern();
+}
+
+void OdDbHatch::setPatternAngle(double a) {
+  m_patternAngle = a;
+  if (m_patternType == kUserDefined && !m_solidFill) rebuildUserPattern();
+}
+void OdDbHatch::setPatternSpace(double s) {
+  m_patternSpace = s;
+  if (m_patternType == kUserDefined && !m_solidFill) rebuildUserPattern();
+}
+void OdDbHatch::setPatternDouble(bool on) {
+  m_patternDouble = on;
+  if (m_patternType == kUserDefined && !m_solidFill) rebuildUserPattern();
+}
+
+// A user-defined pattern: continuous lines at the pattern angle, one space
+// apart, and a second family at right angles when doubled.
+void OdDbHatch::rebuildUserPattern() {
+  m_patternLines.clear();
+  int families = m_patternDouble ? 2 : 1;
+  for (int k = 0; k < families; ++k) {
+    OdDbHatchPatternLine line;
+    line.angle = m_patternAngle + k * 1.5707963267948966;
+    // The offset runs perpendicular to the lines.
+    line.offset = OdGeVector2d(-std::sin(line.angle) * m_patternSpace, std::cos(line.angle) * m_patternSpace);
+    m_patternLines.push_back(line);
+  }
+}
+
+const OdDbHatchLoop& OdDbHatch::loopAt(int i) const {
+  if (i < 0 || i >= numLoops()) throw OdError_InvalidIndex();
+  return m_loops[static_cast<std::size_t>(i)];
+}
+
+void OdDbHatch::removeLoopAt(int i) {
+  if (i < 0 || i >= numLoops()) throw OdError_InvalidIndex();
+  m_loops.erase(m_loops.begin() + i);
+}
+
+const OdDbHatchPatternLine& OdDbHatch::patternDefinitionAt(int i) const {
+  if (i < 0 || i >= numPatternDefinitions()) throw OdError_InvalidIndex();
+  return m_patternLines[static_cast<std::size_t>(i)];
+}
+
+void OdDbHatch::getPatternDefinitionAt(int i, double& angle, double& baseX, double& baseY, double& offsetX,
+                                       double& offsetY, OdGeDoubleArray& dashes) const {
+  const OdDbHatchPatternLine& line = patternDefinitionAt(i);
+  angle = line.angle;
+  baseX = line.basePoint.x;
+  baseY = line.basePoint.y;
+  offsetX = line.offset.x;
+  offsetY = line.offset.y;
+  dashes = line.dashes;
+}
+
+OdResult OdDbHatch::getGeomExtents(OdGeExtents3d& extents) const {
+  OdGeExtents3d e;
+  OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
+  auto add = [&](const OdGePoint2d& p) {
+    OdGePoint3d q(p.x, p.y, m_elevation);
+    e.addPoint(q.transformBy(toWorld));
+  };
+  auto addCircle = [&](const OdGePoint2d& c, double r) {
+    add(OdGePoint2d(c.x - r, c.y - r));
+    add(OdGePoint2d(c.x + r, c.y + r));
+  };
+  for (const OdDbHatchLoop& loop : m_loops) {
+    for (const OdGePoint2d& p : loop.vertices) add(p);
+    for (const OdDbHatchEdge& edge : loop.edges) {
+      switch (edge.type) {
+        case OdDbHatchEdge::kLine:
+          add(edge.start);
+          add(edge.end);
+          break;
+        case OdDbHatchEdge::kCircArc: addCircle(edge.center, edge.radius); break;
+        case OdDbHatchEdge::kEllArc: addCircle(edge.center, edge.majorAxis.length()); break;
+        case OdDbHatchEdge::kSpline:
+          for (const OdGePoint2d& p : edge.controlPoints) add(p);
+          for (const OdGePoint2d& p : edge.fitPoints) add(p);
+          break;
+      }
+    }
+  }
+  if (!e.isValidExtents()) return eInvalidExtents;
+  extents = e;
+  return eOk;
+}

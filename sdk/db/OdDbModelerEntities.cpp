@@ -1,0 +1,37 @@
+#include "sdk/db/OdDbModelerEntities.h"
+
+#include <vector>
+
+QV_RX_DEFINE_MEMBERS(OdDb3dSolid, OdDbEntity, "3DSOLID", kConcrete)
+QV_RX_DEFINE_MEMBERS(OdDbRegion, OdDbEntity, "REGION", kConcrete)
+QV_RX_DEFINE_MEMBERS(OdDbBody, OdDbEntity, "BODY", kConcrete)
+QV_RX_DEFINE_MEMBERS(OdAsSurfBody, OdDbBody, "", kConcrete)
+QV_RX_DEFINE_MEMBERS(OdDbSurface, OdDbEntity, "SURFACE", kConcrete)
+
+OdResult OdDbModelerData::acisOut(OdStreamBuf* stream, AfTypeVer typeVer) const {
+  if (!stream) return eInvalidInput;
+  if (m_binary && (typeVer & OdAf::kTypeAscii)) return eNotApplicable;
+  if (!m_data.empty()) stream->putBytes(m_data.data(), static_cast<OdUInt32>(m_data.size()));
+  return eOk;
+}
+
+OdResult OdDbModelerData::acisIn(OdStreamBuf* stream, OdStreamBuf*) {
+  if (!stream) return eInvalidInput;
+  std::string data;
+  // Read in bounded chunks; a stream longer than 1 GiB is not a body.
+  constexpr OdUInt64 kMax = 1ull << 30;
+  OdUInt64 left = stream->length() > stream->tell() ? stream->length() - stream->tell() : 0;
+  if (left > kMax) return eInvalidInput;
+  data.resize(static_cast<std::size_t>(left));
+  if (left) stream->getBytes(data.data(), static_cast<OdUInt32>(left));
+  bool binary = data.size() >= 15 && data.compare(0, 15, "ACIS BinaryFile") == 0;
+  // A SAT text starts with its version line: digits.
+  bool text = !binary && !data.empty() && data[0] >= '0' && data[0] <= '9';
+  if (!binary && !text) {
+    m_data.clear();
+    return eInvalidInput;
+  }
+  m_data = std::move(data);
+  m_binary = binary;
+  return eOk;
+}
