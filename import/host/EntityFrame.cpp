@@ -63,10 +63,9 @@ bool ent_in_clip_window(const ent* e) {
       double c[3];
       view_to_world(a.centre, a.view, c);
       const double r = a.radius;
-      const bool boxTouches = c[0] + r >= clipWindow.xmin - kClipMargin &&
-                              c[0] - r <= clipWindow.xmax + kClipMargin &&
-                              c[1] + r >= clipWindow.ymin - kClipMargin &&
-                              c[1] - r <= clipWindow.ymax + kClipMargin;
+      const bool boxTouches =
+          c[0] + r >= clipWindow.xmin - kClipMargin && c[0] - r <= clipWindow.xmax + kClipMargin &&
+          c[1] + r >= clipWindow.ymin - kClipMargin && c[1] - r <= clipWindow.ymax + kClipMargin;
       return boxTouches && pt_in_clip_window(a.startPoint) && pt_in_clip_window(a.endPoint);
     }
     case ENT_NOTE:

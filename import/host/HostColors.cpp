@@ -76,8 +76,9 @@ short nearest_host_color(const double rgb[3]) {
   for (int i = 0; i < MAX_RGB_INDEX; ++i) {
     double c[3];
     paletteRgb(i, c);
-    const double d = std::sqrt((rgb[0] - c[0]) * (rgb[0] - c[0]) + (rgb[1] - c[1]) * (rgb[1] - c[1]) +
-                               (rgb[2] - c[2]) * (rgb[2] - c[2]));
+    const double d =
+        std::sqrt((rgb[0] - c[0]) * (rgb[0] - c[0]) + (rgb[1] - c[1]) * (rgb[1] - c[1]) +
+                  (rgb[2] - c[2]) * (rgb[2] - c[2]));
     if (d < bestDistance) {
       bestDistance = d;
       best = static_cast<short>(i);
@@ -106,8 +107,8 @@ int nearest_aci(double r, double g, double b) {
   double bestDistance = INFINITY;
   for (int aci = 1; aci <= 255; ++aci) {
     const double* row = aciRgbTable[aci - 1];
-    const double d =
-        std::sqrt((r - row[0]) * (r - row[0]) + (g - row[1]) * (g - row[1]) + (b - row[2]) * (b - row[2]));
+    const double d = std::sqrt((r - row[0]) * (r - row[0]) + (g - row[1]) * (g - row[1]) +
+                               (b - row[2]) * (b - row[2]));
     if (d < bestDistance) {
       bestDistance = d;
       best = aci;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/Views.h"
+#include "import/host/Vec3.h"
 #include "import/host/ViewMatrices.h"
 #include "plugin/ErrorTrace.h"
 
@@ -26,29 +27,15 @@ void rotateXY(double v[3], double angle) {
   v[1] = y;
 }
 
-void normalise(double v[3]) {
-  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (len == 0.0) return;
-  for (int i = 0; i < 3; ++i) v[i] /= len;
-}
-
-void cross(const double a[3], const double b[3], double out[3]) {
-  const double x = a[1] * b[2] - a[2] * b[1];
-  const double y = a[2] * b[0] - a[0] * b[2];
-  const double z = a[0] * b[1] - a[1] * b[0];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
-
 }  // namespace
 
 int push_insert_xform(const double base[3], const double normal[3], const double insert[3],
                       double sx, double sy, double sz, double rotation, int) {
   if (insertXformStack.depth >= kMaxInsertXforms) {
     ++insertXformStack.pending;
-    TraceLine("block references nested deeper than 50 levels (a block that contains itself?): "
-              "the contents of the deeper block are not converted");
+    TraceLine(
+        "block references nested deeper than 50 levels (a block that contains itself?): "
+        "the contents of the deeper block are not converted");
     return 0;
   }
   insertXformStruct& e = insertXformStack.entries[insertXformStack.depth];
@@ -84,15 +71,15 @@ void arbitrary_axis_frame(const double n[3], double m[3][3]) {
   static const double kWorldZ[3] = {0, 0, 1};
   double x[3];
   if (std::fabs(n[0]) < kArbitraryAxisLimit && std::fabs(n[1]) < kArbitraryAxisLimit)
-    cross(kWorldY, n, x);
+    vec3::cross(kWorldY, n, x);
   else
-    cross(kWorldZ, n, x);
-  normalise(x);
+    vec3::cross(kWorldZ, n, x);
+  vec3::normalise(x);
   double z[3] = {n[0], n[1], n[2]};
-  normalise(z);
+  vec3::normalise(z);
   double y[3];
-  cross(z, x, y);
-  normalise(y);
+  vec3::cross(z, x, y);
+  vec3::normalise(y);
   for (int i = 0; i < 3; ++i) {
     m[0][i] = x[i];
     m[1][i] = y[i];
@@ -101,8 +88,8 @@ void arbitrary_axis_frame(const double n[3], double m[3][3]) {
 }
 
 short normal_to_view(const double n[3]) {
-  static const double kTargets[6][3] = {{0, 0, 1}, {0, -1, 0}, {0, 1, 0},
-                                        {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+  static const double kTargets[6][3] = {{0, 0, 1},  {0, -1, 0}, {0, 1, 0},
+                                        {0, 0, -1}, {1, 0, 0},  {-1, 0, 0}};
   for (int row = 0; row < 6; ++row) {
     if (std::fabs(n[0] - kTargets[row][0]) <= kNormalMatch &&
         std::fabs(n[1] - kTargets[row][1]) <= kNormalMatch &&
@@ -170,7 +157,8 @@ void mirror_arc_angles(double* start, double* sweep) {
 }
 
 void xform_angle(double* angle) {
-  for (int k = insertXformStack.depth - 1; k >= 0; --k) *angle += insertXformStack.entries[k].rotation;
+  for (int k = insertXformStack.depth - 1; k >= 0; --k)
+    *angle += insertXformStack.entries[k].rotation;
   if (viewportMode) *angle += viewportXform.rotation;
 }
 

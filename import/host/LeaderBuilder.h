@@ -7,5 +7,4 @@
 void import_leader(const double (*vertices)[3], int count, const double normal[3], int arrow,
                    double arrowSize);
 // Vertices already transformed. True when a host leader was stored.
-bool build_leader(const double (*vertices)[3], int count, short view, char arrow,
-                  double arrowSize);
+bool build_leader(const double (*vertices)[3], int count, short view, char arrow, double arrowSize);

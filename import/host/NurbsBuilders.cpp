@@ -10,6 +10,7 @@
 #include "host/Views.h"
 #include "import/host/EntityFrame.h"
 #include "import/host/InsertXformStack.h"
+#include "import/host/Vec3.h"
 #include "plugin/ImportState.h"
 
 namespace {
@@ -20,30 +21,12 @@ constexpr int kEllipseKnots = 12;
 constexpr int kMaxInversionRounds = 50;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-void copy3(const double* from, double* to) { std::memcpy(to, from, 3 * sizeof(double)); }
-
-double length3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-void normalise(double v[3]) {
-  const double len = length3(v);
-  if (len == 0.0) return;
-  for (int i = 0; i < 3; ++i) v[i] /= len;
-}
-
-void cross(const double a[3], const double b[3], double out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Parameter of an ellipse piece's end from its angle: the quarter points snap, other
 // angles are found by inversion from the end point. Without an end point the point at
 // that angle of the ellipse (semi-axes a, b, major axis at theta in the view) stands in,
 // rather than letting the piece run over the whole ellipse.
-double endParam(double angle, const double* point, const double centre[3], short view,
-                nb_type* nb, double a, double b, double theta) {
+double endParam(double angle, const double* point, const double centre[3], short view, nb_type* nb,
+                double a, double b, double theta) {
   if (std::fabs(angle - 90.0) < 0.01) return 1.0;
   if (std::fabs(angle - 180.0) < 0.01) return 2.0;
   if (std::fabs(angle - 270.0) < 0.01) return 3.0;
@@ -113,8 +96,8 @@ bool ellipse_to_nurbs(double start, double end, const double* startPoint, const 
                       double a, double b) {
   const int savedViews = n_views;
   double z[3];
-  copy3(normal, z);
-  normalise(z);
+  vec3::copy(normal, z);
+  vec3::normalise(z);
   double m[3][3];
   char ok = 0;
   short view = 0;
@@ -146,9 +129,9 @@ bool ellipse_to_nurbs(double start, double end, const double* startPoint, const 
   static const double kKnots[kEllipseKnots] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
   std::memcpy(nb.knots, kKnots, sizeof kKnots);
   const double w = kConicWeight;
-  const double cps[kEllipsePoints][4] = {{1, a, 0, 0},  {w, a, b, 0},   {1, 0, b, 0},
-                                         {w, -a, b, 0}, {1, -a, 0, 0},  {w, -a, -b, 0},
-                                         {1, 0, -b, 0}, {w, a, -b, 0},  {1, a, 0, 0}};
+  const double cps[kEllipsePoints][4] = {{1, a, 0, 0},  {w, a, b, 0},  {1, 0, b, 0},
+                                         {w, -a, b, 0}, {1, -a, 0, 0}, {w, -a, -b, 0},
+                                         {1, 0, -b, 0}, {w, a, -b, 0}, {1, a, 0, 0}};
   std::memcpy(nb.points, cps, sizeof cps);
 
   const double* sp = startPoint;
@@ -179,7 +162,8 @@ bool ellipse_to_nurbs(double start, double end, const double* startPoint, const 
     }
   }
 
-  if (std::fabs(start) > 0.01) nb.t1 = endParam(std::fabs(start), sp, centre, view, &nb, a, b, theta);
+  if (std::fabs(start) > 0.01)
+    nb.t1 = endParam(std::fabs(start), sp, centre, view, &nb, a, b, theta);
   if (end < 360.0) nb.t2 = endParam(end, ep, centre, view, &nb, a, b, theta);
 
   for (int i = 0; i < kEllipsePoints; ++i) {
@@ -188,8 +172,8 @@ bool ellipse_to_nurbs(double start, double end, const double* startPoint, const 
     if (view > 1) view_to_world(q, view, q);
     for (int k = 0; k < 3; ++k) p[k + 1] = q[k] + centre[k];
   }
-  copy3(nb.points + 1, nb.firstPoint);
-  copy3(nb.points + (kEllipsePoints - 1) * 4 + 1, nb.lastPoint);
+  vec3::copy(nb.points + 1, nb.firstPoint);
+  vec3::copy(nb.points + (kEllipsePoints - 1) * 4 + 1, nb.lastPoint);
 
   if (reversed) {
     reverse_real_array(kEllipsePoints, 4, nb.points);
@@ -199,13 +183,13 @@ bool ellipse_to_nurbs(double start, double end, const double* startPoint, const 
     nb.t1 = -nb.t2;
     nb.t2 = -t1;
     double tmp[3];
-    copy3(nb.firstPoint, tmp);
-    copy3(nb.lastPoint, nb.firstPoint);
-    copy3(tmp, nb.lastPoint);
+    vec3::copy(nb.firstPoint, tmp);
+    vec3::copy(nb.lastPoint, nb.firstPoint);
+    vec3::copy(tmp, nb.lastPoint);
   }
   if (!(nb.t1 < nb.t2)) nb.t1 = nb.t2 - 1e-6;
   nbrat_3d_to_4d(&nb);
-  copy3(z, nb.planeNormal);
+  vec3::copy(z, nb.planeNormal);
 
   // The piece's own ends decide, not the ellipse's point at 0 degrees.
   if (clipWindow.on && !endsInClipWindow(nb)) {
@@ -224,41 +208,41 @@ void import_ellipse(const double centre[3], const double majorAxis[3], double ra
                     const double* endPoint) {
   if (insert_xform_overflow()) return;
   double c[3], M[3], N[3];
-  copy3(centre, c);
-  copy3(majorAxis, M);
-  copy3(normal, N);
+  vec3::copy(centre, c);
+  vec3::copy(majorAxis, M);
+  vec3::copy(normal, N);
   // The minor axis direction in block coordinates, to see whether the transforms turn
   // the ellipse's sense of rotation.
   double n0[3], minor[3];
-  copy3(normal, n0);
-  normalise(n0);
-  cross(n0, majorAxis, minor);
+  vec3::copy(normal, n0);
+  vec3::normalise(n0);
+  vec3::cross(n0, majorAxis, minor);
   xform_point(c);
   xform_vector(M);
   xform_vector(N);
   xform_vector(minor);
-  normalise(N);
+  vec3::normalise(N);
   double S[3], E[3];
   const double* sp = nullptr;
   const double* ep = nullptr;
   if (startPoint) {
-    copy3(startPoint, S);
+    vec3::copy(startPoint, S);
     xform_point(S);
     sp = S;
   }
   if (endPoint) {
-    copy3(endPoint, E);
+    vec3::copy(endPoint, E);
     xform_point(E);
     ep = E;
   }
   // A mirroring transform turns the ellipse clockwise about the transformed normal; the
   // opposite normal keeps its angles counter-clockwise from the transformed major axis.
   double expectedMinor[3];
-  cross(N, M, expectedMinor);
-  if (dot3(expectedMinor, minor) < 0.0)
+  vec3::cross(N, M, expectedMinor);
+  if (vec3::dot(expectedMinor, minor) < 0.0)
     for (double& v : N) v = -v;
 
-  const double a = length3(M);
+  const double a = vec3::length(M);
   const double b = a * ratio;
   if (std::fabs(start) < 1e-6) start = 0.0;
   if (std::fabs(360.0 - end) < 1e-6) end = 360.0;

@@ -23,7 +23,8 @@ void nurbs_param_at_point(const double target[3], nb_type* nb, double* t);
 void nurbs_unweight_points(nb_type* nb);
 
 class OdDbSpline;
-template <class T> class OdSmartPtr;
+template <class T>
+class OdSmartPtr;
 // Reads the spline's NURBS data and stores it; errors are traced, nothing is stored.
 void ConvertSpline(OdSmartPtr<OdDbSpline> spline);
 
@@ -32,6 +33,6 @@ void import_nurbs(short pointCount, double (*points)[3], short knotCount, const 
                   uint8_t closed, uint8_t periodic, uint16_t degree, uint8_t rational,
                   const double* weights, double t0, double t1);
 // Control points already transformed; t0..t1 the used range.
-void store_nurbs(int pointCount, int knotCount, uint8_t rational, uint8_t closed,
-                 uint8_t periodic, uint16_t degree, const double (*points)[3],
-                 const double* knots, const double* weights, double t0, double t1);
+void store_nurbs(int pointCount, int knotCount, uint8_t rational, uint8_t closed, uint8_t periodic,
+                 uint16_t degree, const double (*points)[3], const double* knots,
+                 const double* weights, double t0, double t1);

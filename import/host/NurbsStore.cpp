@@ -17,13 +17,13 @@ void import_nurbs(short pointCount, double (*points)[3], short knotCount, const 
                   const double* weights, double t0, double t1) {
   if (insert_xform_overflow() || pointCount <= 0 || !points) return;
   for (int i = 0; i < pointCount; ++i) xform_point(points[i]);
-  store_nurbs(pointCount, knotCount, rational, closed, periodic, degree, points, knots, weights,
-              t0, t1);
+  store_nurbs(pointCount, knotCount, rational, closed, periodic, degree, points, knots, weights, t0,
+              t1);
 }
 
-void store_nurbs(int pointCount, int knotCount, uint8_t rational, uint8_t closed,
-                 uint8_t periodic, uint16_t degree, const double (*points)[3],
-                 const double* knots, const double* weights, double t0, double t1) {
+void store_nurbs(int pointCount, int knotCount, uint8_t rational, uint8_t closed, uint8_t periodic,
+                 uint16_t degree, const double (*points)[3], const double* knots,
+                 const double* weights, double t0, double t1) {
   // A curve the host could not evaluate is not stored.
   if (pointCount < 2 || !points || !knots || degree < 1 || degree >= pointCount ||
       knotCount != pointCount + degree + 1 || pointCount > 0x7FFF || knotCount > 0x7FFF ||
@@ -65,9 +65,10 @@ void store_nurbs(int pointCount, int knotCount, uint8_t rational, uint8_t closed
   if (!ent_in_clip_window(&entBuffer)) return;
 
   const bool importBlanked = (entBuffer.flags & ENT_FLAG_BLANKED) != 0;
-  if (std::fabs(t0 - knots[0]) <= kUntrimmedTol && std::fabs(t1 - knots[knotCount - 1]) <= kUntrimmedTol) {
-    put_nurbs_in_db(&nb, entBuffer.color, entBuffer.level, &entBuffer.attribs, importBlanked ? 1 : 0,
-                    nullptr);
+  if (std::fabs(t0 - knots[0]) <= kUntrimmedTol &&
+      std::fabs(t1 - knots[knotCount - 1]) <= kUntrimmedTol) {
+    put_nurbs_in_db(&nb, entBuffer.color, entBuffer.level, &entBuffer.attribs,
+                    importBlanked ? 1 : 0, nullptr);
     return;
   }
   // Trimmed: stored hidden with its whole range, then cut to t0..t1 and shown.

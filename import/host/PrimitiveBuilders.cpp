@@ -10,18 +10,9 @@
 #include "import/host/DimCollectors.h"
 #include "import/host/EntityFrame.h"
 #include "import/host/InsertXformStack.h"
+#include "import/host/Vec3.h"
 
 namespace {
-
-void copy3(const double* from, double* to) { std::memcpy(to, from, 3 * sizeof(double)); }
-
-double length3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-void normalise(double v[3]) {
-  const double len = length3(v);
-  if (len == 0.0) return;
-  for (int i = 0; i < 3; ++i) v[i] /= len;
-}
 
 bool transformsApply() { return insertXformStack.depth > 0 || in_viewport_xform(); }
 
@@ -68,8 +59,8 @@ void carryArcAngles(const double c0[3], short view0, double radius, const double
 void storeLineLike(const ent* e, const double a[3], const double b[3]) {
   ent line = {};
   line.type = ENT_LINE;
-  copy3(a, line.geom.line.start);
-  copy3(b, line.geom.line.end);
+  vec3::copy(a, line.geom.line.start);
+  vec3::copy(b, line.geom.line.end);
   char ok = 0;
   store_ent(&line, nullptr, static_cast<short>(e->flags), e->color, e->level, e->attribs, &ok);
 }
@@ -96,7 +87,7 @@ uint16_t pdmode_to_point_style(unsigned pdmode) {
 void import_point(const double p[3], int pdmode) {
   if (insert_xform_overflow()) return;
   double q[3];
-  copy3(p, q);
+  vec3::copy(p, q);
   xform_point(q);
   if (!pt_in_clip_window(q)) return;
   if (dimCollectMode >= 1) {
@@ -105,7 +96,7 @@ void import_point(const double p[3], int pdmode) {
   }
   entBuffer.type = ENT_POINT;
   entBuffer.attribs.pointStyle = pdmode_to_point_style(static_cast<unsigned>(pdmode));
-  copy3(q, entBuffer.geom.point.position);
+  vec3::copy(q, entBuffer.geom.point.position);
   // Mode 1 hides this point only: the header stays as the entity left it for what follows.
   short flags = static_cast<short>(entBuffer.flags);
   if (pdmode == 1) flags = static_cast<short>(flags | ENT_FLAG_BLANKED);
@@ -118,13 +109,13 @@ void import_line(const double p1[3], const double p2[3], double thickness, short
   entBuffer.type = ENT_LINE;
   double* s = entBuffer.geom.line.start;
   double* e = entBuffer.geom.line.end;
-  copy3(p1, s);
-  copy3(p2, e);
+  vec3::copy(p1, s);
+  vec3::copy(p2, e);
   xform_point(s);
   xform_point(e);
   if (!pt_in_clip_window(s) || !pt_in_clip_window(e)) return;
   const double d[3] = {e[0] - s[0], e[1] - s[1], e[2] - s[2]};
-  if (length3(d) <= tol) return;
+  if (vec3::length(d) <= tol) return;
   if (dimCollectMode >= 1) {
     collect_dim_line(s, e);
     return;
@@ -141,13 +132,13 @@ void import_line(const double p1[3], const double p2[3], double thickness, short
   viewAxisZ(view, ext);
   for (double& c : ext) c *= thickness;
   xform_vector(ext);
-  const double t = length3(ext);
+  const double t = vec3::length(ext);
   if (!(t > tol)) return;
   ent stored;
   if (get_ent_from_eptr(eptr, &stored) != 0) return;
   double dir[3];
-  copy3(ext, dir);
-  normalise(dir);
+  vec3::copy(ext, dir);
+  vec3::normalise(dir);
   extrude_sides(-1, &stored, t, dir);
   ent copy = stored;
   for (int i = 0; i < 3; ++i) {
@@ -168,18 +159,17 @@ void extrude_sides(short, const ent* e, double thickness, const double dir[3]) {
   }
   storeLineLike(e, s, s2);
   const double d[3] = {f[0] - s[0], f[1] - s[1], f[2] - s[2]};
-  if (length3(d) > tol) storeLineLike(e, f, f2);
+  if (vec3::length(d) > tol) storeLineLike(e, f, f2);
 }
 
-void import_solid(const double p1[3], const double p2[3], const double p3[3],
-                  const double p4[3]) {
+void import_solid(const double p1[3], const double p2[3], const double p3[3], const double p4[3]) {
   if (insert_xform_overflow()) return;
   if (dimCollectMode >= 1) {
     double q[4][3];
-    copy3(p1, q[0]);
-    copy3(p2, q[1]);
-    copy3(p3, q[2]);
-    copy3(p4, q[3]);
+    vec3::copy(p1, q[0]);
+    vec3::copy(p2, q[1]);
+    vec3::copy(p3, q[2]);
+    vec3::copy(p4, q[3]);
     for (auto& c : q) xform_point(c);
     collect_dim_arrowhead(q[0], q[1], q[2], q[3]);
     return;
@@ -209,25 +199,25 @@ void build_arc(int inWorld, const double centre[3], const double normal[3], doub
   // The arc's own plane, before the transforms: a centre given in view coordinates is
   // in this view.
   double n0[3];
-  copy3(normal, n0);
-  normalise(n0);
+  vec3::copy(normal, n0);
+  vec3::normalise(n0);
   const short view0 = normal_to_view(n0);
 
   double r = radius;
   xform_length(&r);
   double n[3];
-  copy3(n0, n);
+  vec3::copy(n0, n);
   xform_vector(n);
-  normalise(n);
+  vec3::normalise(n);
   const short view = normal_to_view(n);
 
   double c0[3];
   if (inWorld)
-    copy3(centre, c0);
+    vec3::copy(centre, c0);
   else
     view_to_world(centre, view0, c0);
   double c[3];
-  copy3(c0, c);
+  vec3::copy(c0, c);
   xform_point(c);
 
   double a0 = start, s0 = sweep;

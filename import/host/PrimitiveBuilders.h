@@ -15,8 +15,7 @@ void import_point(const double p[3], int pdmode);
 // thickness is carried along the Z axis of view (0 or 1: world Z).
 void import_line(const double p1[3], const double p2[3], double thickness, short view);
 // The four corners in the drawing entity's order: outline p1-p2, p3-p4, p1-p3, p2-p4.
-void import_solid(const double p1[3], const double p2[3], const double p3[3],
-                  const double p4[3]);
+void import_solid(const double p1[3], const double p2[3], const double p3[3], const double p4[3]);
 void import_arc(int inWorld, const double centre[3], double radius, const double normal[3],
                 double start, double sweep, double thickness);
 void import_circle(int inWorld, const double centre[3], double radius, const double normal[3],

@@ -47,8 +47,7 @@ void ViewportMatrixFromParams(const ViewportViewParams& view, OdGeMatrix3d& out)
   matCoords.setCoordSystem(OdGePoint3d::kOrigin, xAxis, yAxis, zAxis);
   const OdGeMatrix3d dcs2wcs = OdGeMatrix3d::rotation(twist, zAxis, view.viewTarget) *
                                OdGeMatrix3d::translation(view.viewTarget - OdGePoint3d::kOrigin) *
-                               matCoords *
-                               OdGeMatrix3d::translation(vc - OdGePoint3d::kOrigin);
+                               matCoords * OdGeMatrix3d::translation(vc - OdGePoint3d::kOrigin);
 
   OdGeMatrix3d perspMat;
   if (view.perspectiveOn) {

@@ -40,7 +40,8 @@ void ViewportMatrixFromParams(const ViewportViewParams& view, OdGeMatrix3d& out)
 
 // The same from the open viewport (see ViewportMatrix.cpp); errors go to the caller.
 class OdDbViewport;
-template <class T> class OdSmartPtr;
+template <class T>
+class OdSmartPtr;
 void GetViewportMatrix(OdSmartPtr<OdDbViewport> viewport, OdGeMatrix3d& out);
 
 // Appends a copy; returns its index (the count before the append).

@@ -13,15 +13,35 @@ struct AciRow {
 
 // Rows as the host's colour table fixes them, including 255 (not 229) and 7 (black).
 const AciRow kAciRows[] = {
-    {1, 255, 0, 0},     {2, 255, 255, 0},   {3, 0, 255, 0},     {4, 0, 255, 255},
-    {5, 0, 0, 255},     {6, 255, 0, 255},   {7, 0, 0, 0},       {8, 128, 128, 128},
-    {9, 192, 192, 192}, {10, 255, 0, 0},    {11, 255, 127, 127}, {12, 165, 0, 0},
-    {13, 165, 82, 82},  {20, 255, 63, 0},   {33, 165, 124, 82}, {249, 38, 19, 23},
-    {250, 0, 0, 0},     {251, 45, 45, 45},  {252, 91, 91, 91},  {253, 137, 137, 137},
-    {254, 183, 183, 183}, {255, 179, 179, 179},
+    {1, 255, 0, 0},
+    {2, 255, 255, 0},
+    {3, 0, 255, 0},
+    {4, 0, 255, 255},
+    {5, 0, 0, 255},
+    {6, 255, 0, 255},
+    {7, 0, 0, 0},
+    {8, 128, 128, 128},
+    {9, 192, 192, 192},
+    {10, 255, 0, 0},
+    {11, 255, 127, 127},
+    {12, 165, 0, 0},
+    {13, 165, 82, 82},
+    {20, 255, 63, 0},
+    {33, 165, 124, 82},
+    {249, 38, 19, 23},
+    {250, 0, 0, 0},
+    {251, 45, 45, 45},
+    {252, 91, 91, 91},
+    {253, 137, 137, 137},
+    {254, 183, 183, 183},
+    {255, 179, 179, 179},
     // further hue rows worked out by hand from the rule
-    {90, 0, 255, 0},    {91, 127, 255, 127}, {170, 0, 0, 255},  {18, 38, 0, 0},
-    {240, 255, 0, 63},  {45, 127, 111, 63},
+    {90, 0, 255, 0},
+    {91, 127, 255, 127},
+    {170, 0, 0, 255},
+    {18, 38, 0, 0},
+    {240, 255, 0, 63},
+    {45, 127, 111, 63},
 };
 
 TEST(AciTable, RowsAsGiven) {
@@ -58,7 +78,10 @@ TEST_F(HostColours, Aci7FollowsTheBackground) {
   struct Case {
     int r, g, b;
     short expected;
-  } cases[] = {{151, 151, 151, 0}, {150, 200, 200, 15}, {200, 150, 200, 15}, {255, 255, 255, 0},
+  } cases[] = {{151, 151, 151, 0},
+               {150, 200, 200, 15},
+               {200, 150, 200, 15},
+               {255, 255, 255, 0},
                {0, 0, 0, 15}};
   gr_back_color = 40;
   main_color = 9;
@@ -108,7 +131,8 @@ TEST_F(HostColours, FontQueries) {
   char face[64] = "untouched";
   uint8_t bold = 9, italic = 9, vertical = 9;
   int charset = -1;
-  EXPECT_FALSE(truetype_font_info(first - 1, face, &bold, &italic, &charset, &vertical, sizeof face));
+  EXPECT_FALSE(
+      truetype_font_info(first - 1, face, &bold, &italic, &charset, &vertical, sizeof face));
   EXPECT_FALSE(truetype_font_info(first + ttfontlist_count, face, &bold, &italic, &charset,
                                   &vertical, sizeof face));
   EXPECT_STREQ(face, "untouched");

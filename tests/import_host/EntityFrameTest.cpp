@@ -10,8 +10,8 @@ TEST_F(EntityFrame, HeaderDefaultsAndBackgroundRule) {
     short color;
     uint8_t back, main;
     uint8_t want;
-  } cases[] = {{-1, 0, 15, 3}, {5, 0, 15, 5}, {5, 5, 15, 15}, {5, 5, 5, 7}, {-1, 255, 255, 3},
-               {255, 255, 255, 1}};
+  } cases[] = {{-1, 0, 15, 3}, {5, 0, 15, 5},     {5, 5, 15, 15},
+               {5, 5, 5, 7},   {-1, 255, 255, 3}, {255, 255, 255, 1}};
   for (const auto& c : cases) {
     gr_back_color = c.back;
     main_color = c.main;
@@ -56,10 +56,11 @@ TEST_F(EntityFrame, ClipWindowEdgesAndRange) {
   const struct {
     double p[3];
     bool inside;
-  } cases[] = {{{0, 0, 0}, true},        {{10, 5, 0}, true},      {{-1e-8, 2, 0}, true},
-               {{-2e-8, 2, 0}, false},   {{5, 5 + 1e-8, 0}, true}, {{5, 5 + 2e-8, 0}, false},
-               {{5, 2, 1e39}, true},     {{11, 2, 0}, false}};
-  for (const auto& c : cases) EXPECT_EQ(pt_in_clip_window(c.p), c.inside) << c.p[0] << "," << c.p[1];
+  } cases[] = {{{0, 0, 0}, true},      {{10, 5, 0}, true},       {{-1e-8, 2, 0}, true},
+               {{-2e-8, 2, 0}, false}, {{5, 5 + 1e-8, 0}, true}, {{5, 5 + 2e-8, 0}, false},
+               {{5, 2, 1e39}, true},   {{11, 2, 0}, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(pt_in_clip_window(c.p), c.inside) << c.p[0] << "," << c.p[1];
   const double pts[] = {1, 1, 0, 99, 2, 2, 0, 99};
   EXPECT_TRUE(pts_in_clip_window(4, 2, pts));
   const double out[] = {1, 1, 0, 12, 2, 0};
@@ -71,8 +72,11 @@ TEST_F(EntityFrame, ClipWindowEdgesAndRange) {
   const struct {
     double p[3];
     bool ok;
-  } ranges[] = {{{1e37, 0, 0}, true}, {{1e38, 0, 0}, false}, {{0, -1e38, 0}, false},
-                {{0, 0, NAN}, false}, {{0, 0, INFINITY}, false}};
+  } ranges[] = {{{1e37, 0, 0}, true},
+                {{1e38, 0, 0}, false},
+                {{0, -1e38, 0}, false},
+                {{0, 0, NAN}, false},
+                {{0, 0, INFINITY}, false}};
   for (const auto& r : ranges) EXPECT_EQ(coords_in_range(r.p), r.ok);
 }
 

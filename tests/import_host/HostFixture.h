@@ -56,11 +56,11 @@ inline double dist3(const double a[3], const double b[3]) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-#define EXPECT_PT_NEAR(a, b, eps)                                                   \
-  do {                                                                              \
-    const double* pa_ = (a);                                                        \
-    const double* pb_ = (b);                                                        \
-    EXPECT_LE(dist3(pa_, pb_), (eps)) << "(" << pa_[0] << ", " << pa_[1] << ", "   \
-                                      << pa_[2] << ") vs (" << pb_[0] << ", "       \
-                                      << pb_[1] << ", " << pb_[2] << ")";           \
+#define EXPECT_PT_NEAR(a, b, eps)                                                          \
+  do {                                                                                     \
+    const double* pa_ = (a);                                                               \
+    const double* pb_ = (b);                                                               \
+    EXPECT_LE(dist3(pa_, pb_), (eps))                                                      \
+        << "(" << pa_[0] << ", " << pa_[1] << ", " << pa_[2] << ") vs (" << pb_[0] << ", " \
+        << pb_[1] << ", " << pb_[2] << ")";                                                \
   } while (0)

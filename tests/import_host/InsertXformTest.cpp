@@ -59,9 +59,13 @@ TEST_F(InsertXform, NestedReferencesMatchComposedTransforms) {
   const Reference middle = {{3, 0, 1}, {0, 0, -1}, {-4, 7, 0}, -1, 1, 1, kPi / 4};
   const Reference inner = {{0.5, -1, 2}, {s3, s3, s3}, {2, 2, 2}, 1.5, 1.5, -0.5, -kPi / 3};
   const Reference sideways = {{2, 1, 3}, {1, 0, 0}, {0, 0, 0}, 1, -3, 2, 1.0};
-  const std::vector<std::vector<Reference>> stacks = {
-      {outer}, {middle}, {inner}, {sideways}, {outer, middle}, {outer, middle, inner},
-      {sideways, inner, middle}};
+  const std::vector<std::vector<Reference>> stacks = {{outer},
+                                                      {middle},
+                                                      {inner},
+                                                      {sideways},
+                                                      {outer, middle},
+                                                      {outer, middle, inner},
+                                                      {sideways, inner, middle}};
   const double points[][3] = {{0, 0, 0}, {2, 1, 0}, {-3.5, 4.25, 1.5}, {10, -10, -2}};
   for (size_t s = 0; s < stacks.size(); ++s) {
     SCOPED_TRACE(s);
@@ -122,7 +126,8 @@ TEST_F(InsertXform, ArcsFollowNestedMirrorsAndRotations) {
     ASSERT_EQ(arcs.size(), 1u);
     const a_3d& arc = arcs[0].geom.arc;
     auto onDrawingArc = [&](double angle, double out[3]) {
-      const double p[3] = {centre[0] + radius * std::cos(angle), centre[1] + radius * std::sin(angle), 0};
+      const double p[3] = {centre[0] + radius * std::cos(angle),
+                           centre[1] + radius * std::sin(angle), 0};
       expected(composed, p, out);
     };
     double ws[3], we[3], wm[3];
@@ -169,8 +174,12 @@ TEST_F(InsertXform, NormalsToViews) {
   const struct {
     double n[3];
     short view;
-  } axis[] = {{{1e-7, -1e-7, 0.9999999}, 1}, {{0, -1, 0}, 2}, {{0, 1, 0}, 3},
-              {{0, 0, -1}, 4},             {{1, 0, 0}, 5},  {{-1, 0, 0}, 6}};
+  } axis[] = {{{1e-7, -1e-7, 0.9999999}, 1},
+              {{0, -1, 0}, 2},
+              {{0, 1, 0}, 3},
+              {{0, 0, -1}, 4},
+              {{1, 0, 0}, 5},
+              {{-1, 0, 0}, 6}};
   for (const auto& c : axis) EXPECT_EQ(normal_to_view(c.n), c.view);
   const double tilted[3] = {0, 0.9999995, 0.0009};
   const short v = normal_to_view(tilted);

@@ -13,8 +13,8 @@ class Leaders : public HostFixture {
   static void importLeader(const std::vector<std::array<double, 3>>& v, double size = 0.18,
                            const double* normal = nullptr) {
     static const double up[3] = {0, 0, 1};
-    import_leader(reinterpret_cast<const double(*)[3]>(v.data()), int(v.size()), normal ? normal : up,
-                  1, size);
+    import_leader(reinterpret_cast<const double(*)[3]>(v.data()), int(v.size()),
+                  normal ? normal : up, 1, size);
   }
 };
 
@@ -58,7 +58,8 @@ TEST_F(Leaders, PlacedThroughBlocksAndViews) {
   importLeader({{1, 1, 0}, {2, 2, 0}}, 0.5);
   auto leaders = stored(ENT_LEADER);
   ASSERT_EQ(leaders.size(), 1u);
-  const auto* pts = static_cast<const aPoint*>(mTableFindData(leaders[0].geom.leader.leaderPointsItem));
+  const auto* pts =
+      static_cast<const aPoint*>(mTableFindData(leaders[0].geom.leader.leaderPointsItem));
   const double first[3] = {12, 2, 0};
   EXPECT_PT_NEAR(pts[0].world, first, 1e-12);
   EXPECT_DOUBLE_EQ(leaders[0].geom.leader.leader.arrowLength, 1.0);  // scaled with the block

@@ -69,8 +69,8 @@ class Ellipses : public HostFixture {
     normal.normalize();
     const double a = major.length();
     OdGeVector3d minor = normal.crossProduct(major).normal();
-    OdGeEllipArc3d drawing(OdGePoint3d(c.centre[0], c.centre[1], c.centre[2]), major.normal(), minor, a,
-                           a * c.ratio, c.startDeg * kDeg, c.endDeg * kDeg);
+    OdGeEllipArc3d drawing(OdGePoint3d(c.centre[0], c.centre[1], c.centre[2]), major.normal(),
+                           minor, a, a * c.ratio, c.startDeg * kDeg, c.endDeg * kDeg);
     double s[3], e[3];
     toHost(drawing.startPoint(), s);
     toHost(drawing.endPoint(), e);
@@ -164,11 +164,13 @@ TEST_F(Ellipses, InsideMirroredAndRotatedBlocks) {
   ASSERT_EQ(push_insert_xform(base, z, at, -2, 2, 2, 0.6, 0), 1);
   const double base2[3] = {0, 0, 0}, at2[3] = {1, 1, 0};
   ASSERT_EQ(push_insert_xform(base2, z, at2, 1, -1, 1, -0.2, 0), 1);
-  const OdGeMatrix3d m =
-      OdGeMatrix3d::translation(OdGeVector3d(5, -3, 0)) * OdGeMatrix3d::rotation(0.6, OdGeVector3d::kZAxis) *
-      OdGeMatrix3d::scaling(OdGeScale3d(-2, 2, 2)) * OdGeMatrix3d::translation(OdGeVector3d(-1, 0, 0)) *
-      OdGeMatrix3d::translation(OdGeVector3d(1, 1, 0)) * OdGeMatrix3d::rotation(-0.2, OdGeVector3d::kZAxis) *
-      OdGeMatrix3d::scaling(OdGeScale3d(1, -1, 1));
+  const OdGeMatrix3d m = OdGeMatrix3d::translation(OdGeVector3d(5, -3, 0)) *
+                         OdGeMatrix3d::rotation(0.6, OdGeVector3d::kZAxis) *
+                         OdGeMatrix3d::scaling(OdGeScale3d(-2, 2, 2)) *
+                         OdGeMatrix3d::translation(OdGeVector3d(-1, 0, 0)) *
+                         OdGeMatrix3d::translation(OdGeVector3d(1, 1, 0)) *
+                         OdGeMatrix3d::rotation(-0.2, OdGeVector3d::kZAxis) *
+                         OdGeMatrix3d::scaling(OdGeScale3d(1, -1, 1));
   const EllipseCase c = {{2, 1, 0}, {3, 1, 0}, {0, 0, 1}, 0.5, 40, 160, 1};
   OdGeEllipArc3d arc;
   const auto curves = importCase(c, m, arc);
@@ -223,7 +225,8 @@ void importCurve(const OdGeNurbCurve3d& c, double t0, double t1) {
     weights.push_back(c.weightAt(i));
   }
   import_nurbs(short(pts.size()), reinterpret_cast<double(*)[3]>(pts.data()), short(knots.size()),
-               knots.data(), 0, 0, uint16_t(c.degree()), c.isRational() ? 1 : 0, weights.data(), t0, t1);
+               knots.data(), 0, 0, uint16_t(c.degree()), c.isRational() ? 1 : 0, weights.data(), t0,
+               t1);
 }
 
 TEST_F(Splines, StoredCurveEvaluatesAsTheDrawingsCurve) {
@@ -276,7 +279,8 @@ TEST_F(Splines, InsideABlockAndClipped) {
   const auto curves = stored(ENT_NURBS);
   ASSERT_EQ(curves.size(), 1u);
   const OdGeMatrix3d m = OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)) *
-                         OdGeMatrix3d::rotation(kPi / 2, OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(2);
+                         OdGeMatrix3d::rotation(kPi / 2, OdGeVector3d::kZAxis) *
+                         OdGeMatrix3d::scaling(2);
   for (double t : {0.0, 0.33, 0.71, 1.0}) {
     double p[3], want[3];
     eval_curve(&curves[0], 0, t, p, nullptr);

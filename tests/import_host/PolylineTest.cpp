@@ -13,7 +13,8 @@ class Polylines : public HostFixture {
     HostFixture::TearDown();
   }
   static void build(int is2d, int closed, const std::vector<std::array<double, 4>>& vertices,
-                    const double normal[3] = nullptr, double elevation = 0.0, double thickness = 0.0) {
+                    const double normal[3] = nullptr, double elevation = 0.0,
+                    double thickness = 0.0) {
     static const double up[3] = {0, 0, 1};
     begin_poly(is2d, closed, 0, elevation, normal ? normal : up, thickness);
     for (const auto& v : vertices) {
@@ -26,7 +27,8 @@ class Polylines : public HostFixture {
 };
 
 TEST_F(Polylines, SegmentsOfOpenAndClosed) {
-  const std::vector<std::array<double, 4>> square = {{0, 0, 0, 0}, {4, 0, 0, 0}, {4, 4, 0, 0}, {0, 4, 0, 0}};
+  const std::vector<std::array<double, 4>> square = {
+      {0, 0, 0, 0}, {4, 0, 0, 0}, {4, 4, 0, 0}, {0, 4, 0, 0}};
   build(1, 1, square);
   EXPECT_EQ(stored(ENT_LINE).size(), 4u);
   db_clear();
@@ -92,11 +94,13 @@ TEST_F(Polylines, BulgedSegmentsInTurnedBlocks) {
   const double base[3] = {1, 1, 0}, down[3] = {0, 0, -1}, at[3] = {10, 5, 2};
   ASSERT_EQ(push_insert_xform(base, down, at, 2, 2, 2, 0.5, 0), 1);
   const double tilted[3] = {0, 0.6, 0.8};
-  const std::vector<std::array<double, 4>> vertices = {{0, 0, 0, 0.5}, {3, 0, 0, 0}, {3, 2, 0, -1.5}, {0, 2, 0, 0}};
+  const std::vector<std::array<double, 4>> vertices = {
+      {0, 0, 0, 0.5}, {3, 0, 0, 0}, {3, 2, 0, -1.5}, {0, 2, 0, 0}};
   build(1, 0, vertices, tilted, 1.5);
   const OdGeMatrix3d block = OdGeMatrix3d::translation(OdGeVector3d(10, 5, 2)) *
                              OdGeMatrix3d::planeToWorld(OdGeVector3d(0, 0, -1)) *
-                             OdGeMatrix3d::rotation(0.5, OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(2) *
+                             OdGeMatrix3d::rotation(0.5, OdGeVector3d::kZAxis) *
+                             OdGeMatrix3d::scaling(2) *
                              OdGeMatrix3d::translation(OdGeVector3d(-1, -1, 0));
   const OdGeMatrix3d plane = OdGeMatrix3d::planeToWorld(OdGeVector3d(0, 0.6, 0.8));
   std::vector<std::array<double, 3>> world;
