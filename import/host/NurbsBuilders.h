@@ -7,7 +7,8 @@
 
 #include "host/Entity.h"
 
-// start and end in degrees, counter-clockwise from the major axis about the normal;
+// start and end in degrees: the ellipse's start and end parameters, counter-clockwise
+// from the major axis about the normal (end may exceed 360, start may be negative);
 // startPoint and endPoint are the arc's end points (block coordinates) or null.
 void import_ellipse(const double centre[3], const double majorAxis[3], double ratio,
                     const double normal[3], double start, double end, const double* startPoint,
