@@ -1,0 +1,93 @@
+#include "sdk/dwg/DwgReader.h"
+
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgHeaderApply.h"
+#include "sdk/dwg/objects/DwgObjectDecoder.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/services/OdDbAuditInfo.h"
+
+#include <string>
+
+namespace dwg {
+
+namespace {
+
+OdDb::DwgVersion databaseVersion(DwgVersion v) {
+  switch (v) {
+  case DwgVersion::R13:
+    return OdDb::vAC13;
+  case DwgVersion::R14:
+    return OdDb::vAC14;
+  case DwgVersion::R2000:
+    return OdDb::vAC15;
+  case DwgVersion::R2004:
+    return OdDb::vAC18;
+  case DwgVersion::R2007:
+    return OdDb::vAC21;
+  case DwgVersion::R2010:
+    return OdDb::vAC24;
+  case DwgVersion::R2013:
+    return OdDb::vAC27;
+  case DwgVersion::R2018:
+    return OdDb::vAC32;
+  default:
+    return OdDb::kDHL_Unknown;
+  }
+}
+
+OdResult errorCodeFor(const std::string& error) {
+  if (error.find("encrypted") != std::string::npos)
+    return eDecryptionError;
+  return eBadFileData;
+}
+
+// Problems of the container go to the audit: each one an error, fixed when the
+// reader worked around it.
+void reportProblems(const DwgFile& file, OdDbAuditInfo& audit) {
+  for (const DwgProblem& p : file.problems) {
+    audit.printError(OdString(p.where), OdString(p.what), "sound data", p.fixed ? "read what decodes" : "");
+  }
+}
+
+} // namespace
+
+// Until the object decoder is linked into the library, this empty stand-in lets
+// the container and the header be read alone; the decoder's definition wins.
+__attribute__((weak)) void decodeDwgObjects(const DwgFile&, OdDbDatabase&, OdDbAuditInfo*) {}
+
+void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
+  if (bytes.size() >= 6 && looksLikeDwg(bytes.data(), bytes.size()) &&
+      dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(bytes.data()), 6)) == DwgVersion::Unknown) {
+    std::string magic(reinterpret_cast<const char*>(bytes.data()), 6);
+    throw OdError(eUnsupportedVersion, OdString("DWG release not supported: " + magic));
+  }
+  DwgFile file;
+  DwgContainerResult r =
+      readDwgContainer(bytes.data(), bytes.size(), recoverAudit ? DwgReadMode::Recover : DwgReadMode::Strict, file);
+  if (recoverAudit)
+    reportProblems(file, *recoverAudit);
+  if (!r.ok) {
+    if (r.error.rfind("not a DWG", 0) == 0)
+      throw OdError(eUnknownFileFormat, OdString(r.error));
+    throw OdError(errorCodeFor(r.error), OdString("damaged DWG file: " + r.error));
+  }
+  db.setOriginalFileVersion(databaseVersion(file.version));
+  decodeDwgObjects(file, db, recoverAudit);
+  applyDwgHeader(file, db, recoverAudit);
+  if (recoverAudit) {
+    int added = db.addMissingStandardObjects();
+    if (added > 0) {
+      recoverAudit->errorsFound(added);
+      recoverAudit->errorsFixed(added);
+      recoverAudit->printInfo(OdString::formatted(L"%d missing standard objects added", added));
+    }
+  }
+}
+
+void readDwgDatabase(OdStreamBuf* stream, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
+  std::vector<std::uint8_t> bytes = readDwgStreamBytes(stream);
+  readDwgDatabase(bytes, db, recoverAudit);
+}
+
+} // namespace dwg
