@@ -14,26 +14,7 @@ namespace dwg {
 namespace {
 
 OdDb::DwgVersion databaseVersion(DwgVersion v) {
-  switch (v) {
-  case DwgVersion::R13:
-    return OdDb::vAC13;
-  case DwgVersion::R14:
-    return OdDb::vAC14;
-  case DwgVersion::R2000:
-    return OdDb::vAC15;
-  case DwgVersion::R2004:
-    return OdDb::vAC18;
-  case DwgVersion::R2007:
-    return OdDb::vAC21;
-  case DwgVersion::R2010:
-    return OdDb::vAC24;
-  case DwgVersion::R2013:
-    return OdDb::vAC27;
-  case DwgVersion::R2018:
-    return OdDb::vAC32;
-  default:
-    return OdDb::kDHL_Unknown;
-  }
+  return OdDb::versionFromAcadVer(std::string(dwgMagicOf(v)).c_str());
 }
 
 OdResult errorCodeFor(const std::string& error) {
