@@ -38,14 +38,18 @@ void reportProblems(const DwgFile& file, OdDbAuditInfo& audit) {
 __attribute__((weak)) void decodeDwgObjects(const DwgFile&, OdDbDatabase&, OdDbAuditInfo*) {}
 
 void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
-  if (bytes.size() >= 6 && looksLikeDwg(bytes.data(), bytes.size()) &&
-      dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(bytes.data()), 6)) == DwgVersion::Unknown) {
-    std::string magic(reinterpret_cast<const char*>(bytes.data()), 6);
+  readDwgDatabase(bytes.data(), bytes.size(), db, recoverAudit);
+}
+
+void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
+  if (looksLikeDwg(data, size) &&
+      dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6)) == DwgVersion::Unknown) {
+    std::string magic(reinterpret_cast<const char*>(data), 6);
     throw OdError(eUnsupportedVersion, OdString("DWG release not supported: " + magic));
   }
   DwgFile file;
   DwgContainerResult r =
-      readDwgContainer(bytes.data(), bytes.size(), recoverAudit ? DwgReadMode::Recover : DwgReadMode::Strict, file);
+      readDwgContainer(data, size, recoverAudit ? DwgReadMode::Recover : DwgReadMode::Strict, file);
   if (recoverAudit)
     reportProblems(file, *recoverAudit);
   if (!r.ok) {
