@@ -1,7 +1,9 @@
 #pragma once
 // Text of pre-2007 drawings is stored in the drawing's code page (the number in
-// the file header); this is the SDK's code page conversion under DWG numbers.
+// the file header), with the same \U+XXXX and \M+nXXXX escapes for characters
+// outside it as DXF text; this decodes it the way the DXF reader does.
 
+#include "sdk/dxf/DxfText.h"
 #include "sdk/rx/OdCodePage.h"
 
 #include <string>
@@ -12,7 +14,9 @@ namespace dwg {
 // Converts bytes in the given drawing code page to UTF-16. Bytes that do not
 // convert become U+FFFD.
 inline std::u16string dwgDecodeText(std::string_view bytes, int dwgCodePage) {
-  return odDecodeCodePage(bytes.data(), bytes.size(), odCodePageFromDwgNumber(dwgCodePage));
+  std::u16string out;
+  dxf::decodeText(bytes, odCodePageFromDwgNumber(dwgCodePage), out);
+  return out;
 }
 
 } // namespace dwg

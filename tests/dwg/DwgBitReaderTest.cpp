@@ -193,6 +193,14 @@ TEST(DwgBitReader, TextByRelease) {
     EXPECT_TRUE(r.ok());
   }
   {
+    // Characters outside the code page are stored escaped, as in DXF.
+    BitPattern p;
+    p.bits("01").value(8, 8).bytes({'\\', 'U', '+', '0', '3', 'A', '9', '!'});
+    std::vector<std::uint8_t> buf = p.data();
+    DwgBitReader r(buf, DwgVersion::R2004, 30);
+    EXPECT_EQ(r.readT(), u"\u03a9!");
+  }
+  {
     // TU, and 2007+ T fields come from the string stream when one is set.
     BitPattern p;
     p.bits("01").value(2, 8).le(0x263A, 2).le('x', 2);
