@@ -104,7 +104,21 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
       OdRxClassAccess::make(name, parent, ctor, dwgVersion, maintVersion, proxyFlags, dxfName, appName);
   st.classes.push_back(OdRxClassPtr(c));
   st.byName[name] = c;
-  if (!dxfName.isEmpty()) st.byDxfName.emplace(upperOf(dxfName), c);  // the first keeps a DXF name
+  if (!dxfName.isEmpty()) {
+    // Several classes share some DXF names; the name finds the class a reader
+    // starts from: a block reference rather than a multiple insert, a 2-D
+    // polyline and vertex rather than the other kinds, a rotated dimension.
+    // Otherwise the first class with a constructor keeps the name.
+    static const char* const preferred[] = {"OdDbBlockReference", "OdDb2dPolyline", "OdDb2dVertex",
+                                            "OdDbRotatedDimension"};
+    OdString key = upperOf(dxfName);
+    auto it = st.byDxfName.find(key);
+    bool isPreferred = std::any_of(std::begin(preferred), std::end(preferred), [&](const char* p) { return name == p; });
+    if (it == st.byDxfName.end())
+      st.byDxfName.emplace(key, c);
+    else if (isPreferred || (!it->second->constructor() && ctor))
+      it->second = c;
+  }
   return c;
 }
 
@@ -127,7 +141,24 @@ void deleteOdRxClass(OdRxClass* cls) {
   OdRxClassAccess::dropExtensions(cls);
 }
 
+namespace {
+std::vector<OdRxClass* (*)()>& builtInList() {
+  static std::vector<OdRxClass* (*)()> list;
+  return list;
+}
+bool g_allRegistered = false;
+}  // namespace
+
+qvrx::BuiltInClass::BuiltInClass(OdRxClass* (*descFn)()) { builtInList().push_back(descFn); }
+
+void qvrx::registerAllBuiltIns() {
+  if (g_allRegistered) return;
+  g_allRegistered = true;
+  for (auto fn : builtInList()) fn();
+}
+
 OdRxClass* odrxFindClass(const OdString& name) {
+  qvrx::registerAllBuiltIns();
   qvrx::RuntimeState& st = qvrx::state();
   auto it = st.byName.find(name);
   if (it != st.byName.end()) return it->second;
@@ -140,12 +171,14 @@ OdRxClass* odrxFindClass(const OdString& name) {
 }
 
 OdRxClass* odrxFindClassByDxfName(const OdString& dxfName) {
+  qvrx::registerAllBuiltIns();
   qvrx::RuntimeState& st = qvrx::state();
   auto it = st.byDxfName.find(upperOf(dxfName));
   return it == st.byDxfName.end() ? nullptr : it->second;
 }
 
 std::vector<OdRxClass*> odrxRegisteredClasses() {
+  qvrx::registerAllBuiltIns();
   std::vector<OdRxClass*> out;
   for (auto& c : qvrx::state().classes) out.push_back(c.get());
   return out;
@@ -172,6 +205,7 @@ OdRxClass* qvrx::registerBuiltIn(OdRxClass** slot, const char* name, OdRxClass* 
 }
 
 void qvrx::clearRegistry() {
+  g_allRegistered = false;
   RuntimeState& st = state();
   for (auto& [cls, slot] : st.builtInSlots) *slot = nullptr;
   st.builtInSlots.clear();

@@ -91,6 +91,13 @@ std::vector<OdRxClass*> odrxRegisteredClasses();
 // (its parent first) and is deleted by odUninitialize.
 // ---------------------------------------------------------------------------
 namespace qvrx {
+// Every class declared with the macros below is listed at load time, so that
+// a start of the SDK (and the registry look-ups) can register them all.
+struct BuiltInClass {
+  explicit BuiltInClass(OdRxClass* (*descFn)());
+};
+// Registers every listed class that is not registered yet.
+void registerAllBuiltIns();
 // Registers the descriptor in *slot now unless it is there; returns it.
 OdRxClass* registerBuiltIn(OdRxClass** slot, const char* name, OdRxClass* (*parentDesc)(),
                            OdPseudoConstructorType ctor, const char* dxfName, int dwgVersion, int maintVersion,
@@ -135,6 +142,7 @@ OdRxObjectPtr makeClone(const T* self) {
 
 #define QV_RX_DEFINE_MEMBERS_FULL(ClassName, ParentName, dxfName, kind, dwgVer, maintVer, proxyFl, appName) \
   OdRxClass* ClassName::s_desc = nullptr;                                                                   \
+  static qvrx::BuiltInClass s_builtIn_##ClassName(&ClassName::desc);                                        \
   OdRxObjectPtr ClassName::pseudoConstructor() { return OdRxObjectPtr(createObject()); }                   \
   OdSmartPtr<ClassName> ClassName::createObject() { return qvrx::makeObject<ClassName, qvrx::kind>(); }     \
   OdRxClass* ClassName::desc() {                                                                            \

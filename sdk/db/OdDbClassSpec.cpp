@@ -1,0 +1,132 @@
+#include "sdk/db/OdDbClassSpec.h"
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "sdk/db/OdDbObject.h"
+
+namespace {
+
+struct SpecRegistry {
+  std::deque<OdDbClassSpec> specs;  // stable addresses
+  std::vector<const OdDbClassSpec*> all;
+  std::map<std::string, const OdDbClassSpec*> byName;
+  std::map<std::string, const OdDbClassSpec*> byDxf;  // upper-case
+  std::map<int, const OdDbClassSpec*> byDwgType;
+};
+
+SpecRegistry& registry() {
+  static SpecRegistry r;
+  return r;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+}  // namespace
+
+qvfield::Registrar::Registrar(std::vector<OdDbClassSpec> (*make)()) {
+  SpecRegistry& r = registry();
+  for (OdDbClassSpec& spec : make()) {
+    r.specs.push_back(std::move(spec));
+    const OdDbClassSpec* s = &r.specs.back();
+    r.all.push_back(s);
+    r.byName.emplace(s->className, s);
+    if (s->dxfName && *s->dxfName) r.byDxf.emplace(upper(s->dxfName), s);
+    if (s->dwgType > 0) r.byDwgType.emplace(s->dwgType, s);
+  }
+}
+
+bool OdDbFieldSpec::takesDxfCode(int code) const {
+  if (dxfCode < 0) return false;
+  if (code == dxfCode) return true;
+  switch (kind) {
+    case OdDbFieldKind::kPoint3d:
+    case OdDbFieldKind::kVector3d:
+    case OdDbFieldKind::kPoint2d:  // a stray z of a 2-D point is swallowed
+      return code == dxfCode + 10 || code == dxfCode + 20;
+    default: return false;
+  }
+}
+
+const OdDbClassSpec* OdDbClassSpec::parent() const {
+  return parentName ? oddbClassSpecByName(parentName) : nullptr;
+}
+
+std::vector<const OdDbSubclassSpec*> OdDbClassSpec::allSegments() const {
+  std::vector<const OdDbClassSpec*> chain;
+  for (const OdDbClassSpec* s = this; s && chain.size() < 32; s = s->parent()) chain.push_back(s);
+  std::vector<const OdDbSubclassSpec*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const OdDbSubclassSpec& seg : (*it)->segments) out.push_back(&seg);
+  return out;
+}
+
+const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
+  if (!name) return nullptr;
+  for (const OdDbSubclassSpec* seg : allSegments())
+    for (const OdDbFieldSpec& f : seg->fields)
+      if (std::strcmp(f.name, name) == 0) return &f;
+  return nullptr;
+}
+
+const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(const OdString& marker, int code) const {
+  std::vector<const OdDbSubclassSpec*> segs = allSegments();
+  if (!marker.isEmpty()) {
+    // Segments without a marker of their own continue the one before them.
+    const char* current = nullptr;
+    for (const OdDbSubclassSpec* seg : segs) {
+      if (seg->marker) current = seg->marker;
+      if (!current || marker.iCompare(current) != 0) continue;
+      for (const OdDbFieldSpec& f : seg->fields)
+        if (f.takesDxfCode(code)) return &f;
+    }
+  }
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it)
+    for (const OdDbFieldSpec& f : (*it)->fields)
+      if (f.takesDxfCode(code)) return &f;
+  return nullptr;
+}
+
+const OdDbClassSpec* oddbClassSpecByName(const char* className) {
+  if (!className) return nullptr;
+  auto& m = registry().byName;
+  auto it = m.find(className);
+  return it == m.end() ? nullptr : it->second;
+}
+
+const OdDbClassSpec* oddbClassSpec(const OdRxClass* cls) {
+  int depth = 0;
+  for (const OdRxClass* c = cls; c && depth < 64; c = c->myParent(), ++depth) {
+    const OdDbClassSpec* s = oddbClassSpecByName(c->name().toUtf8().c_str());
+    if (s) return s;
+  }
+  return nullptr;
+}
+
+const OdDbClassSpec* oddbClassSpecByDxfName(const OdString& dxfName) {
+  auto& m = registry().byDxf;
+  auto it = m.find(upper(dxfName.toUtf8()));
+  return it == m.end() ? nullptr : it->second;
+}
+
+const OdDbClassSpec* oddbClassSpecByDwgType(int dwgType) {
+  auto& m = registry().byDwgType;
+  auto it = m.find(dwgType);
+  return it == m.end() ? nullptr : it->second;
+}
+
+const std::vector<const OdDbClassSpec*>& oddbAllClassSpecs() { return registry().all; }
+
+void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec) {
+  if (!object || !spec) return;
+  for (const OdDbSubclassSpec* seg : spec->allSegments())
+    for (const OdDbFieldSpec& f : seg->fields)
+      if (f.set && !std::holds_alternative<std::monostate>(f.defaultValue) && !f.hasFlag(OdDbFieldFlag::kReadOnly))
+        f.set(object, f.defaultValue);
+}

@@ -1,0 +1,70 @@
+// The field description drives readers and writers: these tests check that
+// the tables reach the objects they describe and that look-ups find the right
+// field for a DXF group.
+#include <gtest/gtest.h>
+
+#include "sdk/db/OdDbAll.h"
+#include "tests/sdk/SdkRun.h"
+
+namespace {
+
+using FieldSpecTest = SdkRun;
+
+TEST_F(FieldSpecTest, FieldsReadAndWriteThroughTheirAccessors) {
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbClassSpec* spec = oddbClassSpec(line->isA());
+  ASSERT_NE(spec, nullptr);
+  EXPECT_STREQ(spec->dxfName, "LINE");
+  spec->fieldForDxf("AcDbLine", 11)->set(line.get(), OdGePoint3d(4, 5, 6));
+  spec->fieldForDxf("AcDbEntity", 62)->set(line.get(), OdInt64(3));
+  spec->fieldForDxf("AcDbLine", 39)->set(line.get(), 2.5);
+  EXPECT_EQ(line->endPoint(), OdGePoint3d(4, 5, 6));
+  EXPECT_EQ(line->colorIndex(), 3);
+  EXPECT_DOUBLE_EQ(line->thickness(), 2.5);
+  EXPECT_EQ(odFieldAsPoint3d(spec->field("endPoint")->get(line.get())), OdGePoint3d(4, 5, 6));
+}
+
+TEST_F(FieldSpecTest, SegmentsComeInFileOrderFromTheRootClass) {
+  const OdDbClassSpec* arc = oddbClassSpecByDxfName("arc");
+  ASSERT_NE(arc, nullptr);
+  std::vector<std::string> markers;
+  for (const OdDbSubclassSpec* seg : arc->allSegments()) markers.push_back(seg->marker ? seg->marker : "-");
+  EXPECT_EQ(markers, (std::vector<std::string>{"AcDbEntity", "AcDbCircle", "AcDbArc"}));
+}
+
+TEST_F(FieldSpecTest, GroupsWithoutMarkerFindTheirFieldInAnySegment) {
+  // R12 files carry no subclass markers.
+  const OdDbClassSpec* arc = oddbClassSpecByDxfName("ARC");
+  struct Row {
+    int code;
+    const char* field;
+  } rows[] = {{8, "layer"}, {10, "center"}, {20, "center"}, {40, "radius"}, {51, "endAngle"}, {230, "normal"}};
+  for (const Row& r : rows) {
+    const OdDbFieldSpec* f = arc->fieldForDxf(OdString(), r.code);
+    ASSERT_NE(f, nullptr) << r.code;
+    EXPECT_STREQ(f->name, r.field) << r.code;
+  }
+  EXPECT_EQ(arc->fieldForDxf("AcDbArc", 999), nullptr);
+}
+
+TEST_F(FieldSpecTest, ApplicationClassIsFiledAsItsNearestDescribedBase) {
+  OdRxClass* custom = newOdRxClass("AcIdBlockReference", OdDbBlockReference::desc(), nullptr, 27, 1, 1,
+                                   "ACIDBLOCKREFERENCE");
+  const OdDbClassSpec* spec = oddbClassSpec(custom);
+  ASSERT_NE(spec, nullptr);
+  EXPECT_STREQ(spec->className, "OdDbBlockReference");
+  deleteOdRxClass(custom);
+}
+
+TEST_F(FieldSpecTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
+  for (const OdDbClassSpec* spec : oddbAllClassSpecs()) {
+    OdRxClass* cls = odrxFindClass(spec->className);
+    ASSERT_NE(cls, nullptr) << spec->className;
+    if (*spec->dxfName) EXPECT_EQ(cls->dxfName().iCompare(spec->dxfName), 0) << spec->className;
+    for (const OdDbSubclassSpec* seg : spec->allSegments())
+      for (const OdDbFieldSpec& f : seg->fields)
+        EXPECT_TRUE(f.kind == OdDbFieldKind::kCustom || (f.get && f.set)) << spec->className << "." << f.name;
+  }
+}
+
+}  // namespace
