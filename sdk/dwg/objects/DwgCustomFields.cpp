@@ -1,0 +1,607 @@
+#include "sdk/dwg/objects/DwgCustomFields.h"
+
+#include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
+
+#include "sdk/db/OdDbBlockTable.h"
+#include "sdk/db/OdDbHatch.h"
+#include "sdk/db/OdDbLeader.h"
+#include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbOtherEntities.h"
+#include "sdk/db/OdDbPolylines.h"
+#include "sdk/db/OdDbSpline.h"
+#include "sdk/db/OdDbViewport.h"
+#include "sdk/db/OdDbProxy.h"
+#include "sdk/dwg/objects/DwgValues.h"
+
+namespace dwg {
+
+OdCmColor dwgColorOf(const DwgColor& c) {
+  OdCmColor color;
+  std::uint32_t method = c.rgb >> 24;
+  if (method == 0xC2) {
+    color.setRGB(static_cast<OdUInt8>(c.rgb >> 16), static_cast<OdUInt8>(c.rgb >> 8), static_cast<OdUInt8>(c.rgb));
+  } else if (method == 0xC8) {
+    color.setColorMethod(OdCmEntityColor::kNone);
+  } else {
+    color.setColorIndex(c.index);
+  }
+  if (!c.name.empty() || !c.bookName.empty())
+    color.setNames(OdString(c.name), OdString(c.bookName));
+  return color;
+}
+
+OdDb::LineWeight dwgLineWeightOfCode(int code) { return static_cast<OdDb::LineWeight>(dwgLineweightOfCode(code)); }
+
+OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitReader& data, DwgBitReader& handles,
+                           const DwgRecord& record, const DwgIdOf& idOf) {
+  // The object's own data, kept bit for bit.
+  std::uint64_t bits = data.remainingBits();
+  OdBinaryData raw;
+  for (std::uint64_t left = bits; left > 0;) {
+    unsigned n = left >= 8 ? 8 : static_cast<unsigned>(left);
+    raw.append(static_cast<OdUInt8>(data.readBits(n) << (8 - n)));
+    left -= n;
+  }
+  OdDbObjectIdArray ids;
+  for (std::uint64_t h : record.links.extra) // what a proxy recipe took already
+    ids.append(idOf(h));
+  while (handles.remainingBits() >= 8 && !handles.malformed()) {
+    std::uint64_t h = handles.readHandle(record.handle);
+    if (handles.overrun())
+      break;
+    ids.append(idOf(h));
+  }
+  auto fill = [&](OdDbProxyData& proxy) {
+    proxy.setOriginalClassName(origin.className);
+    proxy.setOriginalDxfName(origin.dxfName);
+    proxy.setApplicationDescription(origin.appName);
+    proxy.setProxyClassId(origin.classNumber);
+    proxy.setProxyFlags(origin.proxyFlags);
+    proxy.setData(raw, static_cast<OdInt32>(bits));
+    for (const OdDbObjectId& id : ids)
+      proxy.appendReferencedId(id);
+  };
+  if (isEntity) {
+    OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+    fill(*proxy);
+    return OdDbObjectPtr(proxy.get());
+  }
+  OdDbProxyObjectPtr proxy = OdDbProxyObject::createObject();
+  fill(*proxy);
+  return OdDbObjectPtr(proxy.get());
+}
+
+namespace {
+
+using G = DwgGroup;
+
+OdGePoint2d pt2(const G& g) { return OdGePoint2d(g.p.x, g.p.y); }
+OdGePoint3d pt3(const G& g) { return OdGePoint3d(g.p.x, g.p.y, g.p.z); }
+OdGeVector3d vec3(const G& g) { return OdGeVector3d(g.p.x, g.p.y, g.p.z); }
+OdGeVector2d vec2(const G& g) { return OdGeVector2d(g.p.x, g.p.y); }
+
+// Walks a record's groups in the order the recipe filed them.
+class Cursor {
+public:
+  explicit Cursor(const std::vector<G>& groups) : m_g(groups) {}
+  bool done() const { return m_i >= m_g.size(); }
+  const G* peek() const { return done() ? nullptr : &m_g[m_i]; }
+  // The next group if it has the code (and moves past it); null otherwise.
+  const G* take(int code) {
+    if (done() || m_g[m_i].code != code)
+      return nullptr;
+    return &m_g[m_i++];
+  }
+  void skip() { ++m_i; }
+  // Moves to the next group with the code; null when none is left.
+  const G* seek(int code) {
+    while (!done() && m_g[m_i].code != code)
+      ++m_i;
+    return take(code);
+  }
+
+private:
+  const std::vector<G>& m_g;
+  std::size_t m_i = 0;
+};
+
+double real(const G* g, double fallback = 0.0) { return g ? g->p.x : fallback; }
+std::int64_t integer(const G* g, std::int64_t fallback = 0) { return g ? g->i : fallback; }
+
+void lwpolyline(OdDbPolyline& p, const DwgRecord& r) {
+  p.reset();
+  struct V {
+    OdGePoint2d pt;
+    double bulge = 0.0, start = -1.0, end = -1.0;
+  };
+  std::vector<V> vs;
+  for (const G& g : r.fields) {
+    switch (g.code) {
+    case 10:
+      vs.push_back(V{pt2(g)});
+      break;
+    case 40:
+      if (!vs.empty())
+        vs.back().start = g.p.x;
+      break;
+    case 41:
+      if (!vs.empty())
+        vs.back().end = g.p.x;
+      break;
+    case 42:
+      if (!vs.empty())
+        vs.back().bulge = g.p.x;
+      break;
+    case 70:
+      p.setPolylineFlags(static_cast<OdInt16>(g.i));
+      break;
+    case 43:
+      p.setConstantWidth(g.p.x);
+      break;
+    case 38:
+      p.setElevation(g.p.x);
+      break;
+    case 39:
+      p.setThickness(g.p.x);
+      break;
+    case 210:
+      p.setNormal(vec3(g));
+      break;
+    default:
+      break;
+    }
+  }
+  for (const V& v : vs)
+    p.addVertexAt(p.numVerts(), v.pt, v.bulge, v.start, v.end);
+}
+
+void spline(OdDbSpline& s, const DwgRecord& r) {
+  for (const G& g : r.fields) {
+    if (g.code == 100)
+      break; // a helix's own part follows
+    switch (g.code) {
+    case 70:
+      s.setSplineFlags(static_cast<OdInt16>(g.i & 0x1F));
+      break;
+    case 71:
+      s.setDegree(static_cast<int>(g.i));
+      break;
+    case 42:
+      s.setKnotTolerance(g.p.x);
+      break;
+    case 43:
+      s.setControlPointTolerance(g.p.x);
+      break;
+    case 44:
+      s.setFitTolerance(g.p.x);
+      break;
+    case 40:
+      s.appendKnot(g.p.x);
+      break;
+    case 10:
+      s.appendControlPoint(pt3(g));
+      break;
+    case 41:
+      s.appendWeight(g.p.x);
+      break;
+    case 11:
+      s.appendFitPoint(pt3(g));
+      break;
+    case 12:
+      s.setStartFitTangent(vec3(g));
+      break;
+    case 13:
+      s.setEndFitTangent(vec3(g));
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+OdCmColor indexColor(const G* index, const G* rgb) {
+  OdCmColor c;
+  if (rgb)
+    c.setRGB(static_cast<OdUInt8>(rgb->i >> 16), static_cast<OdUInt8>(rgb->i >> 8), static_cast<OdUInt8>(rgb->i));
+  else
+    c.setColorIndex(static_cast<OdInt16>(integer(index, 256)));
+  return c;
+}
+
+void hatch(OdDbHatch& h, const DwgRecord& r, const DwgIdOf& idOf) {
+  Cursor c(r.fields);
+  if (const G* g = c.take(450)) {
+    h.setHatchObjectType(g->i ? OdDbHatch::kGradientObject : OdDbHatch::kHatchObject);
+    c.take(451);
+    h.setGradientAngle(real(c.take(460)));
+    h.setGradientShift(real(c.take(461)));
+    h.setGradientOneColorMode(integer(c.take(452)) != 0);
+    h.setShadeTintValue(real(c.take(462)));
+    std::int64_t n = integer(c.take(453));
+    OdArray<OdCmColor> colors;
+    for (std::int64_t i = 0; i < n && !c.done(); ++i) {
+      c.take(463);
+      const G* index = c.take(63);
+      const G* rgb = c.take(421);
+      c.take(431);
+      colors.append(indexColor(index, rgb));
+    }
+    h.setGradientColors(colors);
+    if (const G* name = c.take(470))
+      h.setGradientName(OdString(name->s));
+  }
+  if (const G* e = c.take(10))
+    h.setElevation(e->p.z);
+  if (const G* n = c.take(210))
+    h.setNormal(vec3(*n));
+  const G* name = c.take(2);
+  bool solid = integer(c.take(70)) != 0;
+  h.setSolidFill(solid);
+  h.setAssociative(integer(c.take(71)) != 0);
+  std::int64_t paths = integer(c.take(91));
+  for (std::int64_t p = 0; p < paths && !c.done(); ++p) {
+    OdDbHatchLoop loop;
+    loop.type = static_cast<OdInt32>(integer(c.take(92), 1));
+    if (!loop.isPolyline()) {
+      std::int64_t edges = integer(c.take(93));
+      for (std::int64_t e = 0; e < edges && !c.done(); ++e) {
+        OdDbHatchEdge edge;
+        int type = static_cast<int>(integer(c.take(72), 1));
+        edge.type = static_cast<OdDbHatchEdge::Type>(type);
+        switch (type) {
+        case 1:
+          if (const G* a = c.take(10))
+            edge.start = pt2(*a);
+          if (const G* b = c.take(11))
+            edge.end = pt2(*b);
+          break;
+        case 2:
+          if (const G* a = c.take(10))
+            edge.center = pt2(*a);
+          edge.radius = real(c.take(40));
+          edge.startAngle = real(c.take(50));
+          edge.endAngle = real(c.take(51));
+          edge.ccw = integer(c.take(73), 1) != 0;
+          break;
+        case 3:
+          if (const G* a = c.take(10))
+            edge.center = pt2(*a);
+          if (const G* b = c.take(11))
+            edge.majorAxis = vec2(*b);
+          edge.minorToMajor = real(c.take(40), 1.0);
+          edge.startAngle = real(c.take(50));
+          edge.endAngle = real(c.take(51));
+          edge.ccw = integer(c.take(73), 1) != 0;
+          break;
+        case 4: {
+          edge.degree = static_cast<int>(integer(c.take(94), 3));
+          edge.rational = integer(c.take(73)) != 0;
+          edge.periodic = integer(c.take(74)) != 0;
+          std::int64_t knots = integer(c.take(95));
+          std::int64_t controls = integer(c.take(96));
+          for (std::int64_t i = 0; i < knots; ++i)
+            if (const G* k = c.take(40))
+              edge.knots.append(k->p.x);
+          for (std::int64_t i = 0; i < controls; ++i) {
+            if (const G* cp = c.take(10))
+              edge.controlPoints.append(pt2(*cp));
+            if (edge.rational)
+              if (const G* w = c.take(42))
+                edge.weights.append(w->p.x);
+          }
+          // The fit data of 2010 and later files.
+          if (const G* fits = c.take(97)) {
+            if (fits->i == 0 && c.peek() && c.peek()->code == 330) {
+              // a 97 of 0 fits: nothing more of the edge
+            }
+            for (std::int64_t i = 0; i < fits->i; ++i)
+              if (const G* fp = c.take(11))
+                edge.fitPoints.append(pt2(*fp));
+            if (fits->i > 0) {
+              if (const G* t = c.take(12))
+                edge.startTangent = vec2(*t);
+              if (const G* t = c.take(13))
+                edge.endTangent = vec2(*t);
+            }
+          }
+          break;
+        }
+        default:
+          break;
+        }
+        loop.edges.push_back(edge);
+      }
+    } else {
+      bool bulges = integer(c.take(72)) != 0;
+      loop.closed = integer(c.take(73), 1) != 0;
+      std::int64_t n = integer(c.take(93));
+      for (std::int64_t i = 0; i < n; ++i) {
+        if (const G* v = c.take(10))
+          loop.vertices.append(pt2(*v));
+        if (bulges)
+          if (const G* b = c.take(42))
+            loop.bulges.append(b->p.x);
+      }
+    }
+    std::int64_t boundary = integer(c.take(97));
+    for (std::int64_t i = 0; i < boundary; ++i)
+      if (const G* b = c.take(330))
+        loop.sourceIds.append(idOf(static_cast<std::uint64_t>(b->i)));
+    h.appendLoop(loop);
+  }
+  h.setHatchStyle(static_cast<int>(integer(c.take(75))));
+  int patternType = static_cast<int>(integer(c.take(76), 1));
+  if (!solid) {
+    h.setPattern(patternType, name ? OdString(name->s) : OdString());
+    h.setPatternAngle(real(c.take(52)));
+    h.setPatternScale(real(c.take(41), 1.0));
+    h.setPatternDouble(integer(c.take(77)) != 0);
+    std::int64_t lines = integer(c.take(78));
+    // The lines as the file has them, not as the pattern settings would make them.
+    h.clearPatternDefinitions();
+    for (std::int64_t l = 0; l < lines && !c.done(); ++l) {
+      OdDbHatchPatternLine line;
+      line.angle = real(c.take(53));
+      line.basePoint.x = real(c.take(43));
+      line.basePoint.y = real(c.take(44));
+      line.offset.x = real(c.take(45));
+      line.offset.y = real(c.take(46));
+      std::int64_t dashes = integer(c.take(79));
+      for (std::int64_t d = 0; d < dashes; ++d)
+        line.dashes.append(real(c.take(49)));
+      h.appendPatternDefinition(line);
+    }
+  } else {
+    h.setPattern(patternType, name ? OdString(name->s) : OdString("SOLID"));
+  }
+  if (const G* px = c.take(47))
+    h.setPixelSize(px->p.x);
+  std::int64_t seeds = integer(c.take(98));
+  for (std::int64_t i = 0; i < seeds; ++i)
+    if (const G* s = c.take(10))
+      h.appendSeedPoint(pt2(*s));
+}
+
+void leader(OdDbLeader& l, const DwgRecord& r) {
+  for (const G& g : r.fields)
+    if (g.code == 10)
+      l.appendVertex(pt3(g));
+}
+
+void mline(OdDbMline& m, const DwgRecord& r) {
+  Cursor c(r.fields);
+  const G* point = nullptr;
+  while (!c.done()) {
+    const G& g = *c.peek();
+    c.skip();
+    switch (g.code) {
+    case 11:
+      m.appendVertex(pt3(g));
+      point = &g;
+      break;
+    case 12: {
+      const G* miter = c.take(13);
+      m.appendSegmentData(vec3(g), miter ? vec3(*miter) : OdGeVector3d());
+      break;
+    }
+    case 74:
+    case 75:
+      m.elementParameters().append(static_cast<double>(g.i));
+      break;
+    case 41:
+    case 42:
+      m.elementParameters().append(g.p.x);
+      break;
+    default:
+      break;
+    }
+  }
+  (void)point;
+}
+
+void linetype(OdDbLinetypeTableRecord& lt, const DwgRecord& r, const DwgIdOf& idOf) {
+  int dash = -1;
+  int count = 0;
+  for (const G& g : r.fields)
+    if (g.code == 49)
+      ++count;
+  lt.setNumDashes(count);
+  for (const G& g : r.fields) {
+    switch (g.code) {
+    case 49:
+      lt.setDashLengthAt(++dash, g.p.x);
+      break;
+    case 74:
+      lt.setDashFlagsAt(dash, static_cast<OdInt16>(g.i));
+      break;
+    case 75:
+      lt.setShapeNumberAt(dash, static_cast<OdUInt16>(g.i));
+      break;
+    case 340:
+      lt.setShapeStyleAt(dash, idOf(static_cast<std::uint64_t>(g.i)));
+      break;
+    case 46:
+      lt.setShapeScaleAt(dash, g.p.x);
+      break;
+    case 50:
+      lt.setShapeRotationAt(dash, g.p.x);
+      break;
+    case 44: {
+      OdGeVector2d v = lt.shapeOffsetAt(dash);
+      v.x = g.p.x;
+      lt.setShapeOffsetAt(dash, v);
+      break;
+    }
+    case 45: {
+      OdGeVector2d v = lt.shapeOffsetAt(dash);
+      v.y = g.p.x;
+      lt.setShapeOffsetAt(dash, v);
+      break;
+    }
+    case 9:
+      lt.setTextAt(dash, OdString(g.s));
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+OdResBufPtr resbufOf(const G& g, const DwgIdOf& idOf) {
+  switch (g.kind) {
+  case G::Kind::Text:
+    return OdResBuf::newRb(g.code, OdString(g.s));
+  case G::Kind::Point:
+    return OdResBuf::newRb(g.code, OdGePoint3d(g.p.x, g.p.y, g.p.z));
+  case G::Kind::Real:
+  case G::Kind::Angle:
+    return OdResBuf::newRb(g.code, g.p.x);
+  case G::Kind::Handle:
+    if (g.code >= 330 && g.code <= 369)
+      return OdResBuf::newRb(g.code, idOf(static_cast<std::uint64_t>(g.i)));
+    return OdResBuf::newRb(g.code, OdDbHandle(static_cast<OdUInt64>(g.i)));
+  case G::Kind::Binary: {
+    OdBinaryData d;
+    for (std::uint8_t b : g.bin)
+      d.append(b);
+    return OdResBuf::newRb(g.code, d);
+  }
+  case G::Kind::Int:
+    if (g.code >= 290 && g.code <= 299)
+      return OdResBuf::newRb(g.code, g.i != 0);
+    return OdResBuf::newRb(g.code, static_cast<OdInt64>(g.i));
+  }
+  return OdResBuf::newRb(g.code);
+}
+
+void xrecord(OdDbXrecord& x, const DwgRecord& r, const DwgIdOf& idOf) {
+  OdResBufPtr head, tail;
+  bool first = true;
+  for (const G& g : r.fields) {
+    if (first && g.code == 280 && r.fields.size() > 0) {
+      // The cloning flag leads (see the recipe).
+      x.setMergeStyle(static_cast<OdInt16>(g.i));
+      first = false;
+      continue;
+    }
+    first = false;
+    OdResBufPtr rb = resbufOf(g, idOf);
+    if (head.isNull())
+      head = tail = rb;
+    else
+      tail = tail->setNext(rb.get());
+  }
+  if (!head.isNull())
+    x.setFromRbChain(head.get());
+}
+
+void viewport(OdDbViewport& v, const DwgRecord& r, const DwgIdOf& idOf) {
+  for (const G& g : r.fields)
+    if (g.code == 341 && g.i)
+      v.freezeLayer(idOf(static_cast<std::uint64_t>(g.i)));
+}
+
+void image(OdDbRasterImage& img, const DwgRecord& r) {
+  img.clearClipBoundary();
+  OdGePoint2dArray pts;
+  bool polygon = false;
+  for (const G& g : r.fields) {
+    if (g.code == 14)
+      pts.append(pt2(g));
+    else if (g.code == 71)
+      polygon = g.i == 2;
+  }
+  // DWG stores a polygon without its closing vertex; the drawing (and DXF)
+  // repeat the first vertex at the end.
+  if (polygon && pts.size() > 2 && !(pts[0] == pts[pts.size() - 1]))
+    pts.append(pts[0]);
+  for (const OdGePoint2d& p : pts)
+    img.appendClipVertex(p);
+}
+
+void mlineStyle(OdDbMlineStyle& s, const DwgRecord& r, const DwgIdOf& idOf) {
+  Cursor c(r.fields);
+  if (!c.seek(71))
+    return;
+  while (const G* offset = c.seek(49)) {
+    OdDbMlineStyle::Element e;
+    e.offset = offset->p.x;
+    const G* index = c.take(62);
+    const G* rgb = c.take(420);
+    c.take(430);
+    e.color = indexColor(index, rgb);
+    if (const G* lt = c.take(6)) {
+      if (lt->kind == G::Kind::Handle)
+        e.linetypeId = idOf(static_cast<std::uint64_t>(lt->i));
+      else
+        e.linetypeName = OdString(lt->s);
+    }
+    s.addElement(e);
+  }
+}
+
+void modeler(OdDbModelerData& m, const DwgRecord& r) {
+  std::string text;
+  for (const G& g : r.fields) {
+    if (g.code == 1 && g.kind == G::Kind::Text) {
+      for (char16_t ch : g.s)
+        text.push_back(static_cast<char>(ch < 0x100 ? ch : '?'));
+      text.push_back('\n');
+    } else if (g.code == 310 && g.kind == G::Kind::Binary) {
+      m.setSatData(std::string(g.bin.begin(), g.bin.end()), true);
+      return;
+    }
+  }
+  if (!text.empty())
+    m.setSatData(text, false);
+}
+
+void binaryData(const DwgRecord& r, int code, OdBinaryData& out) {
+  for (const G& g : r.fields)
+    if (g.code == code && g.kind == G::Kind::Binary)
+      for (std::uint8_t b : g.bin)
+        out.append(b);
+}
+
+} // namespace
+
+void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, const DwgRecord& record,
+                          const DwgIdOf& idOf) {
+  (void)custom;
+  if (auto* p = dynamic_cast<OdDbPolyline*>(object))
+    lwpolyline(*p, record);
+  else if (auto* s = dynamic_cast<OdDbSpline*>(object))
+    spline(*s, record);
+  else if (auto* h = dynamic_cast<OdDbHatch*>(object))
+    hatch(*h, record, idOf);
+  else if (auto* l = dynamic_cast<OdDbLeader*>(object))
+    leader(*l, record);
+  else if (auto* m = dynamic_cast<OdDbMline*>(object))
+    mline(*m, record);
+  else if (auto* lt = dynamic_cast<OdDbLinetypeTableRecord*>(object))
+    linetype(*lt, record, idOf);
+  else if (auto* x = dynamic_cast<OdDbXrecord*>(object))
+    xrecord(*x, record, idOf);
+  else if (auto* v = dynamic_cast<OdDbViewport*>(object))
+    viewport(*v, record, idOf);
+  else if (auto* img = dynamic_cast<OdDbRasterImage*>(object))
+    image(*img, record);
+  else if (auto* ms = dynamic_cast<OdDbMlineStyle*>(object))
+    mlineStyle(*ms, record, idOf);
+  else if (auto* ole = dynamic_cast<OdDbOle2Frame*>(object)) {
+    OdBinaryData data;
+    binaryData(record, 310, data);
+    ole->setData(data);
+  } else if (auto* btr = dynamic_cast<OdDbBlockTableRecord*>(object)) {
+    OdBinaryData data;
+    binaryData(record, 310, data);
+    if (!data.isEmpty())
+      btr->setPreviewIcon(data);
+  }
+  if (auto* body = dynamic_cast<OdDbModelerData*>(object))
+    modeler(*body, record);
+}
+
+} // namespace dwg

@@ -1,0 +1,101 @@
+#include "sdk/dwg/objects/DwgFieldApplier.h"
+
+#include "sdk/db/OdDbObject.h"
+
+#include <cmath>
+
+namespace dwg {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdOf& idOf) {
+  using K = OdDbFieldKind;
+  using G = DwgGroup::Kind;
+  switch (kind) {
+  case K::kInt8:
+  case K::kInt16:
+  case K::kInt32:
+  case K::kInt64:
+    if (g.kind == G::Real || g.kind == G::Angle)
+      return OdDbFieldValue(static_cast<OdInt64>(std::llround(g.p.x)));
+    return OdDbFieldValue(static_cast<OdInt64>(g.i));
+  case K::kBool:
+    return OdDbFieldValue(g.kind == G::Real ? g.p.x != 0.0 : g.i != 0);
+  case K::kDouble:
+    if (g.kind == G::Int)
+      return OdDbFieldValue(static_cast<double>(g.i));
+    // An angle in a plain real field: the field keeps what DXF gives, degrees.
+    if (g.kind == G::Angle)
+      return OdDbFieldValue(g.p.x * 180.0 / kPi);
+    return OdDbFieldValue(g.p.x);
+  case K::kAngle:
+    if (g.kind == G::Int)
+      return OdDbFieldValue(static_cast<double>(g.i));
+    return OdDbFieldValue(g.p.x);
+  case K::kString:
+    if (g.kind == G::Text)
+      return OdDbFieldValue(OdString(g.s));
+    return OdDbFieldValue(OdString());
+  case K::kPoint3d:
+    return OdDbFieldValue(OdGePoint3d(g.p.x, g.p.y, g.p.z));
+  case K::kPoint2d:
+    return OdDbFieldValue(OdGePoint2d(g.p.x, g.p.y));
+  case K::kVector3d:
+    return OdDbFieldValue(OdGeVector3d(g.p.x, g.p.y, g.p.z));
+  case K::kSoftPointer:
+  case K::kHardPointer:
+  case K::kSoftOwner:
+  case K::kHardOwner:
+  case K::kSymbolName:
+    if (g.kind == G::Handle)
+      return OdDbFieldValue(idOf(static_cast<std::uint64_t>(g.i)));
+    return OdDbFieldValue(OdDbObjectId());
+  case K::kBinary: {
+    OdBinaryData data;
+    for (std::uint8_t b : g.bin)
+      data.append(b);
+    return OdDbFieldValue(data);
+  }
+  case K::kCustom:
+    break;
+  }
+  return OdDbFieldValue();
+}
+
+void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec, const std::vector<DwgGroup>& groups,
+                             const DwgIdOf& idOf, DwgCustomGroups& custom) {
+  if (!spec || !object)
+    return;
+  OdString marker;
+  const OdDbFieldSpec* currentCustom = nullptr;
+  for (const DwgGroup& g : groups) {
+    if (g.code == 100) {
+      marker = OdString(g.s);
+      currentCustom = nullptr;
+      continue;
+    }
+    // A custom spot takes every group of its codes that follows its first one.
+    if (currentCustom && currentCustom->customCodes) {
+      std::string codes = std::string(" ") + currentCustom->customCodes + " ";
+      if (codes.find(" " + std::to_string(g.code) + " ") != std::string::npos) {
+        custom[currentCustom->name].push_back(&g);
+        continue;
+      }
+    }
+    const OdDbFieldSpec* field = spec->fieldForDxf(marker, g.code);
+    if (!field)
+      continue;
+    if (field->kind == OdDbFieldKind::kCustom) {
+      currentCustom = field;
+      custom[field->name].push_back(&g);
+      continue;
+    }
+    currentCustom = nullptr;
+    if (field->set)
+      field->set(object, dwgFieldValue(g, field->kind, idOf));
+  }
+}
+
+} // namespace dwg

@@ -1,0 +1,629 @@
+#include "sdk/dwg/objects/DwgObjectDecoder.h"
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbBlockReference.h"
+#include "sdk/db/OdDbBlockTable.h"
+#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbDictionary.h"
+#include "sdk/db/OdDbEntity.h"
+#include "sdk/db/OdDbLayout.h"
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbPolylines.h"
+#include "sdk/db/OdDbSymbolTable.h"
+#include "sdk/dwg/DwgFile.h"
+#include "sdk/dwg/objects/DwgCustomFields.h"
+#include "sdk/dwg/objects/DwgInFiler.h"
+#include "sdk/dwg/objects/DwgLinker.h"
+#include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/services/OdDbAuditInfo.h"
+
+#include <memory>
+#include <unordered_set>
+
+namespace dwg {
+
+namespace {
+
+// The database class of each fixed object type.
+OdRxClass* classOfType(int type) {
+  struct Row {
+    int type;
+    OdRxClass* (*desc)();
+  };
+  static constexpr Row kRows[] = {
+      {1, &OdDbText::desc},
+      {2, &OdDbAttribute::desc},
+      {3, &OdDbAttributeDefinition::desc},
+      {4, &OdDbBlockBegin::desc},
+      {5, &OdDbBlockEnd::desc},
+      {6, &OdDbSequenceEnd::desc},
+      {7, &OdDbBlockReference::desc},
+      {8, &OdDbMInsertBlock::desc},
+      {10, &OdDb2dVertex::desc},
+      {11, &OdDb3dPolylineVertex::desc},
+      {12, &OdDbPolygonMeshVertex::desc},
+      {13, &OdDbPolyFaceMeshVertex::desc},
+      {14, &OdDbFaceRecord::desc},
+      {15, &OdDb2dPolyline::desc},
+      {16, &OdDb3dPolyline::desc},
+      {17, &OdDbArc::desc},
+      {18, &OdDbCircle::desc},
+      {19, &OdDbLine::desc},
+      {20, &OdDbOrdinateDimension::desc},
+      {21, &OdDbRotatedDimension::desc},
+      {22, &OdDbAlignedDimension::desc},
+      {23, &OdDb3PointAngularDimension::desc},
+      {24, &OdDb2LineAngularDimension::desc},
+      {25, &OdDbRadialDimension::desc},
+      {26, &OdDbDiametricDimension::desc},
+      {27, &OdDbPoint::desc},
+      {28, &OdDbFace::desc},
+      {29, &OdDbPolyFaceMesh::desc},
+      {30, &OdDbPolygonMesh::desc},
+      {31, &OdDbSolid::desc},
+      {32, &OdDbTrace::desc},
+      {33, &OdDbShape::desc},
+      {34, &OdDbViewport::desc},
+      {35, &OdDbEllipse::desc},
+      {36, &OdDbSpline::desc},
+      {37, &OdDbRegion::desc},
+      {38, &OdDb3dSolid::desc},
+      {39, &OdDbBody::desc},
+      {40, &OdDbRay::desc},
+      {41, &OdDbXline::desc},
+      {42, &OdDbDictionary::desc},
+      {44, &OdDbMText::desc},
+      {45, &OdDbLeader::desc},
+      {46, &OdDbFcf::desc},
+      {47, &OdDbMline::desc},
+      {48, &OdDbBlockTable::desc},
+      {49, &OdDbBlockTableRecord::desc},
+      {50, &OdDbLayerTable::desc},
+      {51, &OdDbLayerTableRecord::desc},
+      {52, &OdDbTextStyleTable::desc},
+      {53, &OdDbTextStyleTableRecord::desc},
+      {56, &OdDbLinetypeTable::desc},
+      {57, &OdDbLinetypeTableRecord::desc},
+      {60, &OdDbViewTable::desc},
+      {61, &OdDbViewTableRecord::desc},
+      {62, &OdDbUCSTable::desc},
+      {63, &OdDbUCSTableRecord::desc},
+      {64, &OdDbViewportTable::desc},
+      {65, &OdDbViewportTableRecord::desc},
+      {66, &OdDbRegAppTable::desc},
+      {67, &OdDbRegAppTableRecord::desc},
+      {68, &OdDbDimStyleTable::desc},
+      {69, &OdDbDimStyleTableRecord::desc},
+      {72, &OdDbGroup::desc},
+      {73, &OdDbMlineStyle::desc},
+      {74, &OdDbOle2Frame::desc},
+      {77, &OdDbPolyline::desc},
+      {78, &OdDbHatch::desc},
+      {79, &OdDbXrecord::desc},
+      {80, &OdDbPlaceHolder::desc},
+      {82, &OdDbLayout::desc},
+  };
+  for (const Row& r : kRows)
+    if (r.type == type)
+      return r.desc();
+  return nullptr;
+}
+
+// Classes that files name in their class section; their descriptors must be
+// registered before the section's C++ names can be looked up.
+void registerClassBasedClasses() {
+  for (OdRxClass* (*desc)() :
+       {&OdDbPolyline::desc, &OdDbHatch::desc, &OdDbRasterImage::desc, &OdDbWipeout::desc, &OdDbHelix::desc,
+        &OdDbArcDimension::desc, &OdDbRadialDimensionLarge::desc, &OdDbMLeader::desc, &OdDbTable::desc,
+        &OdDbLight::desc, &OdDbPdfReference::desc, &OdDbDwfReference::desc, &OdDbDgnReference::desc,
+        &OdDbSurface::desc, &OdAsSurfBody::desc, &OdDbArcAlignedText::desc, &OdDbDictionaryWithDefault::desc,
+        &OdDbDictionaryVar::desc, &OdDbPlaceHolder::desc, &OdDbLayout::desc, &OdDbPlotSettings::desc,
+        &OdDbRasterImageDef::desc, &OdDbXrecord::desc, &OdDbProxyEntity::desc, &OdDbProxyObject::desc})
+    desc();
+}
+
+bool tableKindOfControl(int type, OdDb::TableKind& kind) {
+  switch (type) {
+  case 48: kind = OdDb::kBlockTable; return true;
+  case 50: kind = OdDb::kLayerTable; return true;
+  case 52: kind = OdDb::kTextStyleTable; return true;
+  case 56: kind = OdDb::kLinetypeTable; return true;
+  case 60: kind = OdDb::kViewTable; return true;
+  case 62: kind = OdDb::kUCSTable; return true;
+  case 64: kind = OdDb::kViewportTable; return true;
+  case 66: kind = OdDb::kRegAppTable; return true;
+  case 68: kind = OdDb::kDimStyleTable; return true;
+  default: return false;
+  }
+}
+
+// Class-based records whose database class is not found under the class
+// section's C++ name: the surfaces share one class that keeps the DXF name, and
+// their record starts like a region's.
+struct ClassByDxfName {
+  const char* dxfName;
+  OdRxClass* (*desc)();
+  const char* recipe;
+};
+const ClassByDxfName kClassByDxfName[] = {
+    {"PLANESURFACE", &OdDbSurface::desc, "REGION"},  {"EXTRUDEDSURFACE", &OdDbSurface::desc, "REGION"},
+    {"LOFTEDSURFACE", &OdDbSurface::desc, "REGION"}, {"REVOLVEDSURFACE", &OdDbSurface::desc, "REGION"},
+    {"SWEPTSURFACE", &OdDbSurface::desc, "REGION"},  {"NURBSURFACE", &OdDbSurface::desc, "REGION"},
+};
+
+const ClassByDxfName* classByDxfName(const std::string& dxf) {
+  for (const ClassByDxfName& c : kClassByDxfName)
+    if (dxf == c.dxfName)
+      return &c;
+  return nullptr;
+}
+
+// Viewport entity headers exist only in DWG (R13-2000) and have no database form.
+bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
+
+OdString hexOf(std::uint64_t h) { return OdDbHandle(h).ascii(); }
+
+OdString narrowToOd(const std::string& s) { return OdString(s); }
+
+class Decoder {
+public:
+  Decoder(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit) : m_file(file), m_db(db), m_audit(audit) {
+    m_idOf = [this](std::uint64_t h) { return idOf(h); };
+  }
+
+  void run() {
+    m_modelSpace = m_file.header.handle(hv::kModelSpaceBlock);
+    m_paperSpace = m_file.header.handle(hv::kPaperSpaceBlock);
+    registerClassBasedClasses();
+    computeAliases();
+    for (const DwgObjectLocation& loc : m_file.objectMap)
+      decodeOne(loc);
+    link();
+    applyExtendedData();
+  }
+
+private:
+  OdDbObjectId idOf(std::uint64_t h) {
+    if (h == 0)
+      return OdDbObjectId();
+    return m_db.getOdDbObjectId(OdDbHandle(h), true);
+  }
+
+  // A problem with one object: fatal for a plain read, reported for a recovery.
+  void problem(std::uint64_t handle, const std::string& what, const char* done, bool fatalWhenStrict = true) {
+    if (!m_audit) {
+      if (fatalWhenStrict)
+        throw OdError(eBadFileData, OdString("DWG object ") + hexOf(handle) + ": " + narrowToOd(what));
+      return;
+    }
+    m_audit->printError(OdString("DWG object ") + hexOf(handle), narrowToOd(what), "readable object",
+                        done ? OdString(done) : OdString());
+  }
+
+  // Classes of the application that extend a type with a recipe read that
+  // type's fields first ("ACIDBLOCKREFERENCE" is read as an INSERT).
+  void computeAliases() {
+    for (const DwgClassDef& c : m_file.classes) {
+      std::string dxf(c.dxfName.begin(), c.dxfName.end());
+      if (dwgRecipeFor(dxf))
+        continue;
+      if (const ClassByDxfName* special = classByDxfName(dxf)) {
+        m_aliases[dxf] = special->recipe;
+        continue;
+      }
+      // From 2010 a table's record no longer starts like an insert's.
+      if (dxf == "ACAD_TABLE" && m_file.version >= DwgVersion::R2010)
+        continue;
+      OdRxClass* cls = odrxFindClass(OdString(c.cppName));
+      for (OdRxClass* k = cls ? cls->parent() : nullptr; k; k = k->parent()) {
+        const OdDbClassSpec* spec = oddbClassSpecByName(OdString(k->name()).toUtf8().c_str());
+        if (spec && spec->dwgType > 0 && spec->dwgType < 500) {
+          DwgFixedTypeName t = dwgFixedTypeName(spec->dwgType);
+          if (!t.dxfName.empty()) {
+            m_aliases[dxf] = std::string(t.dxfName);
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  OdRxClass* classFor(const DwgRecord& rec, const DwgClassDef*& classDef) {
+    classDef = nullptr;
+    if (rec.type < 500) {
+      OdRxClass* cls = classOfType(rec.type);
+      return (cls && cls->constructor()) ? cls : nullptr;
+    }
+    classDef = m_file.classForType(rec.type);
+    if (!classDef)
+      return nullptr;
+    OdRxClass* cls = odrxFindClass(OdString(classDef->cppName));
+    if (!cls)
+      if (const ClassByDxfName* special = classByDxfName(rec.dxfName))
+        cls = special->desc();
+    return (cls && cls->constructor()) ? cls : nullptr;
+  }
+
+  OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams) {
+    DwgProxyOrigin origin;
+    origin.dxfName = classDef ? OdString(classDef->dxfName) : narrowToOd(rec.dxfName);
+    if (classDef) {
+      origin.className = OdString(classDef->cppName);
+      origin.appName = OdString(classDef->appName);
+      origin.proxyFlags = classDef->proxyFlags;
+    }
+    origin.classNumber = rec.type;
+    // A proxy record names the class it stands for by number (group 91).
+    if (rec.type == 498 || rec.type == 499)
+      for (const DwgGroup& g : rec.fields)
+        if (g.code == 91)
+          if (const DwgClassDef* real = m_file.classForType(static_cast<int>(g.i))) {
+            origin.dxfName = OdString(real->dxfName);
+            origin.className = OdString(real->cppName);
+            origin.appName = OdString(real->appName);
+            origin.classNumber = real->number;
+          }
+    return dwgMakeProxy(rec.isEntity, origin, streams.data, streams.handles, rec, m_idOf);
+  }
+
+  void decodeOne(const DwgObjectLocation& loc) {
+    auto rec = std::make_unique<DwgRecord>();
+    DwgObjectStreams streams;
+    DwgParseResult res = parseDwgObject(m_file, loc, *rec, streams, &m_aliases);
+    if (res.status != DwgParseStatus::Ok) {
+      problem(loc.handle, res.detail, "object left out");
+      return;
+    }
+    if (rec->badCrc)
+      problem(rec->handle, "CRC mismatch", "data used as decoded");
+    if (hasNoDatabaseForm(rec->type)) {
+      keep(std::move(rec));
+      return;
+    }
+
+    const DwgClassDef* classDef = nullptr;
+    OdRxClass* cls = classFor(*rec, classDef);
+    OdDbObjectPtr obj;
+    if (cls)
+      obj = OdDbObject::cast(cls->create().get());
+    if (obj.isNull())
+      obj = makeProxy(*rec, classDef, streams);
+    if (obj.isNull()) {
+      problem(rec->handle, "no class for " + rec->dxfName, "object left out");
+      return;
+    }
+
+    OdDbObjectId owner = idOf(rec->owner);
+    if (rec->isEntity) {
+      if (rec->ent.entityMode == 2)
+        owner = idOf(m_modelSpace);
+      else if (rec->ent.entityMode == 1)
+        owner = idOf(m_paperSpace);
+    }
+    try {
+      m_db.addOdDbObject(obj.get(), owner, OdDbHandle(rec->handle));
+    } catch (const OdError&) {
+      problem(rec->handle, "handle used twice", "object left out");
+      return;
+    }
+    for (std::uint64_t r : rec->reactors)
+      if (r)
+        obj->addPersistentReactor(idOf(r));
+    if (rec->xdictionary)
+      obj->setExtensionDictionary(idOf(rec->xdictionary));
+    if (rec->isEntity)
+      if (OdDbEntity* ent = dynamic_cast<OdDbEntity*>(obj.get()))
+        applyEntityCommon(*ent, *rec);
+    if (OdDbSurface* surface = dynamic_cast<OdDbSurface*>(obj.get()))
+      surface->setDxfName(narrowToOd(rec->dxfName));
+    if (OdDbSymbolTableRecord* str = dynamic_cast<OdDbSymbolTableRecord*>(obj.get())) {
+      str->setName(OdString(rec->name));
+      str->setFlags(static_cast<OdInt16>(rec->tableFlags));
+    }
+
+    if (rec->known) {
+      DwgInFiler filer(&m_db, dwgDbVersion(m_file.version), *rec, streams, m_idOf);
+      try {
+        obj->dwgInFields(&filer);
+        dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
+      } catch (const OdError& e) {
+        problem(rec->handle, "fields of " + rec->dxfName + " could not be set", "object kept with defaults", false);
+      }
+    }
+    keep(std::move(rec));
+  }
+
+  void keep(std::unique_ptr<DwgRecord> rec) {
+    m_byHandle[rec->handle] = rec.get();
+    m_order.push_back(rec.get());
+    m_records.push_back(std::move(rec));
+  }
+
+  void applyEntityCommon(OdDbEntity& ent, const DwgRecord& rec) {
+    const DwgEntityCommon& c = rec.ent;
+    ent.setLayer(idOf(c.layer));
+    switch (c.linetypeFlags) {
+    case 0:
+      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeByLayer)));
+      break;
+    case 1:
+      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeByBlock)));
+      break;
+    case 2:
+      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeContinuous)));
+      break;
+    default:
+      ent.setLinetype(idOf(c.linetype));
+      break;
+    }
+    ent.setColor(dwgColorOf(c.color));
+    ent.setLinetypeScale(c.linetypeScale);
+    ent.setLineWeight(dwgLineWeightOfCode(c.lineweightCode));
+    ent.setVisibility((c.invisibility & 1) ? OdDb::kInvisible : OdDb::kVisible);
+    if (c.materialFlags == 3)
+      ent.setMaterial(idOf(c.material));
+    ent.setInPaperSpaceFlag(c.entityMode == 1);
+    if (c.hasGraphics && !c.graphics.empty()) {
+      OdBinaryData g;
+      for (std::uint8_t b : c.graphics)
+        g.append(b);
+      ent.setProxyGraphics(g);
+    }
+  }
+
+  OdDbObjectPtr open(std::uint64_t h) {
+    if (!h)
+      return OdDbObjectPtr();
+    return idOf(h).openObject(OdDb::kForWrite, true);
+  }
+
+  const DwgRecord* recordAt(std::uint64_t h) const {
+    auto it = m_byHandle.find(h);
+    return it == m_byHandle.end() ? nullptr : it->second;
+  }
+
+  void link() {
+    // Model and paper space as the block control names them when the header
+    // did not.
+    for (const DwgRecord* r : m_order)
+      if (r->dxfName == "BLOCK_CONTROL") {
+        if (!m_modelSpace)
+          m_modelSpace = r->links.modelSpace;
+        if (!m_paperSpace)
+          m_paperSpace = r->links.paperSpace;
+      }
+    if (m_modelSpace)
+      m_db.setModelSpaceId(idOf(m_modelSpace));
+    if (m_paperSpace)
+      m_db.setPaperSpaceId(idOf(m_paperSpace));
+    if (std::uint64_t nod = m_file.header.handle(hv::kDictionaryNamedObjects))
+      m_db.setNamedObjectsDictionaryId(idOf(nod));
+
+    linkTables();
+    linkBlocks();
+    for (const DwgRecord* r : m_order)
+      linkObject(*r);
+  }
+
+  void linkTables() {
+    for (const DwgRecord* r : m_order) {
+      OdDb::TableKind kind;
+      if (!tableKindOfControl(r->type, kind))
+        continue;
+      OdDbObjectPtr obj = open(r->handle);
+      OdDbSymbolTable* table = obj.isNull() ? nullptr : dynamic_cast<OdDbSymbolTable*>(obj.get());
+      if (!table)
+        continue;
+      m_db.setTableId(kind, obj->objectId());
+      // The records DWG keeps outside the count come first, as DXF lists them.
+      std::vector<std::uint64_t> ids;
+      if (r->type == 48)
+        ids = {r->links.modelSpace, r->links.paperSpace};
+      else if (r->type == 56)
+        ids = {r->links.byBlock, r->links.byLayer};
+      ids.insert(ids.end(), r->links.entries.begin(), r->links.entries.end());
+      std::unordered_set<std::uint64_t> seen;
+      for (std::uint64_t h : ids) {
+        if (!h || !seen.insert(h).second)
+          continue;
+        OdDbObjectPtr rec = open(h);
+        if (rec.isNull() || !dynamic_cast<OdDbSymbolTableRecord*>(rec.get()) ||
+            !rec->isKindOf(table->recordClass())) {
+          problem(r->handle, "table entry " + hexOf(h).toUtf8() + " is missing or of another kind", "entry dropped",
+                  false);
+          continue;
+        }
+        table->appendLoadedRecord(rec->objectId());
+        if (rec->ownerId().isNull())
+          rec->setOwnerId(obj->objectId());
+      }
+    }
+  }
+
+  void linkBlocks() {
+    DwgOwnership own =
+        linkDwgEntities(m_byHandle, m_order, m_modelSpace, m_paperSpace, m_file.version < DwgVersion::R2004);
+    for (const DwgLinkIssue& issue : own.issues)
+      problem(issue.handle, issue.what, "relinked", false);
+
+    for (const DwgRecord* r : m_order) {
+      if (r->dxfName == "BLOCK_RECORD") {
+        OdDbObjectPtr obj = open(r->handle);
+        OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(obj.get());
+        if (!btr)
+          continue;
+        // The record keeps anonymous names short ("*D", "*Paper_Space"); the
+        // BLOCK entity has the whole name.
+        if (const DwgRecord* begin = recordAt(r->links.blockEntity)) {
+          for (const DwgGroup& g : begin->fields)
+            if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
+              btr->setName(OdString(g.s));
+          btr->setBlockBeginId(idOf(r->links.blockEntity));
+        }
+        if (recordAt(r->links.endBlock))
+          btr->setBlockEndId(idOf(r->links.endBlock));
+        if (r->links.layout)
+          btr->setLayoutId(idOf(r->links.layout));
+        auto it = own.blockEntities.find(r->handle);
+        if (it != own.blockEntities.end())
+          for (std::uint64_t e : it->second) {
+            btr->appendEntityId(idOf(e));
+            setOwner(e, obj->objectId());
+          }
+        for (std::uint64_t frame : {r->links.blockEntity, r->links.endBlock})
+          setOwner(frame, obj->objectId());
+      } else if (r->isEntity) {
+        auto it = own.subEntities.find(r->handle);
+        OdDbObjectPtr obj;
+        if (it != own.subEntities.end() || r->links.seqend)
+          obj = open(r->handle);
+        if (obj.isNull())
+          continue;
+        if (OdDbPolylineBase* poly = dynamic_cast<OdDbPolylineBase*>(obj.get())) {
+          if (it != own.subEntities.end())
+            for (std::uint64_t v : it->second) {
+              poly->appendVertexId(idOf(v));
+              setOwner(v, obj->objectId());
+            }
+          if (recordAt(r->links.seqend))
+            poly->setSeqendId(idOf(r->links.seqend));
+        } else if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(obj.get())) {
+          if (it != own.subEntities.end())
+            for (std::uint64_t a : it->second) {
+              ref->appendAttributeId(idOf(a));
+              setOwner(a, obj->objectId());
+            }
+          if (recordAt(r->links.seqend))
+            ref->setSeqendId(idOf(r->links.seqend));
+        }
+        setOwner(r->links.seqend, obj->objectId());
+      }
+    }
+  }
+
+  void setOwner(std::uint64_t h, const OdDbObjectId& owner) {
+    if (!recordAt(h))
+      return;
+    OdDbObjectPtr o = open(h);
+    if (!o.isNull())
+      o->setOwnerId(owner);
+  }
+
+  void linkObject(const DwgRecord& r) {
+    if (r.dxfName == "DICTIONARY" || r.dxfName == "ACDBDICTIONARYWDFLT") {
+      OdDbObjectPtr obj = open(r.handle);
+      OdDbDictionary* dict = obj.isNull() ? nullptr : dynamic_cast<OdDbDictionary*>(obj.get());
+      if (!dict)
+        return;
+      for (std::size_t i = 0; i < r.links.names.size() && i < r.links.entries.size(); ++i)
+        if (!r.links.names[i].empty() && r.links.entries[i])
+          dict->setAtId(OdString(r.links.names[i]), idOf(r.links.entries[i]));
+    } else if (r.dxfName == "GROUP") {
+      OdDbObjectPtr obj = open(r.handle);
+      if (OdDbGroup* group = obj.isNull() ? nullptr : dynamic_cast<OdDbGroup*>(obj.get()))
+        for (std::uint64_t m : r.links.entries)
+          if (m)
+            group->append(idOf(m));
+    } else if (r.dxfName == "LAYOUT") {
+      OdDbObjectPtr obj = open(r.handle);
+      if (OdDbLayout* layout = obj.isNull() ? nullptr : dynamic_cast<OdDbLayout*>(obj.get()))
+        if (r.links.blockRecord)
+          layout->setBlockTableRecordId(idOf(r.links.blockRecord));
+    } else if (r.isEntity && r.links.blockRecord) {
+      // Inserts and dimensions name their block; the block keeps its inserts.
+      if (r.dxfName == "INSERT" || r.dxfName == "MINSERT" || m_aliases.count(r.dxfName)) {
+        OdDbObjectPtr blk = open(r.links.blockRecord);
+        if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
+          btr->addBlockReferenceId(idOf(r.handle));
+      }
+    }
+  }
+
+  // Extended data needs the application names, so it comes after every APPID.
+  void applyExtendedData() {
+    for (const DwgRecord* r : m_order) {
+      if (r->eed.empty())
+        continue;
+      OdDbObjectPtr obj = open(r->handle);
+      if (obj.isNull())
+        continue;
+      OdResBufPtr head, tail;
+      auto append = [&](OdResBufPtr rb) {
+        if (head.isNull())
+          head = tail = rb;
+        else
+          tail = tail->setNext(rb.get());
+      };
+      bool appOk = false;
+      for (const DwgGroup& g : r->eed) {
+        if (g.code == 1001) {
+          OdString app;
+          OdDbObjectPtr appObj = open(static_cast<std::uint64_t>(g.i));
+          if (OdDbSymbolTableRecord* rec = appObj.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(appObj.get()))
+            app = rec->getName();
+          appOk = !app.isEmpty();
+          if (appOk)
+            append(OdResBuf::newRb(1001, app));
+          continue;
+        }
+        if (!appOk)
+          continue;
+        switch (g.kind) {
+        case DwgGroup::Kind::Text:
+          append(OdResBuf::newRb(g.code, OdString(g.s)));
+          break;
+        case DwgGroup::Kind::Handle:
+          if (g.code == 1003) {
+            OdDbObjectPtr layer = open(static_cast<std::uint64_t>(g.i));
+            OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(layer.get());
+            append(OdResBuf::newRb(g.code, rec ? rec->getName() : OdString()));
+          } else {
+            append(OdResBuf::newRb(g.code, OdDbHandle(static_cast<OdUInt64>(g.i))));
+          }
+          break;
+        case DwgGroup::Kind::Point:
+          append(OdResBuf::newRb(g.code, OdGePoint3d(g.p.x, g.p.y, g.p.z)));
+          break;
+        case DwgGroup::Kind::Real:
+        case DwgGroup::Kind::Angle:
+          append(OdResBuf::newRb(g.code, g.p.x));
+          break;
+        case DwgGroup::Kind::Binary: {
+          OdBinaryData data;
+          for (std::uint8_t b : g.bin)
+            data.append(b);
+          append(OdResBuf::newRb(g.code, data));
+          break;
+        }
+        case DwgGroup::Kind::Int:
+          append(OdResBuf::newRb(g.code, static_cast<OdInt64>(g.i)));
+          break;
+        }
+      }
+      if (!head.isNull())
+        obj->setXData(head.get());
+    }
+  }
+
+  const DwgFile& m_file;
+  OdDbDatabase& m_db;
+  OdDbAuditInfo* m_audit;
+  DwgIdOf m_idOf;
+  DwgRecipeAliases m_aliases;
+  std::vector<std::unique_ptr<DwgRecord>> m_records;
+  DwgRecordMap m_byHandle;
+  std::vector<DwgRecord*> m_order;
+  std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
+};
+
+} // namespace
+
+void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull) {
+  Decoder(file, db, auditOrNull).run();
+}
+
+} // namespace dwg

@@ -1,0 +1,57 @@
+// Classes the SDK has no stand-in for are kept as proxies that name their
+// class, so a census of the drawing misses nothing; surfaces keep their own
+// DXF name and their modeler data.
+
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
+
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/db/OdDbProxy.h"
+
+#include <map>
+
+namespace {
+
+struct Census {
+  std::map<std::string, int> proxyEntities, proxyObjects, surfaces; // by DXF name
+  int surfacesWithoutBody = 0;
+  std::map<std::string, std::string> classOf;                     // DXF name -> class name
+};
+
+std::string narrow(const OdString& s) { return s.toUtf8(); }
+
+Census censusOf(OdDbDatabase& db) {
+  Census c;
+  for (const OdDbObjectId& id : db.allObjectIds()) {
+    OdDbObjectPtr obj = id.openObject();
+    if (auto* pe = dynamic_cast<OdDbProxyEntity*>(obj.get())) {
+      ++c.proxyEntities[narrow(pe->originalDxfName())];
+      c.classOf[narrow(pe->originalDxfName())] = narrow(pe->originalClassName());
+    } else if (auto* po = dynamic_cast<OdDbProxyObject*>(obj.get())) {
+      ++c.proxyObjects[narrow(po->originalDxfName())];
+      c.classOf[narrow(po->originalDxfName())] = narrow(po->originalClassName());
+    } else if (auto* s = dynamic_cast<OdDbSurface*>(obj.get())) {
+      ++c.surfaces[narrow(s->dxfName())];
+      if (s->satData().empty())
+        ++c.surfacesWithoutBody;
+    }
+  }
+  return c;
+}
+
+class DwgProxies : public dwgotest::SdkTest {};
+
+TEST_F(DwgProxies, UnknownClassesKeepTheirNames) {
+  REQUIRE_CORPUS();
+  OdDbDatabasePtr db = decode(dwgotest::readBytes(dwgotest::corpus("2004/Surface.dwg")));
+  Census c = censusOf(*db);
+  EXPECT_EQ(c.proxyEntities["MESH"], 2);
+  EXPECT_EQ(c.classOf["MESH"], "AcDbSubDMesh");
+  EXPECT_EQ(c.proxyObjects["ACDBASSOCNETWORK"], 2);
+  EXPECT_EQ(c.proxyObjects["ACDBASSOCDEPENDENCY"], 12);
+  EXPECT_EQ(c.classOf["ACDBASSOCNETWORK"], "AcDbAssocNetwork");
+  for (const char* kind : {"PLANESURFACE", "LOFTEDSURFACE", "REVOLVEDSURFACE", "SWEPTSURFACE"})
+    EXPECT_EQ(c.surfaces[kind], 1) << kind;
+  EXPECT_EQ(c.surfacesWithoutBody, 0);
+}
+
+} // namespace
