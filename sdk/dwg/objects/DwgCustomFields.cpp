@@ -11,6 +11,7 @@
 #include "sdk/db/OdDbOtherEntities.h"
 #include "sdk/db/OdDbPolylines.h"
 #include "sdk/db/OdDbSpline.h"
+#include "sdk/db/OdDbTextEntities.h"
 #include "sdk/db/OdDbViewport.h"
 #include "sdk/db/OdDbProxy.h"
 #include "sdk/dwg/objects/DwgValues.h"
@@ -565,6 +566,38 @@ void binaryData(const DwgRecord& r, int code, OdBinaryData& out) {
         out.append(b);
 }
 
+// What DXF keeps on the BLOCK entity, DWG keeps on the record.
+void blockRecord(OdDbBlockTableRecord& btr, const DwgRecord& r) {
+  for (const G& g : r.fields) {
+    switch (g.code) {
+    case 10:
+      btr.setOrigin(pt3(g));
+      break;
+    case 1:
+      btr.setPathName(OdString(g.s));
+      break;
+    case 4:
+      btr.setComments(OdString(g.s));
+      break;
+    case 70:
+      btr.setBlockInsertUnits(static_cast<OdInt16>(g.i));
+      break;
+    case 280:
+      btr.setExplodable(g.i != 0);
+      break;
+    case 281:
+      btr.setBlockScaling(g.i != 0);
+      break;
+    default:
+      break;
+    }
+  }
+  OdBinaryData data;
+  binaryData(r, 310, data);
+  if (!data.isEmpty())
+    btr.setPreviewIcon(data);
+}
+
 } // namespace
 
 void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, const DwgRecord& record,
@@ -595,10 +628,11 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
     binaryData(record, 310, data);
     ole->setData(data);
   } else if (auto* btr = dynamic_cast<OdDbBlockTableRecord*>(object)) {
-    OdBinaryData data;
-    binaryData(record, 310, data);
-    if (!data.isEmpty())
-      btr->setPreviewIcon(data);
+    blockRecord(*btr, record);
+  } else if (auto* mt = dynamic_cast<OdDbMText*>(object)) {
+    for (const G& g : record.fields)
+      if (g.code == 1 && g.kind == G::Kind::Text)
+        mt->setContents(OdString(g.s));
   }
   if (auto* body = dynamic_cast<OdDbModelerData*>(object))
     modeler(*body, record);
