@@ -1,11 +1,14 @@
 // Reading speed of DWG files: the largest corpus drawing of each container
 // family, read again and again (there is no DWG writer yet to make larger ones).
-// Prints MB/s and objects/s of the container read and of the whole read into a
-// database, and the peak memory of the process.
+// Prints MB/s and objects/s of the container read (strict and recovering) and of
+// the whole read into a database, and the peak memory of the process.
 //
 //   dwg_read_bench [CORPUS_DIR] [SECONDS_PER_FILE]
 
+#include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgReader.h"
+#include "sdk/rx/OdRxSystemServices.h"
 
 #include <sys/resource.h>
 
@@ -61,6 +64,8 @@ void print(const char* what, const fs::path& file, std::size_t bytes, const Resu
 } // namespace
 
 int main(int argc, char** argv) {
+  static OdStaticRxObject<OdRxSystemServices> services;
+  odInitialize(&services);
   fs::path corpus = argc > 1 ? fs::path(argv[1]) : fs::path(QV_CORPUS_DIR);
   double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
   const char* files[] = {"example_r13.dwg", "example_2000.dwg", "2004/material.dwg", "example_2007.dwg",
@@ -87,7 +92,14 @@ int main(int argc, char** argv) {
       return f.objectMap.size();
     });
     print("recover", p, bytes.size(), recover);
+    Result database = repeat(seconds, [&] {
+      OdDbDatabasePtr db = oddbCreateDatabase(false);
+      dwg::readDwgDatabase(bytes, *db, nullptr);
+      return db->numObjects();
+    });
+    print("database", p, bytes.size(), database);
   }
   std::printf("files %.1f MB, peak memory %.1f MB\n", double(totalBytes) / (1024.0 * 1024.0), peakRssKb() / 1024.0);
+  odUninitialize();
   return 0;
 }

@@ -1,18 +1,36 @@
-// Feeds arbitrary bytes to the DWG reader, strict and recovering: whatever the
-// input, it must end with a drawing or an error, never read outside the buffer,
-// crash or hang.
+// Feeds arbitrary bytes to the DWG reader: the plain read, the recovering read
+// and the thumbnail read. Whatever the input, each must end with a drawing or an
+// OdError, never read outside the buffer, crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgReader.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/services/OdDbAuditInfo.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static OdStaticRxObject<OdRxSystemServices> services;
+  odInitialize(&services);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A copy of exactly the input size, so that reading one byte too far is caught.
   std::vector<std::uint8_t> buf(data, data + size);
-  for (dwg::DwgReadMode mode : {dwg::DwgReadMode::Strict, dwg::DwgReadMode::Recover}) {
-    dwg::DwgFile file;
-    dwg::readDwgContainer(buf.data(), buf.size(), mode, file);
+  for (bool recover : {false, true}) {
+    OdDbAuditInfo audit;
+    audit.setFixErrors(true);
+    OdDbDatabasePtr db = oddbCreateDatabase(false);
+    try {
+      dwg::readDwgDatabase(buf, *db, recover ? &audit : nullptr);
+    } catch (const OdError&) {
+    }
   }
+  dwg::DwgFile preview;
+  dwg::readDwgContainer(buf.data(), buf.size(), dwg::DwgReadMode::PreviewOnly, preview);
   return 0;
 }
