@@ -61,8 +61,10 @@ public:
 
 private:
   bool readFileHeader();
-  bool readSystemPage(std::uint64_t offset, std::uint64_t compressed, std::uint64_t uncompressed,
-                      std::uint64_t correction, const char* what, std::vector<std::uint8_t>& out);
+  // `copyOffset`: where the file keeps a copy of the page (0 when unknown).
+  bool readSystemPage(std::uint64_t offset, std::uint64_t copyOffset, std::uint64_t compressed,
+                      std::uint64_t uncompressed, std::uint64_t correction, const char* what,
+                      std::vector<std::uint8_t>& out);
   bool readPagesMap();
   bool readSectionsMap();
   const SectionInfo* section(std::string_view name) const;
@@ -75,7 +77,9 @@ private:
   DwgFile& m_file;
 
   std::uint64_t m_pagesMapOffset = 0, m_pagesMapComp = 0, m_pagesMapUncomp = 0, m_pagesMapCorrection = 0;
+  std::uint64_t m_pagesMapCopyOffset = 0;
   std::uint64_t m_sectionsMapId = 0, m_sectionsMapComp = 0, m_sectionsMapUncomp = 0, m_sectionsMapCorrection = 0;
+  std::uint64_t m_sectionsMapCopyId = 0;
   std::map<std::int64_t, PageInfo> m_pages;
   std::vector<SectionInfo> m_sections;
 };
@@ -111,18 +115,21 @@ bool Container2007::readFileHeader() {
     std::memcpy(fields, plain.data() + 0x20, sizeof fields);
   }
   m_pagesMapCorrection = rawU64(fields + 0x18);
+  m_pagesMapCopyOffset = rawU64(fields + 0x28);
   m_pagesMapOffset = rawU64(fields + 0x38);
   m_pagesMapComp = rawU64(fields + 0x50);
   m_pagesMapUncomp = rawU64(fields + 0x58);
   m_sectionsMapComp = rawU64(fields + 0xB0);
+  m_sectionsMapCopyId = rawU64(fields + 0xB8);
   m_sectionsMapId = rawU64(fields + 0xC0);
   m_sectionsMapUncomp = rawU64(fields + 0xC8);
   m_sectionsMapCorrection = rawU64(fields + 0xD8);
   return true;
 }
 
-bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t compressed, std::uint64_t uncompressed,
-                                   std::uint64_t correction, const char* what, std::vector<std::uint8_t>& out) {
+bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t copyOffset, std::uint64_t compressed,
+                                   std::uint64_t uncompressed, std::uint64_t correction, const char* what,
+                                   std::vector<std::uint8_t>& out) {
   if (compressed == 0 || compressed > kMaxSystemPageSize || uncompressed > kMaxSystemPageSize || correction == 0 ||
       correction > 64) {
     m_problems.report(what, "sizes in the file header are impossible");
@@ -135,9 +142,17 @@ bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t compresse
   }
   std::vector<std::uint8_t> plain;
   std::size_t corrected = 0;
-  if (!dwgReedSolomonDecode(m_data + offset, static_cast<std::size_t>(blocks), plain, &corrected) &&
-      !m_problems.report(what, "damaged beyond correction", true))
-    return false;
+  if (!dwgReedSolomonDecode(m_data + offset, static_cast<std::size_t>(blocks), plain, &corrected)) {
+    std::vector<std::uint8_t> copy;
+    bool copyFits = copyOffset != 0 && copyOffset != offset && copyOffset <= m_size && blocks * 255 <= m_size - copyOffset;
+    if (copyFits && dwgReedSolomonDecode(m_data + copyOffset, static_cast<std::size_t>(blocks), copy, nullptr)) {
+      plain = std::move(copy);
+      if (!m_problems.report(what, "damaged beyond correction; its copy was used", true))
+        return false;
+    } else if (!m_problems.report(what, "damaged beyond correction", true)) {
+      return false;
+    }
+  }
   if (corrected > 0)
     m_problems.note(what, std::to_string(corrected) + " bytes corrected");
   out.assign(static_cast<std::size_t>(uncompressed), 0);
@@ -153,8 +168,8 @@ bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t compresse
 
 bool Container2007::readPagesMap() {
   std::vector<std::uint8_t> map;
-  if (!readSystemPage(kPagesBase + m_pagesMapOffset, m_pagesMapComp, m_pagesMapUncomp, m_pagesMapCorrection,
-                      "pages map", map))
+  if (!readSystemPage(kPagesBase + m_pagesMapOffset, kPagesBase + m_pagesMapCopyOffset, m_pagesMapComp,
+                      m_pagesMapUncomp, m_pagesMapCorrection, "pages map", map))
     return false;
   std::uint64_t offset = kPagesBase;
   for (std::size_t pos = 0; pos + 16 <= map.size(); pos += 16) {
@@ -180,8 +195,10 @@ bool Container2007::readSectionsMap() {
     return false;
   }
   std::vector<std::uint8_t> map;
-  if (!readSystemPage(it->second.offset, m_sectionsMapComp, m_sectionsMapUncomp, m_sectionsMapCorrection,
-                      "sections map", map))
+  auto copy = m_pages.find(static_cast<std::int64_t>(m_sectionsMapCopyId));
+  std::uint64_t copyOffset = copy == m_pages.end() ? 0 : copy->second.offset;
+  if (!readSystemPage(it->second.offset, copyOffset, m_sectionsMapComp, m_sectionsMapUncomp,
+                      m_sectionsMapCorrection, "sections map", map))
     return false;
   std::size_t pos = 0;
   while (pos + 64 <= map.size()) {

@@ -182,3 +182,32 @@ TEST(DwgContainerDamage, LostHeaderVariablesFallBackOnTheSecondHeader) {
     EXPECT_EQ(recovered.objectMap.size(), original.objectMap.size());
   }
 }
+
+TEST(DwgContainerDamage, CodedPagesOf2007Files) {
+  REQUIRE_CORPUS();
+  std::vector<std::uint8_t> bytes = corpusFile("example_2007.dwg");
+  struct Case {
+    const char* name;
+    std::size_t from;
+    std::size_t count;
+    bool strictOk;        // the code corrects it in place
+    const char* where;    // what the recovering read reports (if anything)
+  } cases[] = {
+      {"a few bytes of the file header", 0x80 + 7, 3, true, "file header"},
+      {"file header beyond correction", 0x80, 300, false, "file header"},
+      {"pages map beyond correction", 0x480, 300, false, "pages map"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> damaged = bytes;
+    for (std::size_t i = 0; i < c.count; ++i)
+      damaged[c.from + i] ^= 0xA5;
+    DwgFile strict;
+    EXPECT_EQ(readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Strict, strict).ok, c.strictOk);
+    DwgFile recovered;
+    DwgContainerResult r = readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Recover, recovered);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(hasProblem(recovered, c.where));
+    EXPECT_EQ(recovered.objectMap.size(), 540u);
+  }
+}
