@@ -33,10 +33,6 @@ void reportProblems(const DwgFile& file, OdDbAuditInfo& audit) {
 
 } // namespace
 
-// Until the object decoder is linked into the library, this empty stand-in lets
-// the container and the header be read alone; the decoder's definition wins.
-__attribute__((weak)) void decodeDwgObjects(const DwgFile&, OdDbDatabase&, OdDbAuditInfo*) {}
-
 void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
   readDwgDatabase(bytes.data(), bytes.size(), db, recoverAudit);
 }
@@ -60,13 +56,14 @@ void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& d
   db.setOriginalFileVersion(databaseVersion(file.version));
   decodeDwgObjects(file, db, recoverAudit);
   applyDwgHeader(file, db, recoverAudit);
-  if (recoverAudit) {
-    int added = db.addMissingStandardObjects();
-    if (added > 0) {
-      recoverAudit->errorsFound(added);
-      recoverAudit->errorsFixed(added);
-      recoverAudit->printInfo(OdString::formatted(L"%d missing standard objects added", added));
-    }
+  // What a usable drawing needs and the file lacks (layouts of R13/R14 files, a
+  // standard style), as the DXF reader adds it; a 2000 or later file holds all of
+  // these itself, so there a recovery counts them.
+  int added = db.addMissingStandardObjects();
+  if (recoverAudit && added > 0 && file.version >= DwgVersion::R2000) {
+    recoverAudit->errorsFound(added);
+    recoverAudit->errorsFixed(added);
+    recoverAudit->printInfo(OdString::formatted(L"%d missing standard objects added", added));
   }
 }
 
