@@ -64,7 +64,8 @@ TEST_F(DwgReader, HeaderValuesReachTheDatabase) {
     EXPECT_EQ(db->dimscale(), file.header.doubleValue("$DIMSCALE"));
     EXPECT_EQ(db->dimtxt(), file.header.doubleValue("$DIMTXT"));
     EXPECT_DOUBLE_EQ(db->getTDUCREATE().julianFraction(), file.header.doubleValue("$TDUCREATE"));
-    EXPECT_EQ(db->handseed().value(), file.handseed);
+    // Standard objects a file lacks are added above the file's seed.
+    EXPECT_GE(db->handseed().value(), file.handseed);
     if (file.version >= DwgVersion::R2000) {
       EXPECT_EQ(db->getINSUNITS(), file.header.intValue("$INSUNITS"));
     }
