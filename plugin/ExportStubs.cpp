@@ -3,11 +3,6 @@
 #include "plugin/CallFrame.h"
 #include "plugin/Exports.h"
 
-char DoImport(CString&) {
-  CallFrame frame;
-  return 1;
-}
-
 char DoExport(CString&) {
   CallFrame frame;
   return 1;

@@ -7,6 +7,7 @@
 #include "host/Curves.h"
 #include "host/Drafting.h"
 #include "host/EntityDb.h"
+#include "host/Globals.h"
 #include "host/Levels.h"
 #include "host/Session.h"
 #include "host/Views.h"
@@ -223,7 +224,7 @@ void write_database_json(std::ostream& out) {
     j.raw("{").key("number").integer(num).raw(",").key("name").text(level_list.getName(num));
     j.raw(",").key("visible").boolean(level_list.isVisible(num)).raw("}");
   }
-  j.raw("],\n").key("entities").raw("[");
+  j.raw("],\n").key("currentLevel").integer(main_level).raw(",\n").key("entities").raw("[");
   db_list_ent_type* cursor = db_start;
   ent e{};
   char ok = 0;

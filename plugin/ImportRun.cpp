@@ -1,0 +1,210 @@
+#include "plugin/ImportRun.h"
+
+#include <clocale>
+#include <cstring>
+#include <strings.h>
+
+#include "host/HostApi.h"
+#include "import/DrawingWalker.h"
+#include "import/ExProtocolExtension.h"
+#include "import/UnitScale.h"
+#include "plugin/CryptService.h"
+#include "plugin/DrawingType.h"
+#include "plugin/DwfLayouts.h"
+#include "plugin/ErrorTrace.h"
+#include "plugin/ImportState.h"
+#include "plugin/LocaleScope.h"
+#include "plugin/OdIdBlockReference.h"
+#include "plugin/StringConversion.h"
+#include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/services/OdDbAuditInfo.h"
+#include "sdk/services/OdRdFileBuf.h"
+
+#if __has_include("sdk/services/MyServices.h")
+#include "sdk/services/MyServices.h"
+#else
+#include "sdk/db/OdDbDatabase.h"
+// Until the drawing services are built: the SDK starts and stops, and no drawing can be
+// read, so every import is one of a file that cannot be opened.
+class MyServices : public OdRxSystemServices {
+ public:
+  OdDbDatabasePtr readFile(const OdString&, bool, bool, int, const OdString&) {
+    throw OdError(eNotImplementedYet);
+  }
+  OdDbDatabasePtr recoverFile(OdStreamBuf*, OdDbAuditInfo*, const OdString&) {
+    throw OdError(eNotImplementedYet);
+  }
+  OdDbDatabasePtr createDatabase(bool defaults, OdDb::MeasurementValue measurement) {
+    return oddbCreateDatabase(defaults, measurement);
+  }
+};
+#endif
+
+namespace {
+
+// Runs one teardown step; a failure is logged and the remaining steps still run.
+template <typename Step>
+void undo(Step step) noexcept {
+  try {
+    step();
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+}
+
+// The set-up steps of a session that have completed, undone in the teardown order (crypt
+// service, handlers, block reference class, SDK) on every way out, so that a failure
+// half-way leaves nothing registered for the next import.
+class SessionSetup {
+ public:
+  explicit SessionSetup(OdRxSystemServices* services) : m_services(services) {}
+  SessionSetup(const SessionSetup&) = delete;
+  SessionSetup& operator=(const SessionSetup&) = delete;
+  ~SessionSetup() { teardown(); }
+
+  void startSdk() {
+    odInitialize(m_services);
+    m_sdk = true;
+  }
+  void registerIdBlockReference() {
+    OdIdBlockReference::rxInit();
+    m_idClass = true;
+  }
+  void registerCrypt() {
+    RegisterCryptService();
+    m_crypt = true;
+  }
+  void registerHandlers() { m_handlers.initialize(); }
+
+  void teardown() noexcept {
+    if (m_crypt) {
+      m_crypt = false;
+      undo([] { UnregisterCryptService(); });
+    }
+    if (m_handlers.isInitialized()) undo([this] { m_handlers.uninitialize(); });
+    if (m_idClass) {
+      m_idClass = false;
+      undo([] { OdIdBlockReference::rxUninit(); });
+    }
+    if (m_sdk) {
+      m_sdk = false;
+      undo([] { odUninitialize(); });
+    }
+  }
+
+ private:
+  OdRxSystemServices* m_services;
+  bool m_sdk = false;
+  bool m_idClass = false;
+  bool m_crypt = false;
+  ExProtocolExtension m_handlers;
+};
+
+// The host entities stored from here on; a failed attempt's entities are removed before
+// the drawing is walked again, so that nothing is imported twice.
+class HostEntityMark {
+ public:
+  HostEntityMark() : m_last(db_end) {}
+  void removeLater() const { ResetDbEnd(m_last); }
+
+ private:
+  db_list_ent_type* m_last;
+};
+
+void resetEntityCounts() {
+  for (auto& row : ent_type_table) row.count = 0;
+}
+
+}  // namespace
+
+void RunImport(const char* file, std::uint8_t scan, std::uint8_t blankPaperSpace,
+               std::uint8_t breakDims, const std::uint8_t mask[5], const char* report) {
+  std::memcpy(dwg_ent_mask, mask, 5);
+  break_dims = breakDims;
+  blank_paper_space = blankPaperSpace;
+  scan_only = scan;
+  esc_flag = 0;
+  int layoutNumber = -1;
+
+  if (scan) {
+    resetEntityCounts();
+  } else {
+    const char* ext = PathFindExtensionIgnoreNumbers(file);
+    if (ext && strcasecmp(ext, ".DWF") == 0) layoutNumber = ChooseDwfLayout(file);
+  }
+
+  dump_file = nullptr;
+  esc_flag = 0;
+  ImportSession(file, layoutNumber);
+  if (scan) WriteScanReport(file, report);
+}
+
+void ImportSession(const char* path, int layoutNumber) {
+  try {
+    unitScaleOn = 0;
+    unitScale = 1.0;
+    const int type = GetDrawingType(path);
+    const bool drawingFile = type == kDrawingDwg || type == kDrawingDxf;
+    OdString dwffile = AnsiToOdString(path);
+    LocaleScope locale;
+    locale.set(LC_NUMERIC, "C");
+    locale.set(LC_TIME, "");
+
+    MyServices svcs;
+    SessionSetup setup(&svcs);
+    setup.startSdk();
+    setup.registerIdBlockReference();
+    setup.registerCrypt();
+    setup.registerHandlers();
+
+    int attempt = 1;
+    OdDbAuditInfo auditInfo;
+    const DrawingWalker dumper;
+    const HostEntityMark beforeFirstWalk;
+
+    while (attempt == 1 || attempt == 2) {
+      try {
+        OdDbDatabasePtr pDb;
+        if (attempt == 1) {
+          if (drawingFile) {
+            pDb = svcs.readFile(dwffile, false, false, Oda::kShareDenyNo, OdString::kEmpty);
+            if (pDb.isNull()) {
+              attempt = 2;
+              continue;
+            }
+          } else if (type == kDrawingDwf) {
+            pDb = svcs.createDatabase(true, OdDb::kEnglish);
+            if (!pDb.isNull() && !ImportDwf(pDb, dwffile, layoutNumber)) pDb.release();
+          }
+        } else if (drawingFile) {
+          OdRdFileBufPtr sFile = OdRdFileBuf::createObject();
+          sFile->open(dwffile);
+          auditInfo.setFixErrors(true);
+          pDb = svcs.recoverFile(sFile.get(), &auditInfo, OdString::kEmpty);
+          sFile->close();
+        }
+        if (!pDb.isNull()) dumper.walkDatabase(pDb.get(), 0);
+        break;
+      } catch (const OdError& e) {
+        LogOdError(e);
+      } catch (...) {
+        LogUnknownException();
+      }
+      // A failed read or walk: read again through the recovery, unless Escape was pressed
+      // or the recovery pass failed as well.
+      if (esc_pressed() != 0) break;
+      ++attempt;
+      if (attempt != 2) break;
+      beforeFirstWalk.removeLater();
+      if (get_scan_only()) resetEntityCounts();
+    }
+
+    setup.teardown();
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+}

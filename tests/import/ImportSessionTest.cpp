@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/HostApi.h"
+#include "import/EntityDumper.h"
+#include "import/host/LevelTable.h"
+#include "plugin/ImportRun.h"
+#include "plugin/ImportState.h"
+#include "plugin/OdIdBlockReference.h"
+#include "sdk/rx/OdRxClass.h"
+#include "sdk/rx/OdRxDictionary.h"
+#include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/services/MyServices.h"
+#include "tests/import/ConvertEntityRecorder.h"
+#include "tests/import/TestFiles.h"
+
+namespace {
+
+class ImportSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_clear();
+    levels_reset();
+    free_level_table();
+    host_clear_scripted_keys();
+    esc_flag = 0;
+    scan_only = 0;
+    resetRecorder();
+  }
+  void TearDown() override {
+    free_level_table();
+    host_clear_scripted_keys();
+    scan_only = 0;
+  }
+
+  // Entities of the sample drawing that reach the converter in one clean walk.
+  static size_t cleanWalkCalls() {
+    resetRecorder();
+    ImportSession(qvtest::sampleDrawing().c_str(), -1);
+    return recordedCalls().size();
+  }
+
+  static void expectNothingLeftRegistered() {
+    EXPECT_EQ(OdIdBlockReference::desc(), nullptr);
+    EXPECT_EQ(OdDbEntity_Dumper::desc(), nullptr);
+    EXPECT_FALSE(odIsInitialized());
+  }
+};
+
+TEST_F(ImportSessionTest, ReadableDrawingIsWalkedOnce) {
+  RecorderOptions options;
+  options.storeHostPoints = true;
+  resetRecorder(options);
+  ImportSession(qvtest::sampleDrawing().c_str(), -1);
+  ASSERT_GT(recordedCalls().size(), 0u);
+  EXPECT_EQ(db_entity_count(), static_cast<int>(recordedCalls().size()));
+  EXPECT_GT(levelTableCount, 0);
+  expectNothingLeftRegistered();
+}
+
+TEST_F(ImportSessionTest, FailedWalkIsWalkedAgainWithoutDuplicates) {
+  const size_t clean = cleanWalkCalls();
+  ASSERT_GE(clean, 2u);
+  db_clear();
+
+  RecorderOptions options;
+  options.storeHostPoints = true;
+  options.failAtCall = static_cast<int>(clean / 2) + 1;
+  resetRecorder(options);
+  ImportSession(qvtest::sampleDrawing().c_str(), -1);
+  EXPECT_EQ(recordedCalls().size(), static_cast<size_t>(options.failAtCall) + clean);
+  EXPECT_EQ(db_entity_count(), static_cast<int>(clean));  // the first walk's are removed
+  expectNothingLeftRegistered();
+}
+
+TEST_F(ImportSessionTest, FailedScanWalkStartsItsCountsAgain) {
+  scan_only = 1;
+  for (auto& row : ent_type_table) row.count = 0;
+  const size_t clean = cleanWalkCalls();
+  const int cleanCount = ent_type_table[1].count;
+  ASSERT_EQ(cleanCount, static_cast<int>(clean));
+
+  for (auto& row : ent_type_table) row.count = 0;
+  RecorderOptions options;
+  options.failAtCall = static_cast<int>(clean);
+  resetRecorder(options);
+  ImportSession(qvtest::sampleDrawing().c_str(), -1);
+  EXPECT_EQ(ent_type_table[1].count, cleanCount);
+}
+
+TEST_F(ImportSessionTest, EscapeBeforeTheFailureMeansNoSecondWalk) {
+  const size_t clean = cleanWalkCalls();
+  ASSERT_GE(clean, 3u);
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape pressed" : "no Escape");
+    esc_flag = 0;
+    host_clear_scripted_keys();
+    if (escape) host_script_key(27, 0);
+    RecorderOptions options;
+    options.failAtCall = 3;
+    resetRecorder(options);
+    ImportSession(qvtest::sampleDrawing().c_str(), -1);
+    EXPECT_EQ(recordedCalls().size(), escape ? 3u : 3u + clean);
+  }
+}
+
+TEST_F(ImportSessionTest, DamagedDrawingIsReadThroughTheRecovery) {
+  const std::string whole = qvtest::readFile(qvtest::sampleDrawing());
+  const std::string damaged = qvtest::freshFolder("damaged") + "cut.dxf";
+  qvtest::writeFile(damaged, whole.substr(0, whole.size() * 3 / 4));
+
+  {  // a plain read cannot make sense of it
+    MyServices services;
+    odInitialize(&services);
+    bool plainRead = false;
+    try {
+      plainRead = !services.readFile(damaged.c_str()).isNull();
+    } catch (const OdError&) {
+    }
+    odUninitialize();
+    EXPECT_FALSE(plainRead);
+  }
+
+  ImportSession(damaged.c_str(), -1);
+  EXPECT_GT(recordedCalls().size(), 0u);
+  EXPECT_GT(levelTableCount, 0);
+  expectNothingLeftRegistered();
+}
+
+TEST_F(ImportSessionTest, MissingFileImportsNothingAndStopsCleanly) {
+  ImportSession("/no/such/folder/drawing.dxf", -1);
+  EXPECT_TRUE(recordedCalls().empty());
+  expectNothingLeftRegistered();
+}
+
+TEST_F(ImportSessionTest, TwoImportsInARowRegisterAndRemoveEverythingTwice) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    resetRecorder();
+    ImportSession(qvtest::sampleDrawing().c_str(), -1);
+    EXPECT_GT(recordedCalls().size(), 0u);
+    expectNothingLeftRegistered();
+  }
+}
+
+TEST_F(ImportSessionTest, SetUpThatFailsIsUndoneSoTheNextImportWorks) {
+  // The handler class already registered makes the set-up fail at its last step.
+  OdStaticRxObject<OdRxSystemServices> services;
+  odInitialize(&services);
+  OdDbEntity_Dumper::rxInit();
+  ImportSession(qvtest::sampleDrawing().c_str(), -1);
+  EXPECT_TRUE(recordedCalls().empty());
+  EXPECT_EQ(OdIdBlockReference::desc(), nullptr);
+  EXPECT_FALSE(odrxServiceDictionary()->has("OdCrypt"));
+  EXPECT_EQ(odrxFindClass("OdWinNTCrypt"), nullptr);
+  OdDbEntity_Dumper::rxUninit();
+  odUninitialize();
+
+  resetRecorder();
+  ImportSession(qvtest::sampleDrawing().c_str(), -1);
+  EXPECT_GT(recordedCalls().size(), 0u);
+  expectNothingLeftRegistered();
+}
+
+}  // namespace
