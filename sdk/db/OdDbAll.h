@@ -7,6 +7,7 @@
 #include "sdk/db/OdDbDimStyleTable.h"
 #include "sdk/db/OdDbEntities.h"
 #include "sdk/db/OdDbFiler.h"
+#include "sdk/db/OdDbHeaderSpec.h"
 #include "sdk/db/OdDbHostAppServices.h"
 #include "sdk/db/OdDbLayerTable.h"
 #include "sdk/db/OdDbLayout.h"

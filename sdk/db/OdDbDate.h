@@ -27,7 +27,7 @@ class OdDbDate {
   void localToUniversal();
   void universalToLocal();
 
-  // Julian day number and the fraction of the day ("2453736.5" = 1 Jan 2006 12:00).
+  // Julian day number and the fraction of the day ("2453737.5" = 1 Jan 2006 12:00).
   double julianFraction() const { return static_cast<double>(m_julianDay) + m_msecs / 86400000.0; }
   void setJulianFraction(double value);
   OdInt32 julianDay() const { return m_julianDay; }

@@ -67,4 +67,28 @@ TEST_F(FieldSpecTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
   }
 }
 
+TEST_F(FieldSpecTest, HeaderVariablesWithAccessorsAreDescribed) {
+  OdDbDatabasePtr db = oddbCreateDatabase();
+  struct Row {
+    const char* name;
+    OdDbFieldValue value;
+  } rows[] = {{"$PDMODE", OdInt64(34)}, {"$pdsize", 0.5}, {"$DIMASZ", 3.0}, {"$INSUNITS", OdInt64(4)},
+              {"$TDUCREATE", 2453737.5}, {"$EXTMIN", OdGePoint3d(-1, -2, 0)}, {"$DWGCODEPAGE", OdString("ANSI_936")}};
+  for (const Row& r : rows) {
+    const OdDbHeaderVarSpec* spec = oddbHeaderVarSpec(r.name);
+    ASSERT_NE(spec, nullptr) << r.name;
+    spec->set(db.get(), r.value);
+    EXPECT_EQ(spec->get(db.get()).index(), r.value.index()) << r.name;
+  }
+  EXPECT_EQ(db->getPDMODE(), 34);
+  EXPECT_DOUBLE_EQ(db->dimasz(), 3.0);
+  EXPECT_EQ(db->getTDUCREATE().year(), 2006);
+  EXPECT_EQ(db->getDWGCODEPAGE(), CP_ANSI_936);
+  const OdDbHeaderVarSpec* clayer = oddbHeaderVarSpec("$CLAYER");
+  ASSERT_NE(clayer, nullptr);
+  EXPECT_EQ(clayer->kind, OdDbFieldKind::kSymbolName);
+  EXPECT_EQ(clayer->table, OdDbSymbolTableKind::kLayer);
+  EXPECT_EQ(oddbHeaderVarSpec("$NOTAVARIABLE"), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,135 @@
+// Field descriptions: header variables with accessors of their own.
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbHeaderSpec.h"
+
+#include <deque>
+#include <string>
+
+namespace {
+
+// Value conversions per type letter of the variable lists.
+namespace conv {
+template <class T>
+OdDbFieldValue out(const T& v) {
+  return qvfield::wrap(v);
+}
+inline OdDbFieldValue out(const OdCmColor& c) { return OdDbFieldValue(OdInt64(c.colorIndex())); }
+inline OdDbFieldValue out(const OdDbDate& d) { return OdDbFieldValue(d.julianFraction()); }
+
+template <class T>
+T in(const OdDbFieldValue& v) {
+  return qvfield::unwrap<T>(v);
+}
+template <>
+inline OdCmColor in<OdCmColor>(const OdDbFieldValue& v) {
+  OdCmColor c;
+  c.setColorIndex(static_cast<OdInt16>(odFieldAsInt(v, 256)));
+  return c;
+}
+template <>
+inline OdDbDate in<OdDbDate>(const OdDbFieldValue& v) {
+  OdDbDate d;
+  d.setJulianFraction(odFieldAsDouble(v));
+  return d;
+}
+}  // namespace conv
+
+constexpr OdDbFieldKind kindOf(char t, int code) {
+  switch (t) {
+    case 'D': return code == 50 ? OdDbFieldKind::kAngle : OdDbFieldKind::kDouble;
+    case 'I': return OdDbFieldKind::kInt16;
+    case 'B': return code >= 290 && code < 300 ? OdDbFieldKind::kBool : OdDbFieldKind::kInt16;
+    case 'S': return OdDbFieldKind::kString;
+    case 'C': return OdDbFieldKind::kInt16;
+    case 'H': return OdDbFieldKind::kSymbolName;
+    case 'L': return OdDbFieldKind::kInt16;
+    case 'P': return OdDbFieldKind::kPoint3d;
+    case 'Q': return OdDbFieldKind::kPoint2d;
+    case 'T': return OdDbFieldKind::kDouble;
+    default: return OdDbFieldKind::kDouble;
+  }
+}
+
+constexpr OdDbSymbolTableKind tableOf(char t, int code) {
+  if (t != 'H') return OdDbSymbolTableKind::kNone;
+  switch (code) {
+    case 8: return OdDbSymbolTableKind::kLayer;
+    case 6: return OdDbSymbolTableKind::kLinetype;
+    case 7: return OdDbSymbolTableKind::kTextStyle;
+    case 2: return OdDbSymbolTableKind::kDimStyle;
+    case 1: return OdDbSymbolTableKind::kBlock;
+    default: return OdDbSymbolTableKind::kNone;
+  }
+}
+
+// Type letters: P3 and P2 become P and Q for kindOf.
+#define QV_LETTER_D 'D'
+#define QV_LETTER_I 'I'
+#define QV_LETTER_B 'B'
+#define QV_LETTER_S 'S'
+#define QV_LETTER_C 'C'
+#define QV_LETTER_H 'H'
+#define QV_LETTER_L 'L'
+#define QV_LETTER_P3 'P'
+#define QV_LETTER_P2 'Q'
+#define QV_LETTER_T 'T'
+
+#define QV_HEADER_ROW(NAME, T, code, def)                                                                   \
+  v.push_back({"$" #NAME, code, kindOf(QV_LETTER_##T, code),                                               \
+               [](const OdDbDatabase* db) { return conv::out(db->get##NAME()); },                            \
+               [](OdDbDatabase* db, const OdDbFieldValue& x) { db->set##NAME(conv::in<qvhdr::T>(x)); },     \
+               tableOf(QV_LETTER_##T, code)});
+
+#define QV_DIM_HEADER_ROW(get, Set, T, sc, hc, eng, met)                                                  \
+  v.push_back({qvdimName(#get), hc, kindOf(QV_LETTER_##T, hc),                                             \
+               [](const OdDbDatabase* db) { return conv::out(db->get()); },                                 \
+               [](OdDbDatabase* db, const OdDbFieldValue& x) { db->set##Set(conv::in<qvdim::T>(x)); },     \
+               tableOf(QV_LETTER_##T, hc)});
+
+// "$DIMASZ" from "dimasz"; the texts live as long as the program.
+const char* qvdimName(const char* getter) {
+  static std::deque<std::string> names;  // stable addresses
+  std::string n = "$";
+  for (const char* p = getter; *p; ++p) n += static_cast<char>(*p >= 'a' && *p <= 'z' ? *p - 32 : *p);
+  names.push_back(n);
+  return names.back().c_str();
+}
+
+std::vector<OdDbHeaderVarSpec> makeSpecs() {
+  std::vector<OdDbHeaderVarSpec> v;
+  v.push_back({"$ACADVER", 1, OdDbFieldKind::kString,
+               [](const OdDbDatabase* db) { return OdDbFieldValue(OdString(OdDb::acadVerOf(db->originalFileVersion()))); },
+               [](OdDbDatabase* db, const OdDbFieldValue& x) {
+                 db->setOriginalFileVersion(OdDb::versionFromAcadVer(odFieldAsString(x).toUtf8().c_str()));
+               }});
+  v.push_back({"$ACADMAINTVER", 70, OdDbFieldKind::kInt16,
+               [](const OdDbDatabase* db) { return OdDbFieldValue(OdInt64(db->originalFileMaintenanceVersion())); },
+               [](OdDbDatabase* db, const OdDbFieldValue& x) {
+                 db->setOriginalFileMaintenanceVersion(static_cast<int>(odFieldAsInt(x)));
+               }});
+  v.push_back({"$DWGCODEPAGE", 3, OdDbFieldKind::kString,
+               [](const OdDbDatabase* db) { return OdDbFieldValue(OdString(odCodePageName(db->getDWGCODEPAGE()))); },
+               [](OdDbDatabase* db, const OdDbFieldValue& x) {
+                 OdCodePageId cp = odCodePageFromName(odFieldAsString(x).toUtf8().c_str());
+                 if (cp != CP_UNDEFINED) db->setDWGCODEPAGE(cp);
+               }});
+  v.push_back({"$HANDSEED", 5, OdDbFieldKind::kString,
+               [](const OdDbDatabase* db) { return OdDbFieldValue(db->handseed().ascii()); },
+               [](OdDbDatabase* db, const OdDbFieldValue& x) { db->setHandseed(OdDbHandle(odFieldAsString(x))); }});
+  QV_HEADERVARS(QV_HEADER_ROW)
+  QV_DIMVARS(QV_DIM_HEADER_ROW)
+  return v;
+}
+
+}  // namespace
+
+const std::vector<OdDbHeaderVarSpec>& oddbHeaderVarSpecs() {
+  static const std::vector<OdDbHeaderVarSpec> specs = makeSpecs();
+  return specs;
+}
+
+const OdDbHeaderVarSpec* oddbHeaderVarSpec(const OdString& name) {
+  for (const OdDbHeaderVarSpec& s : oddbHeaderVarSpecs())
+    if (name.iCompare(s.name) == 0) return &s;
+  return nullptr;
+}

@@ -1,0 +1,138 @@
+// Field descriptions: modeler entities, proxies and the entities the import
+// does not convert.
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/db/OdDbOtherEntities.h"
+#include "sdk/db/OdDbProxy.h"
+#include "sdk/db/spec/SpecCommon.h"
+
+using namespace qvspec;
+
+namespace {
+
+// SAT text is kept decoded: DXF up to R2004 writes it as 1 and 3 groups of
+// "encrypted" lines (each character c as 159 - c, spaces kept), R2007 on as
+// binary 310 chunks in group 1 - handled by the readers.
+#define QV_MODELER_SEGMENT                                                          \
+  {                                                                                 \
+    "AcDbModelerGeometry", {                                                        \
+      QV_FIELD_CUSTOM("modelerFormatVersion", 70, "70"), QV_FIELD_CUSTOM("satData", 1, "1 3 290 2 310") \
+    }                                                                               \
+  }
+
+std::vector<OdDbClassSpec> make() {
+  std::vector<OdDbClassSpec> v;
+  v.push_back({"OdDb3dSolid", "3DSOLID", 38, "OdDbEntity",
+               {QV_MODELER_SEGMENT,
+                {"AcDb3dSolid", {QV_FIELD(OdDb3dSolid, "history", 350, kSoftOwner, historyId, setHistoryId, none(), kOptNew)}}},
+               true});
+  v.push_back({"OdDbRegion", "REGION", 37, "OdDbEntity", {QV_MODELER_SEGMENT}, true});
+  v.push_back({"OdDbBody", "BODY", 39, "OdDbEntity", {QV_MODELER_SEGMENT}, true});
+  v.push_back({"OdDbSurface", "SURFACE", 0, "OdDbEntity",
+               {QV_MODELER_SEGMENT,
+                {"AcDbSurface",
+                 {QV_FIELD(OdDbSurface, "uIsolineDensity", 71, kInt16, uIsolineDensity, setUIsolineDensity, i(0)),
+                  QV_FIELD(OdDbSurface, "vIsolineDensity", 72, kInt16, vIsolineDensity, setVIsolineDensity, i(0))}}},
+               true});
+
+  auto proxyData = [](auto cls) {
+    using C = decltype(cls);
+    return std::vector<OdDbFieldSpec>{
+        QV_FIELD_CUSTOM("proxyId", 90, "90"),
+        QV_FIELD(C, "proxyClassId", 91, kInt32, proxyClassId, setProxyClassId, i(499)),
+        // 92/310 graphics (entities), 93/310 data with its size in bits, then ids
+        // 330-360 ended by 94 0, then 95 format and 70 original data format.
+        QV_FIELD_CUSTOM("graphicsAndData", 92, "92 93 160 162 310 330 340 350 360 94"),
+        QV_FIELD(C, "dataFormat", 95, kInt32, dataFormat, setDataFormat, i(0), kOpt),
+        QV_FIELD(C, "originalDataIsDxf", 70, kBool, originalDataIsDxf, setOriginalDataIsDxf, b(false), kOpt)};
+  };
+  v.push_back({"OdDbProxyEntity", "ACAD_PROXY_ENTITY", 498, "OdDbEntity",
+               {{"AcDbProxyEntity", proxyData(OdDbProxyEntity())}}, true});
+  v.push_back({"OdDbProxyObject", "ACAD_PROXY_OBJECT", 499, nullptr,
+               {{"AcDbProxyObject", proxyData(OdDbProxyObject())}}});
+
+  v.push_back({"OdDbMline", "MLINE", 47, "OdDbEntity",
+               {{"AcDbMline",
+                 {QV_FIELD(OdDbMline, "styleName", 2, kString, styleName, setStyleName, s("STANDARD")),
+                  QV_FIELD(OdDbMline, "style", 340, kHardPointer, style, setStyle, none()),
+                  QV_FIELD(OdDbMline, "scale", 40, kDouble, scale, setScale, d(1.0)),
+                  QV_FIELD(OdDbMline, "justification", 70, kInt16, justification, setJustification, i(0)),
+                  QV_FIELD(OdDbMline, "flags", 71, kInt16, flags, setFlags, i(0)),
+                  QV_FIELD_CUSTOM("numVertices", 72, "72"),
+                  QV_FIELD(OdDbMline, "numElements", 73, kInt16, numElements, setNumElements, i(0)),
+                  QV_FIELD(OdDbMline, "startPoint", 10, kPoint3d, startPoint, setStartPoint, p3()),
+                  QV_FIELD(OdDbMline, "normal", 210, kVector3d, normal, setNormal, zAxis()),
+                  // Per vertex: 11 point, 12 direction, 13 miter, then per element
+                  // 74 count and 41 parameters, 75 count and 42 fill parameters.
+                  QV_FIELD_CUSTOM("vertices", 11, "11 21 31 12 22 32 13 23 33 74 41 75 42")}}},
+               true});
+
+  auto imageFields = [](auto cls) {
+    using C = decltype(cls);
+    return std::vector<OdDbFieldSpec>{
+        QV_FIELD(C, "classVersion", 90, kInt32, classVersion, setClassVersion, i(0)),
+        QV_FIELD(C, "origin", 10, kPoint3d, origin, setOrigin, p3()),
+        QV_FIELD(C, "uVector", 11, kVector3d, uVector, setUVector, OdDbFieldValue(OdGeVector3d::kXAxis)),
+        QV_FIELD(C, "vVector", 12, kVector3d, vVector, setVVector, OdDbFieldValue(OdGeVector3d::kYAxis)),
+        QV_FIELD(C, "imageSize", 13, kPoint2d, imageSize, setImageSize, OdDbFieldValue(OdGePoint2d(1, 1))),
+        QV_FIELD(C, "imageDef", 340, kHardPointer, imageDefId, setImageDefId, none()),
+        QV_FIELD(C, "displayOptions", 70, kInt16, displayOptions, setDisplayOptions, i(7)),
+        QV_FIELD(C, "clipped", 280, kBool, isClipped, setClipped, b(false)),
+        QV_FIELD(C, "brightness", 281, kInt8, brightness, setBrightness, i(50)),
+        QV_FIELD(C, "contrast", 282, kInt8, contrast, setContrast, i(50)),
+        QV_FIELD(C, "fade", 283, kInt8, fade, setFade, i(0)),
+        QV_FIELD(C, "reactor", 360, kHardOwner, reactorId, setReactorId, none(), kOpt),
+        QV_FIELD(C, "clipBoundaryType", 71, kInt16, clipBoundaryType, setClipBoundaryType, i(1)),
+        QV_FIELD_CUSTOM("clipBoundary", 91, "91 14 24")};
+  };
+  v.push_back({"OdDbRasterImage", "IMAGE", 0, "OdDbEntity", {{"AcDbRasterImage", imageFields(OdDbRasterImage())}}, true});
+  v.push_back({"OdDbWipeout", "WIPEOUT", 0, "OdDbEntity",
+               {{"AcDbRasterImage", imageFields(OdDbWipeout())}, {"AcDbWipeout", {}}}, true});
+
+  v.push_back({"OdDbOle2Frame", "OLE2FRAME", 74, "OdDbEntity",
+               {{"AcDbOle2Frame",
+                 {QV_FIELD(OdDbOle2Frame, "oleVersion", 70, kInt16, oleVersion, setOleVersion, i(2)),
+                  QV_FIELD(OdDbOle2Frame, "userType", 3, kString, userType, setUserType, s("")),
+                  QV_FIELD(OdDbOle2Frame, "upperLeft", 10, kPoint3d, upperLeft, setUpperLeft, p3()),
+                  QV_FIELD(OdDbOle2Frame, "lowerRight", 11, kPoint3d, lowerRight, setLowerRight, p3()),
+                  QV_FIELD(OdDbOle2Frame, "oleObjectType", 71, kInt16, oleObjectType, setOleObjectType, i(2)),
+                  QV_FIELD(OdDbOle2Frame, "tileMode", 72, kInt16, tileModeDescriptor, setTileModeDescriptor, i(0)),
+                  // 90 length, 310 chunks, 1 "OLE" end marker.
+                  QV_FIELD_CUSTOM("data", 90, "90 310 1")}}},
+               true});
+
+  v.push_back({"OdDbLight", "LIGHT", 0, "OdDbEntity",
+               {{"AcDbLight",
+                 {QV_FIELD_CUSTOM("version", 90, "90"),
+                  QV_FIELD(OdDbLight, "name", 1, kString, name, setName, s("")),
+                  QV_FIELD(OdDbLight, "lightType", 70, kInt16, lightType, setLightType, i(1)),
+                  QV_FIELD(OdDbLight, "on", 290, kBool, isOn, setOn, b(true)),
+                  QV_FIELD(OdDbLight, "position", 10, kPoint3d, position, setPosition, p3()),
+                  QV_FIELD(OdDbLight, "targetLocation", 11, kPoint3d, targetLocation, setTargetLocation, p3()),
+                  QV_FIELD(OdDbLight, "intensity", 40, kDouble, intensity, setIntensity, d(1.0))}}},
+               true});
+
+  auto underlay = [](auto cls) {
+    using C = decltype(cls);
+    return std::vector<OdDbFieldSpec>{
+        QV_FIELD(C, "definition", 340, kHardPointer, definitionId, setDefinitionId, none()),
+        QV_FIELD(C, "position", 10, kPoint3d, position, setPosition, p3()),
+        QV_FIELD_FN(C, "scaleX", 41, kDouble, c->scaleFactors().sx,
+                    { OdGeScale3d sc = c->scaleFactors(); sc.sx = odFieldAsDouble(v, 1.0); c->setScaleFactors(sc); }, d(1.0)),
+        QV_FIELD_FN(C, "scaleY", 42, kDouble, c->scaleFactors().sy,
+                    { OdGeScale3d sc = c->scaleFactors(); sc.sy = odFieldAsDouble(v, 1.0); c->setScaleFactors(sc); }, d(1.0)),
+        QV_FIELD_FN(C, "scaleZ", 43, kDouble, c->scaleFactors().sz,
+                    { OdGeScale3d sc = c->scaleFactors(); sc.sz = odFieldAsDouble(v, 1.0); c->setScaleFactors(sc); }, d(1.0)),
+        QV_FIELD(C, "rotation", 50, kAngle, rotation, setRotation, d(0.0)),
+        QV_FIELD(C, "normal", 210, kVector3d, normal, setNormal, zAxis()),
+        QV_FIELD(C, "underlayFlags", 280, kInt8, underlayFlags, setUnderlayFlags, i(2)),
+        QV_FIELD_CUSTOM("clipBoundary", 11, "11 21 281 282")};
+  };
+  v.push_back({"OdDbPdfReference", "PDFUNDERLAY", 0, "OdDbEntity", {{"AcDbUnderlayReference", underlay(OdDbPdfReference())}}, true});
+  v.push_back({"OdDbDwfReference", "DWFUNDERLAY", 0, "OdDbEntity", {{"AcDbUnderlayReference", underlay(OdDbDwfReference())}}, true});
+  v.push_back({"OdDbDgnReference", "DGNUNDERLAY", 0, "OdDbEntity", {{"AcDbUnderlayReference", underlay(OdDbDgnReference())}}, true});
+  return v;
+}
+
+qvfield::Registrar g_registrar(&make);
+
+}  // namespace
