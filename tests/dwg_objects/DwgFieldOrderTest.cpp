@@ -19,6 +19,9 @@ bool endsOpenByDesign(const DwgRecord& r, DwgVersion v) {
   // A proxy's own data is kept as raw bits.
   if (r.dxfName == "ACAD_PROXY_ENTITY" || r.dxfName == "ACAD_PROXY_OBJECT")
     return true;
+  // A table's cells are not read: its anonymous block draws it.
+  if (r.dxfName == "ACAD_TABLE")
+    return true;
   bool modeler = r.dxfName == "REGION" || r.dxfName == "3DSOLID" || r.dxfName == "BODY";
   // R13 bodies carry two bits after the wireframe whose meaning is unknown;
   // from 2013 the body usually lives in the data-store section and the record

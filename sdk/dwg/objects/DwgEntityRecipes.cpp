@@ -173,7 +173,7 @@ void attributeTail(DwgFieldReader& f) {
   f.bs(73);
   f.rc(70);
   if (f.since(V::R2007))
-    f.b();
+    f.b(280); // lock position
 }
 
 void attrib(DwgFieldReader& f) {
@@ -241,6 +241,16 @@ void insertBody(DwgFieldReader& f, bool minsert) {
 }
 
 void insert(DwgFieldReader& f) { insertBody(f, false); }
+
+// A table is drawn by its anonymous block, placed like an insert; its cells
+// are not read. Before 2010 the table flags and style follow the insert part.
+void acadTable(DwgFieldReader& f) {
+  insertBody(f, false);
+  if (f.before(V::R2010)) {
+    f.bs(90);
+    f.h(342);
+  }
+}
 void minsert(DwgFieldReader& f) { insertBody(f, true); }
 
 // ---- old-style polylines -------------------------------------------------
@@ -1168,6 +1178,7 @@ constexpr DwgNamedRecipe kEntityRecipes[] = {
     {"IMAGE", image},
     {"WIPEOUT", image},
     {"ACAD_PROXY_ENTITY", proxyEntity},
+    {"ACAD_TABLE", acadTable},
 };
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 bool hasSubEntities(const DwgRecord& r) {
   const std::string& n = r.dxfName;
   return n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH" ||
-         n == "INSERT" || n == "MINSERT";
+         n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
 }
 
 bool isBlockFrame(const DwgRecord& r) {

@@ -215,9 +215,6 @@ private:
         m_aliases[dxf] = special->recipe;
         continue;
       }
-      // From 2010 a table's record no longer starts like an insert's.
-      if (dxf == "ACAD_TABLE" && m_file.version >= DwgVersion::R2010)
-        continue;
       OdRxClass* cls = odrxFindClass(OdString(c.cppName));
       for (OdRxClass* k = cls ? cls->parent() : nullptr; k; k = k->parent()) {
         const OdDbClassSpec* spec = oddbClassSpecByName(OdString(k->name()).toUtf8().c_str());
@@ -468,11 +465,17 @@ private:
           btr->setBlockEndId(idOf(r->links.endBlock));
         if (r->links.layout)
           btr->setLayoutId(idOf(r->links.layout));
+        // Entities of a paper-space layout other than the active one say so
+        // only through their owner.
+        bool paperLayout = r->links.layout && r->handle != m_modelSpace;
         auto it = own.blockEntities.find(r->handle);
         if (it != own.blockEntities.end())
           for (std::uint64_t e : it->second) {
             btr->appendEntityId(idOf(e));
             setOwner(e, obj->objectId());
+            if (paperLayout)
+              if (OdDbObjectPtr o = open(e); auto* ent = dynamic_cast<OdDbEntity*>(o.get()))
+                ent->setInPaperSpaceFlag(true);
           }
         for (std::uint64_t frame : {r->links.blockEntity, r->links.endBlock})
           setOwner(frame, obj->objectId());
@@ -535,7 +538,7 @@ private:
           layout->setBlockTableRecordId(idOf(r.links.blockRecord));
     } else if (r.isEntity && r.links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
-      if (r.dxfName == "INSERT" || r.dxfName == "MINSERT" || m_aliases.count(r.dxfName)) {
+      if (r.dxfName == "INSERT" || r.dxfName == "MINSERT" || r.dxfName == "ACAD_TABLE" || m_aliases.count(r.dxfName)) {
         OdDbObjectPtr blk = open(r.links.blockRecord);
         if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
           btr->addBlockReferenceId(idOf(r.handle));
