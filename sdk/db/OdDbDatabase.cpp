@@ -96,7 +96,9 @@ OdDbObjectId OdDbDatabase::getNamedDictionaryId(const OdString& name, bool creat
   OdDbDictionaryPtr nod = OdDbDictionary::cast(m_namedObjects.openObject().get());
   if (nod.isNull()) return OdDbObjectId();
   OdDbObjectId id = nod->getAt(name);
-  if (!id.isNull() || !create) return id;
+  if (!create) return id;
+  // A damaged file may leave the entry dangling or naming something else.
+  if (!id.isNull() && !OdDbDictionary::cast(id.openObject().get()).isNull()) return id;
   OdDbDictionaryPtr dict = OdDbDictionary::createObject();
   return nod->setAt(name, dict.get());
 }
@@ -286,7 +288,8 @@ int OdDbDatabase::addMissingStandardObjects() {
       });
   ensureRecord<OdDbRegAppTableRecord>(regapps.get(), "ACAD", fixes, [](auto*) {});
 
-  if (m_namedObjects.isNull() || !m_namedObjects.isValid()) {
+  if (m_namedObjects.isNull() || !m_namedObjects.isValid() ||
+      OdDbDictionary::cast(m_namedObjects.openObject().get()).isNull()) {
     OdDbDictionaryPtr nod = OdDbDictionary::createObject();
     m_namedObjects = addOdDbObject(nod.get());
     ++fixes;
