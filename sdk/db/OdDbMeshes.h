@@ -92,6 +92,10 @@ class OdDbPolyFaceMesh : public OdDbEntity, public OdDbPolylineBase {
   OdDbObjectId appendVertex(OdDbPolyFaceMeshVertex* vertex);
   OdDbObjectId appendFaceRecord(OdDbFaceRecord* face);
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  // One OdDbFace per face record, with the mesh's layer, colour, linetype and
+  // lineweight; edges hidden in the record are hidden in the face.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
+  OdResult explodeGeometryToBlock(OdDbBlockTableRecord* owner, OdDbObjectIdArray* ids = nullptr) const override;
 
  private:
   OdInt16 m_numVertices = 0;

@@ -1,0 +1,44 @@
+// Conversion rows of traces, 2-D solids and 3-D faces.
+
+#include "import/EntityConversions.h"
+#include "import/HostGeometry.h"
+#include "import/host/PrimitiveBuilders.h"
+#include "sdk/db/OdDbPlanarEntities.h"
+
+void ConvertTraceEntity(OdDbEntity* entity, const ConversionCall&) {
+  OdDbTracePtr trace = entity;
+  HostXyz p[4];
+  for (int k = 0; k < 4; ++k) {
+    OdGePoint3d corner;
+    trace->getPointAt(k, corner);
+    p[k] = hostPoint(corner);
+  }
+  for (int k = 0; k < 4; ++k) import_line(p[k], p[(k + 1) % 4], 0.0, 1);
+}
+
+// The host solid draws its own outline.
+void ConvertSolidEntity(OdDbEntity* entity, const ConversionCall&) {
+  OdDbSolidPtr solid = entity;
+  HostXyz p[4];
+  for (int k = 0; k < 4; ++k) {
+    OdGePoint3d corner;
+    solid->getPointAt(k, corner);
+    p[k] = hostPoint(corner);
+  }
+  import_solid(p[0], p[1], p[2], p[3]);
+}
+
+void ConvertFaceEntity(OdDbEntity* entity, const ConversionCall&) {
+  OdDbFacePtr face = entity;
+  HostXyz p[4];
+  for (OdUInt16 k = 0; k < 4; ++k) {
+    OdGePoint3d vertex;
+    face->getVertexAt(k, vertex);
+    p[k] = hostPoint(vertex);
+  }
+  for (OdUInt16 k = 0; k < 4; ++k) {
+    bool visible = false;
+    face->isEdgeVisibleAt(k, visible);
+    if (visible) import_line(p[k], p[(k + 1) % 4], 0.0, 1);
+  }
+}

@@ -1,0 +1,104 @@
+#include "import/PropertyMapping.h"
+
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "import/EntityProps.h"
+#include "import/host/HostColors.h"
+#include "import/host/LevelTable.h"
+#include "plugin/ErrorTrace.h"
+#include "sdk/db/OdDbEntity.h"
+#include "sdk/db/OdDbLayerTable.h"
+#include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/rx/OdError.h"
+
+namespace {
+
+// A name from the drawing as the host's narrow text, cut to what the name buffers hold.
+std::string narrowName(const OdString& name) {
+  std::string narrow = name.toAnsi();
+  if (narrow.size() > kPropertyNameBuffer - 1) narrow.resize(kPropertyNameBuffer - 1);
+  return narrow;
+}
+
+OdDbLayerTableRecordPtr openLayer(const OdDbEntity* entity) {
+  return OdDbLayerTableRecordPtr(entity->layerId().safeOpenObject(OdDb::kForRead));
+}
+
+short lineStyleOfLinetype(const OdDbObjectId& id) {
+  OdDbLinetypeTableRecordPtr linetype = id.safeOpenObject(OdDb::kForRead);
+  return linetype_to_line_style(narrowName(linetype->getName()).c_str());
+}
+
+}  // namespace
+
+short MapCmColor(const OdCmColor& color) {
+  if (color.isByACI()) return aci_to_host_color(static_cast<uint16_t>(color.colorIndex()));
+  if (color.isByColor()) {
+    const double rgb[3] = {static_cast<double>(color.red()), static_cast<double>(color.green()),
+                           static_cast<double>(color.blue())};
+    return nearest_host_color(rgb);
+  }
+  return -1;
+}
+
+short MapEntityColor(OdDbEntity* entity) {
+  short result = -1;
+  try {
+    const OdCmColor color = entity->color();
+    if (color.isByLayer())
+      result = MapCmColor(openLayer(entity)->color());
+    else if (color.isByACI() || color.isByColor())
+      result = MapCmColor(color);
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+  return result;
+}
+
+short MapLinetype(OdDbEntity* entity) {
+  short result = -1;
+  try {
+    OdDbLinetypeTableRecordPtr linetype = entity->linetypeId().safeOpenObject(OdDb::kForRead);
+    const std::string name = narrowName(linetype->getName());
+    if (strcasecmp(name.c_str(), "ByBlock") == 0) return -1;
+    if (strcasecmp(name.c_str(), "ByLayer") == 0) {
+      const OdDbObjectId layerLinetype = openLayer(entity)->linetypeObjectId();
+      if (!layerLinetype.isNull() && layerLinetype.isValid())
+        result = lineStyleOfLinetype(layerLinetype);
+      return result;
+    }
+    result = linetype_to_line_style(name.c_str());
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+  return result;
+}
+
+double MapLineWeight(std::int32_t lineWeight) {
+  if (lineWeight >= 141) return 5.0;
+  if (lineWeight >= 101) return 4.0;
+  if (lineWeight >= 51) return 3.0;
+  if (lineWeight >= 26) return 2.0;
+  return 1.0;
+}
+
+void GetEntityProps(OdDbEntity* entity, short* color, int* level, short* lineStyle,
+                    double* width) {
+  try {
+    OdDbLayerTableRecordPtr layer = openLayer(entity);
+    *lineStyle = MapLinetype(entity);
+    *color = MapEntityColor(entity);
+    *level = layer_to_level(narrowName(layer->getName()).c_str());
+    *width = MapLineWeight(static_cast<std::int32_t>(entity->lineWeight()));
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+}
