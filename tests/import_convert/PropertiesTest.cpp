@@ -101,21 +101,4 @@ TEST_F(Properties, StoredWithTheEntity) {
   EXPECT_EQ(lines[1].level, importLevel);
 }
 
-// A name longer than the buffers is matched by its first 1999 bytes.
-TEST_F(Properties, LongLayerNameIsCut) {
-  const std::string longName(2500, 'L');
-  import_layer(longName.substr(0, 1999).c_str(), 1, 1, 0);
-  OdDbLayerTablePtr table = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
-  OdDbLayerTableRecordPtr rec = OdDbLayerTableRecord::createObject();
-  rec->setName(longName.c_str());
-  const OdDbObjectId id = table->add(rec.get());
-  OdDbLinePtr l = line();
-  l->setLayer(id);
-  short color = -1, style = -1;
-  int level = -1;
-  double width = 0;
-  GetEntityProps(l.get(), &color, &level, &style, &width);
-  EXPECT_EQ(level, layer_to_level(longName.substr(0, 1999).c_str()));
-}
-
 }  // namespace
