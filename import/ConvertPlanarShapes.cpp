@@ -5,14 +5,24 @@
 #include "import/host/PrimitiveBuilders.h"
 #include "sdk/db/OdDbPlanarEntities.h"
 
+namespace {
+
+// Traces and 2-D solids keep their corners in object coordinates: the world corners.
+void worldCorners(const OdDbQuadCorners& shape, HostXyz p[4]) {
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(shape.normal());
+  for (int k = 0; k < 4; ++k) {
+    OdGePoint3d corner;
+    shape.getPointAt(k, corner);
+    p[k] = hostPoint(corner.transformBy(toWorld));
+  }
+}
+
+}  // namespace
+
 void ConvertTraceEntity(OdDbEntity* entity, const ConversionCall&) {
   OdDbTracePtr trace = entity;
   HostXyz p[4];
-  for (int k = 0; k < 4; ++k) {
-    OdGePoint3d corner;
-    trace->getPointAt(k, corner);
-    p[k] = hostPoint(corner);
-  }
+  worldCorners(*trace, p);
   for (int k = 0; k < 4; ++k) import_line(p[k], p[(k + 1) % 4], 0.0, 1);
 }
 
@@ -20,11 +30,7 @@ void ConvertTraceEntity(OdDbEntity* entity, const ConversionCall&) {
 void ConvertSolidEntity(OdDbEntity* entity, const ConversionCall&) {
   OdDbSolidPtr solid = entity;
   HostXyz p[4];
-  for (int k = 0; k < 4; ++k) {
-    OdGePoint3d corner;
-    solid->getPointAt(k, corner);
-    p[k] = hostPoint(corner);
-  }
+  worldCorners(*solid, p);
   import_solid(p[0], p[1], p[2], p[3]);
 }
 

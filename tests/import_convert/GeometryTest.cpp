@@ -320,6 +320,15 @@ TEST_F(Geometry, TracesSolidsAndFaces) {
     ConvertEntity(entity, 0);
     EXPECT_EQ(storedCount(ENT_LINE), lines);
   }
+  // A solid seen from below (as mirrored blocks hold them) has its corners in object
+  // coordinates whose x runs the other way.
+  db_clear();
+  OdDbSolidPtr flipped = OdDbSolid::createObject();
+  for (int k = 0; k < 4; ++k) flipped->setPointAt(k, c[k]);
+  flipped->setNormal(-OdGeVector3d::kZAxis);
+  ConvertEntity(flipped.get(), 0);
+  const double mirrored[3] = {-5, 0, 0};
+  EXPECT_PT_NEAR(stored(ENT_LINE).at(0).geom.line.end, mirrored, 1e-12);
   // The face's first edge, as drawn.
   db_clear();
   ConvertEntity(face.get(), 0);

@@ -1,0 +1,129 @@
+// Blocks placed through their references, nested, mirrored, and containing themselves.
+
+#include <numbers>
+
+#include "ConvertFixture.h"
+#include "import/host/HostColors.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class Blocks : public ConvertFixture {
+ protected:
+  OdDbBlockTableRecordPtr block(const char* name, const OdGePoint3d& origin) {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr rec = OdDbBlockTableRecord::createObject();
+    rec->setName(name);
+    rec->setOrigin(origin);
+    table->add(rec.get());
+    return rec;
+  }
+  static OdDbBlockReferencePtr reference(OdDbBlockTableRecord* owner, const OdDbBlockTableRecord* target,
+                                         const OdGePoint3d& at, const OdGeScale3d& scale, double rotation,
+                                         const OdGeVector3d& normal) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(owner->database());
+    ref->setBlockTableRecord(target->objectId());
+    ref->setPosition(at);
+    ref->setScaleFactors(scale);
+    ref->setRotation(rotation);
+    ref->setNormal(normal);
+    owner->appendOdDbEntity(ref.get());
+    return ref;
+  }
+  static OdDbLinePtr line(OdDbBlockTableRecord* owner, const OdGePoint3d& a, const OdGePoint3d& b) {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setDatabaseDefaults(owner->database());
+    l->setStartPoint(a);
+    l->setEndPoint(b);
+    owner->appendOdDbEntity(l.get());
+    return l;
+  }
+};
+
+// Three blocks nested in each other, rotated, scaled unevenly, mirrored and tilted; every
+// line lands where the composed block transforms of the drawing put it.
+TEST_F(Blocks, NestedReferencesPlaceEveryPiece) {
+  OdDbBlockTableRecordPtr inner = block("INNER", OdGePoint3d(1, 1, 0));
+  OdDbBlockTableRecordPtr middle = block("MIDDLE", OdGePoint3d(0, 2, 0));
+  OdDbBlockTableRecordPtr outer = block("OUTER", OdGePoint3d(-3, 0, 1));
+  const OdGePoint3d a(1, 1, 0), b(4, 2, 0.5), c(-2, 3, 0), d(0, 0, 0);
+  line(inner.get(), a, b);
+  line(middle.get(), c, d);
+  OdDbBlockReferencePtr r3 =
+      reference(middle.get(), inner.get(), OdGePoint3d(2, -1, 0), OdGeScale3d(2, 3, 1), kPi / 3,
+                OdGeVector3d::kZAxis);
+  line(outer.get(), d, b);
+  OdDbBlockReferencePtr r2 = reference(outer.get(), middle.get(), OdGePoint3d(5, 5, 0),
+                                       OdGeScale3d(-1, 1, 1), 0.4, OdGeVector3d(0, 0, -1));
+  OdDbBlockReferencePtr r1 = reference(modelSpace.get(), outer.get(), OdGePoint3d(100, 50, 2),
+                                       OdGeScale3d(1.5, 1.5, 1.5), -kPi / 4,
+                                       OdGeVector3d(0.6, 0, 0.8));
+  convertModelSpace();
+
+  const OdGeMatrix3d m1 = r1->blockTransform();
+  const OdGeMatrix3d m2 = m1 * r2->blockTransform();
+  const OdGeMatrix3d m3 = m2 * r3->blockTransform();
+  auto at = [](OdGePoint3d p, const OdGeMatrix3d& m) { return p.transformBy(m); };
+  const std::pair<OdGePoint3d, OdGePoint3d> want[] = {
+      {at(d, m1), at(b, m1)},  // outer's own line
+      {at(c, m2), at(d, m2)},  // middle's
+      {at(a, m3), at(b, m3)},  // inner's
+  };
+  const std::vector<ent> lines = stored(ENT_LINE);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& [s, e] : want) {
+    bool found = false;
+    for (const ent& l : lines)
+      found = found || (dist3(l.geom.line.start, s) < 1e-9 && dist3(l.geom.line.end, e) < 1e-9);
+    EXPECT_TRUE(found) << s.x << " " << s.y << " " << s.z;
+  }
+}
+
+// Every entity of a placed block, at any depth, has the outermost reference's colour.
+TEST_F(Blocks, NestedEntitiesKeepTheOutermostProperties) {
+  OdDbBlockTableRecordPtr inner = block("IN", OdGePoint3d(0, 0, 0));
+  OdDbBlockTableRecordPtr outer = block("OUT", OdGePoint3d(0, 0, 0));
+  line(inner.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0))->setColorIndex(3);
+  OdDbBlockReferencePtr ri = reference(outer.get(), inner.get(), OdGePoint3d(0, 0, 0),
+                                       OdGeScale3d(1, 1, 1), 0, OdGeVector3d::kZAxis);
+  ri->setColorIndex(5);
+  line(outer.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(0, 1, 0))->setColorIndex(5);
+  reference(modelSpace.get(), outer.get(), OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis)
+      ->setColorIndex(1);
+  convertModelSpace();
+  const std::vector<ent> lines = stored(ENT_LINE);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const ent& l : lines) EXPECT_EQ(l.color, aci_to_host_color(1));
+}
+
+// A block that holds a reference to itself ends after the deepest level the insert
+// stack holds, with the pieces down to it and no crash; the stack is empty afterwards.
+TEST_F(Blocks, SelfContainingBlockEnds) {
+  OdDbBlockTableRecordPtr loop = block("LOOP", OdGePoint3d(0, 0, 0));
+  line(loop.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  reference(loop.get(), loop.get(), OdGePoint3d(0, 1, 0), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis);
+  reference(modelSpace.get(), loop.get(), OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis);
+  convertModelSpace();
+  EXPECT_EQ(storedCount(ENT_LINE), static_cast<size_t>(kMaxInsertXforms));
+  EXPECT_EQ(insertXformStack.depth, 0);
+  // The deepest piece sits one step up per level.
+  const std::vector<ent> lines = stored(ENT_LINE);
+  EXPECT_NEAR(lines.back().geom.line.start[1], kMaxInsertXforms - 1.0, 1e-9);
+}
+
+TEST_F(Blocks, LayoutBlocksAreNotExpanded) {
+  line(modelSpace.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  OdDbBlockTableRecordPtr paper = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
+  reference(paper.get(), modelSpace.get(), OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis);
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
+    ConvertEntity(it->entity().get(), 0);
+  EXPECT_EQ(storedCount(ENT_LINE), 0u);
+}
+
+}  // namespace
