@@ -2,6 +2,7 @@
 // properties only).
 #pragma once
 #include "sdk/db/OdDbEntity.h"
+#include "sdk/ge/OdGePlane.h"
 
 class OdDbLeader : public OdDbCurve {
   QV_RX_DECLARE_MEMBERS(OdDbLeader);
@@ -42,6 +43,7 @@ class OdDbLeader : public OdDbCurve {
   void setNormal(const OdGeVector3d& n) { m_normal = n; }
   // Sets the plane of the leader by its normal.
   void setPlaneNormal(const OdGeVector3d& n) { m_normal = n; }
+  void setPlane(const OdGePlane& plane) { m_normal = plane.normal(); }
   OdGeVector3d horizontalDirection() const { return m_horizontal; }
   void setHorizontalDirection(const OdGeVector3d& v) { m_horizontal = v; }
   OdGeVector3d blockOffset() const { return m_blockOffset; }

@@ -1,6 +1,7 @@
 // Splines (NURBS given by control points or by fit points) and helices.
 #pragma once
 #include "sdk/db/OdDbEntity.h"
+#include "sdk/ge/OdGeKnotVector.h"
 
 class OdDbSpline : public OdDbCurve {
   QV_RX_DECLARE_MEMBERS(OdDbSpline);
@@ -14,6 +15,12 @@ class OdDbSpline : public OdDbCurve {
   void setNurbsData(int degree, bool rational, bool closed, bool periodic, const OdGePoint3dArray& controlPoints,
                     const OdGeDoubleArray& knots, const OdGeDoubleArray& weights, double controlPtTol = 1e-10,
                     double knotTol = 1e-10);
+  void setNurbsData(int degree, bool rational, bool closed, bool periodic, const OdGePoint3dArray& controlPoints,
+                    const OdGeKnotVector& knots, const OdGeDoubleArray& weights, double controlPtTol = 1e-10) {
+    OdGeDoubleArray k;
+    for (int i = 0; i < knots.length(); ++i) k.append(knots[i]);
+    setNurbsData(degree, rational, closed, periodic, controlPoints, k, weights, controlPtTol, knots.tolerance());
+  }
   // The fit-point form; zero tangents mean "not given".
   void getFitData(OdGePoint3dArray& fitPoints, int& degree, double& fitTolerance, bool& tangentsExist,
                   OdGeVector3d& startTangent, OdGeVector3d& endTangent) const;

@@ -1,15 +1,11 @@
 // Enumerations and array types shared by the database classes.
 #pragma once
+#include "sdk/ge/OdGeArrays.h"
 #include "sdk/ge/OdGePoint2d.h"
 #include "sdk/ge/OdGePoint3d.h"
 #include "sdk/ge/OdGeVector2d.h"
 #include "sdk/ge/OdGeVector3d.h"
 #include "sdk/rx/OdArray.h"
-
-using OdGePoint3dArray = OdArray<OdGePoint3d>;
-using OdGePoint2dArray = OdArray<OdGePoint2d>;
-using OdGeVector3dArray = OdArray<OdGeVector3d>;
-using OdGeDoubleArray = OdArray<double>;
 
 namespace OdDb {
 

@@ -162,9 +162,10 @@ OdRxClass* odrxFindClass(const OdString& name) {
   qvrx::RuntimeState& st = qvrx::state();
   auto it = st.byName.find(name);
   if (it != st.byName.end()) return it->second;
-  // DWG class sections name the SDK's classes with their original prefix.
-  if (name.left(4) == "AcDb") {
-    it = st.byName.find(OdString("OdDb") + name.mid(4));
+  // DWG class sections name the SDK's classes with their original prefix
+  // ("AcDbRasterImage", "AcAsSurfBody").
+  if (name.left(2) == "Ac") {
+    it = st.byName.find(OdString("Od") + name.mid(2));
     if (it != st.byName.end()) return it->second;
   }
   return nullptr;
@@ -173,8 +174,18 @@ OdRxClass* odrxFindClass(const OdString& name) {
 OdRxClass* odrxFindClassByDxfName(const OdString& dxfName) {
   qvrx::registerAllBuiltIns();
   qvrx::RuntimeState& st = qvrx::state();
-  auto it = st.byDxfName.find(upperOf(dxfName));
-  return it == st.byDxfName.end() ? nullptr : it->second;
+  OdString key = upperOf(dxfName);
+  auto it = st.byDxfName.find(key);
+  if (it != st.byDxfName.end()) return it->second;
+  // Every kind of surface record is one surface class.
+  static const char* const surfaces[] = {"PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
+                                         "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE"};
+  for (const char* s : surfaces)
+    if (key == s) {
+      it = st.byDxfName.find(OdString("SURFACE"));
+      return it == st.byDxfName.end() ? nullptr : it->second;
+    }
+  return nullptr;
 }
 
 std::vector<OdRxClass*> odrxRegisteredClasses() {

@@ -129,6 +129,8 @@ TEST_F(RxClassTest, PseudoConstructorMakesObjectsHeldByTheOnePointer) {
   OdRxObjectPtr obj = cls->create();
   EXPECT_EQ(obj->numRefs(), 1);
   EXPECT_EQ(odrxFindClass("AcDbRasterImage"), OdDbRasterImage::desc());  // DWG class names
+  EXPECT_EQ(odrxFindClass("AcAsSurfBody"), OdAsSurfBody::desc());
+  EXPECT_EQ(odrxFindClassByDxfName("PLANESURFACE"), OdDbSurface::desc());
   EXPECT_THROW(OdDbEntity::desc()->create(), OdError);  // abstract
 }
 
