@@ -43,8 +43,8 @@ class InventorViewportScope {
     m_active = true;
     m_oldInPaperSpace = get_in_paper_space();
     set_in_paper_space(1);
-    const double window[4] = {centre.v[0] - 0.5 * w, centre.v[0] + 0.5 * w,
-                              centre.v[1] - 0.5 * h, centre.v[1] + 0.5 * h};
+    const double window[4] = {centre.v[0] - 0.5 * w, centre.v[0] + 0.5 * w, centre.v[1] - 0.5 * h,
+                              centre.v[1] + 0.5 * h};
     set_clip_window(window);
     set_viewport_xform(index, h / vh, h / vh, h / vh, 0.0);
   }
@@ -76,8 +76,7 @@ void ConvertBlockReferenceEntity(OdDbEntity* entity, const ConversionCall&) {
   OdDbBlockTableRecordPtr block = reference->blockTableRecord().safeOpenObject(OdDb::kForRead);
   OdString name = block->getName();
   name.makeUpper();
-  if (name.find(OdString("*MODEL_SPACE")) >= 0 || name.find(OdString("*PAPER_SPACE")) >= 0)
-    return;
+  if (name.find(OdString("*MODEL_SPACE")) >= 0 || name.find(OdString("*PAPER_SPACE")) >= 0) return;
 
   // The drawing keeps the insertion point in the reference's object coordinates; the
   // stack takes it in world coordinates: where the reference puts the block's origin.

@@ -21,10 +21,13 @@ struct PolyBufferScope {
 
 bool uses2dVertex(OdDb::Poly2dType polyType, OdDb::Vertex2dType vertexType) {
   switch (polyType) {
-    case OdDb::k2dSimplePoly: return vertexType == OdDb::k2dVertex;
-    case OdDb::k2dFitCurvePoly: return vertexType == OdDb::k2dCurveFitVertex;
+    case OdDb::k2dSimplePoly:
+      return vertexType == OdDb::k2dVertex;
+    case OdDb::k2dFitCurvePoly:
+      return vertexType == OdDb::k2dCurveFitVertex;
     case OdDb::k2dQuadSplinePoly:
-    case OdDb::k2dCubicSplinePoly: return vertexType == OdDb::k2dSplineFitVertex;
+    case OdDb::k2dCubicSplinePoly:
+      return vertexType == OdDb::k2dSplineFitVertex;
   }
   return false;
 }

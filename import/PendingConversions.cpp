@@ -1,23 +1,42 @@
 // Placeholders for the conversions not built yet. Each is removed from here when its real
 // conversion lands; until then the entities of its class reach ConvertEntity's frame
-// (cancel, visibility, counting, mask) and make no host entity.
+// (cancel, visibility, counting, mask) and make no host entity: like a class without a
+// row, only its class name goes to the trace.
+
+#include <string>
 
 #include "import/EntityConversions.h"
+#include "plugin/ErrorTrace.h"
+#include "sdk/db/OdDbEntity.h"
 
-void ConvertTextEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertFcfEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertMTextEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertProxyEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertBodyEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertRotatedDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertRadialDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertOrdinateDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertDiametricDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertAlignedDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void Convert3PointAngularDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void Convert2LineAngularDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertViewportEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertHatchEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertTableEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertArcDimensionEntity(OdDbEntity*, const ConversionCall&) {}
-void ConvertAttributeDefinitionEntity(OdDbEntity*, const ConversionCall&) {}
+namespace {
+
+void traceUnconverted(const OdDbEntity* entity) {
+  std::string name = entity->isA()->name().toAnsi();
+  if (name.size() > 499) name.resize(499);
+  TraceLine(name.c_str());
+}
+
+}  // namespace
+
+void ConvertTextEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertFcfEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertMTextEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertBodyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertRotatedDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertRadialDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertOrdinateDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertDiametricDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertAlignedDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void Convert3PointAngularDimensionEntity(OdDbEntity* e, const ConversionCall&) {
+  traceUnconverted(e);
+}
+void Convert2LineAngularDimensionEntity(OdDbEntity* e, const ConversionCall&) {
+  traceUnconverted(e);
+}
+void ConvertViewportEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertHatchEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertAttributeDefinitionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }

@@ -1,8 +1,9 @@
 #include "import/PropertyMapping.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "import/EntityProps.h"
 #include "import/host/HostColors.h"
@@ -88,8 +89,7 @@ double MapLineWeight(std::int32_t lineWeight) {
   return 1.0;
 }
 
-void GetEntityProps(OdDbEntity* entity, short* color, int* level, short* lineStyle,
-                    double* width) {
+void GetEntityProps(OdDbEntity* entity, short* color, int* level, short* lineStyle, double* width) {
   try {
     OdDbLayerTableRecordPtr layer = openLayer(entity);
     *lineStyle = MapLinetype(entity);

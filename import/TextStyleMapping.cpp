@@ -60,8 +60,8 @@ void GetTextStyleFont(const OdDbObjectId& styleId, char* fontName, size_t fontNa
   }
 }
 
-void MapMTextAttachment(std::int32_t attachment, std::int32_t* horizontal,
-                        std::int32_t* vertical, std::int32_t* bottom) {
+void MapMTextAttachment(std::int32_t attachment, std::int32_t* horizontal, std::int32_t* vertical,
+                        std::int32_t* bottom) {
   if (attachment < 1 || attachment > 9) {
     *horizontal = 0;
     *vertical = 3;
@@ -76,10 +76,14 @@ void MapMTextAttachment(std::int32_t attachment, std::int32_t* horizontal,
 
 std::int32_t MapFlowDirection(std::int32_t flowDirection) {
   switch (flowDirection) {
-    case 2: return 1;
-    case 4: return 2;
-    case 3: return 3;
-    default: return 0;
+    case 2:
+      return 1;
+    case 4:
+      return 2;
+    case 3:
+      return 3;
+    default:
+      return 0;
   }
 }
 

@@ -19,8 +19,8 @@ void GetTextStyleFont(const OdDbObjectId& styleId, char* fontName, size_t fontNa
 // MText attachment 1..9 to host horizontal (0 left, 1 centre, 2 right) and vertical
 // (0 top, 2 middle, 4 bottom) justification and the bottom-attachment flag; any other
 // attachment gives (0, 3, 0).
-void MapMTextAttachment(std::int32_t attachment, std::int32_t* horizontal,
-                        std::int32_t* vertical, std::int32_t* bottom);
+void MapMTextAttachment(std::int32_t attachment, std::int32_t* horizontal, std::int32_t* vertical,
+                        std::int32_t* bottom);
 // MText flow direction to host text direction (3 vertical).
 std::int32_t MapFlowDirection(std::int32_t flowDirection);
 // The lines ("\P"-separated) of a vertical text in reverse order, joined by CR "\P".

@@ -59,7 +59,8 @@ OdResult OdDbPolyFaceMesh::explode(OdRxObjectPtrArray& entitySet) const {
   return eOk;
 }
 
-OdResult OdDbPolyFaceMesh::explodeGeometryToBlock(OdDbBlockTableRecord* owner, OdDbObjectIdArray* ids) const {
+OdResult OdDbPolyFaceMesh::explodeGeometryToBlock(OdDbBlockTableRecord* owner,
+                                                  OdDbObjectIdArray* ids) const {
   if (!owner) return eInvalidInput;
   OdRxObjectPtrArray pieces;
   const OdResult result = explode(pieces);

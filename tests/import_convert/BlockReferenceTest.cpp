@@ -19,8 +19,9 @@ class Blocks : public ConvertFixture {
     table->add(rec.get());
     return rec;
   }
-  static OdDbBlockReferencePtr reference(OdDbBlockTableRecord* owner, const OdDbBlockTableRecord* target,
-                                         const OdGePoint3d& at, const OdGeScale3d& scale, double rotation,
+  static OdDbBlockReferencePtr reference(OdDbBlockTableRecord* owner,
+                                         const OdDbBlockTableRecord* target, const OdGePoint3d& at,
+                                         const OdGeScale3d& scale, double rotation,
                                          const OdGeVector3d& normal) {
     OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
     ref->setDatabaseDefaults(owner->database());
@@ -51,15 +52,14 @@ TEST_F(Blocks, NestedReferencesPlaceEveryPiece) {
   const OdGePoint3d a(1, 1, 0), b(4, 2, 0.5), c(-2, 3, 0), d(0, 0, 0);
   line(inner.get(), a, b);
   line(middle.get(), c, d);
-  OdDbBlockReferencePtr r3 =
-      reference(middle.get(), inner.get(), OdGePoint3d(2, -1, 0), OdGeScale3d(2, 3, 1), kPi / 3,
-                OdGeVector3d::kZAxis);
+  OdDbBlockReferencePtr r3 = reference(middle.get(), inner.get(), OdGePoint3d(2, -1, 0),
+                                       OdGeScale3d(2, 3, 1), kPi / 3, OdGeVector3d::kZAxis);
   line(outer.get(), d, b);
   OdDbBlockReferencePtr r2 = reference(outer.get(), middle.get(), OdGePoint3d(5, 5, 0),
                                        OdGeScale3d(-1, 1, 1), 0.4, OdGeVector3d(0, 0, -1));
-  OdDbBlockReferencePtr r1 = reference(modelSpace.get(), outer.get(), OdGePoint3d(100, 50, 2),
-                                       OdGeScale3d(1.5, 1.5, 1.5), -kPi / 4,
-                                       OdGeVector3d(0.6, 0, 0.8));
+  OdDbBlockReferencePtr r1 =
+      reference(modelSpace.get(), outer.get(), OdGePoint3d(100, 50, 2), OdGeScale3d(1.5, 1.5, 1.5),
+                -kPi / 4, OdGeVector3d(0.6, 0, 0.8));
   convertModelSpace();
 
   const OdGeMatrix3d m1 = r1->blockTransform();

@@ -44,8 +44,7 @@ TEST_F(Geometry, ArcsAndCirclesRunAsTheDrawingsDo) {
     double start, end;
   };
   const Case cases[] = {
-      {true, OdGeVector3d::kZAxis, 0, 0},
-      {false, OdGeVector3d::kZAxis, 0.5, 2.0},
+      {true, OdGeVector3d::kZAxis, 0, 0},           {false, OdGeVector3d::kZAxis, 0.5, 2.0},
       {false, OdGeVector3d::kZAxis, 5.0, 1.0},   // across angle 0
       {false, OdGeVector3d::kZAxis, 4.0, 0.0},   // ends at angle 0
       {false, OdGeVector3d::kZAxis, 1.0, 5.5},   // more than half
@@ -191,16 +190,19 @@ TEST_F(Geometry, PolylineVerticesByType) {
   };
   // Vertex list: 2 plain, 3 curve-fit (2-D only), 4 spline-fit, 2 control points.
   const Case cases[] = {
-      {false, OdDb::k2dSimplePoly, 1},      {false, OdDb::k2dFitCurvePoly, 2},
-      {false, OdDb::k2dQuadSplinePoly, 3},  {false, OdDb::k2dCubicSplinePoly, 3},
-      {true, OdDb::k3dSimplePoly, 1},       {true, OdDb::k3dQuadSplinePoly, 3},
+      {false, OdDb::k2dSimplePoly, 1},     {false, OdDb::k2dFitCurvePoly, 2},
+      {false, OdDb::k2dQuadSplinePoly, 3}, {false, OdDb::k2dCubicSplinePoly, 3},
+      {true, OdDb::k3dSimplePoly, 1},      {true, OdDb::k3dQuadSplinePoly, 3},
       {true, OdDb::k3dCubicSplinePoly, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.threeD << " " << c.polyType);
     db_clear();
     double x = 0;
-    auto next = [&x] { x += 1; return OdGePoint3d(x, x * x, 0); };
+    auto next = [&x] {
+      x += 1;
+      return OdGePoint3d(x, x * x, 0);
+    };
     OdDbEntityPtr poly;
     if (c.threeD) {
       OdDb3dPolylinePtr p = OdDb3dPolyline::createObject();
@@ -275,8 +277,8 @@ TEST_F(Geometry, PolygonMeshGridLines) {
 TEST_F(Geometry, PolyfaceMeshEdgesDoNotPileUp) {
   OdDbPolyFaceMeshPtr mesh = OdDbPolyFaceMesh::createObject();
   add(mesh);
-  for (auto p : {OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0), OdGePoint3d(4, 4, 1),
-                 OdGePoint3d(0, 4, 1)}) {
+  for (auto p :
+       {OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0), OdGePoint3d(4, 4, 1), OdGePoint3d(0, 4, 1)}) {
     OdDbPolyFaceMeshVertexPtr v = OdDbPolyFaceMeshVertex::createObject();
     v->setPosition(p);
     mesh->appendVertex(v.get());

@@ -38,10 +38,23 @@ class Properties : public ConvertFixture {
 };
 
 TEST_F(Properties, LineweightsToWidths) {
-  const std::pair<int, double> cases[] = {
-      {OdDb::kLnWtByLayer, 1.0}, {OdDb::kLnWtByBlock, 1.0}, {OdDb::kLnWtByLwDefault, 1.0},
-      {0, 1.0},   {25, 1.0},  {26, 2.0},  {30, 2.0},  {50, 2.0},  {51, 3.0},  {53, 3.0},
-      {100, 3.0}, {101, 4.0}, {106, 4.0}, {140, 4.0}, {141, 5.0}, {158, 5.0}, {211, 5.0}};
+  const std::pair<int, double> cases[] = {{OdDb::kLnWtByLayer, 1.0},
+                                          {OdDb::kLnWtByBlock, 1.0},
+                                          {OdDb::kLnWtByLwDefault, 1.0},
+                                          {0, 1.0},
+                                          {25, 1.0},
+                                          {26, 2.0},
+                                          {30, 2.0},
+                                          {50, 2.0},
+                                          {51, 3.0},
+                                          {53, 3.0},
+                                          {100, 3.0},
+                                          {101, 4.0},
+                                          {106, 4.0},
+                                          {140, 4.0},
+                                          {141, 5.0},
+                                          {158, 5.0},
+                                          {211, 5.0}};
   for (auto [weight, width] : cases) EXPECT_EQ(MapLineWeight(weight), width) << weight;
 }
 

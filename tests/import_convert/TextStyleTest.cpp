@@ -25,10 +25,14 @@ TEST_F(TextStyles, TrueTypeFontsByFileName) {
     uint8_t bold;
   };
   const Case cases[] = {
-      {"ARIAL.TTF", "Arial", "Arial", 1}, {"arial.ttf", "", "arial.ttf", 0},
-      {"arial.Ttf", "Arial", "", 0},       {"romans.shx", "", "", 0},
-      {"x.TTF.shx", "", "", 0},            {"a.TTF.ttf", "", "", 0},
-      {"txt", "", "", 0},                  {"", "", "", 0},
+      {"ARIAL.TTF", "Arial", "Arial", 1},
+      {"arial.ttf", "", "arial.ttf", 0},
+      {"arial.Ttf", "Arial", "", 0},
+      {"romans.shx", "", "", 0},
+      {"x.TTF.shx", "", "", 0},
+      {"a.TTF.ttf", "", "", 0},
+      {"txt", "", "", 0},
+      {"", "", "", 0},
   };
   int n = 0;
   for (const Case& c : cases) {
