@@ -22,7 +22,8 @@ for src in "$root"/fuzz/*_fuzzer.cpp; do
     done < "$root/fuzz/$name.seeds"
   fi
   mkdir -p "$work/seed" "$work/new"
-  for f in "${seeds[@]}"; do cp "$f" "$work/seed/" 2>/dev/null || true; done
+  # Named by their corpus path: several folders hold files of the same name.
+  for f in "${seeds[@]}"; do rel=${f#"$corpus"/}; cp "$f" "$work/seed/${rel//\//_}" 2>/dev/null || true; done
   dirs=("$work/new" "$work/seed")
   if [ -d "$root/fuzz/regressions/$name" ]; then
     # Known crashers first: each must run clean before any new fuzzing.
