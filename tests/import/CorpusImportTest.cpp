@@ -48,7 +48,7 @@ Layers drawingLayers(const std::string& file) {
       audit.setFixErrors(true);
       OdRdFileBufPtr stream = OdRdFileBuf::createObject();
       stream->open(file.c_str());
-      db = services.recoverFile(stream, &audit);
+      db = services.recoverFile(stream.get(), &audit);
     }
     if (!db.isNull()) {
       OdSmartPtr<OdDbLayerTable> table(db->getLayerTableId().safeOpenObject());

@@ -86,7 +86,7 @@ TEST_F(ImportFrontTest, DrawingImportTakesTheRecordsOptions) {
 }
 
 // DWF, Inventor and SolidWorks drawings take every type, show paper space and break
-// dimensions; the user's mask is back afterwards.
+// dimensions, whatever the record says; the mask in force before is back afterwards.
 TEST_F(ImportFrontTest, ConvertedAndDwfDrawingsForceEveryTypeAndRestoreTheMask) {
   const std::string folder = qvtest::freshFolder("forced");
   const std::string source = qvtest::sampleDrawing();
@@ -102,8 +102,8 @@ TEST_F(ImportFrontTest, ConvertedAndDwfDrawingsForceEveryTypeAndRestoreTheMask) 
     EXPECT_EQ(break_dims, 1);
     EXPECT_EQ(blank_paper_space, 0);
     EXPECT_EQ(ent_mask_forced, 0);
-    EXPECT_EQ(std::memcmp(saved_ent_mask, rec.mask, 5), 0);  // what the run had set
-    EXPECT_EQ(std::memcmp(dwg_ent_mask, rec.mask, 5), 0);    // and is back
+    EXPECT_EQ(std::memcmp(saved_ent_mask, before, 5), 0);  // kept while every type was on
+    EXPECT_EQ(std::memcmp(dwg_ent_mask, before, 5), 0);    // and back
   }
   EXPECT_TRUE(messageTexts().empty());
 }

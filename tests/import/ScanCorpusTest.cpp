@@ -2,6 +2,7 @@
 // drawing's top-level entities of model space and the layouts, by kind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
