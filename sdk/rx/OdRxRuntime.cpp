@@ -6,9 +6,27 @@
 
 #include "sdk/rx/OdRxRuntimeState.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_LSAN 1
+#endif
+#endif
+#ifdef QV_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qvrx {
 RuntimeState& state() {
-  static RuntimeState* s = new RuntimeState;  // never destroyed: objects may outlive static teardown
+  static RuntimeState* s = [] {
+    auto* created = new RuntimeState;  // never destroyed: objects may outlive static teardown
+#ifdef QV_LSAN
+    // Kept on purpose; when a host unloads the library with its users, it is not a leak.
+    __lsan_ignore_object(created);
+#endif
+    return created;
+  }();
   return *s;
 }
 }  // namespace qvrx

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "win/WinTypes.h"
+
 namespace {
 
 void logCall(const char* src) {
@@ -48,7 +50,7 @@ extern "C" __attribute__((visibility("default"))) void ConvertInventorFiletoDWF(
 }
 #elif defined(QV_SIBLING_SOLIDWORKS)
 extern "C" __attribute__((visibility("default"))) void ConvertSolidWorksDrawingToAutoCAD(
-    void** /*hLib*/, const char* src, char* dst, int* foundSW, int* success) {
+    HINSTANCE* /*hLib*/, const char* src, char* dst, int* foundSW, int* success) {
   convert(src, dst, foundSW, success);
 }
 #endif
