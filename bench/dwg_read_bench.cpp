@@ -5,11 +5,6 @@
 //
 //   dwg_read_bench [CORPUS_DIR] [SECONDS_PER_FILE]
 
-#include "sdk/db/OdDbDatabase.h"
-#include "sdk/dwg/DwgContainer.h"
-#include "sdk/dwg/DwgReader.h"
-#include "sdk/rx/OdRxSystemServices.h"
-
 #include <sys/resource.h>
 
 #include <chrono>
@@ -21,13 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgReader.h"
+#include "sdk/rx/OdRxSystemServices.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<std::uint8_t> readFileBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
 }
 
 long peakRssKb() {
@@ -57,19 +58,20 @@ Result repeat(double minSeconds, Fn&& once) {
 
 void print(const char* what, const fs::path& file, std::size_t bytes, const Result& r) {
   double mb = double(bytes) * double(r.runs) / (1024.0 * 1024.0);
-  std::printf("%-10s %-28s %8.1f MB/s %12.0f objects/s  (%zu runs, %.2f s)\n", what, file.filename().c_str(),
-              mb / r.seconds, double(r.objects) / r.seconds, r.runs, r.seconds);
+  std::printf("%-10s %-28s %8.1f MB/s %12.0f objects/s  (%zu runs, %.2f s)\n", what,
+              file.filename().c_str(), mb / r.seconds, double(r.objects) / r.seconds, r.runs,
+              r.seconds);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
   static OdStaticRxObject<OdRxSystemServices> services;
   odInitialize(&services);
   fs::path corpus = argc > 1 ? fs::path(argv[1]) : fs::path(QV_CORPUS_DIR);
   double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
-  const char* files[] = {"example_r13.dwg", "example_2000.dwg", "2004/material.dwg", "example_2007.dwg",
-                         "example_2010.dwg", "2018/Dynblocks.dwg"};
+  const char* files[] = {"example_r13.dwg",  "example_2000.dwg", "2004/material.dwg",
+                         "example_2007.dwg", "example_2010.dwg", "2018/Dynblocks.dwg"};
   std::size_t totalBytes = 0;
   for (const char* name : files) {
     fs::path p = corpus / name;
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
     });
     print("database", p, bytes.size(), database);
   }
-  std::printf("files %.1f MB, peak memory %.1f MB\n", double(totalBytes) / (1024.0 * 1024.0), peakRssKb() / 1024.0);
+  std::printf("files %.1f MB, peak memory %.1f MB\n", double(totalBytes) / (1024.0 * 1024.0),
+              peakRssKb() / 1024.0);
   odUninitialize();
   return 0;
 }

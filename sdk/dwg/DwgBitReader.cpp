@@ -1,29 +1,34 @@
 #include "sdk/dwg/DwgBitReader.h"
 
-#include "sdk/dwg/DwgCodePage.h"
-
 #include <cmath>
 #include <cstring>
+
+#include "sdk/dwg/DwgCodePage.h"
 
 namespace dwg {
 
 std::uint64_t DwgHandleRef::resolve(std::uint64_t referenceHandle) const {
   switch (code) {
-  case 0x6:
-    return referenceHandle + 1;
-  case 0x8:
-    return referenceHandle - 1;
-  case 0xA:
-    return referenceHandle + value;
-  case 0xC:
-    return referenceHandle - value;
-  default:
-    return value;
+    case 0x6:
+      return referenceHandle + 1;
+    case 0x8:
+      return referenceHandle - 1;
+    case 0xA:
+      return referenceHandle + value;
+    case 0xC:
+      return referenceHandle - value;
+    default:
+      return value;
   }
 }
 
-DwgBitReader::DwgBitReader(const std::uint8_t* data, std::size_t size, DwgVersion version, int codePage)
-    : m_data(data), m_size(data ? size : 0), m_pos(0), m_end(std::uint64_t(m_size) * 8), m_version(version),
+DwgBitReader::DwgBitReader(const std::uint8_t* data, std::size_t size, DwgVersion version,
+                           int codePage)
+    : m_data(data),
+      m_size(data ? size : 0),
+      m_pos(0),
+      m_end(std::uint64_t(m_size) * 8),
+      m_version(version),
       m_codePage(codePage) {}
 
 void DwgBitReader::setPosition(std::uint64_t bit) {
@@ -38,8 +43,7 @@ void DwgBitReader::setPosition(std::uint64_t bit) {
 void DwgBitReader::setEndBit(std::uint64_t bit) {
   std::uint64_t limit = std::uint64_t(m_size) * 8;
   m_end = bit < limit ? bit : limit;
-  if (m_pos > m_end)
-    m_pos = m_end;
+  if (m_pos > m_end) m_pos = m_end;
 }
 
 void DwgBitReader::skipBits(std::uint64_t n) {
@@ -52,22 +56,19 @@ void DwgBitReader::skipBits(std::uint64_t n) {
 }
 
 bool DwgBitReader::canRead(std::uint64_t bits) {
-  if (bits <= remainingBits())
-    return true;
+  if (bits <= remainingBits()) return true;
   m_pos = m_end;
   m_overrun = true;
   return false;
 }
 
 std::uint64_t DwgBitReader::readBits(unsigned count) {
-  if (count == 0)
-    return 0;
+  if (count == 0) return 0;
   if (count > 64) {
     m_malformed = true;
     return 0;
   }
-  if (!canRead(count))
-    return 0;
+  if (!canRead(count)) return 0;
   std::uint64_t value = 0;
   unsigned left = count;
   while (left > 0) {
@@ -88,8 +89,7 @@ std::uint8_t DwgBitReader::read3B() {
   for (int i = 0; i < 3; ++i) {
     bool bit = readB();
     value = static_cast<std::uint8_t>((value << 1) | (bit ? 1 : 0));
-    if (!bit)
-      break;
+    if (!bit) break;
   }
   return value;
 }
@@ -103,16 +103,15 @@ std::int16_t DwgBitReader::readRS() {
 std::int32_t DwgBitReader::readRL() {
   std::uint8_t b[4];
   readBytes(b, 4);
-  return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                                   std::uint32_t(b[3]) << 24);
+  return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                   std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
 }
 
 std::uint64_t DwgBitReader::readRLL() {
   std::uint8_t b[8];
   readBytes(b, 8);
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i)
-    v = (v << 8) | b[i];
+  for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
   return v;
 }
 
@@ -124,8 +123,7 @@ double DwgBitReader::readRD() {
 }
 
 void DwgBitReader::readBytes(std::uint8_t* out, std::size_t count) {
-  if (count == 0)
-    return;
+  if (count == 0) return;
   if (count > remainingBits() / 8) {
     std::memset(out, 0, count);
     m_pos = m_end;
@@ -159,50 +157,49 @@ std::vector<std::uint8_t> DwgBitReader::readBytes(std::size_t count) {
 
 std::int16_t DwgBitReader::readBS() {
   switch (readBB()) {
-  case 0:
-    return readRS();
-  case 1:
-    return readRC();
-  case 2:
-    return 0;
-  default:
-    return 256;
+    case 0:
+      return readRS();
+    case 1:
+      return readRC();
+    case 2:
+      return 0;
+    default:
+      return 256;
   }
 }
 
 std::int32_t DwgBitReader::readBL() {
   switch (readBB()) {
-  case 0:
-    return readRL();
-  case 1:
-    return readRC();
-  case 2:
-    return 0;
-  default:
-    m_malformed = true;
-    return 0;
+    case 0:
+      return readRL();
+    case 1:
+      return readRC();
+    case 2:
+      return 0;
+    default:
+      m_malformed = true;
+      return 0;
   }
 }
 
 std::uint64_t DwgBitReader::readBLL() {
   unsigned n = static_cast<unsigned>(readBits(3));
   std::uint64_t v = 0;
-  for (unsigned i = 0; i < n; ++i)
-    v |= std::uint64_t(readRC()) << (8 * i);
+  for (unsigned i = 0; i < n; ++i) v |= std::uint64_t(readRC()) << (8 * i);
   return v;
 }
 
 double DwgBitReader::readBD() {
   switch (readBB()) {
-  case 0:
-    return readRD();
-  case 1:
-    return 1.0;
-  case 2:
-    return 0.0;
-  default:
-    m_malformed = true;
-    return 0.0;
+    case 0:
+      return readRD();
+    case 1:
+      return 1.0;
+    case 2:
+      return 0.0;
+    default:
+      m_malformed = true;
+      return 0.0;
   }
 }
 
@@ -210,17 +207,17 @@ double DwgBitReader::readDD(double defaultValue) {
   std::uint8_t image[8];
   std::memcpy(image, &defaultValue, 8);
   switch (readBB()) {
-  case 0:
-    return defaultValue;
-  case 1:
-    readBytes(image, 4);
-    break;
-  case 2:
-    readBytes(image + 4, 2);
-    readBytes(image, 4);
-    break;
-  default:
-    return readRD();
+    case 0:
+      return defaultValue;
+    case 1:
+      readBytes(image, 4);
+      break;
+    case 2:
+      readBytes(image + 4, 2);
+      readBytes(image, 4);
+      break;
+    default:
+      return readRD();
   }
   double d;
   std::memcpy(&d, image, 8);
@@ -228,22 +225,19 @@ double DwgBitReader::readDD(double defaultValue) {
 }
 
 double DwgBitReader::readBT() {
-  if (m_version >= DwgVersion::R2000)
-    return readB() ? 0.0 : readBD();
+  if (m_version >= DwgVersion::R2000) return readB() ? 0.0 : readBD();
   return readBD();
 }
 
 DwgPoint3d DwgBitReader::readBE() {
   DwgPoint3d e;
   if (m_version >= DwgVersion::R2000) {
-    if (readB())
-      return DwgPoint3d{0.0, 0.0, 1.0};
+    if (readB()) return DwgPoint3d{0.0, 0.0, 1.0};
     e = read3BD();
   } else {
     e = read3BD();
   }
-  if (e.x == 0.0 && e.y == 0.0)
-    e.z = e.z < 0.0 ? -1.0 : 1.0;
+  if (e.x == 0.0 && e.y == 0.0) e.z = e.z < 0.0 ? -1.0 : 1.0;
   return e;
 }
 
@@ -254,8 +248,7 @@ std::int64_t DwgBitReader::readMC() {
   // call anything longer malformed instead of running on.
   for (int i = 0; i < 9; ++i) {
     std::uint8_t b = readRC();
-    if (m_overrun)
-      return 0;
+    if (m_overrun) return 0;
     if (b & 0x80) {
       value |= std::uint64_t(b & 0x7F) << shift;
       shift += 7;
@@ -274,11 +267,9 @@ std::uint64_t DwgBitReader::readUMC() {
   unsigned shift = 0;
   for (int i = 0; i < 10; ++i) {
     std::uint8_t b = readRC();
-    if (m_overrun)
-      return 0;
+    if (m_overrun) return 0;
     value |= std::uint64_t(b & 0x7F) << shift;
-    if (!(b & 0x80))
-      return value;
+    if (!(b & 0x80)) return value;
     shift += 7;
   }
   m_malformed = true;
@@ -290,11 +281,9 @@ std::uint32_t DwgBitReader::readMS() {
   unsigned shift = 0;
   for (int i = 0; i < 3; ++i) {
     std::uint16_t w = static_cast<std::uint16_t>(readRS());
-    if (m_overrun)
-      return 0;
+    if (m_overrun) return 0;
     value |= std::uint32_t(w & 0x7FFF) << shift;
-    if (!(w & 0x8000))
-      return value;
+    if (!(w & 0x8000)) return value;
     shift += 15;
   }
   m_malformed = true;
@@ -356,15 +345,13 @@ DwgHandleRef DwgBitReader::readH() {
     h.counter = 0;
     return h;
   }
-  for (unsigned i = 0; i < h.counter; ++i)
-    h.value = (h.value << 8) | readRC();
+  for (unsigned i = 0; i < h.counter; ++i) h.value = (h.value << 8) | readRC();
   return h;
 }
 
 std::string DwgBitReader::readTVBytes() {
   std::uint16_t len = static_cast<std::uint16_t>(readBS());
-  if (len == 0)
-    return {};
+  if (len == 0) return {};
   if (std::uint64_t(len) * 8 > remainingBits()) {
     m_pos = m_end;
     m_overrun = true;
@@ -374,19 +361,15 @@ std::string DwgBitReader::readTVBytes() {
   readBytes(reinterpret_cast<std::uint8_t*>(s.data()), len);
   // Some writers count a terminating NUL in the length; text ends at the first one.
   std::size_t nul = s.find('\0');
-  if (nul != std::string::npos)
-    s.resize(nul);
+  if (nul != std::string::npos) s.resize(nul);
   return s;
 }
 
-std::u16string DwgBitReader::readTV() {
-  return dwgDecodeText(readTVBytes(), m_codePage);
-}
+std::u16string DwgBitReader::readTV() { return dwgDecodeText(readTVBytes(), m_codePage); }
 
 std::u16string DwgBitReader::readTU() {
   std::uint16_t len = static_cast<std::uint16_t>(readBS());
-  if (len == 0)
-    return {};
+  if (len == 0) return {};
   if (std::uint64_t(len) * 16 > remainingBits()) {
     m_pos = m_end;
     m_overrun = true;
@@ -396,30 +379,27 @@ std::u16string DwgBitReader::readTU() {
   for (std::uint16_t i = 0; i < len; ++i)
     s[i] = static_cast<char16_t>(static_cast<std::uint16_t>(readRS()));
   std::size_t nul = s.find(u'\0');
-  if (nul != std::u16string::npos)
-    s.resize(nul);
+  if (nul != std::u16string::npos) s.resize(nul);
   return s;
 }
 
 std::u16string DwgBitReader::readT() {
   if (m_version >= DwgVersion::R2007) {
-    if (m_strings)
-      return m_strings->readTU();
+    if (m_strings) return m_strings->readTU();
     return readTU();
   }
   return readTV();
 }
 
 std::uint16_t DwgBitReader::readObjectType() {
-  if (m_version < DwgVersion::R2010)
-    return static_cast<std::uint16_t>(readBS());
+  if (m_version < DwgVersion::R2010) return static_cast<std::uint16_t>(readBS());
   switch (readBB()) {
-  case 0:
-    return readRC();
-  case 1:
-    return static_cast<std::uint16_t>(readRC() + 0x1F0);
-  default:
-    return static_cast<std::uint16_t>(readRS());
+    case 0:
+      return readRC();
+    case 1:
+      return static_cast<std::uint16_t>(readRC() + 0x1F0);
+    default:
+      return static_cast<std::uint16_t>(readRS());
   }
 }
 
@@ -430,10 +410,8 @@ DwgColor DwgBitReader::readCMC() {
     c.rgb = static_cast<std::uint32_t>(readBL());
     c.hasRgb = true;
     c.flags = readRC();
-    if (c.flags & 1)
-      c.name = readT();
-    if (c.flags & 2)
-      c.bookName = readT();
+    if (c.flags & 1) c.name = readT();
+    if (c.flags & 2) c.bookName = readT();
     // The colour value is authoritative; the index word is often 0.
     std::uint8_t method = static_cast<std::uint8_t>(c.rgb >> 24);
     if (method == 0xC0)
@@ -447,8 +425,7 @@ DwgColor DwgBitReader::readCMC() {
 }
 
 DwgColor DwgBitReader::readENC() {
-  if (m_version < DwgVersion::R2004)
-    return readCMC();
+  if (m_version < DwgVersion::R2004) return readCMC();
   DwgColor c;
   std::uint16_t raw = static_cast<std::uint16_t>(readBS());
   c.index = static_cast<std::int16_t>(raw & 0x1FF);
@@ -463,10 +440,8 @@ DwgColor DwgBitReader::readENC() {
     c.transparency = static_cast<std::uint32_t>(readBL());
     c.hasTransparency = true;
   }
-  if ((c.flags & 0x41) == 0x41)
-    c.name = readT();
-  if ((c.flags & 0x42) == 0x42)
-    c.bookName = readT();
+  if ((c.flags & 0x41) == 0x41) c.name = readT();
+  if ((c.flags & 0x42) == 0x42) c.bookName = readT();
   return c;
 }
 
@@ -476,30 +451,27 @@ bool DwgBitReader::readSentinel(const std::uint8_t (&sentinel)[16]) {
   return !m_overrun && std::memcmp(b, sentinel, 16) == 0;
 }
 
-DwgBitReader dwgStringStreamOf(const DwgBitReader& data, std::uint64_t startBit, std::uint64_t dataEndBit) {
+DwgBitReader dwgStringStreamOf(const DwgBitReader& data, std::uint64_t startBit,
+                               std::uint64_t dataEndBit) {
   DwgBitReader probe = data;
   probe.setStringStream(nullptr);
   probe.clearErrors();
   probe.setEndBit(data.size() * std::uint64_t(8));
   DwgBitReader none(nullptr, 0, data.version(), data.codePage());
-  if (dataEndBit < startBit + 17 || dataEndBit > probe.endBit())
-    return none;
+  if (dataEndBit < startBit + 17 || dataEndBit > probe.endBit()) return none;
   probe.setPosition(dataEndBit - 1);
-  if (!probe.readB())
-    return none;
+  if (!probe.readB()) return none;
   std::uint64_t sizeFieldBit = dataEndBit - 17;
   probe.setPosition(sizeFieldBit);
   std::uint64_t size = static_cast<std::uint16_t>(probe.readRS());
   if (size & 0x8000) {
-    if (sizeFieldBit < startBit + 16)
-      return none;
+    if (sizeFieldBit < startBit + 16) return none;
     sizeFieldBit -= 16;
     probe.setPosition(sizeFieldBit);
     std::uint64_t hi = static_cast<std::uint16_t>(probe.readRS());
     size = (size & 0x7FFF) | (hi << 15);
   }
-  if (size > sizeFieldBit - startBit)
-    return none;
+  if (size > sizeFieldBit - startBit) return none;
   DwgBitReader strings = data;
   strings.setStringStream(nullptr);
   strings.clearErrors();
@@ -508,4 +480,4 @@ DwgBitReader dwgStringStreamOf(const DwgBitReader& data, std::uint64_t startBit,
   return strings;
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -9,12 +9,12 @@
 // sets a sticky malformed flag. Callers check ok() after a group of reads instead
 // of after every value.
 
-#include "sdk/dwg/DwgVersion.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "sdk/dwg/DwgVersion.h"
 
 namespace dwg {
 
@@ -46,17 +46,17 @@ struct DwgColor {
   bool hasColorHandle = false;   // ENC: a colour object handle follows in the handle stream
   bool hasTransparency = false;  // ENC: transparency was stored
   std::uint32_t transparency = 0;
-  std::u16string name;           // colour name (CMC flag 1)
-  std::u16string bookName;       // colour book name (CMC flag 2)
+  std::u16string name;      // colour name (CMC flag 1)
+  std::u16string bookName;  // colour book name (CMC flag 2)
 };
 
 class DwgBitReader {
-public:
+ public:
   DwgBitReader() = default;
   DwgBitReader(const std::uint8_t* data, std::size_t size, DwgVersion version = DwgVersion::R2000,
                int codePage = 30);
-  explicit DwgBitReader(const std::vector<std::uint8_t>& data, DwgVersion version = DwgVersion::R2000,
-                        int codePage = 30)
+  explicit DwgBitReader(const std::vector<std::uint8_t>& data,
+                        DwgVersion version = DwgVersion::R2000, int codePage = 30)
       : DwgBitReader(data.data(), data.size(), version, codePage) {}
   // The reader does not own its bytes.
   DwgBitReader(std::vector<std::uint8_t>&&, DwgVersion = DwgVersion::R2000, int = 30) = delete;
@@ -105,8 +105,8 @@ public:
   std::uint64_t readBLL();
   double readBD();
   double readDD(double defaultValue);
-  double readBT(); // thickness
-  DwgPoint3d readBE(); // extrusion, normalised
+  double readBT();      // thickness
+  DwgPoint3d readBE();  // extrusion, normalised
 
   // Raw values at the current bit position.
   std::uint8_t readRC() { return static_cast<std::uint8_t>(readBits(8)); }
@@ -133,7 +133,9 @@ public:
   // Handles: the stored reference, or its absolute target for an object whose
   // own handle is `referenceHandle`.
   DwgHandleRef readH();
-  std::uint64_t readHandle(std::uint64_t referenceHandle) { return readH().resolve(referenceHandle); }
+  std::uint64_t readHandle(std::uint64_t referenceHandle) {
+    return readH().resolve(referenceHandle);
+  }
 
   // Text. readTV: bytes in the code page (a trailing NUL dropped); readTU: UTF-16
   // (a trailing NUL dropped); readT: the release's form, converted to UTF-16 and
@@ -159,7 +161,7 @@ public:
   // Reads 16 bytes and compares them with the sentinel.
   bool readSentinel(const std::uint8_t (&sentinel)[16]);
 
-private:
+ private:
   bool canRead(std::uint64_t bits);
 
   const std::uint8_t* m_data = nullptr;
@@ -178,6 +180,7 @@ private:
 // strings are present and the 16 or 32 bits before it hold their size. Returns a
 // reader over the same buffer limited to the string stream, or an empty reader
 // (reads give empty strings) when there is none or the size is impossible.
-DwgBitReader dwgStringStreamOf(const DwgBitReader& data, std::uint64_t startBit, std::uint64_t dataEndBit);
+DwgBitReader dwgStringStreamOf(const DwgBitReader& data, std::uint64_t startBit,
+                               std::uint64_t dataEndBit);
 
-} // namespace dwg
+}  // namespace dwg

@@ -3,11 +3,11 @@
 // the file header), with the same \U+XXXX and \M+nXXXX escapes for characters
 // outside it as DXF text; this decodes it the way the DXF reader does.
 
-#include "sdk/dxf/DxfText.h"
-#include "sdk/rx/OdCodePage.h"
-
 #include <string>
 #include <string_view>
+
+#include "sdk/dxf/DxfText.h"
+#include "sdk/rx/OdCodePage.h"
 
 namespace dwg {
 
@@ -19,4 +19,4 @@ inline std::u16string dwgDecodeText(std::string_view bytes, int dwgCodePage) {
   return out;
 }
 
-} // namespace dwg
+}  // namespace dwg

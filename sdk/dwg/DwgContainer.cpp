@@ -1,17 +1,17 @@
 #include "sdk/dwg/DwgContainer.h"
 
-#include "sdk/dwg/DwgContainers.h"
-
 #include <algorithm>
 #include <string>
 #include <unordered_set>
 
+#include "sdk/dwg/DwgContainers.h"
+
 namespace dwg {
 
-bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart, std::uint64_t objectsEnd) {
+bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart,
+                        std::uint64_t objectsEnd) {
   DwgFile& file = problems.file();
-  if (!problems.recovering())
-    return mapRead;
+  if (!problems.recovering()) return mapRead;
   std::vector<DwgObjectLocation> good;
   good.reserve(file.objectMap.size());
   std::size_t bad = 0;
@@ -21,13 +21,11 @@ bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objec
     else
       ++bad;
   }
-  if (mapRead && bad == 0)
-    return true;
+  if (mapRead && bad == 0) return true;
   // Entries that point at nothing sound: look for the objects themselves.
   std::vector<DwgObjectLocation> scanned = scanDwgObjects(file, objectsStart, objectsEnd);
   std::unordered_set<std::uint64_t> known;
-  for (const DwgObjectLocation& loc : good)
-    known.insert(loc.handle);
+  for (const DwgObjectLocation& loc : good) known.insert(loc.handle);
   std::size_t added = 0;
   for (const DwgObjectLocation& loc : scanned) {
     if (known.insert(loc.handle).second) {
@@ -35,17 +33,20 @@ bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objec
       ++added;
     }
   }
-  std::stable_sort(good.begin(), good.end(),
-                   [](const DwgObjectLocation& a, const DwgObjectLocation& b) { return a.handle < b.handle; });
+  std::stable_sort(
+      good.begin(), good.end(),
+      [](const DwgObjectLocation& a, const DwgObjectLocation& b) { return a.handle < b.handle; });
   file.objectMap = std::move(good);
   std::string what = mapRead ? std::to_string(bad) + " entries did not match their objects"
                              : std::string("object map unreadable");
-  what += "; rebuilt from the object data (" + std::to_string(added) + " objects found by scanning)";
+  what +=
+      "; rebuilt from the object data (" + std::to_string(added) + " objects found by scanning)";
   problems.report("object map", what, true);
   return true;
 }
 
-DwgContainerResult readDwgContainer(const std::uint8_t* data, std::size_t size, DwgReadMode mode, DwgFile& out) {
+DwgContainerResult readDwgContainer(const std::uint8_t* data, std::size_t size, DwgReadMode mode,
+                                    DwgFile& out) {
   out = DwgFile{};
   DwgContainerResult result;
   if (!data || size < 6) {
@@ -77,4 +78,4 @@ DwgContainerResult readDwgContainer(const std::uint8_t* data, std::size_t size, 
   return result;
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -2,15 +2,14 @@
 // block, a page map and a section map in compressed system pages, and named
 // sections assembled from masked, compressed data pages.
 
-#include "sdk/dwg/DwgContainers.h"
-
-#include "sdk/dwg/DwgCrc.h"
-#include "sdk/dwg/DwgDecompress.h"
-
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/DwgCrc.h"
+#include "sdk/dwg/DwgDecompress.h"
 
 namespace dwg {
 
@@ -26,9 +25,12 @@ constexpr std::uint32_t kMaxSystemPageSize = 64u << 20;
 constexpr std::uint32_t kMaxPageSize = 16u << 20;
 
 std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
-std::uint64_t rawRLL(const std::uint8_t* p) { return std::uint64_t(rawRL(p)) | std::uint64_t(rawRL(p + 4)) << 32; }
+std::uint64_t rawRLL(const std::uint8_t* p) {
+  return std::uint64_t(rawRL(p)) | std::uint64_t(rawRL(p + 4)) << 32;
+}
 
 struct PageInfo {
   std::uint64_t offset = 0;
@@ -45,28 +47,31 @@ struct SectionInfo {
   std::string name;
   std::uint64_t size = 0;
   std::uint32_t maxPageSize = 0;
-  std::uint32_t compressed = 0; // 1 raw, 2 compressed
+  std::uint32_t compressed = 0;  // 1 raw, 2 compressed
   std::uint32_t id = 0;
   std::uint32_t encrypted = 0;
   std::vector<SectionPage> pages;
 };
 
 class Container2004 {
-public:
+ public:
   Container2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems)
       : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
 
   bool read();
 
-private:
+ private:
   bool readEncryptedHeader();
-  bool readSystemPage(std::uint64_t offset, std::uint32_t type, const char* what, std::vector<std::uint8_t>& out);
+  bool readSystemPage(std::uint64_t offset, std::uint32_t type, const char* what,
+                      std::vector<std::uint8_t>& out);
   bool readPageMap();
   bool readSectionMap();
   const SectionInfo* section(std::string_view name) const;
   void readPreview();
   // Assembles a section; false when it is absent or unusable (reported).
-  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out) { return assemble(s, out, m_problems); }
+  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out) {
+    return assemble(s, out, m_problems);
+  }
   bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
   // The file offset where a section's data starts (for the preview offsets).
   std::uint64_t firstPageDataOffset(const SectionInfo& s) const;
@@ -99,7 +104,8 @@ bool Container2004::readEncryptedHeader() {
     return false;
   std::uint32_t storedCrc = rawRL(block + 0x68);
   std::memset(block + 0x68, 0, 4);
-  if (dwgCrc32(0, block, sizeof block) != storedCrc && !m_problems.report("file header", "CRC mismatch", true))
+  if (dwgCrc32(0, block, sizeof block) != storedCrc &&
+      !m_problems.report("file header", "CRC mismatch", true))
     return false;
   m_pageMapId = rawRL(block + 0x50);
   m_pageMapOffset = rawRLL(block + 0x54) + kPagesStart;
@@ -130,8 +136,7 @@ bool Container2004::readSystemPage(std::uint64_t offset, std::uint32_t type, con
   std::memcpy(header, h, 20);
   std::memset(header + 16, 0, 4);
   std::uint32_t computed = dwgPageChecksum(dwgPageChecksum(0, header, 20), h + 20, compressedSize);
-  if (computed != checksum && !m_problems.report(what, "checksum mismatch", true))
-    return false;
+  if (computed != checksum && !m_problems.report(what, "checksum mismatch", true)) return false;
   out.assign(decompressedSize, 0);
   if (compression == 2) {
     if (!dwgDecompress2004(h + 20, compressedSize, out.data(), out.size()) &&
@@ -145,8 +150,7 @@ bool Container2004::readSystemPage(std::uint64_t offset, std::uint32_t type, con
 
 bool Container2004::readPageMap() {
   std::vector<std::uint8_t> map;
-  if (!readSystemPage(m_pageMapOffset, kPageMapType, "page map", map))
-    return false;
+  if (!readSystemPage(m_pageMapOffset, kPageMapType, "page map", map)) return false;
   std::uint64_t offset = kPagesStart;
   std::size_t pos = 0;
   while (pos + 8 <= map.size()) {
@@ -154,7 +158,7 @@ bool Container2004::readPageMap() {
     std::uint32_t size = rawRL(map.data() + pos + 4);
     pos += 8;
     if (id < 0)
-      pos += 16; // a gap: its tree links follow
+      pos += 16;  // a gap: its tree links follow
     else
       m_pages[id] = PageInfo{offset, size};
     offset += size;
@@ -173,8 +177,7 @@ bool Container2004::readSectionMap() {
     return false;
   }
   std::vector<std::uint8_t> map;
-  if (!readSystemPage(it->second.offset, kSectionMapType, "section map", map))
-    return false;
+  if (!readSystemPage(it->second.offset, kSectionMapType, "section map", map)) return false;
   if (map.size() < 20) {
     m_problems.report("section map", "too short");
     return false;
@@ -199,7 +202,8 @@ bool Container2004::readSectionMap() {
     }
     for (std::uint32_t p = 0; p < pageCount; ++p) {
       const std::uint8_t* e = map.data() + pos;
-      s.pages.push_back(SectionPage{static_cast<std::int32_t>(rawRL(e)), rawRL(e + 4), rawRLL(e + 8)});
+      s.pages.push_back(
+          SectionPage{static_cast<std::int32_t>(rawRL(e)), rawRL(e + 4), rawRLL(e + 8)});
       pos += 16;
     }
     m_sections.push_back(std::move(s));
@@ -209,26 +213,25 @@ bool Container2004::readSectionMap() {
 
 const SectionInfo* Container2004::section(std::string_view name) const {
   for (const SectionInfo& s : m_sections)
-    if (s.name == name)
-      return &s;
+    if (s.name == name) return &s;
   return nullptr;
 }
 
 std::uint64_t Container2004::firstPageDataOffset(const SectionInfo& s) const {
-  if (s.pages.empty())
-    return 0;
+  if (s.pages.empty()) return 0;
   auto it = m_pages.find(s.pages.front().pageId);
   return it == m_pages.end() ? 0 : it->second.offset + 32;
 }
 
-bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems) {
+bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out,
+                             DwgProblems& problems) {
   const std::string where = s.name;
   if (s.encrypted == 1) {
     problems.report(where, "section is encrypted (password-protected drawing)");
     return false;
   }
   if (s.pages.empty()) {
-    out.clear(); // listed without pages: nothing stored
+    out.clear();  // listed without pages: nothing stored
     return true;
   }
   // A compressed byte expands to at most a few hundred bytes; sizes beyond that
@@ -246,19 +249,16 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     std::string pageWhere = where + " page " + std::to_string(++index);
     auto it = m_pages.find(sp.pageId);
     if (it == m_pages.end() || it->second.offset + 32 > m_size) {
-      if (!problems.report(pageWhere, "page missing from the file", true))
-        return false;
+      if (!problems.report(pageWhere, "page missing from the file", true)) return false;
       continue;
     }
     std::uint64_t offset = it->second.offset;
     std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
     std::uint32_t hdr[8];
-    for (int k = 0; k < 8; ++k)
-      hdr[k] = rawRL(m_data + offset + 4 * k) ^ mask;
+    for (int k = 0; k < 8; ++k) hdr[k] = rawRL(m_data + offset + 4 * k) ^ mask;
     std::uint32_t compressedSize = hdr[2];
     if (hdr[0] != kDataPageType || compressedSize > m_size - offset - 32) {
-      if (!problems.report(pageWhere, "page header is damaged", true))
-        return false;
+      if (!problems.report(pageWhere, "page header is damaged", true)) return false;
       continue;
     }
     const std::uint8_t* payload = m_data + offset + 32;
@@ -266,8 +266,7 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     if (dataChecksum != hdr[7] && !problems.report(pageWhere, "checksum mismatch", true))
       return false;
     std::uint64_t start = sp.start;
-    if (start >= out.size())
-      continue;
+    if (start >= out.size()) continue;
     std::size_t room = out.size() - static_cast<std::size_t>(start);
     if (s.compressed == 2) {
       page.assign(s.maxPageSize, 0);
@@ -275,8 +274,7 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
       if (!dwgDecompress2004(payload, compressedSize, page.data(), page.size(), &produced) &&
           !problems.report(pageWhere, "compressed data is damaged", true))
         return false;
-      if (!page.empty())
-        std::memcpy(out.data() + start, page.data(), std::min(room, page.size()));
+      if (!page.empty()) std::memcpy(out.data() + start, page.data(), std::min(room, page.size()));
     } else if (compressedSize > 0) {
       std::memcpy(out.data() + start, payload, std::min<std::size_t>(room, compressedSize));
     }
@@ -286,9 +284,8 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
 
 void Container2004::readPreview() {
   const SectionInfo* preview = section("AcDb:Preview");
-  if (!preview || preview->pages.empty())
-    return;
-  DwgProblems lenient(m_file, DwgReadMode::Recover); // a damaged preview never fails the drawing
+  if (!preview || preview->pages.empty()) return;
+  DwgProblems lenient(m_file, DwgReadMode::Recover);  // a damaged preview never fails the drawing
   std::vector<std::uint8_t> bytes;
   if (assemble(*preview, bytes, lenient))
     readDwgPreviewSection(bytes.data(), bytes.size(), firstPageDataOffset(*preview), lenient);
@@ -303,8 +300,7 @@ bool Container2004::read() {
   m_file.appVersion = m_data[0x11];
   m_file.appMaintenanceVersion = m_data[0x12];
   m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
-  if (!readEncryptedHeader() || !readPageMap() || !readSectionMap())
-    return false;
+  if (!readEncryptedHeader() || !readPageMap() || !readSectionMap()) return false;
   if (m_problems.previewOnly()) {
     readPreview();
     return true;
@@ -320,51 +316,46 @@ bool Container2004::read() {
   bool headerRead = header && assemble(*header, bytes) &&
                     readDwgHeaderSection(bytes.data(), bytes.size(), m_problems);
   if (!headerRead) {
-    if (!header)
-      m_problems.report("AcDb:Header", "section missing");
+    if (!header) m_problems.report("AcDb:Header", "section missing");
     // Recovery goes on with the header defaults; the objects do not need it.
-    if (!m_problems.recovering() || m_problems.failed())
-      return false;
+    if (!m_problems.recovering() || m_problems.failed()) return false;
   }
 
   const SectionInfo* classes = section("AcDb:Classes");
   if (!classes || !assemble(*classes, bytes)) {
-    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true))
-      return false;
-  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) && m_problems.failed()) {
+    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true)) return false;
+  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) &&
+             m_problems.failed()) {
     return false;
   }
 
   const SectionInfo* objects = section("AcDb:AcDbObjects");
   if (!objects || !assemble(*objects, m_file.objectData)) {
-    if (!objects)
-      m_problems.report("AcDb:AcDbObjects", "section missing");
+    if (!objects) m_problems.report("AcDb:AcDbObjects", "section missing");
     return false;
   }
 
   const SectionInfo* handles = section("AcDb:Handles");
-  bool mapOk = handles && assemble(*handles, bytes) && readDwgObjectMap(bytes.data(), bytes.size(), m_problems);
+  bool mapOk = handles && assemble(*handles, bytes) &&
+               readDwgObjectMap(bytes.data(), bytes.size(), m_problems);
   if (!mapOk && !m_problems.recovering()) {
-    if (!m_problems.failed())
-      m_problems.report("AcDb:Handles", "section missing");
+    if (!m_problems.failed()) m_problems.report("AcDb:Handles", "section missing");
     return false;
   }
   // The object section starts with a 4-byte marker; the first object follows.
-  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size()))
-    return false;
+  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size())) return false;
 
   if (const SectionInfo* tmpl = section("AcDb:Template"); tmpl && !tmpl->pages.empty()) {
-    if (assemble(*tmpl, bytes))
-      readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
+    if (assemble(*tmpl, bytes)) readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
   }
   readPreview();
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool readDwgContainer2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
   return Container2004(data, size, problems).read();
 }
 
-} // namespace dwg
+}  // namespace dwg

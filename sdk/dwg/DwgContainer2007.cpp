@@ -2,15 +2,14 @@
 // maps in coded system pages, and data pages interleaved the same way, each
 // compressed with this release's own compressor.
 
-#include "sdk/dwg/DwgContainers.h"
-
-#include "sdk/dwg/DwgDecompress.h"
-#include "sdk/dwg/DwgReedSolomon.h"
-
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/DwgDecompress.h"
+#include "sdk/dwg/DwgReedSolomon.h"
 
 namespace dwg {
 
@@ -23,17 +22,17 @@ constexpr std::uint64_t kMaxPageSize = 16ull << 20;
 
 std::uint64_t rawU64(const std::uint8_t* p) {
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i)
-    v = (v << 8) | p[i];
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
   return v;
 }
 std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 std::uint64_t align(std::uint64_t v, std::uint64_t n) { return (v + n - 1) / n * n; }
 
 struct PageInfo {
-  std::uint64_t offset = 0; // file offset
+  std::uint64_t offset = 0;  // file offset
   std::uint64_t size = 0;
 };
 
@@ -48,18 +47,18 @@ struct SectionInfo {
   std::string name;
   std::uint64_t size = 0;
   std::uint64_t encrypted = 0;
-  std::uint64_t encoding = 0; // 4 interleaved, 1 raw
+  std::uint64_t encoding = 0;  // 4 interleaved, 1 raw
   std::vector<SectionPage> pages;
 };
 
 class Container2007 {
-public:
+ public:
   Container2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems)
       : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
 
   bool read();
 
-private:
+ private:
   bool readFileHeader();
   // `copyOffset`: where the file keeps a copy of the page (0 when unknown).
   bool readSystemPage(std::uint64_t offset, std::uint64_t copyOffset, std::uint64_t compressed,
@@ -76,9 +75,11 @@ private:
   DwgProblems& m_problems;
   DwgFile& m_file;
 
-  std::uint64_t m_pagesMapOffset = 0, m_pagesMapComp = 0, m_pagesMapUncomp = 0, m_pagesMapCorrection = 0;
+  std::uint64_t m_pagesMapOffset = 0, m_pagesMapComp = 0, m_pagesMapUncomp = 0,
+                m_pagesMapCorrection = 0;
   std::uint64_t m_pagesMapCopyOffset = 0;
-  std::uint64_t m_sectionsMapId = 0, m_sectionsMapComp = 0, m_sectionsMapUncomp = 0, m_sectionsMapCorrection = 0;
+  std::uint64_t m_sectionsMapId = 0, m_sectionsMapComp = 0, m_sectionsMapUncomp = 0,
+                m_sectionsMapCorrection = 0;
   std::uint64_t m_sectionsMapCopyId = 0;
   std::map<std::int64_t, PageInfo> m_pages;
   std::vector<SectionInfo> m_sections;
@@ -96,9 +97,12 @@ bool Container2007::readFileHeader() {
   if (!clean) {
     // The copy at the end of the file is byte-identical; try it.
     std::vector<std::uint8_t> copy;
-    if (m_size >= 0x400 + 0x480 && dwgReedSolomonDecode(m_data + m_size - 0x400, kBlocks, copy, nullptr)) {
+    if (m_size >= 0x400 + 0x480 &&
+        dwgReedSolomonDecode(m_data + m_size - 0x400, kBlocks, copy, nullptr)) {
       plain = std::move(copy);
-      m_problems.report("file header", "damaged beyond correction; the copy at the end of the file was used", true);
+      m_problems.report("file header",
+                        "damaged beyond correction; the copy at the end of the file was used",
+                        true);
     } else if (!m_problems.report("file header", "damaged beyond correction", true)) {
       return false;
     }
@@ -127,11 +131,12 @@ bool Container2007::readFileHeader() {
   return true;
 }
 
-bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t copyOffset, std::uint64_t compressed,
-                                   std::uint64_t uncompressed, std::uint64_t correction, const char* what,
+bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t copyOffset,
+                                   std::uint64_t compressed, std::uint64_t uncompressed,
+                                   std::uint64_t correction, const char* what,
                                    std::vector<std::uint8_t>& out) {
-  if (compressed == 0 || compressed > kMaxSystemPageSize || uncompressed > kMaxSystemPageSize || correction == 0 ||
-      correction > 64) {
+  if (compressed == 0 || compressed > kMaxSystemPageSize || uncompressed > kMaxSystemPageSize ||
+      correction == 0 || correction > 64) {
     m_problems.report(what, "sizes in the file header are impossible");
     return false;
   }
@@ -144,8 +149,10 @@ bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t copyOffse
   std::size_t corrected = 0;
   if (!dwgReedSolomonDecode(m_data + offset, static_cast<std::size_t>(blocks), plain, &corrected)) {
     std::vector<std::uint8_t> copy;
-    bool copyFits = copyOffset != 0 && copyOffset != offset && copyOffset <= m_size && blocks * 255 <= m_size - copyOffset;
-    if (copyFits && dwgReedSolomonDecode(m_data + copyOffset, static_cast<std::size_t>(blocks), copy, nullptr)) {
+    bool copyFits = copyOffset != 0 && copyOffset != offset && copyOffset <= m_size &&
+                    blocks * 255 <= m_size - copyOffset;
+    if (copyFits && dwgReedSolomonDecode(m_data + copyOffset, static_cast<std::size_t>(blocks),
+                                         copy, nullptr)) {
       plain = std::move(copy);
       if (!m_problems.report(what, "damaged beyond correction; its copy was used", true))
         return false;
@@ -153,32 +160,31 @@ bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t copyOffse
       return false;
     }
   }
-  if (corrected > 0)
-    m_problems.note(what, std::to_string(corrected) + " bytes corrected");
+  if (corrected > 0) m_problems.note(what, std::to_string(corrected) + " bytes corrected");
   out.assign(static_cast<std::size_t>(uncompressed), 0);
   if (compressed < uncompressed) {
-    if (!dwgDecompress2007(plain.data(), static_cast<std::size_t>(compressed), out.data(), out.size()) &&
+    if (!dwgDecompress2007(plain.data(), static_cast<std::size_t>(compressed), out.data(),
+                           out.size()) &&
         !m_problems.report(what, "compressed data is damaged", true))
       return false;
   } else {
-    std::memcpy(out.data(), plain.data(), static_cast<std::size_t>(std::min(uncompressed, std::uint64_t(plain.size()))));
+    std::memcpy(out.data(), plain.data(),
+                static_cast<std::size_t>(std::min(uncompressed, std::uint64_t(plain.size()))));
   }
   return true;
 }
 
 bool Container2007::readPagesMap() {
   std::vector<std::uint8_t> map;
-  if (!readSystemPage(kPagesBase + m_pagesMapOffset, kPagesBase + m_pagesMapCopyOffset, m_pagesMapComp,
-                      m_pagesMapUncomp, m_pagesMapCorrection, "pages map", map))
+  if (!readSystemPage(kPagesBase + m_pagesMapOffset, kPagesBase + m_pagesMapCopyOffset,
+                      m_pagesMapComp, m_pagesMapUncomp, m_pagesMapCorrection, "pages map", map))
     return false;
   std::uint64_t offset = kPagesBase;
   for (std::size_t pos = 0; pos + 16 <= map.size(); pos += 16) {
     std::uint64_t size = rawU64(map.data() + pos);
     std::int64_t id = static_cast<std::int64_t>(rawU64(map.data() + pos + 8));
-    if (id > 0)
-      m_pages[id] = PageInfo{offset, size};
-    if (size > m_size)
-      break; // the running offset is lost; what was read is still usable
+    if (id > 0) m_pages[id] = PageInfo{offset, size};
+    if (size > m_size) break;  // the running offset is lost; what was read is still usable
     offset += size;
   }
   if (m_pages.empty()) {
@@ -216,8 +222,7 @@ bool Container2007::readSectionsMap() {
     }
     for (std::uint64_t i = 0; i + 1 < nameLength; i += 2) {
       char16_t c = static_cast<char16_t>(map[pos + i] | (map[pos + i + 1] << 8));
-      if (c == 0)
-        break;
+      if (c == 0) break;
       s.name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     }
     pos += static_cast<std::size_t>(nameLength);
@@ -231,20 +236,19 @@ bool Container2007::readSectionsMap() {
       s.pages.push_back(sp);
       pos += 56;
     }
-    if (!s.name.empty())
-      m_sections.push_back(std::move(s));
+    if (!s.name.empty()) m_sections.push_back(std::move(s));
   }
   return true;
 }
 
 const SectionInfo* Container2007::section(std::string_view name) const {
   for (const SectionInfo& s : m_sections)
-    if (s.name == name)
-      return &s;
+    if (s.name == name) return &s;
   return nullptr;
 }
 
-bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems) {
+bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out,
+                             DwgProblems& problems) {
   if (s.encrypted == 1) {
     problems.report(s.name, "section is encrypted (password-protected drawing)");
     return false;
@@ -266,8 +270,7 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     auto it = m_pages.find(sp.pageId);
     if (it == m_pages.end() || sp.compressedSize > kMaxPageSize || sp.start > out.size() ||
         sp.uncompressedSize > out.size() - sp.start) {
-      if (!problems.report(where, "page missing or its sizes are impossible", true))
-        return false;
+      if (!problems.report(where, "page missing or its sizes are impossible", true)) return false;
       continue;
     }
     std::uint64_t offset = it->second.offset;
@@ -275,8 +278,7 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     if (s.encoding == 4) {
       std::uint64_t blocks = (align(sp.compressedSize, 8) + 250) / 251;
       if (offset > m_size || blocks * 255 > m_size - offset) {
-        if (!problems.report(where, "page outside the file", true))
-          return false;
+        if (!problems.report(where, "page outside the file", true)) return false;
         continue;
       }
       // Data pages carry no usable parity: de-interleave only.
@@ -284,8 +286,7 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
       payload = raw.data();
     } else {
       if (offset > m_size || sp.compressedSize > m_size - offset) {
-        if (!problems.report(where, "page outside the file", true))
-          return false;
+        if (!problems.report(where, "page outside the file", true)) return false;
         continue;
       }
       payload = m_data + offset;
@@ -305,9 +306,8 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
 
 void Container2007::readPreview() {
   const SectionInfo* preview = section("AcDb:Preview");
-  if (!preview || preview->pages.empty())
-    return;
-  DwgProblems lenient(m_file, DwgReadMode::Recover); // a damaged preview never fails the drawing
+  if (!preview || preview->pages.empty()) return;
+  DwgProblems lenient(m_file, DwgReadMode::Recover);  // a damaged preview never fails the drawing
   auto it = m_pages.find(preview->pages.front().pageId);
   std::uint64_t base = it == m_pages.end() ? 0 : it->second.offset;
   std::vector<std::uint8_t> bytes;
@@ -324,8 +324,7 @@ bool Container2007::read() {
   m_file.appVersion = m_data[0x11];
   m_file.appMaintenanceVersion = m_data[0x12];
   m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
-  if (!readFileHeader() || !readPagesMap() || !readSectionsMap())
-    return false;
+  if (!readFileHeader() || !readPagesMap() || !readSectionsMap()) return false;
   if (m_problems.previewOnly()) {
     readPreview();
     return true;
@@ -336,25 +335,22 @@ bool Container2007::read() {
   bool headerRead = header && assemble(*header, bytes, m_problems) &&
                     readDwgHeaderSection(bytes.data(), bytes.size(), m_problems);
   if (!headerRead) {
-    if (!header)
-      m_problems.report("AcDb:Header", "section missing");
+    if (!header) m_problems.report("AcDb:Header", "section missing");
     // Recovery goes on with the header defaults; the objects do not need it.
-    if (!m_problems.recovering() || m_problems.failed())
-      return false;
+    if (!m_problems.recovering() || m_problems.failed()) return false;
   }
 
   const SectionInfo* classes = section("AcDb:Classes");
   if (!classes || !assemble(*classes, bytes, m_problems)) {
-    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true))
-      return false;
-  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) && m_problems.failed()) {
+    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true)) return false;
+  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) &&
+             m_problems.failed()) {
     return false;
   }
 
   const SectionInfo* objects = section("AcDb:AcDbObjects");
   if (!objects || !assemble(*objects, m_file.objectData, m_problems)) {
-    if (!objects)
-      m_problems.report("AcDb:AcDbObjects", "section missing");
+    if (!objects) m_problems.report("AcDb:AcDbObjects", "section missing");
     return false;
   }
 
@@ -362,12 +358,10 @@ bool Container2007::read() {
   bool mapOk = handles && assemble(*handles, bytes, m_problems) &&
                readDwgObjectMap(bytes.data(), bytes.size(), m_problems);
   if (!mapOk && !m_problems.recovering()) {
-    if (!m_problems.failed())
-      m_problems.report("AcDb:Handles", "section missing");
+    if (!m_problems.failed()) m_problems.report("AcDb:Handles", "section missing");
     return false;
   }
-  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size()))
-    return false;
+  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size())) return false;
 
   if (const SectionInfo* tmpl = section("AcDb:Template"); tmpl && !tmpl->pages.empty()) {
     if (assemble(*tmpl, bytes, m_problems))
@@ -377,10 +371,10 @@ bool Container2007::read() {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool readDwgContainer2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
   return Container2007(data, size, problems).read();
 }
 
-} // namespace dwg
+}  // namespace dwg

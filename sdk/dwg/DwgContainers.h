@@ -12,6 +12,7 @@ bool readDwgContainer2007(const std::uint8_t* data, std::size_t size, DwgProblem
 // After the object map was read (or failed to read): in recovery, checks every
 // entry against its record and rebuilds missing or wrong entries by scanning the
 // object data between the two offsets.
-bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart, std::uint64_t objectsEnd);
+bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart,
+                        std::uint64_t objectsEnd);
 
-} // namespace dwg
+}  // namespace dwg

@@ -11,7 +11,8 @@ constexpr std::array<std::uint16_t, 256> makeCrc16Table() {
   for (unsigned i = 0; i < 256; ++i) {
     std::uint16_t c = static_cast<std::uint16_t>(i);
     for (int k = 0; k < 8; ++k)
-      c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
+      c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001)
+                  : static_cast<std::uint16_t>(c >> 1);
     t[i] = c;
   }
   return t;
@@ -21,8 +22,7 @@ constexpr std::array<std::uint32_t, 256> makeCrc32Table() {
   std::array<std::uint32_t, 256> t{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k)
-      c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
     t[i] = c;
   }
   return t;
@@ -31,7 +31,7 @@ constexpr std::array<std::uint32_t, 256> makeCrc32Table() {
 constexpr auto kCrc16Table = makeCrc16Table();
 constexpr auto kCrc32Table = makeCrc32Table();
 
-} // namespace
+}  // namespace
 
 std::uint16_t dwgCrc16(std::uint16_t seed, const std::uint8_t* data, std::size_t size) {
   std::uint16_t crc = seed;
@@ -42,8 +42,7 @@ std::uint16_t dwgCrc16(std::uint16_t seed, const std::uint8_t* data, std::size_t
 
 std::uint32_t dwgCrc32(std::uint32_t seed, const std::uint8_t* data, std::size_t size) {
   std::uint32_t crc = ~seed;
-  for (std::size_t i = 0; i < size; ++i)
-    crc = (crc >> 8) ^ kCrc32Table[(crc ^ data[i]) & 0xFF];
+  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ kCrc32Table[(crc ^ data[i]) & 0xFF];
   return ~crc;
 }
 
@@ -64,4 +63,4 @@ std::uint32_t dwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std:
   return (sum2 << 16) | (sum1 & 0xFFFF);
 }
 
-} // namespace dwg
+}  // namespace dwg

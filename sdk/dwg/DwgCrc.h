@@ -18,4 +18,4 @@ std::uint32_t dwgCrc32(std::uint32_t seed, const std::uint8_t* data, std::size_t
 // The 2004-family page checksum: two running 16-bit sums reduced modulo 0xFFF1.
 std::uint32_t dwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size);
 
-} // namespace dwg
+}  // namespace dwg

@@ -5,17 +5,15 @@ namespace dwg {
 namespace {
 
 class Lz2004 {
-public:
+ public:
   Lz2004(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
       : m_src(src), m_srcSize(srcSize), m_dst(dst), m_dstSize(dstSize) {}
 
   bool run() {
     std::uint8_t op = next();
-    if (m_bad)
-      return false;
+    if (m_bad) return false;
     if (op <= 0x0F) {
-      if (!literals(literalLength(op)))
-        return false;
+      if (!literals(literalLength(op))) return false;
       op = next();
     }
     while (!m_bad && op != 0x11) {
@@ -28,8 +26,7 @@ public:
         literalBits = op & 3;
       } else if (op >= 0x20) {
         length = op & 0x1F;
-        if (length == 0)
-          length = 0x1F + extended();
+        if (length == 0) length = 0x1F + extended();
         length += 2;
         std::uint8_t b1 = next();
         std::uint8_t b2 = next();
@@ -37,27 +34,23 @@ public:
         literalBits = b1 & 3;
       } else if (op >= 0x10) {
         length = op & 7;
-        if (length == 0)
-          length = 7 + extended();
+        if (length == 0) length = 7 + extended();
         length += 2;
         std::uint8_t b1 = next();
         std::uint8_t b2 = next();
         distance = (std::size_t(op & 8) << 11) + (b1 >> 2) + (std::size_t(b2) << 6) + 0x4000;
         literalBits = b1 & 3;
       } else {
-        return false; // a literal length where a copy must come
+        return false;  // a literal length where a copy must come
       }
-      if (m_bad || !copy(distance, length))
-        return false;
+      if (m_bad || !copy(distance, length)) return false;
       if (literalBits) {
-        if (!literals(literalBits))
-          return false;
+        if (!literals(literalBits)) return false;
         op = next();
       } else {
         op = next();
         if (!m_bad && op <= 0x0F) {
-          if (!literals(literalLength(op)))
-            return false;
+          if (!literals(literalLength(op))) return false;
           op = next();
         }
       }
@@ -67,7 +60,7 @@ public:
 
   std::size_t produced() const { return m_out; }
 
-private:
+ private:
   std::uint8_t next() {
     if (m_in >= m_srcSize) {
       m_bad = true;
@@ -78,24 +71,19 @@ private:
   std::size_t extended() {
     std::size_t total = 0;
     std::uint8_t b;
-    while ((b = next()) == 0 && !m_bad)
-      total += 0xFF;
+    while ((b = next()) == 0 && !m_bad) total += 0xFF;
     return total + b;
   }
   std::size_t literalLength(std::uint8_t op) { return op == 0 ? 0x0F + extended() + 3 : op + 3; }
   bool literals(std::size_t n) {
-    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out)
-      return false;
-    for (std::size_t i = 0; i < n; ++i)
-      m_dst[m_out++] = m_src[m_in++];
+    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out) return false;
+    for (std::size_t i = 0; i < n; ++i) m_dst[m_out++] = m_src[m_in++];
     return true;
   }
   bool copy(std::size_t distance, std::size_t length) {
-    if (distance > m_out || length > m_dstSize - m_out)
-      return false;
+    if (distance > m_out || length > m_dstSize - m_out) return false;
     std::size_t from = m_out - distance;
-    for (std::size_t i = 0; i < length; ++i)
-      m_dst[m_out++] = m_dst[from + i];
+    for (std::size_t i = 0; i < length; ++i) m_dst[m_out++] = m_dst[from + i];
     return true;
   }
 
@@ -108,15 +96,14 @@ private:
   bool m_bad = false;
 };
 
-} // namespace
+}  // namespace
 
-bool dwgDecompress2004(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize,
-                       std::size_t* produced) {
+bool dwgDecompress2004(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst,
+                       std::size_t dstSize, std::size_t* produced) {
   Lz2004 lz(src, srcSize, dst, dstSize);
   bool ok = lz.run();
-  if (produced)
-    *produced = lz.produced();
+  if (produced) *produced = lz.produced();
   return ok;
 }
 
-} // namespace dwg
+}  // namespace dwg

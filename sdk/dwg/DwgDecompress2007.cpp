@@ -34,62 +34,57 @@ constexpr std::uint8_t kTailOrder[32][31] = {
     {16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
     {17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
     {25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
-    {26, 25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
-    {24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
-    {28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
-    {29, 28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
-    {30, 26, 27, 28, 29, 18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0},
+    {26, 25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10,
+     11, 12, 13, 14, 15, 0,  1,  2,  3,  4,  5,  6, 7},
+    {24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9,
+     10, 11, 12, 13, 14, 15, 0,  1,  2,  3,  4,  5,  6, 7},
+    {28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9,
+     10, 11, 12, 13, 14, 15, 0,  1,  2,  3,  4,  5,  6,  7},
+    {29, 28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8,
+     9,  10, 11, 12, 13, 14, 15, 0,  1,  2,  3,  4,  5,  6,  7},
+    {30, 26, 27, 28, 29, 18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12,
+     13, 14, 15, 16, 17, 2,  3,  4,  5,  6,  7,  8,  9,  1,  0},
 };
 
 class Lz2007 {
-public:
+ public:
   Lz2007(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
       : m_src(src), m_srcSize(srcSize), m_dst(dst), m_dstSize(dstSize) {}
 
   bool run() {
-    if (m_srcSize == 0)
-      return true;
+    if (m_srcSize == 0) return true;
     std::uint8_t op = next();
     std::size_t lit = 0;
     if ((op & 0xF0) == 0x20) {
       next();
       next();
       lit = next() & 7;
-      if (lit == 0)
-        return false;
+      if (lit == 0) return false;
     }
     while (!m_bad && m_in < m_srcSize) {
-      if (lit == 0)
-        lit = literalLength(op);
-      if (!literals(lit))
-        return false;
+      if (lit == 0) lit = literalLength(op);
+      if (!literals(lit)) return false;
       lit = 0;
-      if (m_in >= m_srcSize)
-        break;
+      if (m_in >= m_srcSize) break;
       op = next();
       for (;;) {
         std::size_t offset = 0, length = 0;
         std::uint8_t op2 = match(op, offset, length);
-        if (m_bad || !copy(offset, length))
-          return false;
+        if (m_bad || !copy(offset, length)) return false;
         lit = op2 & 7;
-        if (lit != 0 || m_in >= m_srcSize)
-          break;
+        if (lit != 0 || m_in >= m_srcSize) break;
         op = next();
-        if ((op >> 4) == 0)
-          break;
-        if ((op >> 4) == 0xF)
-          op &= 0x0F;
+        if ((op >> 4) == 0) break;
+        if ((op >> 4) == 0xF) op &= 0x0F;
       }
-      if (lit == 0 && m_in >= m_srcSize)
-        break;
+      if (lit == 0 && m_in >= m_srcSize) break;
     }
     return !m_bad;
   }
 
   std::size_t produced() const { return m_out; }
 
-private:
+ private:
   std::uint8_t next() {
     if (m_in >= m_srcSize) {
       m_bad = true;
@@ -148,8 +143,7 @@ private:
   }
 
   bool literals(std::size_t n) {
-    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out)
-      return false;
+    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out) return false;
     while (n >= 32) {
       for (std::size_t g = 0; g < 4; ++g)
         for (std::size_t i = 0; i < 8; ++i)
@@ -158,19 +152,16 @@ private:
       m_in += 32;
       n -= 32;
     }
-    for (std::size_t i = 0; i < n; ++i)
-      m_dst[m_out + i] = m_src[m_in + kTailOrder[n][i]];
+    for (std::size_t i = 0; i < n; ++i) m_dst[m_out + i] = m_src[m_in + kTailOrder[n][i]];
     m_out += n;
     m_in += n;
     return true;
   }
 
   bool copy(std::size_t offset, std::size_t length) {
-    if (offset == 0 || offset > m_out || length > m_dstSize - m_out)
-      return false;
+    if (offset == 0 || offset > m_out || length > m_dstSize - m_out) return false;
     std::size_t from = m_out - offset;
-    for (std::size_t i = 0; i < length; ++i)
-      m_dst[m_out++] = m_dst[from + i];
+    for (std::size_t i = 0; i < length; ++i) m_dst[m_out++] = m_dst[from + i];
     return true;
   }
 
@@ -183,15 +174,14 @@ private:
   bool m_bad = false;
 };
 
-} // namespace
+}  // namespace
 
-bool dwgDecompress2007(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize,
-                       std::size_t* produced) {
+bool dwgDecompress2007(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst,
+                       std::size_t dstSize, std::size_t* produced) {
   Lz2007 lz(src, srcSize, dst, dstSize);
   bool ok = lz.run();
-  if (produced)
-    *produced = lz.produced();
+  if (produced) *produced = lz.produced();
   return ok;
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -4,8 +4,7 @@ namespace dwg {
 
 const DwgHeaderValue* DwgHeaderVars::find(std::string_view name) const {
   for (const DwgHeaderValue& v : values)
-    if (v.name == name)
-      return &v;
+    if (v.name == name) return &v;
   return nullptr;
 }
 
@@ -37,17 +36,14 @@ std::uint64_t DwgHeaderVars::handle(std::string_view name) const {
 }
 
 const DwgClassDef* DwgFile::classForType(int type) const {
-  if (type < 500)
-    return nullptr;
+  if (type < 500) return nullptr;
   // Classes are numbered consecutively from 500; fall back to a search when a
   // writer did not keep to that.
   std::size_t index = static_cast<std::size_t>(type - 500);
-  if (index < classes.size() && classes[index].number == type)
-    return &classes[index];
+  if (index < classes.size() && classes[index].number == type) return &classes[index];
   for (const DwgClassDef& c : classes)
-    if (c.number == type)
-      return &c;
+    if (c.number == type) return &c;
   return nullptr;
 }
 
-} // namespace dwg
+}  // namespace dwg

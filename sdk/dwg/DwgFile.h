@@ -4,13 +4,13 @@
 // Built by readDwgContainer (DwgContainer.h); the object decoder turns the
 // objects into database objects.
 
-#include "sdk/dwg/DwgBitReader.h"
-#include "sdk/dwg/DwgVersion.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sdk/dwg/DwgBitReader.h"
+#include "sdk/dwg/DwgVersion.h"
 
 namespace dwg {
 
@@ -21,16 +21,16 @@ struct DwgHeaderValue {
   enum class Kind { Int, Double, Point2d, Point3d, Text, Handle, Color };
   std::string name;
   Kind kind = Kind::Int;
-  std::int64_t intValue = 0;  // Int (B, BS, BL, RC, ...)
-  double x = 0.0, y = 0.0, z = 0.0; // Double (x), Point2d, Point3d; dates as Julian day numbers
-  std::u16string text;        // Text
-  std::uint64_t handle = 0;   // Handle: the absolute target handle
-  DwgColor color;             // Color
+  std::int64_t intValue = 0;         // Int (B, BS, BL, RC, ...)
+  double x = 0.0, y = 0.0, z = 0.0;  // Double (x), Point2d, Point3d; dates as Julian day numbers
+  std::u16string text;               // Text
+  std::uint64_t handle = 0;          // Handle: the absolute target handle
+  DwgColor color;                    // Color
 };
 
 class DwgHeaderVars {
-public:
-  std::vector<DwgHeaderValue> values; // in file order
+ public:
+  std::vector<DwgHeaderValue> values;  // in file order
 
   // Null when the file does not hold that variable.
   const DwgHeaderValue* find(std::string_view name) const;
@@ -38,7 +38,7 @@ public:
   double doubleValue(std::string_view name, double fallback = 0.0) const;
   DwgPoint3d point(std::string_view name) const;
   std::u16string text(std::string_view name) const;
-  std::uint64_t handle(std::string_view name) const; // 0 when absent
+  std::uint64_t handle(std::string_view name) const;  // 0 when absent
 };
 
 // Names of header values that are not DXF header variables.
@@ -52,7 +52,7 @@ inline constexpr std::string_view kUcsControl = "UCS_CONTROL";
 inline constexpr std::string_view kVportControl = "VPORT_CONTROL";
 inline constexpr std::string_view kAppidControl = "APPID_CONTROL";
 inline constexpr std::string_view kDimstyleControl = "DIMSTYLE_CONTROL";
-inline constexpr std::string_view kVxControl = "VX_CONTROL"; // R13-2000 viewport entity headers
+inline constexpr std::string_view kVxControl = "VX_CONTROL";  // R13-2000 viewport entity headers
 inline constexpr std::string_view kDictionaryAcadGroup = "DICTIONARY_ACAD_GROUP";
 inline constexpr std::string_view kDictionaryMlineStyle = "DICTIONARY_ACAD_MLINESTYLE";
 inline constexpr std::string_view kDictionaryNamedObjects = "DICTIONARY_NAMED_OBJECTS";
@@ -67,21 +67,21 @@ inline constexpr std::string_view kModelSpaceBlock = "BLOCK_RECORD_MODEL_SPACE";
 inline constexpr std::string_view kLinetypeByLayer = "LTYPE_BYLAYER";
 inline constexpr std::string_view kLinetypeByBlock = "LTYPE_BYBLOCK";
 inline constexpr std::string_view kLinetypeContinuous = "LTYPE_CONTINUOUS";
-} // namespace hv
+}  // namespace hv
 
 // A class definition of the classes section; objects of type >= 500 refer to it.
 struct DwgClassDef {
-  int number = 0;          // the object type that refers to it (500, 501, ...)
+  int number = 0;  // the object type that refers to it (500, 501, ...)
   int proxyFlags = 0;
   std::u16string appName;
   std::u16string cppName;
   std::u16string dxfName;
   bool wasProxy = false;
-  int itemClassId = 0;     // 0x1F2 entity, 0x1F3 object
+  int itemClassId = 0;  // 0x1F2 entity, 0x1F3 object
   bool isEntity() const { return itemClassId == 0x1F2; }
-  std::int32_t instanceCount = 0; // 2004+
-  int dwgVersion = 0;             // 2004+
-  int maintenanceVersion = 0;     // 2004+
+  std::int32_t instanceCount = 0;  // 2004+
+  int dwgVersion = 0;              // 2004+
+  int maintenanceVersion = 0;      // 2004+
 };
 
 // One object map entry: the object with this handle starts at `offset` in
@@ -112,22 +112,22 @@ struct DwgProblem {
 
 struct DwgFile {
   DwgVersion version = DwgVersion::Unknown;
-  int maintenanceVersion = 0; // file header byte 0x0B
-  int codePage = 30;          // drawing code page number (30 = ANSI 1252)
-  int appVersion = 0;         // release of the application that saved the file
+  int maintenanceVersion = 0;  // file header byte 0x0B
+  int codePage = 30;           // drawing code page number (30 = ANSI 1252)
+  int appVersion = 0;          // release of the application that saved the file
   int appMaintenanceVersion = 0;
 
   DwgHeaderVars header;
-  std::uint64_t handseed = 0; // next free handle ($HANDSEED)
+  std::uint64_t handseed = 0;  // next free handle ($HANDSEED)
 
-  std::vector<DwgClassDef> classes; // in file order
+  std::vector<DwgClassDef> classes;  // in file order
   // The class an object type >= 500 refers to; null when there is none.
   const DwgClassDef* classForType(int type) const;
 
   // R13-2000: the whole file (map offsets are file offsets); 2004 and later:
   // the assembled AcDb:AcDbObjects section (offsets into it).
   std::vector<std::uint8_t> objectData;
-  std::vector<DwgObjectLocation> objectMap; // in map order (ascending handles)
+  std::vector<DwgObjectLocation> objectMap;  // in map order (ascending handles)
 
   DwgThumbnail thumbnail;
 
@@ -140,4 +140,4 @@ struct DwgFile {
   DwgBitReader objectReader() const { return DwgBitReader(objectData, version, codePage); }
 };
 
-} // namespace dwg
+}  // namespace dwg

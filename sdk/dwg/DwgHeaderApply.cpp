@@ -1,12 +1,12 @@
 #include "sdk/dwg/DwgHeaderApply.h"
 
-#include "sdk/db/OdDbDatabase.h"
-#include "sdk/services/OdDbAuditInfo.h"
-
 #include <cctype>
 #include <functional>
 #include <string>
 #include <unordered_map>
+
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/services/OdDbAuditInfo.h"
 
 namespace dwg {
 
@@ -34,11 +34,15 @@ OdDbDate toDate(const DwgHeaderValue& v) {
   return d;
 }
 
-double toDouble(const DwgHeaderValue& v) { return v.kind == Kind::Double ? v.x : double(v.intValue); }
+double toDouble(const DwgHeaderValue& v) {
+  return v.kind == Kind::Double ? v.x : double(v.intValue);
+}
 
 // Conversions of a header value into the type of a database variable.
 void assign(double& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = toDouble(v); }
-void assign(OdInt16& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = static_cast<OdInt16>(v.intValue); }
+void assign(OdInt16& out, const DwgHeaderValue& v, const OdDbObjectId&) {
+  out = static_cast<OdInt16>(v.intValue);
+}
 void assign(bool& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = v.intValue != 0; }
 void assign(OdString& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = OdString(v.text); }
 void assign(OdCmColor& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = toColor(v); }
@@ -46,8 +50,12 @@ void assign(OdDbObjectId& out, const DwgHeaderValue&, const OdDbObjectId& id) { 
 void assign(OdDb::LineWeight& out, const DwgHeaderValue& v, const OdDbObjectId&) {
   out = static_cast<OdDb::LineWeight>(v.intValue);
 }
-void assign(OdGePoint3d& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = OdGePoint3d(v.x, v.y, v.z); }
-void assign(OdGePoint2d& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = OdGePoint2d(v.x, v.y); }
+void assign(OdGePoint3d& out, const DwgHeaderValue& v, const OdDbObjectId&) {
+  out = OdGePoint3d(v.x, v.y, v.z);
+}
+void assign(OdGePoint2d& out, const DwgHeaderValue& v, const OdDbObjectId&) {
+  out = OdGePoint2d(v.x, v.y);
+}
 void assign(OdDbDate& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = toDate(v); }
 
 std::string upperName(const char* getter) {
@@ -64,19 +72,20 @@ struct Setters {
   std::unordered_map<std::string, Fn> byName;
 
   Setters() {
-#define QV_DWG_SET_HDR(NAME, T, code, def)                                                                             \
-  byName["$" #NAME] = [](OdDbDatabase& db, const DwgHeaderValue& v, const OdDbObjectId& id) {                          \
-    qvhdr::T value{};                                                                                                  \
-    assign(value, v, id);                                                                                              \
-    db.set##NAME(value);                                                                                               \
+#define QV_DWG_SET_HDR(NAME, T, code, def)                                                    \
+  byName["$" #NAME] = [](OdDbDatabase& db, const DwgHeaderValue& v, const OdDbObjectId& id) { \
+    qvhdr::T value{};                                                                         \
+    assign(value, v, id);                                                                     \
+    db.set##NAME(value);                                                                      \
   };
     QV_HEADERVARS(QV_DWG_SET_HDR)
 #undef QV_DWG_SET_HDR
-#define QV_DWG_SET_DIM(get, Set, T, sc, hc, eng, met)                                                                  \
-  byName[upperName(#get)] = [](OdDbDatabase& db, const DwgHeaderValue& v, const OdDbObjectId& id) {                    \
-    qvdim::T value{};                                                                                                  \
-    assign(value, v, id);                                                                                              \
-    db.set##Set(value);                                                                                                \
+#define QV_DWG_SET_DIM(get, Set, T, sc, hc, eng, met)                     \
+  byName[upperName(#get)] = [](OdDbDatabase& db, const DwgHeaderValue& v, \
+                               const OdDbObjectId& id) {                  \
+    qvdim::T value{};                                                     \
+    assign(value, v, id);                                                 \
+    db.set##Set(value);                                                   \
   };
     QV_DIMVARS(QV_DWG_SET_DIM)
 #undef QV_DWG_SET_DIM
@@ -95,36 +104,46 @@ struct CodeOverride {
 
 // DXF group codes that differ from the default of the value's kind.
 constexpr CodeOverride kCodeOverrides[] = {
-    {"$LWDISPLAY", 290}, {"$XEDIT", 290}, {"$EXTNAMES", 290}, {"$PSTYLEMODE", 290}, {"$OLESTARTUP", 290},
-    {"$XCLIPFRAME", 290}, {"$CAMERADISPLAY", 290}, {"$REALWORLDSCALE", 290}, {"$DIMFXLON", 290},
-    {"$DIMTXTDIRECTION", 290}, {"$ENDCAPS", 280}, {"$JOINSTYLE", 280}, {"$CELWEIGHT", 370},
-    {"$CEPSNTYPE", 380}, {"$TIMEZONE", 70}, {"$REQUIREDVERSIONS", 160}, {"$HANDSEED", 5},
-    {"$FINGERPRINTGUID", 2}, {"$VERSIONGUID", 2}, {"$DWGCODEPAGE", 3}, {"$CLAYER", 8}, {"$TEXTSTYLE", 7},
-    {"$CELTYPE", 6}, {"$CMATERIAL", 347}, {"$DIMTXSTY", 7}, {"$DIMLDRBLK", 1}, {"$DIMBLK", 1}, {"$DIMBLK1", 1},
-    {"$DIMBLK2", 1}, {"$DIMLTYPE", 6}, {"$DIMLTEX1", 6}, {"$DIMLTEX2", 6}, {"$CPSNID", 390},
-    {"$INTERFEREOBJVS", 345}, {"$INTERFEREVPVS", 346}, {"$DRAGVS", 349}, {"$DIMAPOST", 1}, {"$DIMPOST", 1},
+    {"$LWDISPLAY", 290},     {"$XEDIT", 290},
+    {"$EXTNAMES", 290},      {"$PSTYLEMODE", 290},
+    {"$OLESTARTUP", 290},    {"$XCLIPFRAME", 290},
+    {"$CAMERADISPLAY", 290}, {"$REALWORLDSCALE", 290},
+    {"$DIMFXLON", 290},      {"$DIMTXTDIRECTION", 290},
+    {"$ENDCAPS", 280},       {"$JOINSTYLE", 280},
+    {"$CELWEIGHT", 370},     {"$CEPSNTYPE", 380},
+    {"$TIMEZONE", 70},       {"$REQUIREDVERSIONS", 160},
+    {"$HANDSEED", 5},        {"$FINGERPRINTGUID", 2},
+    {"$VERSIONGUID", 2},     {"$DWGCODEPAGE", 3},
+    {"$CLAYER", 8},          {"$TEXTSTYLE", 7},
+    {"$CELTYPE", 6},         {"$CMATERIAL", 347},
+    {"$DIMTXSTY", 7},        {"$DIMLDRBLK", 1},
+    {"$DIMBLK", 1},          {"$DIMBLK1", 1},
+    {"$DIMBLK2", 1},         {"$DIMLTYPE", 6},
+    {"$DIMLTEX1", 6},        {"$DIMLTEX2", 6},
+    {"$CPSNID", 390},        {"$INTERFEREOBJVS", 345},
+    {"$INTERFEREVPVS", 346}, {"$DRAGVS", 349},
+    {"$DIMAPOST", 1},        {"$DIMPOST", 1},
 };
 
-} // namespace
+}  // namespace
 
 int dwgHeaderDxfCode(const DwgHeaderValue& v) {
   for (const CodeOverride& o : kCodeOverrides)
-    if (v.name == o.name)
-      return o.code;
+    if (v.name == o.name) return o.code;
   switch (v.kind) {
-  case Kind::Int:
-    return 70;
-  case Kind::Double:
-    return 40;
-  case Kind::Point2d:
-  case Kind::Point3d:
-    return 10;
-  case Kind::Text:
-    return 1;
-  case Kind::Handle:
-    return 2; // names of table records (UCS, styles)
-  case Kind::Color:
-    return 62;
+    case Kind::Int:
+      return 70;
+    case Kind::Double:
+      return 40;
+    case Kind::Point2d:
+    case Kind::Point3d:
+      return 10;
+    case Kind::Text:
+      return 1;
+    case Kind::Handle:
+      return 2;  // names of table records (UCS, styles)
+    case Kind::Color:
+      return 62;
   }
   return 70;
 }
@@ -153,30 +172,30 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
     OdDbTypedValue tv;
     tv.code = dwgHeaderDxfCode(v);
     switch (v.kind) {
-    case Kind::Int:
-      if (tv.code >= 290 && tv.code < 300)
-        tv.value = v.intValue != 0;
-      else
-        tv.value = OdInt64(v.intValue);
-      break;
-    case Kind::Double:
-      tv.value = v.x;
-      break;
-    case Kind::Point2d:
-      tv.value = OdGePoint2d(v.x, v.y);
-      break;
-    case Kind::Point3d:
-      tv.value = OdGePoint3d(v.x, v.y, v.z);
-      break;
-    case Kind::Text:
-      tv.value = OdString(v.text);
-      break;
-    case Kind::Handle:
-      tv.value = id;
-      break;
-    case Kind::Color:
-      tv.value = OdInt64(toColor(v).colorIndex());
-      break;
+      case Kind::Int:
+        if (tv.code >= 290 && tv.code < 300)
+          tv.value = v.intValue != 0;
+        else
+          tv.value = OdInt64(v.intValue);
+        break;
+      case Kind::Double:
+        tv.value = v.x;
+        break;
+      case Kind::Point2d:
+        tv.value = OdGePoint2d(v.x, v.y);
+        break;
+      case Kind::Point3d:
+        tv.value = OdGePoint3d(v.x, v.y, v.z);
+        break;
+      case Kind::Text:
+        tv.value = OdString(v.text);
+        break;
+      case Kind::Handle:
+        tv.value = id;
+        break;
+      case Kind::Color:
+        tv.value = OdInt64(toColor(v).colorIndex());
+        break;
     }
     values.push_back(tv);
     if (v.kind == Kind::Color && v.color.hasRgb && (v.color.rgb >> 24) == 0xC2) {
@@ -199,13 +218,10 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
     d.universalToLocal();
     db.setTDUPDATE(d);
   }
-  if (file.measurement >= 0)
-    db.setMEASUREMENT(static_cast<OdInt16>(file.measurement));
-  if (file.handseed != 0)
-    db.setHandseed(OdDbHandle(file.handseed));
+  if (file.measurement >= 0) db.setMEASUREMENT(static_cast<OdInt16>(file.measurement));
+  if (file.handseed != 0) db.setHandseed(OdDbHandle(file.handseed));
   OdCodePageId cp = odCodePageFromDwgNumber(file.codePage);
-  if (cp != CP_UNDEFINED)
-    db.setDWGCODEPAGE(cp);
+  if (cp != CP_UNDEFINED) db.setDWGCODEPAGE(cp);
   db.setOriginalFileMaintenanceVersion(file.maintenanceVersion);
 
   // Tables, dictionaries and spaces the decoder did not set already.
@@ -227,21 +243,17 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
   for (const TableRow& t : tables) {
     if (db.getTableId(t.kind).isNull()) {
       OdDbObjectId id = idOf(t.control);
-      if (!id.isNull())
-        db.setTableId(t.kind, id);
+      if (!id.isNull()) db.setTableId(t.kind, id);
     }
   }
   if (db.getNamedObjectsDictionaryId().isNull()) {
     OdDbObjectId id = idOf(hv::kDictionaryNamedObjects);
-    if (!id.isNull())
-      db.setNamedObjectsDictionaryId(id);
+    if (!id.isNull()) db.setNamedObjectsDictionaryId(id);
   }
   OdDbObjectId model = idOf(hv::kModelSpaceBlock);
-  if (!model.isNull())
-    db.setModelSpaceId(model);
+  if (!model.isNull()) db.setModelSpaceId(model);
   OdDbObjectId paper = idOf(hv::kPaperSpaceBlock);
-  if (!paper.isNull())
-    db.setPaperSpaceId(paper);
+  if (!paper.isNull()) db.setPaperSpaceId(paper);
 }
 
-} // namespace dwg
+}  // namespace dwg

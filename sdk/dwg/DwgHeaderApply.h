@@ -17,4 +17,4 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
 // The DXF group code of a header variable of this kind and name.
 int dwgHeaderDxfCode(const DwgHeaderValue& v);
 
-} // namespace dwg
+}  // namespace dwg

@@ -1,12 +1,11 @@
 // The header variables section: one table describes every variable in file
 // order with its code and the releases that store it; the reader walks it.
 
+#include <string>
+
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
-
 #include "sdk/rx/OdCodePage.h"
-
-#include <string>
 
 namespace dwg {
 
@@ -20,11 +19,11 @@ enum class Code : std::uint8_t {
   BD,
   RC,
   T,
-  H,         // handle stream (2007+), inline before
-  HandSeed,  // a handle that stays in the data stream
-  PlotStyleHandle, // H present only when $CEPSNTYPE is 3
+  H,                // handle stream (2007+), inline before
+  HandSeed,         // a handle that stays in the data stream
+  PlotStyleHandle,  // H present only when $CEPSNTYPE is 3
   CMC,
-  Time,      // TIMEBLL, stored as a Julian day number
+  Time,  // TIMEBLL, stored as a Julian day number
   P2RD,
   P3BD,
 };
@@ -32,7 +31,7 @@ enum class Code : std::uint8_t {
 using V = DwgVersion;
 
 struct VarDesc {
-  const char* name; // null: read and dropped
+  const char* name;  // null: read and dropped
   Code code;
   V from;
   V to;
@@ -55,7 +54,7 @@ constexpr VarDesc kHeaderVars[] = {
     {nullptr, Code::BL, kFirst, kLast},
     {nullptr, Code::BL, kFirst, kLast},
     {nullptr, Code::BS, kFirst, V::R14},
-    {nullptr, Code::H, kFirst, V::R2000}, // current viewport entity header
+    {nullptr, Code::H, kFirst, V::R2000},  // current viewport entity header
     {"$DIMASO", Code::B, kFirst, kLast},
     {"$DIMSHO", Code::B, kFirst, kLast},
     {"$DIMSAV", Code::B, kFirst, V::R14},
@@ -76,7 +75,7 @@ constexpr VarDesc kHeaderVars[] = {
     {"$ATTDIA", Code::B, kFirst, V::R14},
     {"$MIRRTEXT", Code::B, kFirst, kLast},
     {"$WORLDVIEW", Code::B, kFirst, kLast},
-    {nullptr, Code::B, kFirst, V::R14}, // wireframe
+    {nullptr, Code::B, kFirst, V::R14},  // wireframe
     {"$TILEMODE", Code::B, kFirst, kLast},
     {"$PLIMCHECK", Code::B, kFirst, kLast},
     {"$VISRETAIN", Code::B, kFirst, kLast},
@@ -391,14 +390,11 @@ constexpr VarDesc kHeaderVars[] = {
 // Lineweight codes of the FLAGS word and of entities, in hundredths of a mm;
 // ByLayer, ByBlock and Default are -1, -2 and -3 as in DXF.
 int lineweightFromCode(int code) {
-  static constexpr int kWidths[] = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+  static constexpr int kWidths[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-  if (code >= 0 && code < 24)
-    return kWidths[code];
-  if (code == 30)
-    return -2;
-  if (code == 31)
-    return -3;
+  if (code >= 0 && code < 24) return kWidths[code];
+  if (code == 30) return -2;
+  if (code == 31) return -3;
   return -1;
 }
 
@@ -422,119 +418,112 @@ void expandFlags(DwgHeaderVars& h, std::int64_t flags) {
   addInt(h, "$OLESTARTUP", (flags & 0x4000) ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
-  DwgSectionFrame frame = readDwgSectionFrame(bytes, size, sentinel::kHeaderBegin, sentinel::kHeaderEnd, file);
+  DwgSectionFrame frame =
+      readDwgSectionFrame(bytes, size, sentinel::kHeaderBegin, sentinel::kHeaderEnd, file);
   if (!frame.valid) {
     problems.report("header variables", "section size does not fit");
     return false;
   }
   if (!frame.sentinelOk && !problems.report("header variables", "begin sentinel missing", true))
     return false;
-  if (!frame.crcOk && !problems.report("header variables", "CRC mismatch", true))
-    return false;
+  if (!frame.crcOk && !problems.report("header variables", "CRC mismatch", true)) return false;
 
   const bool split = file.version >= DwgVersion::R2007;
   DwgBitReader& data = frame.data;
   DwgBitReader& handles = split ? frame.handles : frame.data;
-  if (split)
-    data.setStringStream(&frame.strings);
+  if (split) data.setStringStream(&frame.strings);
 
   DwgHeaderVars& out = file.header;
   out.values.clear();
   out.values.reserve(sizeof(kHeaderVars) / sizeof(kHeaderVars[0]) + 8);
   std::int64_t plotStyleType = 0;
   for (const VarDesc& d : kHeaderVars) {
-    if (file.version < d.from || file.version > d.to)
-      continue;
+    if (file.version < d.from || file.version > d.to) continue;
     DwgHeaderValue v;
     switch (d.code) {
-    case Code::B:
-      v.intValue = data.readB();
-      break;
-    case Code::BS:
-      v.intValue = data.readBS();
-      break;
-    case Code::BL:
-      v.intValue = data.readBL();
-      break;
-    case Code::BLL:
-      v.intValue = static_cast<std::int64_t>(data.readBLL());
-      break;
-    case Code::RC:
-      v.intValue = data.readRC();
-      break;
-    case Code::BD:
-      v.kind = DwgHeaderValue::Kind::Double;
-      v.x = data.readBD();
-      break;
-    case Code::T:
-      v.kind = DwgHeaderValue::Kind::Text;
-      v.text = data.readT();
-      break;
-    case Code::H:
-      v.kind = DwgHeaderValue::Kind::Handle;
-      v.handle = handles.readHandle(0);
-      break;
-    case Code::HandSeed:
-      v.kind = DwgHeaderValue::Kind::Handle;
-      v.handle = data.readH().value;
-      break;
-    case Code::PlotStyleHandle:
-      if (plotStyleType != 3)
-        continue;
-      v.kind = DwgHeaderValue::Kind::Handle;
-      v.handle = handles.readHandle(0);
-      break;
-    case Code::CMC:
-      v.kind = DwgHeaderValue::Kind::Color;
-      v.color = data.readCMC();
-      v.intValue = v.color.index;
-      break;
-    case Code::Time: {
-      std::int32_t day = 0, ms = 0;
-      data.readTimeBLL(day, ms);
-      v.kind = DwgHeaderValue::Kind::Double;
-      v.x = day + ms / 86400000.0;
-      break;
+      case Code::B:
+        v.intValue = data.readB();
+        break;
+      case Code::BS:
+        v.intValue = data.readBS();
+        break;
+      case Code::BL:
+        v.intValue = data.readBL();
+        break;
+      case Code::BLL:
+        v.intValue = static_cast<std::int64_t>(data.readBLL());
+        break;
+      case Code::RC:
+        v.intValue = data.readRC();
+        break;
+      case Code::BD:
+        v.kind = DwgHeaderValue::Kind::Double;
+        v.x = data.readBD();
+        break;
+      case Code::T:
+        v.kind = DwgHeaderValue::Kind::Text;
+        v.text = data.readT();
+        break;
+      case Code::H:
+        v.kind = DwgHeaderValue::Kind::Handle;
+        v.handle = handles.readHandle(0);
+        break;
+      case Code::HandSeed:
+        v.kind = DwgHeaderValue::Kind::Handle;
+        v.handle = data.readH().value;
+        break;
+      case Code::PlotStyleHandle:
+        if (plotStyleType != 3) continue;
+        v.kind = DwgHeaderValue::Kind::Handle;
+        v.handle = handles.readHandle(0);
+        break;
+      case Code::CMC:
+        v.kind = DwgHeaderValue::Kind::Color;
+        v.color = data.readCMC();
+        v.intValue = v.color.index;
+        break;
+      case Code::Time: {
+        std::int32_t day = 0, ms = 0;
+        data.readTimeBLL(day, ms);
+        v.kind = DwgHeaderValue::Kind::Double;
+        v.x = day + ms / 86400000.0;
+        break;
+      }
+      case Code::P2RD: {
+        DwgPoint2d p = data.read2RD();
+        v.kind = DwgHeaderValue::Kind::Point2d;
+        v.x = p.x;
+        v.y = p.y;
+        break;
+      }
+      case Code::P3BD: {
+        DwgPoint3d p = data.read3BD();
+        v.kind = DwgHeaderValue::Kind::Point3d;
+        v.x = p.x;
+        v.y = p.y;
+        v.z = p.z;
+        break;
+      }
     }
-    case Code::P2RD: {
-      DwgPoint2d p = data.read2RD();
-      v.kind = DwgHeaderValue::Kind::Point2d;
-      v.x = p.x;
-      v.y = p.y;
-      break;
-    }
-    case Code::P3BD: {
-      DwgPoint3d p = data.read3BD();
-      v.kind = DwgHeaderValue::Kind::Point3d;
-      v.x = p.x;
-      v.y = p.y;
-      v.z = p.z;
-      break;
-    }
-    }
-    if (!d.name)
-      continue;
+    if (!d.name) continue;
     v.name = d.name;
-    if (v.name == "$CEPSNTYPE")
-      plotStyleType = v.intValue;
-    if (v.name == "$HANDSEED")
-      file.handseed = v.handle;
+    if (v.name == "$CEPSNTYPE") plotStyleType = v.intValue;
+    if (v.name == "$HANDSEED") file.handseed = v.handle;
     const bool isFlags = v.name == "FLAGS";
     std::int64_t flags = v.intValue;
     out.values.push_back(std::move(v));
-    if (isFlags)
-      expandFlags(out, flags);
+    if (isFlags) expandFlags(out, flags);
   }
-  if (const char* cpName = odCodePageName(odCodePageFromDwgNumber(file.codePage)); cpName && *cpName) {
+  if (const char* cpName = odCodePageName(odCodePageFromDwgNumber(file.codePage));
+      cpName && *cpName) {
     DwgHeaderValue cp;
     cp.name = "$DWGCODEPAGE";
     cp.kind = DwgHeaderValue::Kind::Text;
-    for (const char* c = cpName; *c; ++c)
-      cp.text.push_back(static_cast<char16_t>(*c));
+    for (const char* c = cpName; *c; ++c) cp.text.push_back(static_cast<char16_t>(*c));
     out.values.push_back(std::move(cp));
   }
 
@@ -545,4 +534,4 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
   return true;
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -2,20 +2,20 @@
 // The frame around every object record: MS size, (2010+) UMC handle-stream size,
 // the data bytes and a CRC-16 after them.
 
-#include "sdk/dwg/DwgBitReader.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "sdk/dwg/DwgBitReader.h"
 
 namespace dwg {
 
 struct DwgObjectEnvelope {
-  bool valid = false;            // the record fits in the buffer
-  bool crcOk = false;            // the stored CRC matches
-  std::uint64_t offset = 0;      // byte offset of the MS size field
-  std::uint64_t dataStart = 0;   // byte offset of the first data byte (the type field)
-  std::uint32_t size = 0;        // data bytes, CRC excluded
-  std::uint64_t handleStreamBits = 0; // 2010+: size of the handle stream in bits (0 before)
+  bool valid = false;                  // the record fits in the buffer
+  bool crcOk = false;                  // the stored CRC matches
+  std::uint64_t offset = 0;            // byte offset of the MS size field
+  std::uint64_t dataStart = 0;         // byte offset of the first data byte (the type field)
+  std::uint32_t size = 0;              // data bytes, CRC excluded
+  std::uint64_t handleStreamBits = 0;  // 2010+: size of the handle stream in bits (0 before)
 
   std::uint64_t dataStartBit() const { return dataStart * 8; }
   std::uint64_t dataEndBit() const { return (dataStart + size) * 8; }
@@ -36,4 +36,4 @@ bool dwgObjectCrcMatches(const std::vector<std::uint8_t>& data, const DwgObjectE
 DwgBitReader dwgObjectReader(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env,
                              DwgVersion version, int codePage);
 
-} // namespace dwg
+}  // namespace dwg

@@ -2,12 +2,12 @@
 // each with a big-endian size and CRC; and its rebuilding by a scan of the
 // object data when it is lost.
 
+#include <algorithm>
+#include <string>
+
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgObjectEnvelope.h"
 #include "sdk/dwg/DwgSections.h"
-
-#include <algorithm>
-#include <string>
 
 namespace dwg {
 
@@ -18,7 +18,7 @@ constexpr std::size_t kMaxPageSize = 4096;
 
 std::string pageName(std::size_t index) { return "object map page " + std::to_string(index + 1); }
 
-} // namespace
+}  // namespace
 
 bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
@@ -31,7 +31,8 @@ bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& 
       problems.report(pageName(page), "page size does not fit");
       return false;
     }
-    std::uint16_t stored = static_cast<std::uint16_t>(bytes[pos + pageSize] << 8 | bytes[pos + pageSize + 1]);
+    std::uint16_t stored =
+        static_cast<std::uint16_t>(bytes[pos + pageSize] << 8 | bytes[pos + pageSize + 1]);
     if (dwgCrc16(kDwgCrc16Seed, bytes + pos, pageSize) != stored &&
         !problems.report(pageName(page), "CRC mismatch", true))
       return false;
@@ -46,8 +47,7 @@ bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& 
     while (r.remainingBits() >= 16 && r.ok()) {
       std::uint64_t dh = r.readUMC();
       std::int64_t doff = r.readMC();
-      if (!r.ok())
-        break;
+      if (!r.ok()) break;
       handle += dh;
       offset += doff;
       if (offset < 0 || std::uint64_t(offset) >= file.objectData.size()) {
@@ -57,12 +57,12 @@ bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& 
       }
       file.objectMap.push_back(DwgObjectLocation{handle, std::uint64_t(offset)});
     }
-    if ((!r.ok() || r.remainingBits() != 0) && !problems.report(pageName(page), "entries do not fill the page", true))
+    if ((!r.ok() || r.remainingBits() != 0) &&
+        !problems.report(pageName(page), "entries do not fill the page", true))
       return false;
     pos += pageSize + 2;
   }
-  if (!sawEnd && !problems.report("object map", "final empty page missing", true))
-    return false;
+  if (!sawEnd && !problems.report("object map", "final empty page missing", true)) return false;
   return true;
 }
 
@@ -74,21 +74,18 @@ bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint6
   std::uint16_t type = r.readObjectType();
   bool knownType = (type >= 1 && type <= 82) || type == 498 || type == 499 ||
                    (type >= 500 && (file.classes.empty() || file.classForType(type)));
-  if (!knownType)
-    return false;
+  if (!knownType) return false;
   if (file.version >= DwgVersion::R2000 && file.version <= DwgVersion::R2007) {
     std::uint32_t bitSize = static_cast<std::uint32_t>(r.readRL());
-    if (bitSize > std::uint64_t(env.size) * 8)
-      return false;
+    if (bitSize > std::uint64_t(env.size) * 8) return false;
   }
   DwgHandleRef h = r.readH();
-  if (!r.ok() || h.code != 0 || h.counter == 0 || h.value == 0)
-    return false;
+  if (!r.ok() || h.code != 0 || h.counter == 0 || h.value == 0) return false;
   handle = h.value;
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc) {
   DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
@@ -108,16 +105,18 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
     // over the whole record only for the few candidates that pass.
     DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version, false);
     std::uint64_t handle = 0;
-    if (env.valid && env.dataStart + env.size + 2 <= endOffset && readOwnHandle(file, env, handle) &&
-        (file.handseed == 0 || handle < file.handseed) && dwgObjectCrcMatches(data, env)) {
+    if (env.valid && env.dataStart + env.size + 2 <= endOffset &&
+        readOwnHandle(file, env, handle) && (file.handseed == 0 || handle < file.handseed) &&
+        dwgObjectCrcMatches(data, env)) {
       found.push_back(DwgObjectLocation{handle, pos});
       pos = env.dataStart + env.size + 2;
       continue;
     }
     ++pos;
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const DwgObjectLocation& a, const DwgObjectLocation& b) { return a.handle < b.handle; });
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const DwgObjectLocation& a, const DwgObjectLocation& b) { return a.handle < b.handle; });
   // A handle found twice (an older copy left in the file): keep the later record.
   std::vector<DwgObjectLocation> unique;
   for (const DwgObjectLocation& loc : found) {
@@ -129,4 +128,4 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
   return unique;
 }
 
-} // namespace dwg
+}  // namespace dwg

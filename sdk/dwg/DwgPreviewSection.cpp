@@ -1,15 +1,16 @@
 // The preview (thumbnail) section and the small template section.
 
-#include "sdk/dwg/DwgSections.h"
-
 #include <cstring>
+
+#include "sdk/dwg/DwgSections.h"
 
 namespace dwg {
 
 namespace {
 
 std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 
 struct Entry {
@@ -18,7 +19,7 @@ struct Entry {
   std::uint32_t size;
 };
 
-} // namespace
+}  // namespace
 
 bool readDwgPreviewSection(const std::uint8_t* bytes, std::size_t size, std::uint64_t baseOffset,
                            DwgProblems& problems) {
@@ -35,8 +36,7 @@ bool readDwgPreviewSection(const std::uint8_t* bytes, std::size_t size, std::uin
     return false;
   }
   Entry entries[32];
-  if (count > 32)
-    count = 32;
+  if (count > 32) count = 32;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* e = bytes + 21 + i * 9;
     entries[i] = Entry{e[0], rawRL(e + 1), rawRL(e + 5)};
@@ -59,23 +59,23 @@ bool readDwgPreviewSection(const std::uint8_t* bytes, std::size_t size, std::uin
     }
     std::vector<std::uint8_t> blob(bytes + rel, bytes + rel + entries[i].size);
     switch (entries[i].code) {
-    case 1:
-      file.thumbnail.header = std::move(blob);
-      break;
-    case 2:
-      file.thumbnail.bmp = std::move(blob);
-      any = true;
-      break;
-    case 3:
-      file.thumbnail.wmf = std::move(blob);
-      any = true;
-      break;
-    case 6:
-      file.thumbnail.png = std::move(blob);
-      any = true;
-      break;
-    default:
-      break;
+      case 1:
+        file.thumbnail.header = std::move(blob);
+        break;
+      case 2:
+        file.thumbnail.bmp = std::move(blob);
+        any = true;
+        break;
+      case 3:
+        file.thumbnail.wmf = std::move(blob);
+        any = true;
+        break;
+      case 6:
+        file.thumbnail.png = std::move(blob);
+        any = true;
+        break;
+      default:
+        break;
     }
   }
   return any;
@@ -83,17 +83,14 @@ bool readDwgPreviewSection(const std::uint8_t* bytes, std::size_t size, std::uin
 
 void readDwgTemplateSection(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
-  if (size < 4)
-    return;
+  if (size < 4) return;
   // RS description length, the description (bytes before 2007, UTF-16 after), RS MEASUREMENT.
   std::size_t len = std::size_t(bytes[0]) | std::size_t(bytes[1]) << 8;
   std::size_t unit = file.version >= DwgVersion::R2007 ? 2 : 1;
   std::size_t pos = 2 + len * unit;
-  if (pos + 2 > size)
-    return;
+  if (pos + 2 > size) return;
   int m = bytes[pos] | (bytes[pos + 1] << 8);
-  if (m == 0 || m == 1)
-    file.measurement = m;
+  if (m == 0 || m == 1) file.measurement = m;
 }
 
-} // namespace dwg
+}  // namespace dwg

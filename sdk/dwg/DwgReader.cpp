@@ -1,13 +1,13 @@
 #include "sdk/dwg/DwgReader.h"
 
+#include <string>
+
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgHeaderApply.h"
 #include "sdk/dwg/objects/DwgObjectDecoder.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/services/OdDbAuditInfo.h"
-
-#include <string>
 
 namespace dwg {
 
@@ -18,8 +18,7 @@ OdDb::DwgVersion databaseVersion(DwgVersion v) {
 }
 
 OdResult errorCodeFor(const std::string& error) {
-  if (error.find("encrypted") != std::string::npos)
-    return eDecryptionError;
+  if (error.find("encrypted") != std::string::npos) return eDecryptionError;
   return eBadFileData;
 }
 
@@ -27,30 +26,32 @@ OdResult errorCodeFor(const std::string& error) {
 // reader worked around it.
 void reportProblems(const DwgFile& file, OdDbAuditInfo& audit) {
   for (const DwgProblem& p : file.problems) {
-    audit.printError(OdString(p.where), OdString(p.what), "sound data", p.fixed ? "read what decodes" : "");
+    audit.printError(OdString(p.where), OdString(p.what), "sound data",
+                     p.fixed ? "read what decodes" : "");
   }
 }
 
-} // namespace
+}  // namespace
 
-void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
+void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db,
+                     OdDbAuditInfo* recoverAudit) {
   readDwgDatabase(bytes.data(), bytes.size(), db, recoverAudit);
 }
 
-void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db, OdDbAuditInfo* recoverAudit) {
+void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db,
+                     OdDbAuditInfo* recoverAudit) {
   if (looksLikeDwg(data, size) &&
-      dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6)) == DwgVersion::Unknown) {
+      dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6)) ==
+          DwgVersion::Unknown) {
     std::string magic(reinterpret_cast<const char*>(data), 6);
     throw OdError(eUnsupportedVersion, OdString("DWG release not supported: " + magic));
   }
   DwgFile file;
   DwgContainerResult r =
       readDwgContainer(data, size, recoverAudit ? DwgReadMode::Recover : DwgReadMode::Strict, file);
-  if (recoverAudit)
-    reportProblems(file, *recoverAudit);
+  if (recoverAudit) reportProblems(file, *recoverAudit);
   if (!r.ok) {
-    if (r.error.rfind("not a DWG", 0) == 0)
-      throw OdError(eUnknownFileFormat, OdString(r.error));
+    if (r.error.rfind("not a DWG", 0) == 0) throw OdError(eUnknownFileFormat, OdString(r.error));
     throw OdError(errorCodeFor(r.error), OdString("damaged DWG file: " + r.error));
   }
   db.setOriginalFileVersion(databaseVersion(file.version));
@@ -72,4 +73,4 @@ void readDwgDatabase(OdStreamBuf* stream, OdDbDatabase& db, OdDbAuditInfo* recov
   readDwgDatabase(bytes, db, recoverAudit);
 }
 
-} // namespace dwg
+}  // namespace dwg

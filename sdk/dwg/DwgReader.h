@@ -22,12 +22,14 @@ bool looksLikeDwg(const std::uint8_t* data, std::size_t size);
 // With an audit record the file is recovered: damage is reported and counted
 // there, objects that do not decode are left out, a broken object map is
 // rebuilt from the object data; it throws only when nothing can be read.
-void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db, OdDbAuditInfo* recoverAudit);
-void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db, OdDbAuditInfo* recoverAudit);
+void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db,
+                     OdDbAuditInfo* recoverAudit);
+void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db,
+                     OdDbAuditInfo* recoverAudit);
 void readDwgDatabase(OdStreamBuf* stream, OdDbDatabase& db, OdDbAuditInfo* recoverAudit);
 
 // Reads all of a stream from its start. Throws OdError(eFileReadError) when it
 // cannot.
 std::vector<std::uint8_t> readDwgStreamBytes(OdStreamBuf* stream);
 
-} // namespace dwg
+}  // namespace dwg

@@ -20,11 +20,9 @@ struct Field {
       exp[i] = static_cast<std::uint8_t>(x);
       log[x] = i;
       x <<= 1;
-      if (x & 0x100)
-        x ^= 0x169;
+      if (x & 0x100) x ^= 0x169;
     }
-    for (int i = 255; i < 512; ++i)
-      exp[i] = exp[i - 255];
+    for (int i = 255; i < 512; ++i) exp[i] = exp[i - 255];
     log[0] = 0;
   }
   std::uint8_t mul(std::uint8_t a, std::uint8_t b) const {
@@ -45,8 +43,7 @@ const Field& field() {
 std::uint8_t evaluate(const std::uint8_t* block, std::uint8_t x) {
   const Field& f = field();
   std::uint8_t y = 0;
-  for (int k = kBlock - 1; k >= 0; --k)
-    y = static_cast<std::uint8_t>(f.mul(y, x) ^ block[k]);
+  for (int k = kBlock - 1; k >= 0; --k) y = static_cast<std::uint8_t>(f.mul(y, x) ^ block[k]);
   return y;
 }
 
@@ -59,8 +56,7 @@ int correctBlock(std::uint8_t* block) {
     syn[j] = evaluate(block, f.pow(j + 1));
     clean = clean && syn[j] == 0;
   }
-  if (clean)
-    return 0;
+  if (clean) return 0;
 
   // Berlekamp-Massey: the error locator lambda(x).
   std::uint8_t lambda[kParity + 1] = {1};
@@ -69,8 +65,7 @@ int correctBlock(std::uint8_t* block) {
   std::uint8_t b = 1;
   for (int n = 0; n < kParity; ++n) {
     std::uint8_t d = syn[n];
-    for (int i = 1; i <= L; ++i)
-      d ^= f.mul(lambda[i], syn[n - i]);
+    for (int i = 1; i <= L; ++i) d ^= f.mul(lambda[i], syn[n - i]);
     if (d == 0) {
       ++m;
       continue;
@@ -78,8 +73,7 @@ int correctBlock(std::uint8_t* block) {
     std::uint8_t t[kParity + 1];
     std::memcpy(t, lambda, sizeof t);
     std::uint8_t coef = f.div(d, b);
-    for (int i = 0; i + m <= kParity; ++i)
-      lambda[i + m] ^= f.mul(coef, prev[i]);
+    for (int i = 0; i + m <= kParity; ++i) lambda[i + m] ^= f.mul(coef, prev[i]);
     if (2 * L <= n) {
       L = n + 1 - L;
       std::memcpy(prev, t, sizeof prev);
@@ -89,14 +83,12 @@ int correctBlock(std::uint8_t* block) {
       ++m;
     }
   }
-  if (L == 0 || L > kParity / 2)
-    return -1;
+  if (L == 0 || L > kParity / 2) return -1;
 
   // Omega(x) = S(x) * lambda(x) mod x^16.
   std::uint8_t omega[kParity] = {};
   for (int i = 0; i < kParity; ++i)
-    for (int j = 0; j <= i && j <= L; ++j)
-      omega[i] ^= f.mul(lambda[j], syn[i - j]);
+    for (int j = 0; j <= i && j <= L; ++j) omega[i] ^= f.mul(lambda[j], syn[i - j]);
 
   // Chien search over the 255 positions, Forney for the values.
   int found = 0;
@@ -105,52 +97,43 @@ int correctBlock(std::uint8_t* block) {
   for (int p = 0; p < kBlock; ++p) {
     std::uint8_t xInv = f.pow(-p);
     std::uint8_t v = 0;
-    for (int i = L; i >= 0; --i)
-      v = static_cast<std::uint8_t>(f.mul(v, xInv) ^ lambda[i]);
-    if (v != 0)
-      continue;
+    for (int i = L; i >= 0; --i) v = static_cast<std::uint8_t>(f.mul(v, xInv) ^ lambda[i]);
+    if (v != 0) continue;
     std::uint8_t num = 0;
     for (int i = kParity - 1; i >= 0; --i)
       num = static_cast<std::uint8_t>(f.mul(num, xInv) ^ omega[i]);
     // Formal derivative: only odd powers survive.
     std::uint8_t den = 0;
-    for (int i = 1; i <= L; i += 2)
-      den ^= f.mul(lambda[i], f.pow(-p * (i - 1)));
-    if (den == 0 || found == kParity)
-      return -1;
+    for (int i = 1; i <= L; i += 2) den ^= f.mul(lambda[i], f.pow(-p * (i - 1)));
+    if (den == 0 || found == kParity) return -1;
     positions[found] = p;
     values[found] = f.div(num, den);
     ++found;
   }
-  if (found != L)
-    return -1;
-  for (int i = 0; i < found; ++i)
-    block[positions[i]] ^= values[i];
+  if (found != L) return -1;
+  for (int i = 0; i < found; ++i) block[positions[i]] ^= values[i];
   for (int j = 0; j < kParity; ++j)
-    if (evaluate(block, f.pow(j + 1)) != 0)
-      return -1;
+    if (evaluate(block, f.pow(j + 1)) != 0) return -1;
   return found;
 }
 
-} // namespace
+}  // namespace
 
 void dwgDeinterleave(const std::uint8_t* area, std::size_t blocks, std::size_t dataPerBlock,
                      std::vector<std::uint8_t>& out) {
   out.resize(blocks * dataPerBlock);
   for (std::size_t i = 0; i < blocks; ++i)
-    for (std::size_t k = 0; k < dataPerBlock; ++k)
-      out[i * dataPerBlock + k] = area[k * blocks + i];
+    for (std::size_t k = 0; k < dataPerBlock; ++k) out[i * dataPerBlock + k] = area[k * blocks + i];
 }
 
-bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks, std::vector<std::uint8_t>& out,
-                          std::size_t* correctedBytes) {
+bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks,
+                          std::vector<std::uint8_t>& out, std::size_t* correctedBytes) {
   out.resize(blocks * kData);
   bool allGood = true;
   std::size_t corrected = 0;
   std::uint8_t block[kBlock];
   for (std::size_t i = 0; i < blocks; ++i) {
-    for (std::size_t k = 0; k < kBlock; ++k)
-      block[k] = area[k * blocks + i];
+    for (std::size_t k = 0; k < kBlock; ++k) block[k] = area[k * blocks + i];
     std::uint8_t original[kBlock];
     std::memcpy(original, block, kBlock);
     int fixed = correctBlock(block);
@@ -162,8 +145,7 @@ bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks, std::vec
     }
     std::memcpy(out.data() + i * kData, block, kData);
   }
-  if (correctedBytes)
-    *correctedBytes = corrected;
+  if (correctedBytes) *correctedBytes = corrected;
   return allGood;
 }
 
@@ -173,8 +155,7 @@ void dwgReedSolomonEncodeBlock(std::uint8_t (&block)[255]) {
   std::uint8_t g[kParity + 1] = {1};
   for (int j = 1; j <= kParity; ++j) {
     std::uint8_t root = f.pow(j);
-    for (int i = j; i > 0; --i)
-      g[i] = static_cast<std::uint8_t>(g[i - 1] ^ f.mul(g[i], root));
+    for (int i = j; i > 0; --i) g[i] = static_cast<std::uint8_t>(g[i - 1] ^ f.mul(g[i], root));
     g[0] = f.mul(g[0], root);
   }
   // parity = data(x) * x^16 mod g(x), by long division from the highest power.
@@ -188,8 +169,7 @@ void dwgReedSolomonEncodeBlock(std::uint8_t (&block)[255]) {
   // Parity sits above the data (byte 239 + j is the coefficient of x^(239+j)).
   // Since x^255 = 1 at every root, x^239 * p(x) = d(x) there exactly when
   // p(x) = d(x) * x^16 mod g(x), which is what the division gave.
-  for (int j = 0; j < kParity; ++j)
-    block[kData + j] = rem[j];
+  for (int j = 0; j < kParity; ++j) block[kData + j] = rem[j];
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -17,11 +17,11 @@ void dwgDeinterleave(const std::uint8_t* area, std::size_t blocks, std::size_t d
 // De-interleaves and corrects up to 8 byte errors per block. `out` receives the
 // 239 data bytes of every block. Returns false when some block has more errors
 // than the code can correct (its bytes are then passed on as read).
-bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks, std::vector<std::uint8_t>& out,
-                          std::size_t* correctedBytes);
+bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks,
+                          std::vector<std::uint8_t>& out, std::size_t* correctedBytes);
 
 // Computes the 16 parity bytes of one block: block[0..238]
 // is data, block[239..254] receives the parity.
 void dwgReedSolomonEncodeBlock(std::uint8_t (&block)[255]);
 
-} // namespace dwg
+}  // namespace dwg

@@ -1,10 +1,10 @@
 // The second file header of R13-2000 files, used when the header variables
 // cannot be read.
 
+#include <cstring>
+
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgSections.h"
-
-#include <cstring>
 
 namespace dwg {
 
@@ -12,13 +12,23 @@ namespace {
 
 // Handle record index -> the header value it stands for.
 constexpr std::string_view kHandleNames[] = {
-    "$HANDSEED",        hv::kBlockControl,    hv::kLayerControl,    hv::kStyleControl,
-    hv::kLinetypeControl, hv::kViewControl,   hv::kUcsControl,      hv::kVportControl,
-    hv::kAppidControl,  hv::kDimstyleControl, hv::kVxControl,       hv::kDictionaryNamedObjects,
-    hv::kDictionaryMlineStyle, hv::kDictionaryAcadGroup,
+    "$HANDSEED",
+    hv::kBlockControl,
+    hv::kLayerControl,
+    hv::kStyleControl,
+    hv::kLinetypeControl,
+    hv::kViewControl,
+    hv::kUcsControl,
+    hv::kVportControl,
+    hv::kAppidControl,
+    hv::kDimstyleControl,
+    hv::kVxControl,
+    hv::kDictionaryNamedObjects,
+    hv::kDictionaryMlineStyle,
+    hv::kDictionaryAcadGroup,
 };
 
-} // namespace
+}  // namespace
 
 bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
@@ -30,38 +40,32 @@ bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems
       break;
     }
   }
-  if (at == size)
-    return false;
+  if (at == size) return false;
   DwgBitReader r(data, size, file.version, file.codePage);
   r.setPosition(std::uint64_t(at + 16) * 8);
   std::uint32_t length = static_cast<std::uint32_t>(r.readRL());
-  if (std::uint64_t(at) + 20 + length > size)
-    return false;
+  if (std::uint64_t(at) + 20 + length > size) return false;
   r.setEndBit(std::uint64_t(at + 20 + length) * 8);
-  r.readBL(); // its own offset
+  r.readBL();  // its own offset
   r.skipBits(11 * 8 + 16);
   r.readBS();
   r.readRS();
   int sections = r.readBS();
-  if (sections < 0 || sections > 16)
-    return false;
+  if (sections < 0 || sections > 16) return false;
   for (int i = 0; i < sections; ++i) {
     r.readRC();
     r.readBL();
     r.readBL();
   }
   int handles = r.readBS();
-  if (handles < 0 || handles > 32)
-    return false;
+  if (handles < 0 || handles > 32) return false;
   std::vector<DwgHeaderValue> found;
   for (int i = 0; i < handles && r.ok(); ++i) {
     unsigned count = r.readRC();
     unsigned index = r.readRC();
-    if (count > 8)
-      return false;
+    if (count > 8) return false;
     std::uint64_t value = 0;
-    for (unsigned k = 0; k < count; ++k)
-      value = (value << 8) | r.readRC();
+    for (unsigned k = 0; k < count; ++k) value = (value << 8) | r.readRC();
     if (index < sizeof(kHandleNames) / sizeof(kHandleNames[0]) && value != 0) {
       DwgHeaderValue v;
       v.name = std::string(kHandleNames[index]);
@@ -70,15 +74,12 @@ bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems
       found.push_back(std::move(v));
     }
   }
-  if (!r.ok() || found.empty())
-    return false;
+  if (!r.ok() || found.empty()) return false;
   for (DwgHeaderValue& v : found) {
-    if (v.name == "$HANDSEED")
-      file.handseed = v.handle;
-    if (!file.header.find(v.name))
-      file.header.values.push_back(std::move(v));
+    if (v.name == "$HANDSEED") file.handseed = v.handle;
+    if (!file.header.find(v.name)) file.header.values.push_back(std::move(v));
   }
   return true;
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -2,12 +2,12 @@
 // Readers of the sections every release shares once a container has located
 // (and, from 2004, assembled) them. Internal to the DWG reader.
 
-#include "sdk/dwg/DwgContainer.h"
-#include "sdk/dwg/DwgFile.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgFile.h"
 
 namespace dwg {
 
@@ -21,11 +21,11 @@ extern const std::uint8_t kPreviewEnd[16];
 extern const std::uint8_t kSecondHeaderBegin[16];
 extern const std::uint8_t kSecondHeaderEnd[16];
 extern const std::uint8_t kFileHeaderEnd[16];
-} // namespace sentinel
+}  // namespace sentinel
 
 // Collects problems and decides, by read mode, whether one is fatal.
 class DwgProblems {
-public:
+ public:
   DwgProblems(DwgFile& file, DwgReadMode mode) : m_file(file), m_mode(mode) {}
   // Records the problem. Returns true when reading may go on (Recover mode);
   // in Strict mode the first problem becomes the error of the read.
@@ -38,7 +38,7 @@ public:
   const std::string& error() const { return m_error; }
   DwgFile& file() { return m_file; }
 
-private:
+ private:
   DwgFile& m_file;
   DwgReadMode m_mode;
   std::string m_error;
@@ -71,4 +71,4 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
 // Whether the object at `loc` has a sound frame, CRC and the map's handle.
 bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc);
 
-} // namespace dwg
+}  // namespace dwg

@@ -21,12 +21,11 @@ const std::uint8_t kSecondHeaderEnd[16] = {0x2B, 0x84, 0xDE, 0x31, 0xD7, 0x6C, 0
                                            0xAC, 0xDB, 0xBF, 0xF6, 0xED, 0xC3, 0x55, 0xFE};
 const std::uint8_t kFileHeaderEnd[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
                                          0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
-} // namespace sentinel
+}  // namespace sentinel
 
 bool DwgProblems::report(std::string where, std::string what, bool fixed) {
   if (m_mode == DwgReadMode::Strict) {
-    if (m_error.empty())
-      m_error = where + ": " + what;
+    if (m_error.empty()) m_error = where + ": " + what;
     m_file.problems.push_back(DwgProblem{std::move(where), std::move(what), false});
     return false;
   }
@@ -38,4 +37,4 @@ void DwgProblems::note(std::string where, std::string what) {
   m_file.problems.push_back(DwgProblem{std::move(where), std::move(what), true});
 }
 
-} // namespace dwg
+}  // namespace dwg

@@ -6,10 +6,10 @@
 
 class OdThumbnailImage {
  public:
-  OdBinaryData header; // the preview header block as stored
-  OdBinaryData bmp;    // a packed device-independent bitmap (info header, colours, pixels)
-  OdBinaryData wmf;    // a Windows metafile
-  OdBinaryData png;    // 2013 and later files store PNG instead of a bitmap
+  OdBinaryData header;  // the preview header block as stored
+  OdBinaryData bmp;     // a packed device-independent bitmap (info header, colours, pixels)
+  OdBinaryData wmf;     // a Windows metafile
+  OdBinaryData png;     // 2013 and later files store PNG instead of a bitmap
   bool isEmpty() const { return bmp.isEmpty() && wmf.isEmpty() && png.isEmpty(); }
 };
 

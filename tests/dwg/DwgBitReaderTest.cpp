@@ -1,12 +1,11 @@
-#include "sdk/dwg/DwgBitReader.h"
-#include "sdk/dwg/DwgCrc.h"
-
-#include "BitPattern.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+
+#include "BitPattern.h"
+#include "sdk/dwg/DwgBitReader.h"
+#include "sdk/dwg/DwgCrc.h"
 
 using dwg::DwgBitReader;
 using dwg::DwgVersion;
@@ -22,13 +21,13 @@ std::uint64_t doubleBits(double d) {
 
 struct IntCase {
   const char* name;
-  std::string pattern; // bits, spaces ignored
+  std::string pattern;  // bits, spaces ignored
   std::function<std::int64_t(DwgBitReader&)> read;
   std::int64_t expected;
   std::uint64_t bitsConsumed;
 };
 
-} // namespace
+}  // namespace
 
 TEST(DwgBitReader, IntegerCodes) {
   const IntCase cases[] = {
@@ -38,32 +37,38 @@ TEST(DwgBitReader, IntegerCodes) {
       {"3B two", "10", [](DwgBitReader& r) { return r.read3B(); }, 2, 2},
       {"3B six", "110", [](DwgBitReader& r) { return r.read3B(); }, 6, 3},
       {"3B seven", "111", [](DwgBitReader& r) { return r.read3B(); }, 7, 3},
-      {"BS raw short", "00 00110100 00010010", [](DwgBitReader& r) { return r.readBS(); }, 0x1234, 18},
+      {"BS raw short", "00 00110100 00010010", [](DwgBitReader& r) { return r.readBS(); }, 0x1234,
+       18},
       {"BS byte", "01 11111111", [](DwgBitReader& r) { return r.readBS(); }, 255, 10},
       {"BS zero", "10", [](DwgBitReader& r) { return r.readBS(); }, 0, 2},
       {"BS 256", "11", [](DwgBitReader& r) { return r.readBS(); }, 256, 2},
       {"BS negative", "00 11111111 11111111", [](DwgBitReader& r) { return r.readBS(); }, -1, 18},
-      {"BL raw long", "00 01111000 01010110 00110100 00010010", [](DwgBitReader& r) { return r.readBL(); },
-       0x12345678, 34},
+      {"BL raw long", "00 01111000 01010110 00110100 00010010",
+       [](DwgBitReader& r) { return r.readBL(); }, 0x12345678, 34},
       {"BL byte", "01 00000111", [](DwgBitReader& r) { return r.readBL(); }, 7, 10},
       {"BL zero", "10", [](DwgBitReader& r) { return r.readBL(); }, 0, 2},
-      {"BLL two bytes", "010 00000001 00000010", [](DwgBitReader& r) { return static_cast<std::int64_t>(r.readBLL()); },
-       0x0201, 19},
+      {"BLL two bytes", "010 00000001 00000010",
+       [](DwgBitReader& r) { return static_cast<std::int64_t>(r.readBLL()); }, 0x0201, 19},
       {"MC one byte", "00000101", [](DwgBitReader& r) { return r.readMC(); }, 5, 8},
       {"MC negative", "01000101", [](DwgBitReader& r) { return r.readMC(); }, -5, 8},
       // 0x82 0x01: low 7 bits 2, then 1 << 7.
       {"MC two bytes", "10000010 00000001", [](DwgBitReader& r) { return r.readMC(); }, 130, 16},
-      {"MC two bytes negative", "10000010 01000001", [](DwgBitReader& r) { return r.readMC(); }, -130, 16},
-      {"UMC keeps bit 6", "01000101", [](DwgBitReader& r) { return static_cast<std::int64_t>(r.readUMC()); }, 0x45,
-       8},
-      {"UMC two bytes", "11111111 01111111", [](DwgBitReader& r) { return static_cast<std::int64_t>(r.readUMC()); },
-       0x3FFF, 16},
+      {"MC two bytes negative", "10000010 01000001", [](DwgBitReader& r) { return r.readMC(); },
+       -130, 16},
+      {"UMC keeps bit 6", "01000101",
+       [](DwgBitReader& r) { return static_cast<std::int64_t>(r.readUMC()); }, 0x45, 8},
+      {"UMC two bytes", "11111111 01111111",
+       [](DwgBitReader& r) { return static_cast<std::int64_t>(r.readUMC()); }, 0x3FFF, 16},
       {"MS one word", "00110100 00010010", [](DwgBitReader& r) { return r.readMS(); }, 0x1234, 16},
       // Words 0x8001 then 0x0002: 1 | 2 << 15.
-      {"MS two words", "00000001 10000000 00000010 00000000", [](DwgBitReader& r) { return r.readMS(); },
-       1 + (2 << 15), 32},
-      {"RS unaligned", "101 00110100 00010010", [](DwgBitReader& r) { r.skipBits(3); return r.readRS(); }, 0x1234,
-       19},
+      {"MS two words", "00000001 10000000 00000010 00000000",
+       [](DwgBitReader& r) { return r.readMS(); }, 1 + (2 << 15), 32},
+      {"RS unaligned", "101 00110100 00010010",
+       [](DwgBitReader& r) {
+         r.skipBits(3);
+         return r.readRS();
+       },
+       0x1234, 19},
   };
   for (const IntCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,10 +86,10 @@ TEST(DwgBitReader, ObjectTypeDependsOnRelease) {
     std::string pattern;
     std::uint16_t expected;
   } cases[] = {
-      {DwgVersion::R2004, "01 00010011", 19},                // BS
-      {DwgVersion::R2010, "00 00010011", 19},                // OT: RC
-      {DwgVersion::R2010, "01 00000010", 0x1F2},             // OT: RC + 0x1F0
-      {DwgVersion::R2010, "10 11110100 00000001", 500},      // OT: RS
+      {DwgVersion::R2004, "01 00010011", 19},            // BS
+      {DwgVersion::R2010, "00 00010011", 19},            // OT: RC
+      {DwgVersion::R2010, "01 00000010", 0x1F2},         // OT: RC + 0x1F0
+      {DwgVersion::R2010, "10 11110100 00000001", 500},  // OT: RS
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> buf = BitPattern().bits(c.pattern).data();
@@ -103,14 +108,14 @@ TEST(DwgBitReader, DoublesAndDefaults) {
   // DD "10": bytes 4-5 and 0-3 replaced, 6-7 kept.
   std::uint64_t mixed10 = (d & 0xFFFF000000000000ull) | (v & 0x0000FFFFFFFFFFFFull);
   BitPattern p;
-  p.bits("00").le(v, 8);                           // BD full
-  p.bits("01");                                    // BD 1.0
-  p.bits("10");                                    // BD 0.0
-  p.bits("00");                                    // DD default
-  p.bits("01").le(v & 0xFFFFFFFF, 4);              // DD 4 bytes
-  p.bits("10").le((v >> 32) & 0xFFFF, 2).le(v & 0xFFFFFFFF, 4); // DD 6 bytes
-  p.bits("11").le(v, 8);                           // DD full
-  p.bits("101").le(v, 8);                          // RD at an odd bit
+  p.bits("00").le(v, 8);                                         // BD full
+  p.bits("01");                                                  // BD 1.0
+  p.bits("10");                                                  // BD 0.0
+  p.bits("00");                                                  // DD default
+  p.bits("01").le(v & 0xFFFFFFFF, 4);                            // DD 4 bytes
+  p.bits("10").le((v >> 32) & 0xFFFF, 2).le(v & 0xFFFFFFFF, 4);  // DD 6 bytes
+  p.bits("11").le(v, 8);                                         // DD full
+  p.bits("101").le(v, 8);                                        // RD at an odd bit
   std::vector<std::uint8_t> buf = p.data();
   DwgBitReader r(buf);
   EXPECT_EQ(r.readBD(), value);
@@ -131,10 +136,10 @@ TEST(DwgBitReader, ThicknessAndExtrusionByRelease) {
   {
     // 2000+: single bits for the defaults.
     BitPattern p;
-    p.bits("1");                          // BT 0
-    p.bits("0").bits("00").le(two, 8);    // BT 2.0
-    p.bits("1");                          // BE (0,0,1)
-    p.bits("0 10 10 00").le(minus3, 8);   // BE (0,0,-3) normalised to -1
+    p.bits("1");                         // BT 0
+    p.bits("0").bits("00").le(two, 8);   // BT 2.0
+    p.bits("1");                         // BE (0,0,1)
+    p.bits("0 10 10 00").le(minus3, 8);  // BE (0,0,-3) normalised to -1
     std::vector<std::uint8_t> buf = p.data();
     DwgBitReader r(buf, DwgVersion::R2000);
     EXPECT_EQ(r.readBT(), 0.0);
@@ -163,11 +168,11 @@ TEST(DwgBitReader, HandleReferences) {
   struct Case {
     std::vector<std::uint8_t> bytes;
     std::uint8_t code;
-    std::uint64_t resolved; // against reference handle 0x100
+    std::uint64_t resolved;  // against reference handle 0x100
   } cases[] = {
       {{0x01, 0x2A}, 0, 0x2A},
-      {{0x52, 0x01, 0x02}, 5, 0x0102}, // value most significant byte first
-      {{0x40}, 4, 0},                  // null soft pointer
+      {{0x52, 0x01, 0x02}, 5, 0x0102},  // value most significant byte first
+      {{0x40}, 4, 0},                   // null soft pointer
       {{0x60}, 6, 0x101},
       {{0x80}, 8, 0xFF},
       {{0xA1, 0x10}, 0xA, 0x110},
@@ -206,7 +211,7 @@ TEST(DwgBitReader, TextByRelease) {
     p.bits("01").value(2, 8).le(0x263A, 2).le('x', 2);
     std::vector<std::uint8_t> strBuf = p.data();
     DwgBitReader strings(strBuf, DwgVersion::R2007);
-    std::vector<std::uint8_t> dataBuf = BitPattern().bits("10").data(); // would be an empty TU
+    std::vector<std::uint8_t> dataBuf = BitPattern().bits("10").data();  // would be an empty TU
     DwgBitReader r(dataBuf, DwgVersion::R2007);
     r.setStringStream(&strings);
     EXPECT_EQ(r.readT(), u"\u263Ax");
@@ -261,8 +266,9 @@ TEST(DwgBitReader, OverrunReturnsZeroAndSticks) {
       {"RD past end", [](DwgBitReader& r) { EXPECT_EQ(r.readRD(), 0.0); }},
       {"bytes past end", [](DwgBitReader& r) { EXPECT_TRUE(r.readBytes(3).empty()); }},
       {"MC never ends", [](DwgBitReader& r) { EXPECT_EQ(r.readMC(), 0); }},
-      {"handle past end", [](DwgBitReader& r) {
-         dwg::DwgHandleRef h = r.readH(); // 0xFF: counter 15 is malformed
+      {"handle past end",
+       [](DwgBitReader& r) {
+         dwg::DwgHandleRef h = r.readH();  // 0xFF: counter 15 is malformed
          EXPECT_EQ(h.value, 0u);
        }},
       {"position past end", [](DwgBitReader& r) { r.setPosition(17); }},

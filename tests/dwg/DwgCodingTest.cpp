@@ -1,9 +1,6 @@
 // The byte-level codings of the paged containers: the two decompressors and
 // the Reed-Solomon code of 2007 files.
 
-#include "sdk/dwg/DwgDecompress.h"
-#include "sdk/dwg/DwgReedSolomon.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +10,9 @@
 #include <random>
 #include <string>
 
+#include "sdk/dwg/DwgDecompress.h"
+#include "sdk/dwg/DwgReedSolomon.h"
+
 using namespace dwg;
 
 namespace {
@@ -21,10 +21,11 @@ struct StreamCase {
   const char* name;
   std::vector<std::uint8_t> stream;
   bool ok;
-  std::string expected; // output produced (complete or up to the fault)
+  std::string expected;  // output produced (complete or up to the fault)
 };
 
-std::string run(bool (*fn)(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t, std::size_t*),
+std::string run(bool (*fn)(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t,
+                           std::size_t*),
                 const std::vector<std::uint8_t>& s, bool& ok, std::size_t capacity = 64) {
   std::vector<std::uint8_t> out(capacity, 0);
   std::size_t produced = 0;
@@ -32,7 +33,7 @@ std::string run(bool (*fn)(const std::uint8_t*, std::size_t, std::uint8_t*, std:
   return std::string(out.begin(), out.begin() + static_cast<long>(produced));
 }
 
-} // namespace
+}  // namespace
 
 TEST(DwgDecompress, Stream2004) {
   const StreamCase cases[] = {
@@ -41,7 +42,10 @@ TEST(DwgDecompress, Stream2004) {
       // Overlapping copy: distance 1 repeats the last byte.
       {"run", {0x01, 'x', 'y', 'z', 'w', 0x50, 0x00, 0x11}, true, "xyzwwwww"},
       // The two literal bits of a copy carry a short literal run.
-      {"copy with literals", {0x01, 'A', 'B', 'C', 'D', 0x5E, 0x00, 'E', 'F', 0x11}, true, "ABCDABCDEF"},
+      {"copy with literals",
+       {0x01, 'A', 'B', 'C', 'D', 0x5E, 0x00, 'E', 'F', 0x11},
+       true,
+       "ABCDABCDEF"},
       {"copy before the start", {0x01, 'A', 'B', 'C', 'D', 0x5C, 0x05, 0x11}, false, "ABCD"},
       {"literals past the input", {0x05, 'A', 'B'}, false, ""},
       {"no end code", {0x01, 'A', 'B', 'C', 'D'}, false, "ABCD"},
@@ -62,13 +66,19 @@ TEST(DwgDecompress, Stream2004) {
 TEST(DwgDecompress, Stream2007) {
   const StreamCase cases[] = {
       // Eight literals (op 0: 8 bytes, stored in order), then a 3-byte copy from 8 back.
-      {"literals and copy", {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x37, 0x00}, true, "ABCDEFGHABC"},
+      {"literals and copy",
+       {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x37, 0x00},
+       true,
+       "ABCDEFGHABC"},
       // Literal runs keep their 8-byte groups in reverse order.
       {"reordered run",
        {0x08, 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'},
        true,
        "abcdefghijklmnop"},
-      {"copy before the start", {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x3F, 0xF8}, false, "ABCDEFGH"},
+      {"copy before the start",
+       {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x3F, 0xF8},
+       false,
+       "ABCDEFGH"},
       {"literals past the input", {0x00, 'A', 'B'}, false, ""},
   };
   for (const StreamCase& c : cases) {
@@ -84,14 +94,12 @@ TEST(DwgReedSolomon, CorrectsUpToEightErrorsPerBlock) {
   std::mt19937 rng(7);
   std::uint8_t blocks[kBlocks][255];
   for (auto& b : blocks) {
-    for (int k = 0; k < 239; ++k)
-      b[k] = static_cast<std::uint8_t>(rng());
+    for (int k = 0; k < 239; ++k) b[k] = static_cast<std::uint8_t>(rng());
     dwgReedSolomonEncodeBlock(b);
   }
   std::vector<std::uint8_t> area(kBlocks * 255);
   for (std::size_t i = 0; i < kBlocks; ++i)
-    for (std::size_t k = 0; k < 255; ++k)
-      area[k * kBlocks + i] = blocks[i][k];
+    for (std::size_t k = 0; k < 255; ++k) area[k * kBlocks + i] = blocks[i][k];
 
   std::vector<std::uint8_t> clean;
   std::size_t corrected = 99;
@@ -122,10 +130,10 @@ TEST(DwgReedSolomon, CorrectsUpToEightErrorsPerBlock) {
 
 TEST(DwgReedSolomon, HeaderOfARealFileIsACodeword) {
   std::filesystem::path p = std::filesystem::path(QV_CORPUS_DIR) / "example_2007.dwg";
-  if (!std::filesystem::exists(p))
-    GTEST_SKIP() << "no corpus";
+  if (!std::filesystem::exists(p)) GTEST_SKIP() << "no corpus";
   std::ifstream in(p, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 0x480u);
   std::vector<std::uint8_t> out;
   std::size_t corrected = 99;

@@ -2,13 +2,6 @@
 // release opens, its object map points at sound objects, and header values,
 // and thumbnails agree with what the DXF twins and the files hold.
 
-#include "sdk/dwg/DwgContainer.h"
-#include "sdk/dwg/DwgObjectEnvelope.h"
-
-#include "DxfTwin.h"
-
-#include "CorpusFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,25 +9,30 @@
 #include <fstream>
 #include <iterator>
 
+#include "CorpusFiles.h"
+#include "DxfTwin.h"
+#include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
+
 namespace fs = std::filesystem;
 using namespace dwg;
 using dwgtest::readBytes;
 
 namespace {
 
-
 bool supportedMagic(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 6 &&
-         dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(bytes.data()), 6)) != DwgVersion::Unknown;
+         dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(bytes.data()), 6)) !=
+             DwgVersion::Unknown;
 }
 
 std::vector<fs::path> corpusDwgs() {
   std::vector<fs::path> out;
-  if (!fs::exists(QV_CORPUS_DIR))
-    return out;
+  if (!fs::exists(QV_CORPUS_DIR)) return out;
   for (const auto& e : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
     std::string ext = e.path().extension().string();
-    if (e.is_regular_file() && (ext == ".dwg" || ext == ".DWG") && supportedMagic(readBytes(e.path())))
+    if (e.is_regular_file() && (ext == ".dwg" || ext == ".DWG") &&
+        supportedMagic(readBytes(e.path())))
       out.push_back(e.path());
   }
   std::sort(out.begin(), out.end());
@@ -43,8 +41,7 @@ std::vector<fs::path> corpusDwgs() {
 
 std::string ascii(const std::u16string& s) {
   std::string o;
-  for (char16_t c : s)
-    o.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  for (char16_t c : s) o.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return o;
 }
 
@@ -56,8 +53,7 @@ std::string hex(std::uint64_t v) {
 
 bool close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
-
-} // namespace
+}  // namespace
 
 TEST(DwgContainerCorpus, EveryDrawingOpensWithASoundObjectMap) {
   REQUIRE_CORPUS();
@@ -74,8 +70,7 @@ TEST(DwgContainerCorpus, EveryDrawingOpensWithASoundObjectMap) {
     EXPECT_NE(f.header.handle(hv::kModelSpaceBlock), 0u);
     EXPECT_NE(f.header.handle(hv::kBlockControl), 0u);
     EXPECT_NE(f.header.handle(hv::kDictionaryNamedObjects), 0u);
-    for (std::size_t i = 0; i < f.classes.size(); ++i)
-      EXPECT_EQ(f.classes[i].number, int(500 + i));
+    for (std::size_t i = 0; i < f.classes.size(); ++i) EXPECT_EQ(f.classes[i].number, int(500 + i));
     ASSERT_FALSE(f.objectMap.empty());
     std::uint64_t previous = 0;
     for (const DwgObjectLocation& loc : f.objectMap) {
@@ -86,13 +81,14 @@ TEST(DwgContainerCorpus, EveryDrawingOpensWithASoundObjectMap) {
       ASSERT_TRUE(env.valid && env.crcOk) << "object " << hex(loc.handle);
       DwgBitReader rd = dwgObjectReader(f.objectData, env, f.version, f.codePage);
       rd.readObjectType();
-      if (f.version >= DwgVersion::R2000 && f.version <= DwgVersion::R2007)
-        rd.readRL();
+      if (f.version >= DwgVersion::R2000 && f.version <= DwgVersion::R2007) rd.readRL();
       EXPECT_EQ(rd.readH().value, loc.handle);
       // Class-numbered objects refer to a class of the file.
-      std::uint16_t type = dwgObjectReader(f.objectData, env, f.version, f.codePage).readObjectType();
+      std::uint16_t type =
+          dwgObjectReader(f.objectData, env, f.version, f.codePage).readObjectType();
       if (type >= 500) {
-        EXPECT_NE(f.classForType(type), nullptr) << "object " << hex(loc.handle) << " type " << type;
+        EXPECT_NE(f.classForType(type), nullptr)
+            << "object " << hex(loc.handle) << " type " << type;
       }
     }
     for (const DwgClassDef& c : f.classes) {
@@ -106,17 +102,17 @@ TEST(DwgContainerCorpus, HeaderAgreesWithDxfTwins) {
   REQUIRE_CORPUS();
   // Variables that the twins share; time stamps, HANDSEED and extents may change
   // between the two saves of a drawing and are left out.
-  const char* intVars[] = {"$PDMODE", "$LUNITS", "$LUPREC", "$AUNITS", "$AUPREC", "$DIMTAD", "$ATTMODE",
-                           "$SPLINESEGS", "$TILEMODE", "$ORTHOMODE", "$INSUNITS", "$MEASUREMENT"};
-  const char* doubleVars[] = {"$PDSIZE",  "$LTSCALE", "$TEXTSIZE",  "$DIMSCALE", "$DIMASZ",
-                              "$DIMTXT",  "$ANGBASE", "$CELTSCALE", "$FILLETRAD", "$PSVPSCALE"};
+  const char* intVars[] = {"$PDMODE",   "$LUNITS",    "$LUPREC",   "$AUNITS",
+                           "$AUPREC",   "$DIMTAD",    "$ATTMODE",  "$SPLINESEGS",
+                           "$TILEMODE", "$ORTHOMODE", "$INSUNITS", "$MEASUREMENT"};
+  const char* doubleVars[] = {"$PDSIZE", "$LTSCALE", "$TEXTSIZE",  "$DIMSCALE",  "$DIMASZ",
+                              "$DIMTXT", "$ANGBASE", "$CELTSCALE", "$FILLETRAD", "$PSVPSCALE"};
   const char* pointVars[] = {"$LIMMIN", "$LIMMAX", "$INSBASE"};
   int pairs = 0;
   for (const fs::path& p : corpusDwgs()) {
     fs::path twinPath = fs::path(p).replace_extension(".dxf");
     dwgtest::DxfTwin twin;
-    if (!fs::exists(twinPath) || !twin.load(twinPath.string()))
-      continue;
+    if (!fs::exists(twinPath) || !twin.load(twinPath.string())) continue;
     ++pairs;
     SCOPED_TRACE(p.string());
     std::vector<std::uint8_t> bytes = readBytes(p);
@@ -125,9 +121,9 @@ TEST(DwgContainerCorpus, HeaderAgreesWithDxfTwins) {
 
     for (const char* name : intVars) {
       const std::string* v = twin.value(name, 70);
-      if (!v)
-        continue;
-      std::int64_t dwgValue = name == std::string("$MEASUREMENT") ? f.measurement : f.header.intValue(name, -9999);
+      if (!v) continue;
+      std::int64_t dwgValue =
+          name == std::string("$MEASUREMENT") ? f.measurement : f.header.intValue(name, -9999);
       EXPECT_EQ(dwgValue, std::stoll(*v)) << name;
     }
     for (const char* name : doubleVars) {
@@ -139,8 +135,7 @@ TEST(DwgContainerCorpus, HeaderAgreesWithDxfTwins) {
     for (const char* name : pointVars) {
       const std::string* x = twin.value(name, 10);
       const std::string* y = twin.value(name, 20);
-      if (!x || !y || !f.header.find(name))
-        continue;
+      if (!x || !y || !f.header.find(name)) continue;
       DwgPoint3d pt = f.header.point(name);
       EXPECT_TRUE(close(pt.x, std::stod(*x)) && close(pt.y, std::stod(*y))) << name;
     }
@@ -160,9 +155,9 @@ TEST(DwgContainerCorpus, HeaderAgreesWithDxfTwins) {
     // 2010 twin (2010/gh209_1) names another code page than its DWG.
     const std::string* cp = twin.value("$DWGCODEPAGE", 3);
     if (cp && f.version < DwgVersion::R2007) {
-      EXPECT_EQ(dwgtest::DxfTwin::upper(ascii(f.header.text("$DWGCODEPAGE"))), dwgtest::DxfTwin::upper(*cp));
+      EXPECT_EQ(dwgtest::DxfTwin::upper(ascii(f.header.text("$DWGCODEPAGE"))),
+                dwgtest::DxfTwin::upper(*cp));
     }
-
   }
   EXPECT_GT(pairs, 10);
 }
@@ -172,8 +167,8 @@ TEST(DwgContainerCorpus, ExtentsOfTheExampleDrawings) {
   // The example_* twins were saved from one drawing without regenerating, so
   // their plan extents agree; their Z extents differ between some saves (the DXF
   // twins of 2000 and 2018 carry other Z values) and are not compared.
-  for (const char* name : {"example_r13", "example_r14", "example_2000", "example_2004", "example_2007",
-                           "example_2010", "example_2013", "example_2018"}) {
+  for (const char* name : {"example_r13", "example_r14", "example_2000", "example_2004",
+                           "example_2007", "example_2010", "example_2013", "example_2018"}) {
     SCOPED_TRACE(name);
     fs::path base = fs::path(QV_CORPUS_DIR) / name;
     dwgtest::DxfTwin twin;
@@ -196,8 +191,9 @@ TEST(DwgContainerCorpus, ThumbnailsAsStored) {
     bool bmp;
     bool png;
   } cases[] = {
-      {"example_r13.dwg", true, false},  {"example_r14.dwg", true, false},  {"example_2000.dwg", true, false},
-      {"example_2004.dwg", true, false}, {"example_2007.dwg", true, false}, {"example_2010.dwg", true, false},
+      {"example_r13.dwg", true, false},  {"example_r14.dwg", true, false},
+      {"example_2000.dwg", true, false}, {"example_2004.dwg", true, false},
+      {"example_2007.dwg", true, false}, {"example_2010.dwg", true, false},
       {"example_2013.dwg", false, true}, {"example_2018.dwg", false, true},
   };
   for (const Case& c : cases) {

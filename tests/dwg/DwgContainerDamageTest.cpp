@@ -2,12 +2,6 @@
 // refused with a message by the strict read and read as far as they go by the
 // recovering read; a lost object map is rebuilt from the object data.
 
-#include "sdk/dwg/DwgContainer.h"
-#include "sdk/dwg/DwgContainers.h"
-#include "sdk/dwg/DwgCrc.h"
-
-#include "CorpusFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,17 +9,20 @@
 #include <iterator>
 #include <set>
 
+#include "CorpusFiles.h"
+#include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/DwgCrc.h"
+
 namespace fs = std::filesystem;
 using namespace dwg;
 using dwgtest::corpusFile;
 
 namespace {
 
-
 bool hasProblem(const DwgFile& f, const std::string& whereStart) {
   for (const DwgProblem& p : f.problems)
-    if (p.where.rfind(whereStart, 0) == 0)
-      return true;
+    if (p.where.rfind(whereStart, 0) == 0) return true;
   return false;
 }
 
@@ -37,7 +34,8 @@ std::uint32_t rl(const std::vector<std::uint8_t>& b, std::size_t at) {
 // and reports a problem there. Returns what the recovering read gave.
 DwgFile refusedThenRecovered(const std::vector<std::uint8_t>& damaged, const std::string& where) {
   DwgFile strict;
-  DwgContainerResult r = readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Strict, strict);
+  DwgContainerResult r =
+      readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Strict, strict);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find(where), std::string::npos) << r.error;
   DwgFile recovered;
@@ -47,11 +45,11 @@ DwgFile refusedThenRecovered(const std::vector<std::uint8_t>& damaged, const std
   return recovered;
 }
 
-const char* const kExamples[] = {"example_r13.dwg",  "example_r14.dwg",  "example_2000.dwg", "example_2004.dwg",
-                                 "example_2007.dwg", "example_2010.dwg", "example_2013.dwg", "example_2018.dwg"};
+const char* const kExamples[] = {"example_r13.dwg",  "example_r14.dwg",  "example_2000.dwg",
+                                 "example_2004.dwg", "example_2007.dwg", "example_2010.dwg",
+                                 "example_2013.dwg", "example_2018.dwg"};
 
-
-} // namespace
+}  // namespace
 
 TEST(DwgContainerDamage, TruncatedFilesFailWithAMessage) {
   REQUIRE_CORPUS();
@@ -59,7 +57,8 @@ TEST(DwgContainerDamage, TruncatedFilesFailWithAMessage) {
     std::vector<std::uint8_t> whole = corpusFile(name);
     for (double keep : {0.0001, 0.1, 0.5, 0.9}) {
       SCOPED_TRACE(std::string(name) + " keeping " + std::to_string(keep));
-      std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * keep));
+      std::vector<std::uint8_t> cut(whole.begin(),
+                                    whole.begin() + static_cast<long>(whole.size() * keep));
       for (DwgReadMode mode : {DwgReadMode::Strict, DwgReadMode::Recover}) {
         DwgFile f;
         DwgContainerResult r = readDwgContainer(cut.data(), cut.size(), mode, f);
@@ -116,9 +115,9 @@ TEST(DwgContainerDamage, FlippedBytesAreReportedAndTheRestRead) {
 
   struct Case {
     const char* name;
-    std::size_t offset;       // byte to flip
-    const char* problemWhere; // the part that must be reported
-    std::size_t objectsLost;  // objects missing from the recovered map
+    std::size_t offset;        // byte to flip
+    const char* problemWhere;  // the part that must be reported
+    std::size_t objectsLost;   // objects missing from the recovered map
   };
   // Header variables: locator 0; a byte inside its data (after sentinel and size).
   std::size_t headerData = rl(bytes, 0x19 + 1) + 16 + 4 + 10;
@@ -134,7 +133,8 @@ TEST(DwgContainerDamage, FlippedBytesAreReportedAndTheRestRead) {
     std::vector<std::uint8_t> damaged = bytes;
     damaged[c.offset] ^= 0x10;
     DwgFile f;
-    DwgContainerResult r = readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Recover, f);
+    DwgContainerResult r =
+        readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Recover, f);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(hasProblem(f, c.problemWhere));
     EXPECT_EQ(f.objectMap.size() + c.objectsLost, original.objectMap.size());
@@ -190,8 +190,8 @@ TEST(DwgContainerDamage, CodedPagesOf2007Files) {
     const char* name;
     std::size_t from;
     std::size_t count;
-    bool strictOk;        // the code corrects it in place
-    const char* where;    // what the recovering read reports (if anything)
+    bool strictOk;      // the code corrects it in place
+    const char* where;  // what the recovering read reports (if anything)
   } cases[] = {
       {"a few bytes of the file header", 0x80 + 7, 3, true, "file header"},
       {"file header beyond correction", 0x80, 300, false, "file header"},
@@ -200,12 +200,13 @@ TEST(DwgContainerDamage, CodedPagesOf2007Files) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> damaged = bytes;
-    for (std::size_t i = 0; i < c.count; ++i)
-      damaged[c.from + i] ^= 0xA5;
+    for (std::size_t i = 0; i < c.count; ++i) damaged[c.from + i] ^= 0xA5;
     DwgFile strict;
-    EXPECT_EQ(readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Strict, strict).ok, c.strictOk);
+    EXPECT_EQ(readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Strict, strict).ok,
+              c.strictOk);
     DwgFile recovered;
-    DwgContainerResult r = readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Recover, recovered);
+    DwgContainerResult r =
+        readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Recover, recovered);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(hasProblem(recovered, c.where));
     EXPECT_EQ(recovered.objectMap.size(), 540u);

@@ -1,6 +1,9 @@
 // The DWG read entry: header values into the database, the errors of files it
 // cannot read, and recovery counted in the audit.
 
+#include <gtest/gtest.h>
+
+#include "CorpusFiles.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgReader.h"
@@ -8,16 +11,12 @@
 #include "sdk/rx/OdRxSystemServices.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
-#include "CorpusFiles.h"
-
-#include <gtest/gtest.h>
-
 using namespace dwg;
 
 namespace {
 
 class DwgReader : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { odInitialize(&m_services); }
   void TearDown() override { odUninitialize(); }
 
@@ -34,7 +33,7 @@ protected:
   OdStaticRxObject<OdRxSystemServices> m_services;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DwgReader, HeaderValuesReachTheDatabase) {
   REQUIRE_CORPUS();

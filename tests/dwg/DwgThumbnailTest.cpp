@@ -1,23 +1,21 @@
 // The thumbnail as the file preview asks for it, through a stream.
 
-#include "sdk/dwg/OdThumbnailImage.h"
-#include "sdk/rx/OdError.h"
+#include <gtest/gtest.h>
 
 #include "CorpusFiles.h"
-
-#include <gtest/gtest.h>
+#include "sdk/dwg/OdThumbnailImage.h"
+#include "sdk/rx/OdError.h"
 
 namespace {
 
 OdStreamBufPtr memoryStream(const std::vector<std::uint8_t>& bytes) {
   OdSmartPtr<OdMemoryStream> s = OdMemoryStream::createNew();
-  if (!bytes.empty())
-    s->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  if (!bytes.empty()) s->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
   s->rewind();
   return OdStreamBufPtr(s.get());
 }
 
-} // namespace
+}  // namespace
 
 TEST(DwgThumbnail, PreviewBitmapFromAStream) {
   REQUIRE_CORPUS();
@@ -25,8 +23,10 @@ TEST(DwgThumbnail, PreviewBitmapFromAStream) {
     const char* file;
     bool bmp;
     bool png;
-  } cases[] = {{"example_r14.dwg", true, false}, {"example_2004.dwg", true, false},
-               {"example_2007.dwg", true, false}, {"example_2018.dwg", false, true}};
+  } cases[] = {{"example_r14.dwg", true, false},
+               {"example_2004.dwg", true, false},
+               {"example_2007.dwg", true, false},
+               {"example_2018.dwg", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     OdStreamBufPtr stream = memoryStream(dwgtest::corpusFile(c.file));
@@ -35,7 +35,7 @@ TEST(DwgThumbnail, PreviewBitmapFromAStream) {
     EXPECT_EQ(!image.bmp.isEmpty(), c.bmp);
     EXPECT_EQ(!image.png.isEmpty(), c.png);
     if (c.bmp) {
-      EXPECT_EQ(image.bmp[0], 40); // BITMAPINFOHEADER size
+      EXPECT_EQ(image.bmp[0], 40);  // BITMAPINFOHEADER size
     }
   }
 }

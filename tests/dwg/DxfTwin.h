@@ -14,13 +14,12 @@ namespace dwgtest {
 
 struct DxfTwin {
   std::map<std::string, std::vector<std::pair<int, std::string>>> header;
-  std::map<std::string, std::string> layerHandleByName; // upper-case name -> hex handle
+  std::map<std::string, std::string> layerHandleByName;  // upper-case name -> hex handle
   std::vector<std::string> classNames;                   // DXF record names in file order
 
   bool load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-      return false;
+    if (!in) return false;
     std::vector<std::pair<int, std::string>> pairs;
     std::string code, value;
     while (std::getline(in, code) && std::getline(in, value)) {
@@ -43,8 +42,7 @@ struct DxfTwin {
         entity = tv;
         layerName.clear();
         layerHandle.clear();
-        if (tv == "ENDSEC")
-          section.clear();
+        if (tv == "ENDSEC") section.clear();
         continue;
       }
       if (c == 2 && entity == "SECTION") {
@@ -70,24 +68,20 @@ struct DxfTwin {
 
   const std::string* value(const std::string& name, int code) const {
     auto it = header.find(name);
-    if (it == header.end())
-      return nullptr;
+    if (it == header.end()) return nullptr;
     for (auto& [c, v] : it->second)
-      if (c == code)
-        return &v;
+      if (c == code) return &v;
     return nullptr;
   }
 
   static std::string upper(std::string s) {
-    for (char& ch : s)
-      ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return s;
   }
 
-private:
+ private:
   static void trimRight(std::string& s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
-      s.pop_back();
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
   }
   static void trim(std::string& s) {
     trimRight(s);
@@ -97,4 +91,4 @@ private:
   }
 };
 
-} // namespace dwgtest
+}  // namespace dwgtest
