@@ -58,13 +58,16 @@ const OdDbClassSpec* OdDbClassSpec::parent() const {
   return parentName ? oddbClassSpecByName(parentName) : nullptr;
 }
 
-std::vector<const OdDbSubclassSpec*> OdDbClassSpec::allSegments() const {
+const std::vector<const OdDbSubclassSpec*>& OdDbClassSpec::allSegments() const {
+  if (m_segmentsReady) return m_allSegments;
   std::vector<const OdDbClassSpec*> chain;
   for (const OdDbClassSpec* s = this; s && chain.size() < 32; s = s->parent()) chain.push_back(s);
   std::vector<const OdDbSubclassSpec*> out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     for (const OdDbSubclassSpec& seg : (*it)->segments) out.push_back(&seg);
-  return out;
+  m_allSegments = std::move(out);
+  m_segmentsReady = true;
+  return m_allSegments;
 }
 
 const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
@@ -76,7 +79,7 @@ const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
 }
 
 const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(const OdString& marker, int code) const {
-  std::vector<const OdDbSubclassSpec*> segs = allSegments();
+  const std::vector<const OdDbSubclassSpec*>& segs = allSegments();
   if (!marker.isEmpty()) {
     // Segments without a marker of their own continue the one before them.
     const char* current = nullptr;
@@ -101,10 +104,16 @@ const OdDbClassSpec* oddbClassSpecByName(const char* className) {
 }
 
 const OdDbClassSpec* oddbClassSpec(const OdRxClass* cls) {
+  if (!cls) return nullptr;
+  // Remembered on the descriptor, which dies with its registration.
+  if (cls->userData()) return static_cast<const OdDbClassSpec*>(cls->userData());
   int depth = 0;
   for (const OdRxClass* c = cls; c && depth < 64; c = c->myParent(), ++depth) {
     const OdDbClassSpec* s = oddbClassSpecByName(c->name().toUtf8().c_str());
-    if (s) return s;
+    if (s) {
+      const_cast<OdRxClass*>(cls)->setUserData(s);
+      return s;
+    }
   }
   return nullptr;
 }

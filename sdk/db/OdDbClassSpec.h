@@ -91,13 +91,18 @@ struct OdDbClassSpec {
   bool isEntity = false;
 
   const OdDbClassSpec* parent() const;
-  // Every segment from the root class down to this one, in file order.
-  std::vector<const OdDbSubclassSpec*> allSegments() const;
+  // Every segment from the root class down to this one, in file order
+  // (computed once; the tables do not change after load).
+  const std::vector<const OdDbSubclassSpec*>& allSegments() const;
   // The field with the name, searching this class and its described bases.
   const OdDbFieldSpec* field(const char* name) const;
   // The field that DXF group `code` fills under the subclass marker (null or
   // unknown marker, as in R12 files: any segment, most derived first).
   const OdDbFieldSpec* fieldForDxf(const OdString& marker, int code) const;
+
+  // Internal: allSegments() computed once (left out of the tables' initialisers).
+  mutable std::vector<const OdDbSubclassSpec*> m_allSegments = {};
+  mutable bool m_segmentsReady = false;
 };
 
 // Look-ups. oddbClassSpec answers the description of cls or of its nearest

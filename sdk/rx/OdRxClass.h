@@ -45,6 +45,11 @@ class OdRxClass : public OdRxObject {
   OdRxObjectPtr getX(const OdRxClass* protocolClass) const;
   OdRxObjectPtr findX(const OdRxClass* protocolClass) const;
 
+  // One pointer of data that other parts of the SDK keep with the class (the
+  // database keeps the class's field description here).
+  const void* userData() const { return m_userData; }
+  void setUserData(const void* data) { m_userData = data; }
+
   ~OdRxClass() override;
 
  private:
@@ -62,6 +67,7 @@ class OdRxClass : public OdRxObject {
   OdString m_dxfName;
   OdString m_appName;
   std::map<const OdRxClass*, OdRxObjectPtr> m_extensions;
+  const void* m_userData = nullptr;
 };
 using OdRxClassPtr = OdSmartPtr<OdRxClass>;
 

@@ -60,7 +60,9 @@ TEST_F(FieldSpecTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
   for (const OdDbClassSpec* spec : oddbAllClassSpecs()) {
     OdRxClass* cls = odrxFindClass(spec->className);
     ASSERT_NE(cls, nullptr) << spec->className;
-    if (*spec->dxfName) EXPECT_EQ(cls->dxfName().iCompare(spec->dxfName), 0) << spec->className;
+    if (*spec->dxfName) {
+      EXPECT_EQ(cls->dxfName().iCompare(spec->dxfName), 0) << spec->className;
+    }
     for (const OdDbSubclassSpec* seg : spec->allSegments())
       for (const OdDbFieldSpec& f : seg->fields)
         EXPECT_TRUE(f.kind == OdDbFieldKind::kCustom || (f.get && f.set)) << spec->className << "." << f.name;
