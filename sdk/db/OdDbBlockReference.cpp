@@ -63,6 +63,7 @@ OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const {
 
 namespace {
 constexpr OdUInt32 kMaxTableSize = 100000;
+constexpr OdUInt32 kMaxTableCells = 1000000;
 }
 
 void OdDbTable::setSize(OdUInt32 rows, OdUInt32 columns) {
@@ -70,7 +71,7 @@ void OdDbTable::setSize(OdUInt32 rows, OdUInt32 columns) {
   columns = std::min(columns, kMaxTableSize);
   OdArray<OdString> cells;
   // Keep what fits; guard the product against absurd grids.
-  if (static_cast<unsigned long long>(rows) * columns > 10'000'000ull) columns = 10'000'000u / std::max(rows, 1u);
+  if (static_cast<unsigned long long>(rows) * columns > kMaxTableCells) columns = kMaxTableCells / std::max(rows, 1u);
   cells.resize(rows * columns);
   for (OdUInt32 r = 0; r < std::min(rows, numRows()); ++r)
     for (OdUInt32 c = 0; c < std::min(columns, numColumns()); ++c)

@@ -80,7 +80,8 @@ class OdDbTable : public OdDbBlockReference {
   OdUInt32 numRows() const { return m_rowHeights.size(); }
   OdUInt32 numColumns() const { return m_columnWidths.size(); }
   // Sizes the grid; existing heights, widths and texts inside it are kept.
-  // Counts are capped at 100000 each to keep damaged files harmless.
+  // Counts are capped (100000 rows or columns, a million cells) to keep
+  // damaged files harmless.
   void setSize(OdUInt32 rows, OdUInt32 columns);
   double rowHeight(OdUInt32 row) const;
   void setRowHeight(OdUInt32 row, double h);

@@ -176,4 +176,43 @@ TEST_F(DatabaseTest, ExtendedDataIsReplacedPerApplication) {
   EXPECT_TRUE(line->xData("APP3").isNull());
 }
 
+TEST_F(DatabaseTest, MissingStandardObjectsAreAddedAndCounted) {
+  // What a reader of a bare R12 file or a damaged one is left with.
+  OdDbDatabasePtr db = oddbCreateDatabase(false);
+  EXPECT_GT(db->addMissingStandardObjects(), 10);
+  EXPECT_FALSE(db->getLayerZeroId().isNull());
+  EXPECT_FALSE(db->getLinetypeContinuousId().isNull());
+  EXPECT_FALSE(db->getModelSpaceId().isNull());
+  EXPECT_FALSE(db->getLayoutDictionaryId(false).isNull());
+  EXPECT_EQ(db->getCLAYER(), db->getLayerZeroId());
+  EXPECT_EQ(db->addMissingStandardObjects(), 0);
+
+  // A current layer that was erased is put back on layer "0".
+  OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject();
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName("Gone");
+  db->setCLAYER(layers->add(layer.get()));
+  layer->erase();
+  EXPECT_EQ(db->addMissingStandardObjects(), 1);
+  EXPECT_EQ(db->getCLAYER(), db->getLayerZeroId());
+}
+
+TEST_F(DatabaseTest, AbsurdCountsFromDamagedFilesAreCapped) {
+  OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::createObject();
+  linetype->setNumDashes(1 << 30);
+  EXPECT_EQ(linetype->numDashes(), OdDbLinetypeTableRecord::kMaxDashes);
+  linetype->setNumDashes(-5);
+  EXPECT_EQ(linetype->numDashes(), 0);
+  EXPECT_DOUBLE_EQ(linetype->dashLengthAt(99), 0.0);  // out of range reads as nothing
+
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(4000000000u, 4000000000u);
+  EXPECT_LE(static_cast<unsigned long long>(table->numRows()) * table->numColumns(), 1000000ull);
+  table->setSize(2, 3);
+  table->setTextString(1, 2, "x");
+  table->setSize(3, 3);  // growing keeps the texts
+  EXPECT_EQ(table->textString(1, 2), "x");
+  EXPECT_EQ(table->textString(7, 7), "");
+}
+
 }  // namespace
