@@ -100,17 +100,25 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
   const std::vector<std::uint8_t>& data = file.objectData;
   endOffset = std::min<std::uint64_t>(endOffset, data.size());
   std::uint64_t pos = firstOffset;
+  // Bytes the CRCs of rejected candidates may cost: data made to look like
+  // records at every offset must not make the scan quadratic.
+  std::uint64_t crcBudget = 16 * (endOffset - std::min(firstOffset, endOffset)) + (1u << 20);
   while (pos + 4 <= endOffset) {
     // Cheap checks first: a frame that fits and a plausible own handle; the CRC
     // over the whole record only for the few candidates that pass.
     DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version, false);
     std::uint64_t handle = 0;
     if (env.valid && env.dataStart + env.size + 2 <= endOffset &&
-        readOwnHandle(file, env, handle) && (file.handseed == 0 || handle < file.handseed) &&
-        dwgObjectCrcMatches(data, env)) {
-      found.push_back(DwgObjectLocation{handle, pos});
-      pos = env.dataStart + env.size + 2;
-      continue;
+        readOwnHandle(file, env, handle) && (file.handseed == 0 || handle < file.handseed)) {
+      std::uint64_t cost = env.dataStart + env.size - pos;
+      if (dwgObjectCrcMatches(data, env)) {
+        found.push_back(DwgObjectLocation{handle, pos});
+        pos = env.dataStart + env.size + 2;
+        continue;
+      }
+      if (cost > crcBudget)
+        break;
+      crcBudget -= cost;
     }
     ++pos;
   }
