@@ -69,6 +69,21 @@ TEST_F(FieldSpecTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
   }
 }
 
+TEST_F(FieldSpecTest, FixedDwgTypesFindTheirClasses) {
+  struct Row {
+    int type;
+    const char* className;
+  } rows[] = {{1, "OdDbText"}, {7, "OdDbBlockReference"}, {8, "OdDbMInsertBlock"}, {19, "OdDbLine"},
+              {29, "OdDbPolyFaceMesh"}, {42, "OdDbDictionary"}, {48, "OdDbBlockTable"},
+              {49, "OdDbBlockTableRecord"}, {51, "OdDbLayerTableRecord"}, {77, "OdDbPolyline"},
+              {79, "OdDbXrecord"}, {82, "OdDbLayout"}, {498, "OdDbProxyEntity"}};
+  for (const Row& r : rows) {
+    const OdDbClassSpec* spec = oddbClassSpecByDwgType(r.type);
+    ASSERT_NE(spec, nullptr) << r.type;
+    EXPECT_STREQ(spec->className, r.className) << r.type;
+  }
+}
+
 TEST_F(FieldSpecTest, HeaderVariablesWithAccessorsAreDescribed) {
   OdDbDatabasePtr db = oddbCreateDatabase();
   struct Row {

@@ -61,19 +61,19 @@ std::vector<OdDbClassSpec> make() {
   v.push_back({"OdDbDictionaryWithDefault", "ACDBDICTIONARYWDFLT", 0, "OdDbDictionary",
                {{"AcDbDictionaryWithDefault",
                  {QV_FIELD(OdDbDictionaryWithDefault, "defaultId", 340, kHardPointer, defaultId, setDefaultId, none())}}}});
-  v.push_back({"OdDbXrecord", "XRECORD", 0, nullptr,
+  v.push_back({"OdDbXrecord", "XRECORD", 79, nullptr,
                {{"AcDbXrecord",
                  {QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), kOpt),
                   // Every further group is data, in order (rbChain()).
                   QV_FIELD_CUSTOM("data", 1, "any")}}}});
-  v.push_back({"OdDbGroup", "GROUP", 0, nullptr,
+  v.push_back({"OdDbGroup", "GROUP", 72, nullptr,
                {{"AcDbGroup",
                  {QV_FIELD(OdDbGroup, "description", 300, kString, description, setDescription, s("")),
                   QV_FIELD(OdDbGroup, "anonymous", 70, kBool, isAnonymous, setAnonymous, b(false)),
                   QV_FIELD(OdDbGroup, "selectable", 71, kBool, isSelectable, setSelectable, b(true)),
                   QV_FIELD_CUSTOM("entities", 340, "340")}}}});
   v.push_back({"OdDbPlotSettings", "PLOTSETTINGS", 0, nullptr, {{"AcDbPlotSettings", plotSettingsFields()}}});
-  v.push_back({"OdDbLayout", "LAYOUT", 0, "OdDbPlotSettings",
+  v.push_back({"OdDbLayout", "LAYOUT", 82, "OdDbPlotSettings",
                {{"AcDbLayout",
                  {QV_FIELD(OdDbLayout, "layoutName", 1, kString, getLayoutName, setLayoutName, s("")),
                   QV_FIELD(OdDbLayout, "layoutFlags", 70, kInt16, layoutFlags, setLayoutFlags, i(1)),
@@ -93,12 +93,12 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbLayout, "activeViewport", 331, kSoftPointer, activeViewportId, setActiveViewportId, none(), kOpt),
                   QV_FIELD(OdDbLayout, "namedUcs", 345, kHardPointer, namedUcsId, setNamedUcsId, none(), kOpt),
                   QV_FIELD(OdDbLayout, "baseUcs", 346, kHardPointer, baseUcsId, setBaseUcsId, none(), kOpt)}}}});
-  v.push_back({"OdDbPlaceHolder", "ACDBPLACEHOLDER", 0, nullptr, {}});
+  v.push_back({"OdDbPlaceHolder", "ACDBPLACEHOLDER", 80, nullptr, {}});
   v.push_back({"OdDbDictionaryVar", "DICTIONARYVAR", 0, nullptr,
                {{"DictionaryVariables",
                  {QV_FIELD(OdDbDictionaryVar, "schema", 280, kInt8, schema, setSchema, i(0)),
                   QV_FIELD(OdDbDictionaryVar, "value", 1, kString, value, setValue, s(""))}}}});
-  v.push_back({"OdDbMlineStyle", "MLINESTYLE", 0, nullptr,
+  v.push_back({"OdDbMlineStyle", "MLINESTYLE", 73, nullptr,
                {{"AcDbMlineStyle",
                  {QV_FIELD(OdDbMlineStyle, "name", 2, kString, name, setName, s("")),
                   QV_FIELD(OdDbMlineStyle, "flags", 70, kInt16, flags, setFlags, i(0)),

@@ -37,7 +37,7 @@ std::vector<OdDbClassSpec> make() {
     const char* cls;
     int dwgType;
   };
-  static const TableRow tables[] = {{"OdDbBlockTable", 49},   {"OdDbLayerTable", 50},    {"OdDbTextStyleTable", 52},
+  static const TableRow tables[] = {{"OdDbBlockTable", 48},   {"OdDbLayerTable", 50},    {"OdDbTextStyleTable", 52},
                                     {"OdDbLinetypeTable", 56}, {"OdDbViewTable", 60},     {"OdDbUCSTable", 62},
                                     {"OdDbViewportTable", 64}, {"OdDbRegAppTable", 66},   {"OdDbDimStyleTable", 68}};
   for (const TableRow& t : tables) v.push_back({t.cls, "", t.dwgType, "OdDbSymbolTable", {}});
@@ -89,7 +89,7 @@ std::vector<OdDbClassSpec> make() {
   v.push_back({"OdDbRegAppTableRecord", "APPID", 67, "OdDbSymbolTableRecord",
                {{"AcDbRegAppTableRecord", named<OdDbRegAppTableRecord>({})}}});
 
-  v.push_back({"OdDbBlockTableRecord", "BLOCK_RECORD", 48, "OdDbSymbolTableRecord",
+  v.push_back({"OdDbBlockTableRecord", "BLOCK_RECORD", 49, "OdDbSymbolTableRecord",
                {{"AcDbBlockTableRecord",
                  {QV_FIELD(OdDbBlockTableRecord, "name", 2, kString, getName, setName, s("")),
                   QV_FIELD(OdDbBlockTableRecord, "layout", 340, kHardPointer, getLayoutId, setLayoutId, none(), kOptNew),
