@@ -448,8 +448,13 @@ struct DimCommon {
   int flags = 0;
 };
 
+// The per-type fields of a dimension, under the DXF subclass that holds them:
+// their codes mean other things in the common part (70, 71, ...).
+void dimensionPart(DwgFieldReader& f, const char16_t* marker) { f.putText(100, marker); }
+
 DimCommon dimensionCommon(DwgFieldReader& f) {
   DimCommon d;
+  f.putText(100, u"AcDbDimension");
   f.h(3);
   f.record().links.blockRecord = f.h(2);
   if (f.since(V::R2010))
@@ -481,6 +486,7 @@ DimCommon dimensionCommon(DwgFieldReader& f) {
 }
 
 void putDimensionType(DwgFieldReader& f, int type, const DimCommon& d, int extra = 0) {
+  f.putText(100, u"AcDbDimension");
   int v = type | extra;
   if (d.flags & 0x02)
     v |= 32;
@@ -491,6 +497,7 @@ void putDimensionType(DwgFieldReader& f, int type, const DimCommon& d, int extra
 
 void dimOrdinate(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbOrdinateDimension");
   f.bd3(10);
   f.bd3(13);
   f.bd3(14);
@@ -500,6 +507,7 @@ void dimOrdinate(DwgFieldReader& f) {
 
 void dimLinear(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbAlignedDimension");
   f.bd3(13);
   f.bd3(14);
   f.bd3(10);
@@ -510,6 +518,7 @@ void dimLinear(DwgFieldReader& f) {
 
 void dimAligned(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbAlignedDimension");
   f.bd3(13);
   f.bd3(14);
   f.bd3(10);
@@ -519,6 +528,7 @@ void dimAligned(DwgFieldReader& f) {
 
 void dimAngular3pt(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDb3PointAngularDimension");
   f.bd3(10);
   f.bd3(13);
   f.bd3(14);
@@ -528,6 +538,7 @@ void dimAngular3pt(DwgFieldReader& f) {
 
 void dimAngular2ln(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDb2LineAngularDimension");
   f.rd2(16, d.elevation);
   f.bd3(13);
   f.bd3(14);
@@ -538,6 +549,7 @@ void dimAngular2ln(DwgFieldReader& f) {
 
 void dimRadius(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbRadialDimension");
   f.bd3(10);
   f.bd3(15);
   f.bd(40);
@@ -546,6 +558,7 @@ void dimRadius(DwgFieldReader& f) {
 
 void dimDiameter(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbDiametricDimension");
   f.bd3(15);
   f.bd3(10);
   f.bd(40);
@@ -554,14 +567,15 @@ void dimDiameter(DwgFieldReader& f) {
 
 void dimArc(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbArcDimension");
   f.bd3(10);
   f.bd3(13);
   f.bd3(14);
   f.bd3(15);
-  f.b(); // partial
+  f.b(70); // partial
   f.bd(40);
   f.bd(41);
-  f.b(); // has leader
+  f.b(71); // has leader
   f.bd3(16);
   f.bd3(17);
   putDimensionType(f, 5, d);
@@ -569,6 +583,7 @@ void dimArc(DwgFieldReader& f) {
 
 void dimLargeRadial(DwgFieldReader& f) {
   DimCommon d = dimensionCommon(f);
+  dimensionPart(f, u"AcDbRadialDimensionLarge");
   f.bd3(10);
   f.bd3(15);
   f.bd(40);

@@ -468,14 +468,27 @@ private:
         // Entities of a paper-space layout other than the active one say so
         // only through their owner.
         bool paperLayout = r->links.layout && r->handle != m_modelSpace;
+        // Viewports are numbered in drawing order within their layout (the
+        // first is the layout's own view); DWG stores neither the number nor
+        // the stacking order.
+        bool activeLayout = r->handle == m_paperSpace;
+        OdInt16 viewports = 0;
         auto it = own.blockEntities.find(r->handle);
         if (it != own.blockEntities.end())
           for (std::uint64_t e : it->second) {
             btr->appendEntityId(idOf(e));
             setOwner(e, obj->objectId());
-            if (paperLayout)
-              if (OdDbObjectPtr o = open(e); auto* ent = dynamic_cast<OdDbEntity*>(o.get()))
-                ent->setInPaperSpaceFlag(true);
+            OdDbObjectPtr o = (paperLayout || activeLayout) ? open(e) : OdDbObjectPtr();
+            auto* ent = dynamic_cast<OdDbEntity*>(o.get());
+            if (!ent)
+              continue;
+            ent->setInPaperSpaceFlag(true);
+            if (auto* vp = dynamic_cast<OdDbViewport*>(ent)) {
+              bool off = (vp->statusFlags() & 0x20000) != 0;
+              OdInt16 n = ++viewports;
+              vp->setNumber(n);
+              vp->setStatus(off ? 0 : n);
+            }
           }
         for (std::uint64_t frame : {r->links.blockEntity, r->links.endBlock})
           setOwner(frame, obj->objectId());
