@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
 namespace dwg {
@@ -162,6 +163,14 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
                           "an object of the drawing", "default");
         continue;
       }
+    }
+    // R13/R14 name the arrow blocks; later releases refer to them by handle.
+    if (v.kind == Kind::Text && !v.text.empty() &&
+        (v.name == "$DIMBLK" || v.name == "$DIMBLK1" || v.name == "$DIMBLK2")) {
+      if (OdDbSymbolTablePtr blocks =
+              OdDbSymbolTable::cast(db.getBlockTableId().openObject().get());
+          !blocks.isNull())
+        id = blocks->getAt(OdString(v.text));
     }
     auto it = set.byName.find(v.name);
     if (it != set.byName.end()) {
