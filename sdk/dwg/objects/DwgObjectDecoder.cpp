@@ -549,6 +549,14 @@ private:
       if (OdDbLayout* layout = obj.isNull() ? nullptr : dynamic_cast<OdDbLayout*>(obj.get()))
         if (r.links.blockRecord)
           layout->setBlockTableRecordId(idOf(r.links.blockRecord));
+    } else if (r.dxfName == "MLINE") {
+      // DWG names the style by handle only.
+      OdDbObjectPtr obj = open(r.handle);
+      if (OdDbMline* mline = obj.isNull() ? nullptr : dynamic_cast<OdDbMline*>(obj.get())) {
+        OdDbObjectPtr style = mline->style().openObject();
+        if (auto* s = dynamic_cast<OdDbMlineStyle*>(style.get()))
+          mline->setStyleName(s->name());
+      }
     } else if (r.isEntity && r.links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
       if (r.dxfName == "INSERT" || r.dxfName == "MINSERT" || r.dxfName == "ACAD_TABLE" || m_aliases.count(r.dxfName)) {
