@@ -68,6 +68,9 @@ class Container2004 {
   bool readSectionMap();
   const SectionInfo* section(std::string_view name) const;
   void readPreview();
+  // Recovery when the page or section map is lost (a file cut short loses both):
+  // finds the data pages by their headers and tells the sections by content.
+  bool rebuildMapsFromPages();
   // Assembles a section; false when it is absent or unusable (reported).
   bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out) {
     return assemble(s, out, m_problems);
@@ -291,6 +294,83 @@ void Container2004::readPreview() {
     readDwgPreviewSection(bytes.data(), bytes.size(), firstPageDataOffset(*preview), lenient);
 }
 
+bool Container2004::rebuildMapsFromPages() {
+  m_pages.clear();
+  m_sections.clear();
+  struct FoundPage {
+    std::uint32_t sectionId;
+    std::uint64_t start;
+    std::uint32_t compressedSize;
+    std::int32_t pageId;
+  };
+  std::vector<FoundPage> found;
+  std::int32_t nextId = 1;
+  for (std::uint64_t offset = kPagesStart; offset + 32 <= m_size;) {
+    std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
+    std::uint32_t hdr[8];
+    for (int k = 0; k < 8; ++k) hdr[k] = rawRL(m_data + offset + 4 * k) ^ mask;
+    if (hdr[0] == kDataPageType && hdr[2] <= m_size - offset - 32 &&
+        dwgPageChecksum(0, m_data + offset + 32, hdr[2]) == hdr[7]) {
+      std::int32_t id = nextId++;
+      m_pages[id] = PageInfo{offset, 32 + std::uint64_t(hdr[2])};
+      found.push_back(FoundPage{hdr[1], hdr[4], hdr[2], id});
+      offset += (32 + std::uint64_t(hdr[2]) + 0x1F) & ~std::uint64_t(0x1F);
+      continue;
+    }
+    offset += 0x20;
+  }
+  // One section per id, its pages by start offset.
+  std::map<std::uint32_t, SectionInfo> byId;
+  for (const FoundPage& f : found) {
+    SectionInfo& sec = byId[f.sectionId];
+    sec.id = f.sectionId;
+    sec.pages.push_back(SectionPage{f.pageId, f.compressedSize, f.start});
+  }
+  DwgProblems quiet(m_file, DwgReadMode::Recover);
+  std::size_t problemsBefore = m_file.problems.size();
+  std::vector<std::uint8_t> bytes;
+  for (auto& [id, sec] : byId) {
+    std::uint64_t lastStart = 0;
+    for (const SectionPage& p : sec.pages) lastStart = std::max(lastStart, p.start);
+    // Compressed pages decompress to a whole page; raw ones do not.
+    const SectionPage& first = sec.pages.front();
+    std::vector<std::uint8_t> probe(0x7400);
+    bool compressed = dwgDecompress2004(m_data + m_pages[first.pageId].offset + 32,
+                                        first.compressedSize, probe.data(), probe.size());
+    sec.compressed = compressed ? 2 : 1;
+    sec.maxPageSize = compressed ? 0x7400 : first.compressedSize;
+    sec.size = lastStart + sec.maxPageSize;
+    if (!assemble(sec, bytes, quiet) || bytes.size() < 16) continue;
+    if (std::memcmp(bytes.data(), sentinel::kHeaderBegin, 16) == 0)
+      sec.name = "AcDb:Header";
+    else if (std::memcmp(bytes.data(), sentinel::kClassesBegin, 16) == 0)
+      sec.name = "AcDb:Classes";
+    else if (std::memcmp(bytes.data(), sentinel::kPreviewBegin, 16) == 0)
+      sec.name = "AcDb:Preview";
+    else if (compressed && rawRL(bytes.data()) == 0x0DCA)
+      sec.name = "AcDb:AcDbObjects";
+    else if (compressed) {
+      // The object map: pages with a big-endian size and CRC.
+      std::size_t pageSize = std::size_t(bytes[0]) << 8 | bytes[1];
+      if (pageSize >= 2 && pageSize + 2 <= bytes.size() &&
+          dwgCrc16(kDwgCrc16Seed, bytes.data(), pageSize) ==
+              static_cast<std::uint16_t>(bytes[pageSize] << 8 | bytes[pageSize + 1]))
+        sec.name = "AcDb:Handles";
+    }
+    if (!sec.name.empty()) m_sections.push_back(sec);
+  }
+  m_file.problems.resize(problemsBefore);  // the probing above is not damage
+  if (!section("AcDb:AcDbObjects")) {
+    m_problems.report("page map", "lost, and no object pages found in the file");
+    return false;
+  }
+  m_problems.report("page map",
+                    "lost; " + std::to_string(found.size()) +
+                        " data pages found by scanning, sections told by content",
+                    true);
+  return true;
+}
+
 bool Container2004::read() {
   if (m_size < kPagesStart) {
     m_problems.report("file header", "file too short");
@@ -300,7 +380,10 @@ bool Container2004::read() {
   m_file.appVersion = m_data[0x11];
   m_file.appMaintenanceVersion = m_data[0x12];
   m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
-  if (!readEncryptedHeader() || !readPageMap() || !readSectionMap()) return false;
+  bool mapsRead = readEncryptedHeader() && readPageMap() && readSectionMap();
+  if (!mapsRead) {
+    if (!m_problems.recovering() || m_problems.failed() || !rebuildMapsFromPages()) return false;
+  }
   if (m_problems.previewOnly()) {
     readPreview();
     return true;

@@ -26,8 +26,7 @@ OdResult errorCodeFor(const std::string& error) {
 // reader worked around it.
 void reportProblems(const DwgFile& file, OdDbAuditInfo& audit) {
   for (const DwgProblem& p : file.problems) {
-    audit.printError(OdString(p.where), OdString(p.what), "sound data",
-                     p.fixed ? "read what decodes" : "");
+    audit.printError(OdString(p.where), OdString(p.what), OdString(), p.fixed ? "recovered" : "");
   }
 }
 

@@ -212,3 +212,23 @@ TEST(DwgContainerDamage, CodedPagesOf2007Files) {
     EXPECT_EQ(recovered.objectMap.size(), 540u);
   }
 }
+
+TEST(DwgContainerDamage, PagedFilesCutShortKeepTheirObjectPages) {
+  REQUIRE_CORPUS();
+  // The page and section maps sit at the end of the file: cutting it loses them,
+  // and recovery finds the data pages by their own headers instead.
+  for (const char* name : {"example_2004.dwg", "example_2010.dwg", "example_2018.dwg"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> bytes = corpusFile(name);
+    DwgFile original;
+    ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, original).ok);
+    std::vector<std::uint8_t> cut(bytes.begin(),
+                                  bytes.begin() + static_cast<long>(bytes.size() * 0.95));
+    DwgFile recovered = refusedThenRecovered(cut, "page map");
+    // Most objects come back, each one sound and under its own handle.
+    EXPECT_GT(recovered.objectMap.size(), original.objectMap.size() * 9 / 10);
+    for (const DwgObjectLocation& loc : recovered.objectMap) {
+      ASSERT_TRUE(dwgObjectMatchesMap(recovered, loc));
+    }
+  }
+}
