@@ -32,6 +32,12 @@ std::uint64_t rawRLL(const std::uint8_t* p) {
   return std::uint64_t(rawRL(p)) | std::uint64_t(rawRL(p + 4)) << 32;
 }
 
+// Data page headers are eight dwords masked with their own file offset.
+void unmaskPageHeader(const std::uint8_t* at, std::uint64_t offset, std::uint32_t (&hdr)[8]) {
+  std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
+  for (int k = 0; k < 8; ++k) hdr[k] = rawRL(at + 4 * k) ^ mask;
+}
+
 struct PageInfo {
   std::uint64_t offset = 0;
   std::uint64_t size = 0;
@@ -256,9 +262,8 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
       continue;
     }
     std::uint64_t offset = it->second.offset;
-    std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
     std::uint32_t hdr[8];
-    for (int k = 0; k < 8; ++k) hdr[k] = rawRL(m_data + offset + 4 * k) ^ mask;
+    unmaskPageHeader(m_data + offset, offset, hdr);
     std::uint32_t compressedSize = hdr[2];
     if (hdr[0] != kDataPageType || compressedSize > m_size - offset - 32) {
       if (!problems.report(pageWhere, "page header is damaged", true)) return false;
@@ -306,9 +311,8 @@ bool Container2004::rebuildMapsFromPages() {
   std::vector<FoundPage> found;
   std::int32_t nextId = 1;
   for (std::uint64_t offset = kPagesStart; offset + 32 <= m_size;) {
-    std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
     std::uint32_t hdr[8];
-    for (int k = 0; k < 8; ++k) hdr[k] = rawRL(m_data + offset + 4 * k) ^ mask;
+    unmaskPageHeader(m_data + offset, offset, hdr);
     if (hdr[0] == kDataPageType && hdr[2] <= m_size - offset - 32 &&
         dwgPageChecksum(0, m_data + offset + 32, hdr[2]) == hdr[7]) {
       std::int32_t id = nextId++;
