@@ -17,3 +17,6 @@
 #include "sdk/db/OdDbSummaryInfo.h"
 #include "sdk/db/OdDbTextStyleTable.h"
 #include "sdk/db/OdDbViewTables.h"
+#include "sdk/rx/OdRxDictionary.h"
+#include "sdk/rx/OdRxDynamicLinker.h"
+#include "sdk/rx/OdRxSystemServices.h"

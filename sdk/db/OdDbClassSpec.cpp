@@ -66,6 +66,21 @@ const std::vector<const OdDbSubclassSpec*>& OdDbClassSpec::allSegments() const {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     for (const OdDbSubclassSpec& seg : (*it)->segments) out.push_back(&seg);
   m_allSegments = std::move(out);
+  // Segments without a marker of their own continue the one before them.
+  OdString current;
+  for (const OdDbSubclassSpec* seg : m_allSegments) {
+    if (seg->marker) current = OdString(seg->marker);
+    for (const OdDbFieldSpec& f : seg->fields) {
+      if (f.dxfCode < 0) continue;
+      m_byCode[f.dxfCode].push_back({current, &f});
+      bool coordinates = f.kind == OdDbFieldKind::kPoint3d || f.kind == OdDbFieldKind::kVector3d ||
+                         f.kind == OdDbFieldKind::kPoint2d;
+      if (coordinates) {
+        m_byCode[f.dxfCode + 10].push_back({current, &f});
+        m_byCode[f.dxfCode + 20].push_back({current, &f});
+      }
+    }
+  }
   m_segmentsReady = true;
   return m_allSegments;
 }
@@ -79,21 +94,17 @@ const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
 }
 
 const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(const OdString& marker, int code) const {
-  const std::vector<const OdDbSubclassSpec*>& segs = allSegments();
-  if (!marker.isEmpty()) {
-    // Segments without a marker of their own continue the one before them.
-    const char* current = nullptr;
-    for (const OdDbSubclassSpec* seg : segs) {
-      if (seg->marker) current = seg->marker;
-      if (!current || marker.iCompare(current) != 0) continue;
-      for (const OdDbFieldSpec& f : seg->fields)
-        if (f.takesDxfCode(code)) return &f;
-    }
-  }
-  for (auto it = segs.rbegin(); it != segs.rend(); ++it)
-    for (const OdDbFieldSpec& f : (*it)->fields)
-      if (f.takesDxfCode(code)) return &f;
-  return nullptr;
+  allSegments();
+  auto it = m_byCode.find(code);
+  if (it == m_byCode.end()) return nullptr;
+  const std::vector<CodeEntry>& candidates = it->second;
+  if (candidates.size() == 1) return candidates.front().field;
+  // The first field under the marker; with an unknown or missing marker (R12)
+  // the most derived one.
+  if (!marker.isEmpty())
+    for (const CodeEntry& c : candidates)
+      if (!c.marker.isEmpty() && marker.iCompare(c.marker) == 0) return c.field;
+  return candidates.back().field;
 }
 
 const OdDbClassSpec* oddbClassSpecByName(const char* className) {

@@ -15,6 +15,7 @@
 //   each such spot is a field of kind kCustom that names the group codes it
 //   spans; the readers fill it through the class's own operations.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "sdk/db/OdDbFieldValue.h"
@@ -100,8 +101,15 @@ struct OdDbClassSpec {
   // unknown marker, as in R12 files: any segment, most derived first).
   const OdDbFieldSpec* fieldForDxf(const OdString& marker, int code) const;
 
-  // Internal: allSegments() computed once (left out of the tables' initialisers).
+  // Internal, computed once and left out of the tables' initialisers:
+  // allSegments(), and for each DXF group code the fields that take it, in file
+  // order with the marker of their segment.
+  struct CodeEntry {
+    OdString marker;
+    const OdDbFieldSpec* field;
+  };
   mutable std::vector<const OdDbSubclassSpec*> m_allSegments = {};
+  mutable std::unordered_map<int, std::vector<CodeEntry>> m_byCode = {};
   mutable bool m_segmentsReady = false;
 };
 

@@ -45,10 +45,27 @@ OdDbObjectPtr OdDbDictionaryIterator::getObject(OdDb::OpenMode mode) const { ret
 
 // --- dictionary ------------------------------------------------------------------
 
+namespace {
+OdString keyOf(const OdString& name) {
+  OdString k(name);
+  k.makeUpper();
+  return k;
+}
+}  // namespace
+
+std::size_t OdDbDictionary::indexOf(const OdString& name) const {
+  auto it = m_index.find(keyOf(name));
+  return it == m_index.end() ? static_cast<std::size_t>(-1) : it->second;
+}
+
+void OdDbDictionary::reindex() {
+  m_index.clear();
+  for (std::size_t i = 0; i < m_entries.size(); ++i) m_index.emplace(keyOf(m_entries[i].name), i);
+}
+
 OdDbObjectId OdDbDictionary::getAt(const OdString& name) const {
-  for (const auto& e : m_entries)
-    if (e.name.iCompare(name) == 0) return e.id;
-  return OdDbObjectId();
+  std::size_t i = indexOf(name);
+  return i == static_cast<std::size_t>(-1) ? OdDbObjectId() : m_entries[i].id;
 }
 
 OdDbObjectPtr OdDbDictionary::getAt(const OdString& name, OdDb::OpenMode mode) const {
@@ -80,32 +97,31 @@ OdDbObjectId OdDbDictionary::setAt(const OdString& name, OdDbObject* obj) {
 }
 
 void OdDbDictionary::setAtId(const OdString& name, const OdDbObjectId& id) {
-  for (auto& e : m_entries)
-    if (e.name.iCompare(name) == 0) {
-      e.id = id;
-      return;
-    }
+  std::size_t i = indexOf(name);
+  if (i != static_cast<std::size_t>(-1)) {
+    m_entries[i].id = id;
+    return;
+  }
+  m_index.emplace(keyOf(name), m_entries.size());
   m_entries.push_back({name, id});
 }
 
 OdDbObjectId OdDbDictionary::remove(const OdString& name) {
-  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-    if (it->name.iCompare(name) == 0) {
-      OdDbObjectId id = it->id;
-      m_entries.erase(it);
-      return id;
-    }
-  return OdDbObjectId();
+  std::size_t i = indexOf(name);
+  if (i == static_cast<std::size_t>(-1)) return OdDbObjectId();
+  OdDbObjectId id = m_entries[i].id;
+  m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+  reindex();
+  return id;
 }
 
 bool OdDbDictionary::setName(const OdString& oldName, const OdString& newName) {
   if (newName.isEmpty() || !getAt(newName).isNull()) return false;
-  for (auto& e : m_entries)
-    if (e.name.iCompare(oldName) == 0) {
-      e.name = newName;
-      return true;
-    }
-  return false;
+  std::size_t i = indexOf(oldName);
+  if (i == static_cast<std::size_t>(-1)) return false;
+  m_entries[i].name = newName;
+  reindex();
+  return true;
 }
 
 OdDbDictionaryIteratorPtr OdDbDictionary::newIterator(OdRx::DictIterType type) const {

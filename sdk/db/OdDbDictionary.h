@@ -4,6 +4,7 @@
 //
 // Iterators walk a snapshot taken when they are made.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "sdk/db/OdDbObject.h"
@@ -65,7 +66,10 @@ class OdDbDictionary : public OdDbObject {
   void setMergeStyle(OdInt16 s) { m_mergeStyle = s; }
 
  private:
+  std::size_t indexOf(const OdString& name) const;  // npos when absent
+  void reindex();
   std::vector<OdDbDictionaryIterator::Entry> m_entries;
+  std::unordered_map<OdString, std::size_t> m_index;  // upper-case name -> entry
   bool m_hardOwner = false;
   OdInt16 m_mergeStyle = 1;
 };

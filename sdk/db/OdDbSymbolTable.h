@@ -8,6 +8,7 @@
 // added meanwhile are not visited by that walk.
 #pragma once
 #include <map>
+#include <unordered_set>
 
 #include "sdk/db/OdDbObject.h"
 
@@ -69,6 +70,7 @@ class OdDbSymbolTable : public OdDbObject {
 
  private:
   OdDbObjectIdArray m_records;
+  std::unordered_set<OdDbObjectId> m_members;  // keeps linking large tables linear
   std::multimap<OdString, OdDbObjectId, OdStringLessNoCase> m_byName;
 };
 using OdDbSymbolTablePtr = OdSmartPtr<OdDbSymbolTable>;

@@ -121,7 +121,7 @@ OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::Open
   return OdDbSymbolTableRecordPtr(id.openObject(mode, getErasedRecord).get());
 }
 
-bool OdDbSymbolTable::has(const OdDbObjectId& id) const { return m_records.contains(id); }
+bool OdDbSymbolTable::has(const OdDbObjectId& id) const { return m_members.count(id) != 0; }
 
 OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record) {
   if (!record) throw OdError(eInvalidInput);
@@ -140,7 +140,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record) {
 }
 
 void OdDbSymbolTable::appendLoadedRecord(const OdDbObjectId& id) {
-  if (id.isNull() || m_records.contains(id)) return;
+  if (id.isNull() || !m_members.insert(id).second) return;
   m_records.append(id);
   OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true).get());
   if (!rec.isNull()) m_byName.emplace(rec->getName(), id);
