@@ -28,13 +28,7 @@ class OdDbDatabaseSummaryInfo;
 // P3 (3-D point), P2 (2-D point) and T (date). H variables are written in DXF as
 // the record's name.
 namespace qvhdr {
-using D = double;
-using I = OdInt16;
-using B = bool;
-using S = OdString;
-using C = OdCmColor;
-using H = OdDbObjectId;
-using L = OdDb::LineWeight;
+using namespace qvdim;
 using P3 = OdGePoint3d;
 using P2 = OdGePoint2d;
 using T = OdDbDate;

@@ -204,46 +204,20 @@ OdRxClass* OdDbObjectIterator::isA() const { return desc(); }
 OdSmartPtr<OdDbObjectIterator> OdDbObjectIterator::createObject(const OdDbObjectIdArray& snapshot, bool atBeginning,
                                                                 bool skipErased) {
   OdSmartPtr<OdDbObjectIterator> it(new OdDbObjectIterator);
-  it->m_ids = snapshot;
+  it->m_cursor.take(snapshot);
   it->start(atBeginning, skipErased);
   return it;
 }
 
-bool OdDbObjectIterator::done() const { return m_pos < 0 || m_pos >= static_cast<long>(m_ids.size()); }
-
-void OdDbObjectIterator::skip(bool forward, bool skipErased) {
-  if (!skipErased) return;
-  while (!done() && m_ids[static_cast<unsigned>(m_pos)].isErased()) m_pos += forward ? 1 : -1;
-}
-
-void OdDbObjectIterator::start(bool atBeginning, bool skipErased) {
-  m_pos = atBeginning ? 0 : static_cast<long>(m_ids.size()) - 1;
-  skip(atBeginning, skipErased);
-}
-
-void OdDbObjectIterator::step(bool forward, bool skipErased) {
-  if (done()) return;
-  m_pos += forward ? 1 : -1;
-  skip(forward, skipErased);
-}
-
-OdDbObjectId OdDbObjectIterator::objectId() const {
-  return done() ? OdDbObjectId() : m_ids[static_cast<unsigned>(m_pos)];
-}
+bool OdDbObjectIterator::done() const { return m_cursor.done(); }
+void OdDbObjectIterator::start(bool atBeginning, bool skipErased) { m_cursor.start(atBeginning, skipErased); }
+void OdDbObjectIterator::step(bool forward, bool skipErased) { m_cursor.step(forward, skipErased); }
+OdDbObjectId OdDbObjectIterator::objectId() const { return m_cursor.current(); }
+bool OdDbObjectIterator::seek(const OdDbObjectId& id) { return m_cursor.seek(id); }
 
 OdDbEntityPtr OdDbObjectIterator::entity(OdDb::OpenMode mode, bool openErased) const {
   OdDbObjectPtr obj = objectId().openObject(mode, openErased);
   return OdDbEntity::cast(obj.get());
-}
-
-bool OdDbObjectIterator::seek(const OdDbObjectId& id) {
-  unsigned index = 0;
-  if (m_ids.find(id, index)) {
-    m_pos = static_cast<long>(index);
-    return true;
-  }
-  m_pos = static_cast<long>(m_ids.size());
-  return false;
 }
 
 // --- entities ----------------------------------------------------------------

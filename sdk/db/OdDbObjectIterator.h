@@ -6,6 +6,7 @@
 // its pieces to the block being walked, for instance) are not visited by that
 // walk; objects erased meanwhile are still skipped when skipErased is asked.
 #pragma once
+#include "sdk/db/OdDbIdSnapshot.h"
 #include "sdk/db/OdDbObjectId.h"
 #include "sdk/rx/OdRxObject.h"
 
@@ -30,8 +31,6 @@ class OdDbObjectIterator : public OdRxObject {
   bool seek(const OdDbObjectId& id);
 
  private:
-  void skip(bool forward, bool skipErased);
-  OdDbObjectIdArray m_ids;
-  long m_pos = 0;
+  OdDbIdSnapshot m_cursor;
 };
 using OdDbObjectIteratorPtr = OdSmartPtr<OdDbObjectIterator>;

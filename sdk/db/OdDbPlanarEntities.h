@@ -31,6 +31,14 @@ class OdDbQuadCorners {
   // Corner accessors: an index outside 0..3 throws OdError_InvalidIndex.
   void getPointAt(int index, OdGePoint3d& point) const;
   void setPointAt(int index, const OdGePoint3d& point);
+  OdGePoint3d corner0() const { return m_corners[0]; }
+  void setCorner0(const OdGePoint3d& p) { m_corners[0] = p; }
+  OdGePoint3d corner1() const { return m_corners[1]; }
+  void setCorner1(const OdGePoint3d& p) { m_corners[1] = p; }
+  OdGePoint3d corner2() const { return m_corners[2]; }
+  void setCorner2(const OdGePoint3d& p) { m_corners[2] = p; }
+  OdGePoint3d corner3() const { return m_corners[3]; }
+  void setCorner3(const OdGePoint3d& p) { m_corners[3] = p; }
   double thickness() const { return m_thickness; }
   void setThickness(double t) { m_thickness = t; }
   OdGeVector3d normal() const { return m_normal; }
@@ -45,14 +53,6 @@ class OdDbQuadCorners {
 class OdDbTrace : public OdDbEntity, public OdDbQuadCorners {
   QV_RX_DECLARE_MEMBERS(OdDbTrace);
   OdDbTrace() = default;
-  OdGePoint3d corner0() const { return m_corners[0]; }
-  void setCorner0(const OdGePoint3d& p) { m_corners[0] = p; }
-  OdGePoint3d corner1() const { return m_corners[1]; }
-  void setCorner1(const OdGePoint3d& p) { m_corners[1] = p; }
-  OdGePoint3d corner2() const { return m_corners[2]; }
-  void setCorner2(const OdGePoint3d& p) { m_corners[2] = p; }
-  OdGePoint3d corner3() const { return m_corners[3]; }
-  void setCorner3(const OdGePoint3d& p) { m_corners[3] = p; }
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 };
 using OdDbTracePtr = OdSmartPtr<OdDbTrace>;
@@ -60,14 +60,6 @@ using OdDbTracePtr = OdSmartPtr<OdDbTrace>;
 class OdDbSolid : public OdDbEntity, public OdDbQuadCorners {
   QV_RX_DECLARE_MEMBERS(OdDbSolid);
   OdDbSolid() = default;
-  OdGePoint3d corner0() const { return m_corners[0]; }
-  void setCorner0(const OdGePoint3d& p) { m_corners[0] = p; }
-  OdGePoint3d corner1() const { return m_corners[1]; }
-  void setCorner1(const OdGePoint3d& p) { m_corners[1] = p; }
-  OdGePoint3d corner2() const { return m_corners[2]; }
-  void setCorner2(const OdGePoint3d& p) { m_corners[2] = p; }
-  OdGePoint3d corner3() const { return m_corners[3]; }
-  void setCorner3(const OdGePoint3d& p) { m_corners[3] = p; }
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 };
 using OdDbSolidPtr = OdSmartPtr<OdDbSolid>;

@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "sdk/db/OdDbIdSnapshot.h"
 #include "sdk/db/OdDbObject.h"
 
 class OdDbSymbolTableRecord;
@@ -30,9 +31,7 @@ class OdDbSymbolTableIterator : public OdRxObject {
   bool seek(const OdDbObjectId& id);
 
  private:
-  void skip(bool forward, bool skipDeleted);
-  OdDbObjectIdArray m_ids;
-  long m_pos = 0;
+  OdDbIdSnapshot m_cursor;
 };
 using OdDbSymbolTableIteratorPtr = OdSmartPtr<OdDbSymbolTableIterator>;
 

@@ -60,47 +60,21 @@ OdRxClass* OdDbSymbolTableIterator::isA() const { return desc(); }
 OdSmartPtr<OdDbSymbolTableIterator> OdDbSymbolTableIterator::createObject(const OdDbObjectIdArray& snapshot,
                                                                           bool atBeginning, bool skipDeleted) {
   OdSmartPtr<OdDbSymbolTableIterator> it(new OdDbSymbolTableIterator);
-  it->m_ids = snapshot;
+  it->m_cursor.take(snapshot);
   it->start(atBeginning, skipDeleted);
   return it;
 }
 
-bool OdDbSymbolTableIterator::done() const { return m_pos < 0 || m_pos >= static_cast<long>(m_ids.size()); }
-
-void OdDbSymbolTableIterator::skip(bool forward, bool skipDeleted) {
-  if (!skipDeleted) return;
-  while (!done() && m_ids[static_cast<unsigned>(m_pos)].isErased()) m_pos += forward ? 1 : -1;
-}
-
-void OdDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
-  m_pos = atBeginning ? 0 : static_cast<long>(m_ids.size()) - 1;
-  skip(atBeginning, skipDeleted);
-}
-
-void OdDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
-  if (done()) return;
-  m_pos += forward ? 1 : -1;
-  skip(forward, skipDeleted);
-}
-
-OdDbObjectId OdDbSymbolTableIterator::getRecordId() const {
-  return done() ? OdDbObjectId() : m_ids[static_cast<unsigned>(m_pos)];
-}
+bool OdDbSymbolTableIterator::done() const { return m_cursor.done(); }
+void OdDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) { m_cursor.start(atBeginning, skipDeleted); }
+void OdDbSymbolTableIterator::step(bool forward, bool skipDeleted) { m_cursor.step(forward, skipDeleted); }
+OdDbObjectId OdDbSymbolTableIterator::getRecordId() const { return m_cursor.current(); }
+bool OdDbSymbolTableIterator::seek(const OdDbObjectId& id) { return m_cursor.seek(id); }
 
 OdDbSymbolTableRecordPtr OdDbSymbolTableIterator::getRecord(OdDb::OpenMode mode, bool openErased) const {
   if (done()) throw OdError(eInvalidIndex);
   OdDbObjectPtr obj = getRecordId().safeOpenObject(mode, openErased);
   return OdDbSymbolTableRecordPtr(obj.get());
-}
-
-bool OdDbSymbolTableIterator::seek(const OdDbObjectId& id) {
-  unsigned index = 0;
-  if (m_ids.find(id, index)) {
-    m_pos = static_cast<long>(index);
-    return true;
-  }
-  m_pos = static_cast<long>(m_ids.size());
-  return false;
 }
 
 // --- tables ------------------------------------------------------------------
