@@ -185,6 +185,11 @@ OdRxClass* odrxFindClassByDxfName(const OdString& dxfName) {
       it = st.byDxfName.find(OdString("SURFACE"));
       return it == st.byDxfName.end() ? nullptr : it->second;
     }
+  // Old drawings write 3-D lines as their own record.
+  if (key == "3DLINE") {
+    it = st.byDxfName.find(OdString("LINE"));
+    return it == st.byDxfName.end() ? nullptr : it->second;
+  }
   return nullptr;
 }
 

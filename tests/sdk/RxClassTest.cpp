@@ -131,6 +131,7 @@ TEST_F(RxClassTest, PseudoConstructorMakesObjectsHeldByTheOnePointer) {
   EXPECT_EQ(odrxFindClass("AcDbRasterImage"), OdDbRasterImage::desc());  // DWG class names
   EXPECT_EQ(odrxFindClass("AcAsSurfBody"), OdAsSurfBody::desc());
   EXPECT_EQ(odrxFindClassByDxfName("PLANESURFACE"), OdDbSurface::desc());
+  EXPECT_EQ(odrxFindClassByDxfName("3DLINE"), OdDbLine::desc());
   EXPECT_THROW(OdDbEntity::desc()->create(), OdError);  // abstract
 }
 
