@@ -19,7 +19,8 @@ class DxfOut {
   }
   void str(int code, const char* value) { std::fprintf(file_.get(), "%3d\n%s\n", code, value); }
   void str(int code, const std::string& value) { str(code, value.c_str()); }
-  void num(int code, double value) { std::fprintf(file_.get(), "%3d\n%.10g\n", code, value); }
+  // Full precision, as CAD programs write their reals.
+  void num(int code, double value) { std::fprintf(file_.get(), "%3d\n%.16g\n", code, value); }
   void integer(int code, long value) { std::fprintf(file_.get(), "%3d\n%6ld\n", code, value); }
   void point(int code, double x, double y, double z) {
     num(code, x);
@@ -204,7 +205,7 @@ BenchDrawingStats writeBenchDrawing(const std::string& path, std::size_t entityC
   o.str(0, "SECTION");
   o.str(2, "ENTITIES");
   Lcg rnd;
-  auto coord = [&] { return std::round(rnd.next() * 1e7) / 1e4; };
+  auto coord = [&] { return rnd.next() * 1000.0; };
   for (std::size_t i = 0; i < entityCount; ++i) {
     std::string layer = "Layer" + std::to_string(1 + i % (layerCount - 1));
     switch (i % 20) {

@@ -1,29 +1,35 @@
-// Feeds arbitrary bytes to the DXF tokenizer and record reader: whatever the input, they must
-// end with records or a SyntaxError, never read outside the buffer, crash or loop.
+// Feeds arbitrary bytes to the DXF reader, plain and recovering: whatever the input, a plain read
+// gives a database or throws OdError, and a recovering read gives a database; nothing may read
+// outside the buffer, crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "sdk/dxf/DxfRecord.h"
-#include "sdk/dxf/DxfTokenizer.h"
+#include "sdk/dxf/DxfReader.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/services/MyServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static OdStaticRxObject<MyServices> svcs;
   // A copy of exactly the input size, so that reading one byte too far is caught.
   std::vector<char> buf(data, data + size);
-  for (bool lenient : {false, true}) {
-    dxf::Tokenizer t(buf.data(), buf.size());
-    t.setLenient(lenient);
-    dxf::RecordReader reader(t);
-    dxf::Record r;
+  odInitialize(&svcs);
+  for (bool recover : {false, true}) {
+    OdDbAuditInfo audit;
+    audit.setFixErrors(true);
+    dxf::ReadRequest req;
+    req.data = buf.data();
+    req.size = buf.size();
+    req.services = &svcs;
+    req.audit = recover ? &audit : nullptr;
     try {
-      while (reader.next(r)) {
-        for (const dxf::Group& g : r.groups) {
-          std::vector<std::uint8_t> bytes;
-          if (g.kind == dxf::ValueKind::Binary) g.appendBytes(bytes);
-        }
-      }
-    } catch (const dxf::SyntaxError&) {
+      OdDbDatabasePtr db = dxf::readDxf(req);
+      if (!db) __builtin_trap();
+    } catch (const OdError&) {
+      if (recover) __builtin_trap();  // recovery always answers a database
     }
   }
+  odUninitialize();
   return 0;
 }

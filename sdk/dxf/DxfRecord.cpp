@@ -19,6 +19,7 @@ bool RecordReader::next(Record& r) {
   }
   r.type = trimmed(g.text);
   r.where = g.where;
+  r.offset = g.offset;
   r.groups.clear();
   while (t_.next(g)) {
     if (g.code == 0) {

@@ -11,7 +11,8 @@ namespace dxf {
 
 struct Record {
   std::string_view type;
-  std::size_t where = 0;  // position of the 0-group
+  std::size_t where = 0;   // position of the 0-group, as the tokenizer counts it
+  std::size_t offset = 0;  // byte offset of the 0-group
   std::vector<Group> groups;
 
   // First group with the code, or null.

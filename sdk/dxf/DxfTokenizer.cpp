@@ -22,8 +22,46 @@ std::string_view trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+// Exact for decimal numbers without exponent whose digits make an integer below 2^53, which is
+// how most files write their reals: the digits and the power of ten are both exact doubles, so
+// one division rounds correctly. Anything else goes to from_chars.
+bool parseSimpleDecimal(std::string_view s, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = s.data();
+  const char* end = p + s.size();
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, fraction = 0;
+  bool seenDigit = false, seenPoint = false;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c >= '0' && c <= '9') {
+      seenDigit = true;
+      if (mantissa == 0 && c == '0') {
+        if (seenPoint) ++fraction;
+        continue;  // leading zeros count for nothing
+      }
+      if (++digits > 16) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (seenPoint) ++fraction;
+    } else if (c == '.' && !seenPoint) {
+      seenPoint = true;
+    } else {
+      return false;
+    }
+  }
+  if (!seenDigit || fraction > 22 || mantissa > (std::uint64_t{1} << 53)) return false;
+  double v = static_cast<double>(mantissa) / kPow10[fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
 bool parseDouble(std::string_view s, double& out) {
   s = trim(s);
+  if (parseSimpleDecimal(s, out)) return true;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -53,6 +91,17 @@ bool parseInteger(std::string_view s, std::int64_t& out) {
   out = static_cast<std::int64_t>(d);
   return true;
 }
+
+// The value kinds of all group codes, looked up rather than worked out per group.
+struct KindTable {
+  ValueKind kinds[1077];
+  constexpr KindTable() : kinds() {
+    for (int c = -5; c <= 1071; ++c) kinds[c + 5] = valueKind(c);
+  }
+};
+constexpr KindTable kKinds;
+
+inline ValueKind kindOf(int code) { return kKinds.kinds[code + 5]; }
 
 }  // namespace
 
@@ -86,7 +135,7 @@ std::string Tokenizer::describePosition(std::size_t where) const {
 }
 
 std::string Tokenizer::describeCurrent() const {
-  return describePosition(binary_ ? pos_ : line_ + 1);
+  return describePosition(currentWhere());
 }
 
 void Tokenizer::fail(const std::string& what, std::size_t where) const {
@@ -94,12 +143,12 @@ void Tokenizer::fail(const std::string& what, std::size_t where) const {
 }
 
 void Tokenizer::badNumber(const Group& g, std::string_view text) {
-  if (!lenient_) {
-    std::string shown(trim(text).substr(0, 40));
-    fail("number expected for group code " + std::to_string(g.code) + ", found \"" + shown + "\"",
-         binary_ ? g.where : g.where + 1);
-  }
+  std::string shown(trim(text).substr(0, 40));
+  std::string what = "number expected for group code " + std::to_string(g.code) + ", found \"" + shown + "\"";
+  std::size_t where = binary_ ? g.where : g.where + 1;
+  if (!lenient_) fail(what, where);
   ++badValues_;
+  if (onBadValue_) onBadValue_(describePosition(where) + ": " + what);
 }
 
 std::string_view Tokenizer::readLine() {
@@ -122,24 +171,45 @@ bool Tokenizer::next(Group& g) {
 }
 
 bool Tokenizer::nextAscii(Group& g) {
-  // Skip blank lines between groups (some writers end the file with extra line breaks).
-  std::string_view codeLine;
-  do {
-    if (pos_ >= size_) return false;
-    codeLine = readLine();
-  } while (trim(codeLine).empty() && pos_ < size_);
-  std::string_view c = trim(codeLine);
-  if (c.empty()) return false;
-  g.where = line_;
   int code = 0;
-  auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-  if (ec != std::errc() || p != c.data() + c.size() || code < -5 || code > 1071) {
-    fail("group code expected, found \"" + std::string(c.substr(0, 40)) + "\"", line_);
+  // The usual code line: spaces, digits, an optional CR, LF.
+  {
+    const char* p = data_ + pos_;
+    const char* end = data_ + size_;
+    const char* start = p;
+    while (p < end && *p == ' ') ++p;
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9' && p - digits < 5) code = code * 10 + (*p++ - '0');
+    if (p > digits && p < end && (*p == '\n' || (*p == '\r' && p + 1 < end && p[1] == '\n')) && code <= 1071) {
+      g.where = ++line_;
+      g.offset = static_cast<std::size_t>(start - data_);
+      pos_ = static_cast<std::size_t>(p - data_) + (*p == '\r' ? 2 : 1);
+      goto haveCode;
+    }
+    code = 0;
   }
+  {
+    // Anything else: blank lines between groups (some writers end the file with them), signs,
+    // tabs, and what is no group code at all.
+    std::string_view codeLine, c;
+    do {
+      if (pos_ >= size_) return false;
+      codeLine = readLine();
+      c = trim(codeLine);
+    } while (c.empty() && pos_ < size_);
+    if (c.empty() || c == "\x1a") return false;  // old DOS files end with a SUB character
+    g.where = line_;
+    g.offset = static_cast<std::size_t>(codeLine.data() - data_);
+    auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
+    if (ec != std::errc() || p != c.data() + c.size() || code < -5 || code > 1071) {
+      fail("group code expected, found \"" + std::string(c.substr(0, 40)) + "\"", line_);
+    }
+  }
+haveCode:
   if (pos_ >= size_) fail("value of group code " + std::to_string(code) + " missing", line_);
   std::string_view value = readLine();
   g.code = code;
-  g.kind = valueKind(code);
+  g.kind = kindOf(code);
   g.rawBinary = false;
   g.text = {};
   g.real = 0.0;
@@ -169,6 +239,7 @@ bool Tokenizer::nextAscii(Group& g) {
 bool Tokenizer::nextBinary(Group& g) {
   if (pos_ >= size_) return false;
   g.where = pos_;
+  g.offset = pos_;
   auto need = [&](std::size_t n, const char* what) {
     if (size_ - pos_ < n) fail(std::string("file ends inside ") + what, g.where);
   };
@@ -191,7 +262,7 @@ bool Tokenizer::nextBinary(Group& g) {
   }
   if (code < -5 || code > 1071) fail("invalid group code " + std::to_string(code), g.where);
   g.code = code;
-  g.kind = valueKind(code);
+  g.kind = kindOf(code);
   g.rawBinary = false;
   g.text = {};
   g.real = 0.0;

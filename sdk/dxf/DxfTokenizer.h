@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct Group {
   double real = 0.0;         // Double
   std::int64_t integer = 0;  // Int16, Int32, Int64, Bool
   std::size_t where = 0;     // line of the group code (ASCII) or offset of the group (binary)
+  std::size_t offset = 0;    // byte offset of the group in the buffer
   bool rawBinary = false;    // Binary from a binary file: text holds the bytes themselves
 
   // Bytes of a binary chunk, hex text decoded; odd or non-hex digits end the chunk.
@@ -58,6 +60,10 @@ class Tokenizer {
   // Values that are not numbers where a number belongs are an error unless lenient; a lenient
   // tokenizer gives 0 for them and counts them in badValues().
   void setLenient(bool lenient) { lenient_ = lenient; }
+  // Told of each value a lenient tokenizer replaced, with the message a strict one would throw.
+  void setBadValueHandler(std::function<void(const std::string&)> handler) {
+    onBadValue_ = std::move(handler);
+  }
   std::size_t badValues() const { return badValues_; }
 
   // Reads the next group; false at the end of the buffer. Throws SyntaxError on malformed input.
@@ -69,9 +75,13 @@ class Tokenizer {
     hasPushed_ = true;
   }
 
+  // After a SyntaxError the line (ASCII) that failed is behind; calling next() again goes on
+  // from the following line, which is how a recovering reader gets back in step.
+
   // Position for messages: "line N" or "offset N".
   std::string describePosition(std::size_t where) const;
   std::string describeCurrent() const;
+  std::size_t currentWhere() const { return binary_ ? pos_ : line_ + 1; }
 
   std::size_t bytesConsumed() const { return pos_; }
   std::size_t size() const { return size_; }
@@ -91,6 +101,7 @@ class Tokenizer {
   bool shortCodes_ = false;  // old binary files store most group codes in one byte
   bool lenient_ = false;
   std::size_t badValues_ = 0;
+  std::function<void(const std::string&)> onBadValue_;
   bool hasPushed_ = false;
   Group pushed_;
 };

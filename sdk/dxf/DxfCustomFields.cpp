@@ -1,0 +1,503 @@
+#include "sdk/dxf/DxfCustomFields.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "sdk/db/OdDbAll.h"
+
+namespace dxf {
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+double real(const Group* g) { return g->kind == ValueKind::Double ? g->real : static_cast<double>(g->integer); }
+std::int64_t integer(const Group* g) {
+  return g->kind == ValueKind::Double ? static_cast<std::int64_t>(g->real) : g->integer;
+}
+
+bool named(const OdDbFieldSpec* f, const char* name) { return std::strcmp(f->name, name) == 0; }
+
+OdBinaryData chunks(const std::vector<const Group*>& groups, int code) {
+  std::vector<std::uint8_t> bytes;
+  for (const Group* g : groups)
+    if (g->code == code) g->appendBytes(bytes);
+  OdBinaryData data;
+  data.reserve(static_cast<unsigned>(bytes.size()));
+  for (std::uint8_t b : bytes) data.append(b);
+  return data;
+}
+
+bool hasCode(const Group* body, std::size_t n, int code) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (body[i].code == code) return true;
+  return false;
+}
+
+// Linetype dashes: each 49 starts a dash; the groups after it up to the next 49 belong to it.
+void readDashes(ReadContext& ctx, OdDbLinetypeTableRecord* lt, const std::vector<const Group*>& gs) {
+  int dashes = 0;
+  for (const Group* g : gs)
+    if (g->code == 49) ++dashes;
+  lt->setNumDashes(dashes);  // the record caps absurd counts
+  int i = -1;
+  OdGeVector2d offset;
+  for (const Group* g : gs) {
+    if (g->code == 49) {
+      ++i;
+      offset = OdGeVector2d();
+      lt->setDashLengthAt(i, real(g));
+      continue;
+    }
+    if (i < 0 || i >= lt->numDashes()) continue;
+    switch (g->code) {
+      case 74: lt->setDashFlagsAt(i, static_cast<OdInt16>(integer(g))); break;
+      case 75: lt->setShapeNumberAt(i, static_cast<OdUInt16>(integer(g))); break;
+      case 340: lt->setShapeStyleAt(i, ctx.idForHandle(g->text)); break;
+      case 46: lt->setShapeScaleAt(i, real(g)); break;
+      case 50: lt->setShapeRotationAt(i, real(g) * kDegToRad); break;
+      case 44: offset.x = real(g); lt->setShapeOffsetAt(i, offset); break;
+      case 45: offset.y = real(g); lt->setShapeOffsetAt(i, offset); break;
+      case 9: lt->setTextAt(i, ctx.text(g->text)); break;
+      default: break;
+    }
+  }
+}
+
+// Points of a repeated spot: each first-coordinate group starts a point; its y and z follow.
+template <class Fn>
+void eachPoint(const std::vector<const Group*>& gs, int xCode, Fn fn) {
+  for (std::size_t i = 0; i < gs.size(); ++i) {
+    if (gs[i]->code != xCode) continue;
+    OdGePoint3d p(real(gs[i]), 0.0, 0.0);
+    if (i + 1 < gs.size() && gs[i + 1]->code == xCode + 10) p.y = real(gs[++i]);
+    if (i + 1 < gs.size() && gs[i + 1]->code == xCode + 20) p.z = real(gs[++i]);
+    fn(p);
+  }
+}
+
+// LWPOLYLINE vertices: 10/20 start a vertex, 40/41/42 (and 91) that follow belong to it.
+void readPolylineVertices(OdDbPolyline* pl, const std::vector<const Group*>& gs) {
+  unsigned n = 0;
+  bool open = false;
+  OdGePoint2d p;
+  double bulge = 0.0, start = -1.0, end = -1.0;
+  auto flush = [&] {
+    if (!open) return;
+    pl->addVertexAt(n++, p, bulge, start, end);
+    open = false;
+  };
+  for (const Group* g : gs) {
+    switch (g->code) {
+      case 10:
+        flush();
+        open = true;
+        p = OdGePoint2d(real(g), 0.0);
+        bulge = 0.0;
+        start = end = -1.0;
+        break;
+      case 20: p.y = real(g); break;
+      case 40: start = real(g); break;
+      case 41: end = real(g); break;
+      case 42: bulge = real(g); break;
+      default: break;  // 91: vertex identifiers are not kept
+    }
+  }
+  flush();
+}
+
+
+// A cursor over groups in file order, for spots that are small grammars (hatch boundaries).
+class Cursor {
+ public:
+  Cursor(const Group* const* gs, std::size_t n) : gs_(gs), n_(n) {}
+  bool at(int code) const { return i_ < n_ && gs_[i_]->code == code; }
+  bool done() const { return i_ >= n_; }
+  const Group* next() { return gs_[i_++]; }
+  double real(int code, double fallback = 0.0) { return at(code) ? dxf::real(gs_[i_++]) : fallback; }
+  std::int64_t integer(int code, std::int64_t fallback = 0) {
+    return at(code) ? dxf::integer(gs_[i_++]) : fallback;
+  }
+  OdGePoint2d point(int code) {
+    OdGePoint2d p;
+    p.x = real(code);
+    p.y = real(code + 10);
+    return p;
+  }
+  std::size_t index() const { return i_; }
+  void seek(std::size_t i) { i_ = i; }
+
+ private:
+  const Group* const* gs_;
+  std::size_t n_;
+  std::size_t i_ = 0;
+};
+
+// How many of a count to believe: never more than the groups left could hold.
+std::size_t bounded(std::int64_t count, const Cursor& c, std::size_t left) {
+  (void)c;
+  if (count < 0) return 0;
+  return static_cast<std::size_t>(count) > left ? left : static_cast<std::size_t>(count);
+}
+
+OdDbHatchEdge readHatchEdge(Cursor& c, int type, std::size_t left) {
+  OdDbHatchEdge e;
+  e.type = static_cast<OdDbHatchEdge::Type>(type);
+  switch (type) {
+    case OdDbHatchEdge::kLine:
+      e.start = c.point(10);
+      e.end = c.point(11);
+      break;
+    case OdDbHatchEdge::kCircArc:
+      e.center = c.point(10);
+      e.radius = c.real(40);
+      e.startAngle = c.real(50) * kDegToRad;
+      e.endAngle = c.real(51) * kDegToRad;
+      e.ccw = c.integer(73, 1) != 0;
+      break;
+    case OdDbHatchEdge::kEllArc: {
+      e.center = c.point(10);
+      OdGePoint2d axis = c.point(11);
+      e.majorAxis = OdGeVector2d(axis.x, axis.y);
+      e.minorToMajor = c.real(40, 1.0);
+      e.startAngle = c.real(50) * kDegToRad;
+      e.endAngle = c.real(51) * kDegToRad;
+      e.ccw = c.integer(73, 1) != 0;
+      break;
+    }
+    case OdDbHatchEdge::kSpline: {
+      e.degree = static_cast<int>(c.integer(94, 3));
+      e.rational = c.integer(73) != 0;
+      e.periodic = c.integer(74) != 0;
+      std::size_t knots = bounded(c.integer(95), c, left);
+      std::size_t points = bounded(c.integer(96), c, left);
+      for (std::size_t k = 0; k < knots && c.at(40); ++k) e.knots.append(c.real(40));
+      for (std::size_t k = 0; k < points && c.at(10); ++k) {
+        e.controlPoints.append(c.point(10));
+        if (c.at(42)) e.weights.append(c.real(42));
+      }
+      std::size_t fits = bounded(c.integer(97), c, left);
+      for (std::size_t k = 0; k < fits && c.at(11); ++k) e.fitPoints.append(c.point(11));
+      if (c.at(12)) {
+        OdGePoint2d t = c.point(12);
+        e.startTangent = OdGeVector2d(t.x, t.y);
+      }
+      if (c.at(13)) {
+        OdGePoint2d t = c.point(13);
+        e.endTangent = OdGeVector2d(t.x, t.y);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return e;
+}
+
+// Hatch boundary loops, from the 91 count on: polyline loops (72 bulge flag, 73 closed, 93
+// count, 10/20 [42] vertices) or edge loops (93 count, edges by 72 type), each with 97 count of
+// 330 source objects.
+void readHatchLoops(ReadContext& ctx, OdDbHatch* hatch, const std::vector<const Group*>& gs) {
+  Cursor c(gs.data(), gs.size());
+  std::size_t loops = bounded(c.integer(91), c, gs.size());
+  for (std::size_t l = 0; l < loops && c.at(92); ++l) {
+    OdDbHatchLoop loop;
+    loop.type = static_cast<OdInt32>(c.integer(92));
+    if (loop.isPolyline()) {
+      bool bulges = c.integer(72) != 0;
+      loop.closed = c.integer(73, 1) != 0;
+      std::size_t n = bounded(c.integer(93), c, gs.size());
+      for (std::size_t k = 0; k < n && c.at(10); ++k) {
+        loop.vertices.append(c.point(10));
+        if (bulges) loop.bulges.append(c.real(42));
+      }
+    } else {
+      std::size_t n = bounded(c.integer(93), c, gs.size());
+      for (std::size_t k = 0; k < n && c.at(72); ++k) {
+        int type = static_cast<int>(c.integer(72));
+        loop.edges.push_back(readHatchEdge(c, type, gs.size()));
+      }
+    }
+    std::size_t sources = bounded(c.integer(97), c, gs.size());
+    for (std::size_t k = 0; k < sources && c.at(330); ++k) loop.sourceIds.append(ctx.idForHandle(c.next()->text));
+    hatch->appendLoop(loop);
+  }
+}
+
+// The groups from the first one of a code on, in the object's body (for spots whose codes other
+// spots share: the hatch's seed points use 10/20 as its loops do).
+std::vector<const Group*> bodyFrom(const Group* body, std::size_t n, int code, int after = -1) {
+  std::vector<const Group*> out;
+  std::size_t i = 0;
+  if (after >= 0) {
+    while (i < n && body[i].code != after) ++i;
+    if (i == n) i = 0;
+  }
+  while (i < n && body[i].code != code) ++i;
+  for (; i < n; ++i) out.push_back(&body[i]);
+  return out;
+}
+
+// SAT text of DXF files before 2013: every character but the space is stored as 159 minus it.
+std::string decodeSat(const std::vector<const Group*>& gs) {
+  std::string sat;
+  for (const Group* g : gs) {
+    if (g->code != 1 && g->code != 3) continue;
+    if (g->code == 1 && !sat.empty()) sat.push_back('\n');
+    for (char ch : g->text) {
+      unsigned char u = static_cast<unsigned char>(ch);
+      sat.push_back(u == ' ' ? ' ' : static_cast<char>(159 - u));
+    }
+  }
+  if (!sat.empty()) sat.push_back('\n');
+  return sat;
+}
+
+}  // namespace
+
+bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* field,
+                     const std::vector<const Group*>& groups, const Group* body, std::size_t bodyCount) {
+  if (named(field, "proxyGraphics")) {
+    if (auto* e = OdDbEntity::cast(object).get()) e->setProxyGraphics(chunks(groups, 310));
+    return true;
+  }
+  // Structure, not data: the reader links what follows the record; counts are the writers'.
+  if (named(field, "attributesFollow") || named(field, "maxEntries")) return true;
+  if (named(field, "blockName") || named(field, "blockFlags") || named(field, "origin") ||
+      named(field, "pathName") || named(field, "description")) {
+    // What BLOCK says of the block goes to its block record (the reader sets it there).
+    if (dynamic_cast<OdDbBlockBegin*>(object)) return true;
+  }
+  if (auto* mtext = dynamic_cast<OdDbMText*>(object)) {
+    if (named(field, "contents")) {
+      // The text comes in pieces of group 3, then the last one in group 1.
+      std::string raw;
+      for (const Group* g : groups)
+        if (g->code == 3) raw.append(g->text);
+      for (const Group* g : groups)
+        if (g->code == 1) raw.append(g->text);
+      mtext->setContents(ctx.text(raw));
+      return true;
+    }
+    if (named(field, "rotation")) {
+      if (!hasCode(body, bodyCount, 11) && !groups.empty()) mtext->setRotation(real(groups.back()));
+      return true;
+    }
+  }
+  if (named(field, "entries")) {
+    if (auto* dict = dynamic_cast<OdDbDictionary*>(object)) {
+      // 3 name, then its 350 (soft) or 360 (hard owner) id.
+      OdString name;
+      bool haveName = false;
+      for (const Group* g : groups) {
+        if (g->code == 3) {
+          name = ctx.text(g->text);
+          haveName = true;
+        } else if (haveName) {
+          dict->setAtId(name, ctx.idForHandle(g->text));
+          haveName = false;
+        }
+      }
+      return true;
+    }
+  }
+  // Counts written from the lists, read as nothing more than limits; structure groups.
+  if (named(field, "counts") || named(field, "numVerts") || named(field, "versions") ||
+      named(field, "verticesFollow") || named(field, "dummyPoint"))
+    return true;
+  if (auto* spline = dynamic_cast<OdDbSpline*>(object)) {
+    if (named(field, "knots")) {
+      for (const Group* g : groups) spline->appendKnot(real(g));
+      return true;
+    }
+    if (named(field, "weights")) {
+      for (const Group* g : groups) spline->appendWeight(real(g));
+      return true;
+    }
+    if (named(field, "controlPoints")) {
+      eachPoint(groups, 10, [&](const OdGePoint3d& p) { spline->appendControlPoint(p); });
+      return true;
+    }
+    if (named(field, "fitPoints")) {
+      eachPoint(groups, 11, [&](const OdGePoint3d& p) { spline->appendFitPoint(p); });
+      return true;
+    }
+  }
+  if (named(field, "vertices")) {
+    if (auto* pl = dynamic_cast<OdDbPolyline*>(object)) {
+      readPolylineVertices(pl, groups);
+      return true;
+    }
+  }
+  if (auto* hatch = dynamic_cast<OdDbHatch*>(object)) {
+    if (named(field, "loops")) {
+      readHatchLoops(ctx, hatch, bodyFrom(body, bodyCount, 91, 71));
+      return true;
+    }
+    if (named(field, "pattern")) {
+      OdString name;
+      int type = 1;
+      for (const Group* g : groups) {
+        if (g->code == 2) name = ctx.text(g->text);
+        else if (g->code == 70) hatch->setSolidFill(integer(g) != 0);
+        else if (g->code == 76) type = static_cast<int>(integer(g));
+      }
+      hatch->setPattern(type, name);
+      return true;
+    }
+    if (named(field, "patternLines")) {
+      std::vector<const Group*> gs = bodyFrom(body, bodyCount, 78);
+      Cursor c(gs.data(), gs.size());
+      std::size_t lines = bounded(c.integer(78), c, gs.size());
+      hatch->clearPatternDefinitions();
+      for (std::size_t l = 0; l < lines && c.at(53); ++l) {
+        OdDbHatchPatternLine line;
+        line.angle = c.real(53) * kDegToRad;
+        line.basePoint.x = c.real(43);
+        line.basePoint.y = c.real(44);
+        line.offset.x = c.real(45);
+        line.offset.y = c.real(46);
+        std::size_t dashes = bounded(c.integer(79), c, gs.size());
+        for (std::size_t k = 0; k < dashes && c.at(49); ++k) line.dashes.append(c.real(49));
+        hatch->appendPatternDefinition(line);
+      }
+      return true;
+    }
+    if (named(field, "seedPoints")) {
+      std::vector<const Group*> gs = bodyFrom(body, bodyCount, 98);
+      Cursor c(gs.data(), gs.size());
+      std::size_t seeds = bounded(c.integer(98), c, gs.size());
+      for (std::size_t k = 0; k < seeds && c.at(10); ++k) hatch->appendSeedPoint(c.point(10));
+      return true;
+    }
+  }
+  if (named(field, "vertices")) {
+    if (auto* leader = dynamic_cast<OdDbLeader*>(object)) {
+      eachPoint(groups, 10, [&](const OdGePoint3d& p) { leader->appendVertex(p); });
+      return true;
+    }
+  }
+  if (auto* modeler = dynamic_cast<OdDbModelerData*>(object)) {
+    if (named(field, "modelerFormatVersion")) {
+      if (!groups.empty()) modeler->setModelerFormatVersion(static_cast<OdInt16>(integer(groups.front())));
+      return true;
+    }
+    if (named(field, "satData")) {
+      OdBinaryData sab = chunks(groups, 310);
+      if (!sab.isEmpty()) {
+        modeler->setSatData(std::string(reinterpret_cast<const char*>(sab.data()), sab.size()), true);
+      } else {
+        modeler->setSatData(decodeSat(groups));
+      }
+      for (const Group* g : groups)
+        if (g->code == 2) modeler->setUid(ctx.text(g->text));
+      return true;
+    }
+  }
+  if (auto* xrecord = dynamic_cast<OdDbXrecord*>(object)) {
+    if (named(field, "data")) {
+      OdResBufPtr head, tail;
+      for (std::size_t i = 0; i < groups.size(); ++i) {
+        const Group* g = groups[i];
+        OdResBufPtr rb = OdResBuf::newRb(g->code);
+        if (g->kind == ValueKind::Double) {
+          // Points are kept whole, as their first coordinate's code.
+          bool point = (g->code >= 10 && g->code <= 18) || (g->code >= 110 && g->code <= 112) ||
+                       (g->code >= 1010 && g->code <= 1013);
+          if (point) {
+            OdGePoint3d p(real(g), 0, 0);
+            if (i + 1 < groups.size() && groups[i + 1]->code == g->code + 10) p.y = real(groups[++i]);
+            if (i + 1 < groups.size() && groups[i + 1]->code == g->code + 20) p.z = real(groups[++i]);
+            rb->setPoint3d(p);
+          } else {
+            rb->setDouble(real(g));
+          }
+        } else if (g->kind == ValueKind::String) {
+          if (isPointerCode(g->code)) rb->setObjectId(ctx.idForHandle(g->text));
+          else rb->setString(ctx.text(g->text));
+        } else if (g->kind == ValueKind::Binary) {
+          rb->setBinaryChunk(chunks({g}, g->code));
+        } else if (g->kind == ValueKind::Bool) {
+          rb->setBool(g->integer != 0);
+        } else {
+          rb->setInt64(g->integer);
+        }
+        if (!head) head = tail = rb;
+        else tail = tail->setNext(rb.get());
+      }
+      xrecord->setFromRbChain(head.get());
+      return true;
+    }
+  }
+  if (named(field, "entities")) {
+    if (auto* group = dynamic_cast<OdDbGroup*>(object)) {
+      for (const Group* g : groups) group->append(ctx.idForHandle(g->text));
+      return true;
+    }
+  }
+  if (named(field, "frozenLayers")) {
+    if (auto* vp = dynamic_cast<OdDbViewport*>(object)) {
+      for (const Group* g : groups) vp->freezeLayer(ctx.idForHandle(g->text));
+      return true;
+    }
+  }
+  if (named(field, "elements")) {
+    if (auto* style = dynamic_cast<OdDbMlineStyle*>(object)) {
+      OdDbMlineStyle::Element e;
+      bool open = false;
+      for (const Group* g : groups) {
+        if (g->code == 49) {
+          if (open) style->addElement(e);
+          e = OdDbMlineStyle::Element();
+          e.offset = real(g);
+          open = true;
+        } else if (open && g->code == 62) {
+          e.color.setColorIndex(static_cast<OdInt16>(integer(g)));
+        } else if (open && g->code == 6) {
+          e.linetypeName = ctx.text(g->text);
+        }
+      }
+      if (open) style->addElement(e);
+      return true;
+    }
+  }
+  if (named(field, "graphicsAndData")) {
+    if (auto* proxy = dynamic_cast<OdDbProxyData*>(object)) {
+      // 92 opens the graphics, 93 the data (its size in bits); 310 chunks go to the one open.
+      OdBinaryData graphics, data;
+      OdInt32 bits = 0;
+      int into = 0;  // 1 graphics, 2 data
+      for (const Group* g : groups) {
+        if (g->code == 92 || g->code == 160) into = 1;
+        else if (g->code == 93 || g->code == 162) {
+          into = 2;
+          bits = static_cast<OdInt32>(integer(g));
+        } else if (g->code == 310) {
+          OdBinaryData chunk = chunks({g}, 310);
+          (into == 2 ? data : graphics).append(chunk);
+        } else if (g->code >= 330 && g->code <= 369) {
+          proxy->appendReferencedId(ctx.idForHandle(g->text));
+        }
+      }
+      if (auto* e = dynamic_cast<OdDbEntity*>(object); e && !graphics.isEmpty()) e->setProxyGraphics(graphics);
+      proxy->setData(data, bits);
+      return true;
+    }
+  }
+  if (named(field, "data")) {
+    if (auto* ole = dynamic_cast<OdDbOle2Frame*>(object)) {
+      ole->setData(chunks(groups, 310));
+      return true;
+    }
+  }
+  if (auto* lt = dynamic_cast<OdDbLinetypeTableRecord*>(object)) {
+    if (named(field, "dashes")) {
+      readDashes(ctx, lt, groups);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace dxf

@@ -1,0 +1,341 @@
+#include "sdk/dxf/DxfInFiler.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "sdk/db/OdDbObject.h"
+#include "sdk/dxf/DxfCustomFields.h"
+#include "sdk/rx/OdError.h"
+
+namespace dxf {
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// A class description prepared for reading: per subclass segment, the fields of each group
+// code, in description order. A code can have several: a point field and a repeated spot that
+// uses the same code (a hatch's elevation point and its boundary vertices); the first field not
+// yet filled takes the group.
+struct SegmentPlan {
+  std::string marker;
+  std::vector<std::pair<int, const OdDbFieldSpec*>> byCode;
+  const OdDbFieldSpec* anyField = nullptr;  // a spot that takes every group no field names
+  template <class Filled>
+  const OdDbFieldSpec* find(int code, const Filled& filled) const {
+    for (const auto& [c, f] : byCode)
+      if (c == code && (f->kind == OdDbFieldKind::kCustom || !filled(f))) return f;
+    return anyField;
+  }
+  bool has(int code) const {
+    for (const auto& [c, f] : byCode)
+      if (c == code) return true;
+    return false;
+  }
+};
+
+struct ClassPlan {
+  std::vector<SegmentPlan> segments;  // root class first
+  template <class Filled>
+  const OdDbFieldSpec* findAny(int code, const Filled& filled) const {
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it)
+      for (const auto& [c, f] : it->byCode)
+        if (c == code && (f->kind == OdDbFieldKind::kCustom || !filled(f))) return f;
+    return nullptr;
+  }
+  int segmentOf(std::string_view marker) const {
+    for (std::size_t i = 0; i < segments.size(); ++i)
+      if (segments[i].marker.size() == marker.size() &&
+          strncasecmp(segments[i].marker.data(), marker.data(), marker.size()) == 0)
+        return static_cast<int>(i);
+    return -1;
+  }
+};
+
+void addCodes(SegmentPlan& seg, const OdDbFieldSpec& f) {
+  auto add = [&](int code) {
+    for (const auto& [c, g] : seg.byCode)
+      if (c == code && g == &f) return;
+    seg.byCode.emplace_back(code, &f);
+  };
+  if (f.dxfCode < 0) return;
+  if (f.kind == OdDbFieldKind::kCustom) {
+    const char* p = f.customCodes ? f.customCodes : "";
+    if (std::strcmp(p, "any") == 0) {
+      seg.anyField = &f;
+      return;
+    }
+    while (*p) {
+      char* end;
+      long code = std::strtol(p, &end, 10);
+      if (end == p) break;
+      add(static_cast<int>(code));
+      p = end;
+    }
+    add(f.dxfCode);
+    return;
+  }
+  add(f.dxfCode);
+}
+
+const ClassPlan& planFor(const OdDbClassSpec* spec) {
+  // Descriptions live as long as the library, so their plans can be kept for good.
+  static std::mutex lock;
+  static std::unordered_map<const OdDbClassSpec*, ClassPlan> plans;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = plans.find(spec);
+  if (it != plans.end()) return it->second;
+  ClassPlan plan;
+  for (const OdDbSubclassSpec* s : spec->allSegments()) {
+    SegmentPlan seg;
+    seg.marker = s->marker ? s->marker : "";
+    for (const OdDbFieldSpec& f : s->fields)
+      if (!f.hasFlag(OdDbFieldFlag::kReadOnly)) addCodes(seg, f);
+    plan.segments.push_back(std::move(seg));
+  }
+  return plans.emplace(spec, std::move(plan)).first->second;
+}
+
+bool isPointKind(OdDbFieldKind k) {
+  return k == OdDbFieldKind::kPoint3d || k == OdDbFieldKind::kPoint2d ||
+         k == OdDbFieldKind::kVector3d;
+}
+
+}  // namespace
+
+OdDbDatabase* DxfInFiler::database() const { return ctx_.db(); }
+OdDb::DwgVersion DxfInFiler::dwgVersion() const { return ctx_.version; }
+
+const Group& DxfInFiler::current() const {
+  static const Group kNone{};
+  return pos_ > 0 && pos_ <= count_ ? groups_[pos_ - 1] : kNone;
+}
+
+int DxfInFiler::nextItem() {
+  if (pos_ >= count_) {
+    pos_ = count_ + 1;  // current() is then the empty group
+    return 0;
+  }
+  return groups_[pos_++].code;
+}
+
+void DxfInFiler::pushBackItem() {
+  if (pos_ > count_) pos_ = count_;
+  else if (pos_ > 0) --pos_;
+}
+
+bool DxfInFiler::atEOF() { return pos_ >= count_; }
+
+bool DxfInFiler::atSubclassData(const OdString& name) {
+  if (pos_ >= count_ || groups_[pos_].code != 100) return false;
+  if (ctx_.text(groups_[pos_].text).iCompare(name) != 0) return false;
+  ++pos_;
+  return true;
+}
+
+OdString DxfInFiler::rdString() { return ctx_.text(current().text); }
+bool DxfInFiler::rdBool() { return current().integer != 0; }
+OdInt8 DxfInFiler::rdInt8() { return static_cast<OdInt8>(current().integer); }
+OdInt16 DxfInFiler::rdInt16() { return static_cast<OdInt16>(current().integer); }
+OdInt32 DxfInFiler::rdInt32() { return static_cast<OdInt32>(current().integer); }
+OdInt64 DxfInFiler::rdInt64() { return current().integer; }
+double DxfInFiler::rdDouble() {
+  const Group& g = current();
+  return g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer);
+}
+double DxfInFiler::rdAngle() { return rdDouble() * kDegToRad; }
+
+OdGePoint3d DxfInFiler::readTriple(bool keepZ) {
+  const Group& g = current();
+  int code = g.code;
+  OdGePoint3d p(g.kind == ValueKind::Double ? g.real : 0.0, 0.0, 0.0);
+  if (pos_ < count_ && groups_[pos_].code == code + 10) p.y = groups_[pos_++].real;
+  if (pos_ < count_ && groups_[pos_].code == code + 20) {
+    double z = groups_[pos_++].real;
+    if (keepZ) p.z = z;
+  }
+  return p;
+}
+
+OdGePoint2d DxfInFiler::rdPoint2d() {
+  OdGePoint3d p = readTriple(false);
+  return OdGePoint2d(p.x, p.y);
+}
+OdGePoint3d DxfInFiler::rdPoint3d() { return readTriple(true); }
+OdGeVector3d DxfInFiler::rdVector3d() {
+  OdGePoint3d p = readTriple(true);
+  return OdGeVector3d(p.x, p.y, p.z);
+}
+
+OdDbObjectId DxfInFiler::rdObjectId() { return ctx_.idForHandle(current().text); }
+
+OdBinaryData DxfInFiler::rdBinaryChunk() {
+  std::vector<std::uint8_t> bytes;
+  current().appendBytes(bytes);
+  OdBinaryData data;
+  for (std::uint8_t b : bytes) data.append(b);
+  return data;
+}
+
+void DxfInFiler::writeDescribedFields(const OdDbObject*, const OdRxClass*) {
+  throw OdError(eNotApplicable);  // a reading filer
+}
+
+OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* asClass) {
+  ReadContext::ClassInfo& info = ctx_.classInfo(asClass);
+  const OdDbClassSpec* spec = info.spec;
+  if (!spec) return eOk;
+  if (!info.plan) info.plan = &planFor(spec);
+  const ClassPlan& plan = *static_cast<const ClassPlan*>(info.plan);
+  // An application class below the described one files its own groups after a marker of its
+  // own; those are left for it.
+  int segment = -1;  // -1: no marker seen (R12) or an unknown one: look in every segment
+  std::string_view unhandledMarker;
+  std::string_view lastMarkerWritten;
+  std::vector<std::pair<const OdDbFieldSpec*, std::vector<const Group*>>> customs;
+  std::vector<const OdDbFieldSpec*> filledFields;
+  auto filled = [&](const OdDbFieldSpec* f) {
+    for (const OdDbFieldSpec* x : filledFields)
+      if (x == f) return true;
+    return false;
+  };
+
+  auto keepUnhandled = [&](const Group& g, OdDbFieldValue value) {
+    if (unhandledMarker != lastMarkerWritten) {
+      object->addUnhandledDxfGroup(100, ctx_.text(unhandledMarker));
+      lastMarkerWritten = unhandledMarker;
+    }
+    object->addUnhandledDxfGroup(g.code, value);
+  };
+  auto plainValue = [&](const Group& g) -> OdDbFieldValue {
+    switch (g.kind) {
+      case ValueKind::Double: return g.real;
+      case ValueKind::Bool: return g.integer != 0;
+      case ValueKind::Binary: {
+        std::vector<std::uint8_t> bytes;
+        g.appendBytes(bytes);
+        OdBinaryData data;
+        for (std::uint8_t b : bytes) data.append(b);
+        return data;
+      }
+      case ValueKind::String:
+        if (isPointerCode(g.code)) return ctx_.idForHandle(g.text);
+        return ctx_.text(g.text);
+      default: return OdDbFieldValue(static_cast<OdInt64>(g.integer));
+    }
+  };
+
+  while (pos_ < count_) {
+    const Group& g = groups_[pos_++];
+    if (g.code == 100) {
+      int s = plan.segmentOf(g.text);
+      if (s < 0 && !ctx_.isDescribedExactly(object->isA(), spec)) {
+        --pos_;  // the derived class's own part begins here
+        break;
+      }
+      segment = s;
+      unhandledMarker = g.text;
+      continue;
+    }
+    const OdDbFieldSpec* f =
+        segment >= 0 ? plan.segments[segment].find(g.code, filled) : plan.findAny(g.code, filled);
+    if (!f) {
+      keepUnhandled(g, plainValue(g));
+      continue;
+    }
+    if (f->kind == OdDbFieldKind::kCustom) {
+      auto it = customs.begin();
+      while (it != customs.end() && it->first != f) ++it;
+      if (it == customs.end()) {
+        customs.emplace_back(f, std::vector<const Group*>());
+        it = customs.end() - 1;
+      }
+      it->second.push_back(&g);
+      continue;
+    }
+    if (f->kind != OdDbFieldKind::kCustom && isPointKind(f->kind) && g.code != f->dxfCode) {
+      keepUnhandled(g, plainValue(g));  // a coordinate without its first group
+      continue;
+    }
+    OdDbFieldValue v;
+    switch (f->kind) {
+      case OdDbFieldKind::kInt8:
+      case OdDbFieldKind::kInt16:
+      case OdDbFieldKind::kInt32:
+      case OdDbFieldKind::kInt64:
+        v = g.kind == ValueKind::Double ? static_cast<OdInt64>(g.real)
+            : g.kind == ValueKind::String ? static_cast<OdInt64>(std::atoll(std::string(g.text).c_str()))
+                                          : static_cast<OdInt64>(g.integer);
+        break;
+      case OdDbFieldKind::kBool:
+        v = g.kind == ValueKind::Double ? g.real != 0.0 : g.integer != 0;
+        break;
+      case OdDbFieldKind::kDouble:
+        v = g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer);
+        break;
+      case OdDbFieldKind::kAngle:
+        v = (g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer)) * kDegToRad;
+        break;
+      case OdDbFieldKind::kString:
+        v = ctx_.text(g.text);
+        break;
+      case OdDbFieldKind::kPoint3d:
+        v = readTriple(true);
+        break;
+      case OdDbFieldKind::kPoint2d: {
+        OdGePoint3d p = readTriple(false);
+        v = OdGePoint2d(p.x, p.y);
+        break;
+      }
+      case OdDbFieldKind::kVector3d: {
+        OdGePoint3d p = readTriple(true);
+        v = OdGeVector3d(p.x, p.y, p.z);
+        break;
+      }
+      case OdDbFieldKind::kSoftPointer:
+      case OdDbFieldKind::kHardPointer:
+      case OdDbFieldKind::kSoftOwner:
+      case OdDbFieldKind::kHardOwner:
+        v = ctx_.idForHandle(g.text);
+        break;
+      case OdDbFieldKind::kSymbolName: {
+        OdDbObjectId id = ctx_.findRecord(f->table, g.text);
+        if (id.isNull()) {
+          std::string_view name = g.text;
+          while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+          if (!name.empty())
+            ctx_.nameFixups.push_back({object->objectId(), f, std::string(name), g.where});
+          filledFields.push_back(f);
+          continue;
+        }
+        v = id;
+        break;
+      }
+      case OdDbFieldKind::kBinary: {
+        // Consecutive chunks of one code make one value.
+        std::vector<std::uint8_t> bytes;
+        g.appendBytes(bytes);
+        while (pos_ < count_ && groups_[pos_].code == g.code) groups_[pos_++].appendBytes(bytes);
+        OdBinaryData data;
+        data.reserve(static_cast<unsigned>(bytes.size()));
+        for (std::uint8_t b : bytes) data.append(b);
+        v = std::move(data);
+        break;
+      }
+      case OdDbFieldKind::kCustom:
+        break;
+    }
+    if (f->set) f->set(object, v);
+    filledFields.push_back(f);
+  }
+  for (auto& [field, list] : customs) {
+    if (!readCustomField(ctx_, object, field, list, groups_, count_)) {
+      for (const Group* g : list) keepUnhandled(*g, plainValue(*g));
+    }
+  }
+  return eOk;
+}
+
+}  // namespace dxf

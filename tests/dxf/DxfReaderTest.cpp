@@ -1,0 +1,360 @@
+// Reading DXF drawings into the database: corpus files, values checked against the files' text,
+// binary and ASCII twins, damaged files, code pages, old releases and application classes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/services/MyServices.h"
+#include "sdk/services/OdRdFileBuf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+bool haveCorpus() { return fs::is_directory(QV_CORPUS_DIR); }
+std::string corpus(const std::string& name) { return std::string(QV_CORPUS_DIR) + "/" + name; }
+
+class DxfReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&svcs_);
+    dir_ = ::testing::TempDir() + "qv_dxf_" + std::to_string(::getpid()) + "/";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { odUninitialize(); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    std::string path = dir_ + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  OdDbDatabasePtr recover(const std::string& path, OdDbAuditInfo& audit, bool fix = true) {
+    audit.setFixErrors(fix);
+    OdRdFileBuf file(path.c_str());
+    return svcs_.recoverFile(&file, &audit);
+  }
+  template <class T>
+  OdSmartPtr<T> byHandle(OdDbDatabase* db, OdUInt64 handle) {
+    OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(handle));
+    return T::cast(id.openObject().get());
+  }
+
+  OdStaticRxObject<MyServices> svcs_;
+  std::string dir_;
+};
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Entity counts by DXF name of a block record.
+std::map<std::string, int> census(OdDbDatabase* db, const OdDbObjectId& blockId) {
+  std::map<std::string, int> counts;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  if (!block) return counts;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    if (OdDbEntityPtr e = it->entity()) ++counts[e->dxfName().toUtf8()];
+  return counts;
+}
+
+// A minimal R2000 drawing around the given entities section text.
+std::string drawing2000(const std::string& header, const std::string& tables, const std::string& entities) {
+  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n" + header + "  0\nENDSEC\n" +
+         "  0\nSECTION\n  2\nTABLES\n" + tables + "  0\nENDSEC\n" +
+         "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+const char* kLayerTable =
+    "  0\nTABLE\n  2\nLAYER\n  5\n2\n 70\n1\n"
+    "  0\nLAYER\n  5\n10\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n0\n 70\n0\n 62\n7\n  6\nContinuous\n"
+    "  0\nENDTAB\n";
+
+TEST_F(DxfReader, EveryCorpusDrawingOpens) {
+  if (!haveCorpus()) GTEST_SKIP() << "no corpus";
+  // Files that are damaged on purpose open through recovery only.
+  const std::vector<std::string> damaged = {"r1.4/entities.dxf"};
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".dxf" && ext != ".dxfb") continue;
+    std::string rel = fs::relative(entry.path(), QV_CORPUS_DIR).string();
+    SCOPED_TRACE(rel);
+    ++files;
+    bool isDamaged = std::find(damaged.begin(), damaged.end(), rel) != damaged.end();
+    OdDbDatabasePtr db;
+    if (isDamaged) {
+      EXPECT_THROW(svcs_.readFile(entry.path().c_str()), OdError);
+      OdDbAuditInfo audit;
+      db = recover(entry.path().string(), audit);
+      EXPECT_GT(audit.numErrors(), 0);
+    } else {
+      try {
+        db = svcs_.readFile(entry.path().c_str());
+      } catch (const OdError& e) {
+        ADD_FAILURE() << e.description().toUtf8();
+        continue;
+      }
+    }
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->getLayerZeroId().isNull());
+    EXPECT_FALSE(db->getModelSpaceId().isNull());
+    EXPECT_FALSE(db->getLayoutDictionaryId(false).isNull());
+    if (!isDamaged) EXPECT_GT(db->numObjects(), 20u);
+  }
+  EXPECT_GT(files, 40);
+}
+
+TEST_F(DxfReader, ValuesMatchTheFileText) {
+  if (!haveCorpus()) GTEST_SKIP() << "no corpus";
+  OdDbDatabasePtr db = svcs_.readFile(corpus("example_2000.dxf").c_str());
+  EXPECT_EQ(db->originalFileVersion(), OdDb::vAC15);
+
+  OdDbLinePtr line = byHandle<OdDbLine>(db.get(), 0x18B);
+  ASSERT_TRUE(line);
+  EXPECT_DOUBLE_EQ(line->startPoint().x, 271.5499812899507);
+  EXPECT_DOUBLE_EQ(line->startPoint().y, 828.2739297568769);
+  EXPECT_DOUBLE_EQ(line->endPoint().x, 398.7234623457189);
+  EXPECT_DOUBLE_EQ(line->endPoint().y, 91.25601042459312);
+  EXPECT_EQ(line->layer(), OdString("Tavolo 3"));
+
+  OdDbArcPtr arc = byHandle<OdDbArc>(db.get(), 0x3AB);
+  ASSERT_TRUE(arc);
+  EXPECT_DOUBLE_EQ(arc->radius(), 391.2614390878535);
+  EXPECT_NEAR(arc->startAngle(), 237.0717783317949 * kDeg, 1e-12);
+  EXPECT_NEAR(arc->endAngle(), 66.39866519327494 * kDeg, 1e-12);
+  EXPECT_EQ(arc->colorIndex(), 0);  // by block
+
+  OdDbMTextPtr mtext = byHandle<OdDbMText>(db.get(), 0x179);
+  ASSERT_TRUE(mtext);
+  EXPECT_EQ(mtext->contents(), OdString("Teksto granda nur por testi.\\PAlia linio.\\PAlia pli."));
+  EXPECT_DOUBLE_EQ(mtext->textHeight(), 50.0);
+  EXPECT_TRUE(mtext->xData(OdString("ACAD")));  // extended data kept per application
+
+  OdDbBlockReferencePtr insert = byHandle<OdDbBlockReference>(db.get(), 0x756);
+  ASSERT_TRUE(insert);
+  EXPECT_DOUBLE_EQ(insert->scaleFactors().sx, 3256.517756985835);
+  EXPECT_DOUBLE_EQ(insert->scaleFactors().sy, -1843.492018676836);
+  EXPECT_NEAR(insert->rotation(), 311.3439199910583 * kDeg, 1e-12);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(insert->blockTableRecord().openObject().get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->getName(), OdString("bloko"));
+  EXPECT_FALSE(insert->attributeIds().isEmpty());  // ATTRIBs follow it up to SEQEND
+  EXPECT_FALSE(insert->seqendId().isNull());
+
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject().get());
+  struct Layer {
+    const char* name;
+    int color;
+  } expected[] = {{"0", 7}, {"Tavolo 2", 2}, {"Tavolo 3", 4}};
+  for (const auto& l : expected) {
+    OdDbLayerTableRecordPtr rec = OdDbLayerTableRecord::cast(layers->getAt(l.name).openObject().get());
+    ASSERT_TRUE(rec) << l.name;
+    EXPECT_EQ(rec->colorIndex(), l.color) << l.name;
+  }
+
+  // \U+00B0 in a 2004 drawing's MText becomes the degree sign.
+  OdDbDatabasePtr db2004 = svcs_.readFile(corpus("example_2004.dxf").c_str());
+  OdDbMTextPtr degrees = byHandle<OdDbMText>(db2004.get(), 0x44C);
+  ASSERT_TRUE(degrees);
+  EXPECT_EQ(degrees->contents(), OdString(u"108\u00B0"));
+}
+
+TEST_F(DxfReader, BinaryEqualsItsAsciiTwin) {
+  if (!haveCorpus()) GTEST_SKIP() << "no corpus";
+  OdDbDatabasePtr ascii = svcs_.readFile(corpus("example_2000.dxf").c_str());
+  OdDbDatabasePtr binary = svcs_.readFile(corpus("example_2000.dxfb").c_str());
+  EXPECT_EQ(census(ascii.get(), ascii->getModelSpaceId()), census(binary.get(), binary->getModelSpaceId()));
+  EXPECT_EQ(census(ascii.get(), ascii->getPaperSpaceId()), census(binary.get(), binary->getPaperSpaceId()));
+  // Every line of the drawing, compared by handle.
+  int lines = 0;
+  for (const OdDbObjectId& id : ascii->allObjectIds()) {
+    OdDbLinePtr a = OdDbLine::cast(id.openObject().get());
+    if (!a) continue;
+    OdDbLinePtr b = byHandle<OdDbLine>(binary.get(), id.getHandle());
+    ASSERT_TRUE(b) << id.getHandle().ascii().toUtf8();
+    // ASCII files keep 16 significant digits, binary files all of them.
+    EXPECT_NEAR(a->startPoint().distanceTo(b->startPoint()), 0.0, 1e-9);
+    EXPECT_NEAR(a->endPoint().distanceTo(b->endPoint()), 0.0, 1e-9);
+    EXPECT_EQ(a->layer(), b->layer());
+    ++lines;
+  }
+  EXPECT_GT(lines, 10);
+}
+
+TEST_F(DxfReader, DamagedFilesThrowWithPlaceAndRecover) {
+  if (!haveCorpus()) GTEST_SKIP() << "no corpus";
+  std::string text = readText(corpus("example_2000.dxf"));
+  OdDbDatabasePtr whole = svcs_.readFile(corpus("example_2000.dxf").c_str());
+  auto wholeModel = census(whole.get(), whole->getModelSpaceId());
+
+  // Cut short inside the ENTITIES section.
+  std::size_t entities = text.find("ENTITIES");
+  std::string truncated = write("truncated.dxf", text.substr(0, entities + (text.size() - entities) / 2));
+  EXPECT_THROW(svcs_.readFile(truncated.c_str()), OdError);
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr cut = recover(truncated, audit);
+  ASSERT_TRUE(cut);
+  EXPECT_GT(audit.numErrors(), 0);
+  auto cutModel = census(cut.get(), cut->getModelSpaceId());
+  EXPECT_GT(cutModel["LINE"], 0);
+  EXPECT_LE(cutModel["LINE"], wholeModel["LINE"]);
+
+  // A number that is none, and a pointer to an object that does not exist.
+  std::string corrupted = text;
+  std::size_t at = corrupted.find("271.5499812899507");
+  ASSERT_NE(at, std::string::npos);
+  corrupted.replace(at, 17, "27x.54998128995#7");
+  std::size_t plotStyle = corrupted.find("\n390\r\nF\r\n");
+  ASSERT_NE(plotStyle, std::string::npos);
+  corrupted.replace(plotStyle, 9, "\n390\r\nFFFFF\r\n");
+  std::string bad = write("corrupted.dxf", corrupted);
+  try {
+    svcs_.readFile(bad.c_str());
+    ADD_FAILURE() << "damaged file read without complaint";
+  } catch (const OdError& e) {
+    std::string d = e.description().toUtf8();
+    EXPECT_NE(d.find("line "), std::string::npos) << d;
+    EXPECT_NE(d.find("27x.54998128995#7"), std::string::npos) << d;
+  }
+  for (bool fix : {false, true}) {
+    OdDbAuditInfo a;
+    OdDbDatabasePtr db = recover(bad, a, fix);
+    ASSERT_TRUE(db);
+    EXPECT_GE(a.numErrors(), 2);  // the number and the dangling reference
+    if (fix) EXPECT_GE(a.numFixes(), 1);
+    else EXPECT_EQ(a.numFixes(), 0);
+    EXPECT_EQ(census(db.get(), db->getModelSpaceId()), wholeModel);
+  }
+}
+
+TEST_F(DxfReader, NonsenseIsAnErrorSayingWhere) {
+  struct Case {
+    std::string name, bytes, where;
+  } cases[] = {
+      {"text.dxf", "hello\nworld\n", "line 1"},
+      {"empty.dxf", "", "no DXF section"},
+      {"bad.dxfb", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECTION\0\x0a\0\x01", 13), "offset 32"},
+  };
+  for (const auto& c : cases) {
+    std::string path = write(c.name, c.bytes);
+    try {
+      svcs_.readFile(path.c_str());
+      ADD_FAILURE() << c.name;
+    } catch (const OdError& e) {
+      EXPECT_NE(e.description().toUtf8().find(c.where), std::string::npos) << e.description().toUtf8();
+    }
+    OdDbAuditInfo audit;
+    OdDbDatabasePtr db = recover(path, audit);
+    ASSERT_TRUE(db) << c.name;
+    EXPECT_GT(audit.numErrors(), 0);
+    EXPECT_FALSE(db->getLayerZeroId().isNull());  // a usable, empty drawing
+  }
+  try {
+    svcs_.readFile((dir_ + "missing.dxf").c_str());
+    ADD_FAILURE();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eCantOpenFile);
+  }
+}
+
+TEST_F(DxfReader, CodePagesOfTheDrawing) {
+  // A 2000 drawing in code page 1251 names a layer in Cyrillic; a 2007 one is UTF-8.
+  std::string cyr = "\xD1\xEB\xEE\xE9";  // "Слой"
+  std::string tables1251 = std::string(kLayerTable).replace(std::string(kLayerTable).find("  0\nENDTAB"), 0,
+      "  0\nLAYER\n  5\n11\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n" + cyr + "\n 70\n0\n 62\n3\n");
+  std::string d1251 = drawing2000("  9\n$DWGCODEPAGE\n  3\nANSI_1251\n", tables1251,
+                                  "  0\nTEXT\n  5\n20\n100\nAcDbEntity\n  8\n" + cyr + "\n100\nAcDbText\n 10\n0\n 20\n0\n 40\n1\n  1\n" + cyr + " \\U+2300\n");
+  OdDbDatabasePtr db = svcs_.readFile(write("cp1251.dxf", d1251).c_str());
+  EXPECT_EQ(db->getDWGCODEPAGE(), CP_ANSI_1251);
+  OdDbTextPtr text = byHandle<OdDbText>(db.get(), 0x20);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->textString(), OdString(u"\u0421\u043B\u043E\u0439 \u2300"));
+  EXPECT_EQ(text->layer(), OdString(u"\u0421\u043B\u043E\u0439"));
+
+  std::string d2007 = drawing2000("  9\n$DWGCODEPAGE\n  3\nANSI_1252\n", kLayerTable,
+                                  "  0\nTEXT\n  5\n20\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n0\n 20\n0\n 40\n1\n  1\nSto\xC3\x9F\n");
+  d2007.replace(d2007.find("AC1015"), 6, "AC1021");
+  OdDbDatabasePtr utf8 = svcs_.readFile(write("utf8.dxf", d2007).c_str());
+  text = byHandle<OdDbText>(utf8.get(), 0x20);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->textString(), OdString(u"Sto\u00DF"));
+}
+
+TEST_F(DxfReader, OldReleasesGetHandlesAndStructure) {
+  if (!haveCorpus()) GTEST_SKIP() << "no corpus";
+  // Release 2.6: no handles, no block records, entities in model space by default.
+  OdDbDatabasePtr db = svcs_.readFile(corpus("r2.6/entities.dxf").c_str());
+  auto model = census(db.get(), db->getModelSpaceId());
+  EXPECT_GT(model["LINE"], 0);
+  std::set<OdUInt64> handles;
+  for (const OdDbObjectId& id : db->allObjectIds()) {
+    EXPECT_FALSE(id.getHandle().isNull());
+    EXPECT_TRUE(handles.insert(id.getHandle()).second) << "handle given twice";
+  }
+  // R12 polylines keep their vertices, in file order, up to SEQEND.
+  OdDbDatabasePtr r12 = svcs_.readFile(corpus("r11/entities-2d.dxf").c_str());
+  bool sawPolyline = false;
+  for (const OdDbObjectId& id : r12->allObjectIds()) {
+    OdDb2dPolylinePtr pl = OdDb2dPolyline::cast(id.openObject().get());
+    if (!pl) continue;
+    sawPolyline = true;
+    EXPECT_FALSE(pl->vertexIds().isEmpty());
+    EXPECT_FALSE(pl->seqendId().isNull());
+    for (const OdDbObjectId& v : pl->vertexIds()) EXPECT_TRUE(OdDb2dVertex::cast(v.openObject().get()));
+  }
+  EXPECT_TRUE(sawPolyline);
+}
+
+// An application class below the block reference, as a plug-in registers one.
+class AppBlockReference : public OdDbBlockReference {
+ public:
+  static OdRxClass* s_class;
+  static OdRxObjectPtr create() { return OdRxObjectPtr(new AppBlockReference); }
+  OdRxClass* isA() const override { return s_class; }
+  OdRxObjectPtr queryX(const OdRxClass* c) const override {
+    if (c == s_class) return OdRxObjectPtr(this);
+    return OdDbBlockReference::queryX(c);
+  }
+};
+OdRxClass* AppBlockReference::s_class = nullptr;
+
+TEST_F(DxfReader, ApplicationClassesAreMadeByTheirConstructor) {
+  AppBlockReference::s_class = newOdRxClass("AcIdBlockReference", OdDbBlockReference::desc(), &AppBlockReference::create,
+                                            27, 1, 1, "ACIDBLOCKREFERENCE", "AcIdViewObj");
+  std::string classes = "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nACIDBLOCKREFERENCE\n  2\nAcIdBlockReference\n"
+                        "  3\nAcIdViewObj\n 90\n1\n280\n0\n281\n1\n  0\nENDSEC\n";
+  std::string d = drawing2000("", kLayerTable,
+                              "  0\nACIDBLOCKREFERENCE\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n"
+                              "  2\n*Model_Space\n 10\n5\n 20\n6\n 30\n0\n 41\n2\n");
+  d.insert(d.find("  0\nSECTION\n  2\nTABLES"), classes);
+  OdDbDatabasePtr db = svcs_.readFile(write("app.dxf", d).c_str());
+  OdDbObjectPtr obj = db->getOdDbObjectId(OdDbHandle(0x30)).openObject();
+  ASSERT_TRUE(obj);
+  EXPECT_EQ(obj->isA(), AppBlockReference::s_class);
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(obj.get());
+  ASSERT_TRUE(ref);
+  EXPECT_DOUBLE_EQ(ref->position().x, 5.0);
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 2.0);
+  deleteOdRxClass(AppBlockReference::s_class);
+}
+
+}  // namespace
