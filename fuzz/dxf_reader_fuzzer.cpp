@@ -12,9 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static OdStaticRxObject<MyServices> svcs;
+  // Started once: a start registers every class, which would cost more than most reads.
+  static bool started = (odInitialize(&svcs), true);
+  (void)started;
   // A copy of exactly the input size, so that reading one byte too far is caught.
   std::vector<char> buf(data, data + size);
-  odInitialize(&svcs);
   for (bool recover : {false, true}) {
     OdDbAuditInfo audit;
     audit.setFixErrors(true);
@@ -30,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (recover) __builtin_trap();  // recovery always answers a database
     }
   }
-  odUninitialize();
   return 0;
 }

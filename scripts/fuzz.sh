@@ -4,7 +4,7 @@
 # A fuzzer's seed list is fuzz/<fuzzer>.seeds: shell globs relative to the corpus, one a line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:?build dir}
+build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-20}
 corpus=$(cd "$root/.." && pwd)/shared/corpus
 status=0

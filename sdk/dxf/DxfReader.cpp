@@ -871,43 +871,62 @@ void DatabaseReader::linkLayouts() {
 }
 
 void DatabaseReader::finish() {
-  // Entities whose owner was named by handle but is no block of this file.
-  for (const auto& [id, where] : orphans_) {
-    OdDbObjectPtr obj = id.openObject();
-    if (!obj) continue;
-    OdDbObjectId declared = obj->ownerId();
-    auto it = blockByStub_.find(declared.stub());
-    OdDbBlockTableRecord* owner = it != blockByStub_.end() ? it->second : nullptr;
-    if (!owner) {
-      ctx_.repair(where, "entity owned by a missing block", "model space");
-      owner = spaceRecord(false);
+  // Each step repairs what it can; in a recovering read a step that fails is reported and the
+  // next one still runs.
+  auto step = [&](const char* what, auto&& fn) {
+    if (!ctx_.recovering()) {
+      fn();
+      return;
     }
-    appendToBlock(owner, static_cast<OdDbEntity*>(obj.get()));
-  }
-  header_.resolveNames(*db_, ctx_);
-  resolveNames();
-  for (const std::string& app : regApps_) {
-    if (ctx_.findRecord(OdDbSymbolTableKind::kRegApp, app).isNull()) {
-      OdString name = ctx_.text(app);
-      if (db_->newRegApp(name) && db_->originalFileVersion() >= OdDb::vAC13)
+    try {
+      fn();
+    } catch (const OdError& e) {
+      ctx_.problem(0, std::string(what) + ": " + e.description().toUtf8(), "");
+    }
+  };
+  step("owners", [&] {
+    // Entities whose owner was named by handle but is no block of this file.
+    for (const auto& [id, where] : orphans_) {
+      OdDbObjectPtr obj = id.openObject();
+      if (!obj) continue;
+      auto it = blockByStub_.find(obj->ownerId().stub());
+      OdDbBlockTableRecord* owner = it != blockByStub_.end() ? it->second : nullptr;
+      if (!owner) {
+        ctx_.repair(where, "entity owned by a missing block", "model space");
+        owner = spaceRecord(false);
+      }
+      appendToBlock(owner, static_cast<OdDbEntity*>(obj.get()));
+    }
+  });
+  step("names", [&] {
+    header_.resolveNames(*db_, ctx_);
+    resolveNames();
+  });
+  step("spaces", [&] {
+    // Model and paper space: the file's, found by name.
+    if (OdDbSymbolTable* blocks = tableOf(kTables[0], false)) {
+      OdDbObjectId ms = blocks->getAt(OdDbBlockTableRecord::modelSpaceStr());
+      OdDbObjectId ps = blocks->getAt(OdDbBlockTableRecord::paperSpaceStr());
+      if (!ms.isNull()) db_->setModelSpaceId(ms);
+      if (!ps.isNull()) db_->setPaperSpaceId(ps);
+    }
+    linkLayouts();
+  });
+  step("standard objects", [&] {
+    int added = db_->addMissingStandardObjects();
+    // A file of release 2000 or later holds all of these itself; older ones never have layouts.
+    if (added > 0 && ctx_.recovering() && db_->originalFileVersion() >= OdDb::vAC15)
+      for (int i = 0; i < added; ++i) ctx_.problem(0, "standard object missing", "added");
+    resolveLateNames();
+  });
+  step("applications", [&] {
+    for (const std::string& app : regApps_) {
+      if (!ctx_.findRecord(OdDbSymbolTableKind::kRegApp, app).isNull()) continue;
+      if (db_->newRegApp(ctx_.text(app)) && db_->originalFileVersion() >= OdDb::vAC13)
         ctx_.repair(0, "extended data of unregistered application \"" + app.substr(0, 60) + "\"", "registered");
-      ctx_.rememberRecord(OdDbSymbolTableKind::kRegApp, app, OdDbObjectId());
     }
-  }
-  // Model and paper space: the file's, found by name.
-  if (OdDbSymbolTable* blocks = tableOf(kTables[0], false)) {
-    OdDbObjectId ms = blocks->getAt(OdDbBlockTableRecord::modelSpaceStr());
-    OdDbObjectId ps = blocks->getAt(OdDbBlockTableRecord::paperSpaceStr());
-    if (!ms.isNull()) db_->setModelSpaceId(ms);
-    if (!ps.isNull()) db_->setPaperSpaceId(ps);
-  }
-  linkLayouts();
-  int added = db_->addMissingStandardObjects();
-  resolveLateNames();
-  // A file of release 2000 or later holds all of these itself; older ones never have layouts.
-  if (added > 0 && ctx_.recovering() && db_->originalFileVersion() >= OdDb::vAC15)
-    for (int i = 0; i < added; ++i) ctx_.problem(0, "standard object missing", "added");
-  if (ctx_.recovering()) checkReferences();
+  });
+  if (ctx_.recovering()) step("references", [&] { checkReferences(); });
   if (header_.handseed > 0) db_->setHandseed(OdDbHandle(header_.handseed));
 }
 
