@@ -7,7 +7,7 @@ namespace dwg {
 namespace {
 
 bool hasSubEntities(const DwgRecord& r) {
-  const std::string& n = r.dxfName;
+  const std::string& n = r.recipeName;
   return n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH" ||
          n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
 }

@@ -559,7 +559,7 @@ private:
       }
     } else if (r.isEntity && r.links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
-      if (r.dxfName == "INSERT" || r.dxfName == "MINSERT" || r.dxfName == "ACAD_TABLE" || m_aliases.count(r.dxfName)) {
+      if (r.recipeName == "INSERT" || r.recipeName == "MINSERT" || r.recipeName == "ACAD_TABLE") {
         OdDbObjectPtr blk = open(r.links.blockRecord);
         if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
           btr->addBlockReferenceId(idOf(r.handle));

@@ -466,6 +466,7 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
       recipeName = alias->second;
   }
   if (DwgRecipe recipe = dwgRecipeFor(recipeName)) {
+    rec.recipeName = std::string(recipeName);
     DwgFieldReader fields(data, handles, rec);
     recipe(fields);
     rec.known = true;

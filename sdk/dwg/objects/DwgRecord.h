@@ -63,6 +63,8 @@ struct DwgRecord {
   std::uint64_t handle = 0;
   int type = 0;
   std::string dxfName;                  // "LINE", "LAYER", class name for types >= 500
+  std::string recipeName;               // the type whose field order was read (dxfName, or
+                                        // the known type an application class extends)
   bool isEntity = false;
   bool known = false;                   // a recipe decoded the type-specific fields
   std::uint64_t owner = 0;
