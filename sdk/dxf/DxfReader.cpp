@@ -9,6 +9,7 @@
 
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbBlockReference.h"
+#include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/db/OdDbTextEntities.h"
 #include "sdk/db/OdDbBlockTable.h"
 #include "sdk/db/OdDbClassSpec.h"
@@ -684,29 +685,6 @@ void DatabaseReader::appendToBlock(OdDbBlockTableRecord* block, OdDbEntity* enti
   block->appendEntityId(entity->objectId());
 }
 
-// DXF gives the centres of circles and arcs and the points of texts in the object coordinates
-// of their normal; the database keeps them in world coordinates.
-void placeInWorld(OdDbEntity* entity) {
-  auto planeToWorld = [](const OdGeVector3d& n, bool& needed) {
-    needed = !(n.x == 0.0 && n.y == 0.0 && n.z > 0.0);
-    return needed ? OdGeMatrix3d::planeToWorld(n) : OdGeMatrix3d();
-  };
-  bool needed = false;
-  if (auto* circle = dynamic_cast<OdDbCircle*>(entity)) {
-    OdGeMatrix3d m = planeToWorld(circle->normal(), needed);
-    if (needed) circle->setCenter(OdGePoint3d(circle->center()).transformBy(m));
-  } else if (auto* arc = dynamic_cast<OdDbArc*>(entity)) {
-    OdGeMatrix3d m = planeToWorld(arc->normal(), needed);
-    if (needed) arc->setCenter(OdGePoint3d(arc->center()).transformBy(m));
-  } else if (auto* text = dynamic_cast<OdDbText*>(entity)) {
-    OdGeMatrix3d m = planeToWorld(text->normal(), needed);
-    if (needed) {
-      text->setPosition(OdGePoint3d(text->position()).transformBy(m));
-      text->setAlignmentPoint(OdGePoint3d(text->alignmentPoint()).transformBy(m));
-    }
-  }
-}
-
 // Record names whose class depends on their flags or on the polyline they follow.
 bool dependsOnFlags(std::string_view type) {
   return equalsNoCase(type, "POLYLINE") || equalsNoCase(type, "VERTEX") ||
@@ -767,7 +745,7 @@ void DatabaseReader::readEntity(bool inBlocks) {
   parts.owner = OdDbObjectId();
   addToDatabase(entity, parts);
   readBody(entity, parts);
-  if (isAttrib) placeInWorld(entity);
+  if (isAttrib) oddbPlaceInWorld(entity);
 
   if (isVertex || isAttrib || isSeqend) {
     entity->setOwnerId(complex_->objectId());
@@ -799,7 +777,7 @@ void DatabaseReader::readEntity(bool inBlocks) {
   }
   if (owner) appendToBlock(owner, entity);
 
-  placeInWorld(entity);
+  oddbPlaceInWorld(entity);
   PolylineKind kind = opensComplex(type) ? complexKindOf(entity, rec_) : PolylineKind::kNone;
   if (kind != PolylineKind::kNone) {
     complex_ = OdDbEntityPtr(entity);

@@ -12,6 +12,7 @@
 #include "sdk/db/OdDbObjects.h"
 #include "sdk/db/OdDbPolylines.h"
 #include "sdk/db/OdDbSymbolTable.h"
+#include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/dwg/DwgFile.h"
 #include "sdk/dwg/objects/DwgCustomFields.h"
 #include "sdk/dwg/objects/DwgInFiler.h"
@@ -327,6 +328,9 @@ private:
       try {
         obj->dwgInFields(&filer);
         dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
+        // DWG, like DXF, gives some points in object coordinates.
+        if (auto* ent = dynamic_cast<OdDbEntity*>(obj.get()))
+          oddbPlaceInWorld(ent);
       } catch (const OdError& e) {
         problem(rec->handle, "fields of " + rec->dxfName + " could not be set", "object kept with defaults", false);
       }

@@ -1,0 +1,25 @@
+#include "sdk/db/OdDbWorldPlacement.h"
+
+#include "sdk/db/OdDbBasicCurves.h"
+#include "sdk/db/OdDbTextEntities.h"
+
+void oddbPlaceInWorld(OdDbEntity* entity) {
+  auto planeToWorld = [](const OdGeVector3d& n, bool& needed) {
+    needed = !(n.x == 0.0 && n.y == 0.0 && n.z > 0.0);
+    return needed ? OdGeMatrix3d::planeToWorld(n) : OdGeMatrix3d();
+  };
+  bool needed = false;
+  if (auto* circle = dynamic_cast<OdDbCircle*>(entity)) {
+    OdGeMatrix3d m = planeToWorld(circle->normal(), needed);
+    if (needed) circle->setCenter(OdGePoint3d(circle->center()).transformBy(m));
+  } else if (auto* arc = dynamic_cast<OdDbArc*>(entity)) {
+    OdGeMatrix3d m = planeToWorld(arc->normal(), needed);
+    if (needed) arc->setCenter(OdGePoint3d(arc->center()).transformBy(m));
+  } else if (auto* text = dynamic_cast<OdDbText*>(entity)) {
+    OdGeMatrix3d m = planeToWorld(text->normal(), needed);
+    if (needed) {
+      text->setPosition(OdGePoint3d(text->position()).transformBy(m));
+      text->setAlignmentPoint(OdGePoint3d(text->alignmentPoint()).transformBy(m));
+    }
+  }
+}
