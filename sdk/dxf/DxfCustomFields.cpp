@@ -258,6 +258,14 @@ std::string decodeSat(const std::vector<const Group*>& gs) {
 
 bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* field,
                      const std::vector<const Group*>& groups, const Group* body, std::size_t bodyCount) {
+  // The spots of light-weight polylines first: drawings hold many of them.
+  if (field->name[0] == 'n' && named(field, "numVerts")) return true;
+  if (field->name[0] == 'v' && named(field, "vertices")) {
+    if (auto* pl = dynamic_cast<OdDbPolyline*>(object)) {
+      readPolylineVertices(pl, groups);
+      return true;
+    }
+  }
   if (named(field, "proxyGraphics")) {
     if (auto* e = OdDbEntity::cast(object).get()) e->setProxyGraphics(chunks(groups, 310));
     return true;
@@ -321,12 +329,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
     }
     if (named(field, "fitPoints")) {
       eachPoint(groups, 11, [&](const OdGePoint3d& p) { spline->appendFitPoint(p); });
-      return true;
-    }
-  }
-  if (named(field, "vertices")) {
-    if (auto* pl = dynamic_cast<OdDbPolyline*>(object)) {
-      readPolylineVertices(pl, groups);
       return true;
     }
   }

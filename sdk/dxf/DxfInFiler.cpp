@@ -47,6 +47,9 @@ struct ClassPlan {
   }
   int segmentOf(std::string_view marker) const {
     for (std::size_t i = 0; i < segments.size(); ++i)
+      if (segments[i].marker == marker) return static_cast<int>(i);
+    // Writers keep the markers' case; a file that does not is still read.
+    for (std::size_t i = 0; i < segments.size(); ++i)
       if (segments[i].marker.size() == marker.size() &&
           strncasecmp(segments[i].marker.data(), marker.data(), marker.size()) == 0)
         return static_cast<int>(i);
@@ -194,8 +197,12 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
   int segment = -1;  // -1: no marker seen (R12) or an unknown one: look in every segment
   std::string_view unhandledMarker;
   std::string_view lastMarkerWritten;
-  std::vector<std::pair<const OdDbFieldSpec*, std::vector<const Group*>>> customs;
-  std::vector<const OdDbFieldSpec*> filledFields;
+  // Kept across objects so that their storage is reused.
+  auto& customs = customs_;
+  for (auto& c : customs) c.second.clear();
+  std::size_t customCount = 0;
+  auto& filledFields = filled_;
+  filledFields.clear();
   auto filled = [&](const OdDbFieldSpec* f) {
     for (const OdDbFieldSpec* x : filledFields)
       if (x == f) return true;
@@ -246,13 +253,15 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       continue;
     }
     if (f->kind == OdDbFieldKind::kCustom) {
-      auto it = customs.begin();
-      while (it != customs.end() && it->first != f) ++it;
-      if (it == customs.end()) {
-        customs.emplace_back(f, std::vector<const Group*>());
-        it = customs.end() - 1;
+      std::size_t k = 0;
+      while (k < customCount && customs[k].first != f) ++k;
+      if (k == customCount) {
+        if (customCount == customs.size()) customs.emplace_back();
+        customs[k].first = f;
+        customs[k].second.clear();
+        ++customCount;
       }
-      it->second.push_back(&g);
+      customs[k].second.push_back(&g);
       continue;
     }
     if (f->kind != OdDbFieldKind::kCustom && isPointKind(f->kind) && g.code != f->dxfCode) {
@@ -330,7 +339,8 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
     if (f->set) f->set(object, v);
     filledFields.push_back(f);
   }
-  for (auto& [field, list] : customs) {
+  for (std::size_t k = 0; k < customCount; ++k) {
+    const auto& [field, list] = customs[k];
     if (!readCustomField(ctx_, object, field, list, groups_, count_)) {
       for (const Group* g : list) keepUnhandled(*g, plainValue(*g));
     }

@@ -57,6 +57,8 @@ class DxfInFiler : public OdDbDxfFiler {
   OdGePoint3d readTriple(bool keepZ);
 
   ReadContext& ctx_;
+  std::vector<std::pair<const OdDbFieldSpec*, std::vector<const Group*>>> customs_;
+  std::vector<const OdDbFieldSpec*> filled_;
   const Group* groups_ = nullptr;
   std::size_t count_ = 0;
   std::size_t pos_ = 0;

@@ -685,17 +685,41 @@ void DatabaseReader::appendToBlock(OdDbBlockTableRecord* block, OdDbEntity* enti
   block->appendEntityId(entity->objectId());
 }
 
-// Record names whose class depends on their flags or on the polyline they follow.
-bool dependsOnFlags(std::string_view type) {
-  return equalsNoCase(type, "POLYLINE") || equalsNoCase(type, "VERTEX") ||
-         equalsNoCase(type, "DIMENSION") || equalsNoCase(type, "INSERT");
+// Whether an entity record may give points in object coordinates (circles, arcs, texts, and the
+// application's classes); lines, polylines and the like never do.
+bool mayHaveObjectPoints(std::string_view type) {
+  switch (type.size()) {
+    case 4: return !equalsNoCase(type, "LINE");
+    case 5: return !equalsNoCase(type, "MTEXT") && !equalsNoCase(type, "POINT");
+    case 6: return !equalsNoCase(type, "INSERT") && !equalsNoCase(type, "VERTEX");
+    case 7: return !equalsNoCase(type, "ELLIPSE");
+    case 8: return !equalsNoCase(type, "POLYLINE");
+    case 10: return !equalsNoCase(type, "LWPOLYLINE");
+    default: return true;
+  }
 }
 
+// Record names whose class depends on their flags or on the polyline they follow.
+bool dependsOnFlags(std::string_view type) {
+  switch (type.size()) {
+    case 6: return equalsNoCase(type, "VERTEX") || equalsNoCase(type, "INSERT");
+    case 8: return equalsNoCase(type, "POLYLINE");
+    case 9: return equalsNoCase(type, "DIMENSION");
+    default: return false;
+  }
+}
+
+// Whether sub-entities may follow the record: polylines, block references and the
+// application's classes derived from them; the common simple entities never.
 bool opensComplex(std::string_view type) {
-  return equalsNoCase(type, "POLYLINE") || equalsNoCase(type, "INSERT") ||
-         !(equalsNoCase(type, "LINE") || equalsNoCase(type, "CIRCLE") || equalsNoCase(type, "ARC") ||
-           equalsNoCase(type, "LWPOLYLINE") || equalsNoCase(type, "TEXT") || equalsNoCase(type, "MTEXT") ||
-           equalsNoCase(type, "POINT"));
+  switch (type.size()) {
+    case 3: return !equalsNoCase(type, "ARC");
+    case 4: return !equalsNoCase(type, "LINE") && !equalsNoCase(type, "TEXT");
+    case 5: return !equalsNoCase(type, "MTEXT") && !equalsNoCase(type, "POINT");
+    case 6: return !equalsNoCase(type, "CIRCLE");
+    case 10: return !equalsNoCase(type, "LWPOLYLINE");
+    default: return true;
+  }
 }
 
 OdRxClass* DatabaseReader::classFor(bool entity) {
@@ -716,9 +740,11 @@ void DatabaseReader::closeComplex() {
 
 void DatabaseReader::readEntity(bool inBlocks) {
   std::string_view type = rec_.type;
-  bool isVertex = equalsNoCase(type, "VERTEX");
-  bool isAttrib = equalsNoCase(type, "ATTRIB");
-  bool isSeqend = equalsNoCase(type, "SEQEND");
+  // Only records of six letters can be sub-entities.
+  const bool six = type.size() == 6;
+  bool isVertex = six && equalsNoCase(type, "VERTEX");
+  bool isAttrib = six && equalsNoCase(type, "ATTRIB");
+  bool isSeqend = six && equalsNoCase(type, "SEQEND");
   // Sub-entities follow their polyline or block reference up to SEQEND.
   if (complex_ && !isVertex && !isAttrib && !isSeqend) {
     ctx_.repair(rec_.where, "SEQEND missing before " + std::string(type.substr(0, 40)), "added");
@@ -777,7 +803,7 @@ void DatabaseReader::readEntity(bool inBlocks) {
   }
   if (owner) appendToBlock(owner, entity);
 
-  oddbPlaceInWorld(entity);
+  if (mayHaveObjectPoints(type)) oddbPlaceInWorld(entity);
   PolylineKind kind = opensComplex(type) ? complexKindOf(entity, rec_) : PolylineKind::kNone;
   if (kind != PolylineKind::kNone) {
     complex_ = OdDbEntityPtr(entity);

@@ -26,35 +26,39 @@ std::string_view trim(std::string_view s) {
 // how most files write their reals: the digits and the power of ten are both exact doubles, so
 // one division rounds correctly. Anything else goes to from_chars.
 bool parseSimpleDecimal(std::string_view s, double& out) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (s.empty() || s.size() > 24) return false;
   const char* p = s.data();
   const char* end = p + s.size();
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  std::uint64_t mantissa = 0;
-  int digits = 0, fraction = 0;
-  bool seenDigit = false, seenPoint = false;
-  for (; p < end; ++p) {
-    char c = *p;
-    if (c >= '0' && c <= '9') {
-      seenDigit = true;
-      if (mantissa == 0 && c == '0') {
-        if (seenPoint) ++fraction;
-        continue;  // leading zeros count for nothing
+  bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  std::uint64_t m = 0;
+  int significant = 0;
+  while (p < end && *p == '0') ++p;  // leading zeros count for nothing
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+    m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    ++significant;
+  }
+  int fraction = 0;
+  if (p < end && *p == '.') {
+    ++p;
+    if (m == 0)
+      while (p < end && *p == '0') {
+        ++p;
+        ++fraction;
       }
-      if (++digits > 16) return false;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      if (seenPoint) ++fraction;
-    } else if (c == '.' && !seenPoint) {
-      seenPoint = true;
-    } else {
-      return false;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+      m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      ++fraction;
+      ++significant;
     }
   }
-  if (!seenDigit || fraction > 22 || mantissa > (std::uint64_t{1} << 53)) return false;
-  double v = static_cast<double>(mantissa) / kPow10[fraction];
+  // At most 19 digits fit the integer; the division is exact only below 2^53 and 10^22.
+  if (p != end || significant > 19 || fraction > 22 || m > (std::uint64_t{1} << 53)) return false;
+  if (p == s.data() + (negative || s[0] == '+')) return false;  // no digits at all
+  double v = static_cast<double>(m) / kPow10[fraction];
   out = negative ? -v : v;
   return true;
 }
