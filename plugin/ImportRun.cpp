@@ -17,28 +17,9 @@
 #include "plugin/OdIdBlockReference.h"
 #include "plugin/StringConversion.h"
 #include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/services/MyServices.h"
 #include "sdk/services/OdDbAuditInfo.h"
 #include "sdk/services/OdRdFileBuf.h"
-
-#if __has_include("sdk/services/MyServices.h")
-#include "sdk/services/MyServices.h"
-#else
-#include "sdk/db/OdDbDatabase.h"
-// Until the drawing services are built: the SDK starts and stops, and no drawing can be
-// read, so every import is one of a file that cannot be opened.
-class MyServices : public OdRxSystemServices {
- public:
-  OdDbDatabasePtr readFile(const OdString&, bool, bool, int, const OdString&) {
-    throw OdError(eNotImplementedYet);
-  }
-  OdDbDatabasePtr recoverFile(OdStreamBuf*, OdDbAuditInfo*, const OdString&) {
-    throw OdError(eNotImplementedYet);
-  }
-  OdDbDatabasePtr createDatabase(bool defaults, OdDb::MeasurementValue measurement) {
-    return oddbCreateDatabase(defaults, measurement);
-  }
-};
-#endif
 
 namespace {
 

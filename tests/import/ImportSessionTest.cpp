@@ -134,6 +134,22 @@ TEST_F(ImportSessionTest, MissingFileImportsNothingAndStopsCleanly) {
   expectNothingLeftRegistered();
 }
 
+// A DWF whose importer cannot be made, and a file of no drawing type, read nothing: the
+// run only sets up and tears down, and there is no second attempt.
+TEST_F(ImportSessionTest, DwfWithoutImporterAndOtherFilesReadNothing) {
+  const std::string folder = qvtest::freshFolder("not-read");
+  for (const char* name : {"drawing.dwf", "drawing.sat"}) {
+    SCOPED_TRACE(name);
+    // Even a real drawing under such a name is not read.
+    qvtest::writeFile(folder + name, qvtest::readFile(qvtest::sampleDrawing()));
+    resetRecorder();
+    ImportSession((folder + name).c_str(), -1);
+    EXPECT_TRUE(recordedCalls().empty());
+    EXPECT_EQ(levelTableCount, 0);
+    expectNothingLeftRegistered();
+  }
+}
+
 TEST_F(ImportSessionTest, TwoImportsInARowRegisterAndRemoveEverythingTwice) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
