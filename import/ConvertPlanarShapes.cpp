@@ -23,7 +23,12 @@ void ConvertTraceEntity(OdDbEntity* entity, const ConversionCall&) {
   OdDbTracePtr trace = entity;
   HostXyz p[4];
   worldCorners(*trace, p);
-  for (int k = 0; k < 4; ++k) import_line(p[k], p[(k + 1) % 4], 0.0, 1);
+  // The corners run as the trace was drawn: the two at its start, then the two at its
+  // end, so the outline goes 0-1-3-2 (in corner order it would cross itself).
+  import_line(p[0], p[1], 0.0, 1);
+  import_line(p[1], p[3], 0.0, 1);
+  import_line(p[3], p[2], 0.0, 1);
+  import_line(p[2], p[0], 0.0, 1);
 }
 
 // The host solid draws its own outline.

@@ -331,6 +331,14 @@ TEST_F(Geometry, TracesSolidsAndFaces) {
   ConvertEntity(flipped.get(), 0);
   const double mirrored[3] = {-5, 0, 0};
   EXPECT_PT_NEAR(stored(ENT_LINE).at(0).geom.line.end, mirrored, 1e-12);
+  // A trace's outline goes round its corners (the drawing's corner order would cross it).
+  db_clear();
+  ConvertEntity(trace.get(), 0);
+  const std::vector<ent> outline = stored(ENT_LINE);
+  ASSERT_EQ(outline.size(), 4u);
+  double perimeter = 0;
+  for (const ent& l : outline) perimeter += dist3(l.geom.line.start, l.geom.line.end);
+  EXPECT_NEAR(perimeter, 16.0, 1e-12);  // the 5 x 3 rectangle
   // The face's first edge, as drawn.
   db_clear();
   ConvertEntity(face.get(), 0);
