@@ -1,0 +1,298 @@
+// Every DWG of the corpus that has a DXF twin (the same drawing saved both
+// ways: same name, same folder) must give the same drawing: the same layers,
+// layouts and entities of each type, and each entity (found by its handle)
+// the same described fields and common properties, to 1e-9 relative.
+// Where a twin differs because the DXF file itself lacks or adds something,
+// the table below says so.
+
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/dxf/DxfReader.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// What a DXF twin carries differently from its DWG: by file (corpus path
+// without extension, "*" for every pair) and what it concerns: "Class.field",
+// "Class" for all of a class's fields, or "layers" / "counts" for the census.
+struct KnownDifference {
+  const char* file;
+  const char* what;
+  const char* why;
+};
+
+const KnownDifference kKnown[] = {
+    {"*", "OdDbViewport.status", "DXF gives the stacking order the program had on screen; DWG does not store it"},
+    {"*", "OdDbViewport.number", "DXF numbers the viewports the program had opened; DWG does not store it"},
+    {"*", "OdDbText.alignmentPoint", "left-aligned text: DXF leaves out the alignment point it does not use"},
+    {"*", "OdDbShape.name", "DWG stores the shape number; the name is in the shape file"},
+    {"*", "OdDbOle2Frame", "DWG keeps the OLE frame's user type and corners inside the OLE data"},
+    {"*", "OdDbSurface.uIsolineDensity", "the surface's own fields after its modeler data are not read"},
+    {"*", "OdDbSurface.vIsolineDensity", "the surface's own fields after its modeler data are not read"},
+    {"*", "OdDbPdfReference", "underlay references are kept with their common properties only"},
+    {"*", "OdDbLight", "lights are kept with their common properties only"},
+    {"*", "OdDbMLeader", "multileaders are kept with their common properties and graphics only"},
+    {"2010/Leader", "OdDbLeader.hasHookLine", "the DXF writer adds the hook line (a flag and a vertex)"},
+    {"2010/Leader", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
+    {"2010/Leader", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},
+    {"2013/Leader", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
+    {"2013/Leader", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},
+    {"2018/Leader", "OdDbLeader", "the DXF twin was saved later: an extra layer holds the leader"},
+    {"2018/Leader", "layers", "the DXF twin was saved later with the extra layer \"0 @ 1\""},
+    {"example_2010", "OdDbTable.tableStyle", "from 2010 the table style is inside the table content, not read"},
+    {"example_2013", "OdDbTable.tableStyle", "from 2010 the table style is inside the table content, not read"},
+    {"example_2018", "OdDbTable.tableStyle", "from 2010 the table style is inside the table content, not read"},
+    {"example_2010", "OdDbTable.tableFlags", "from 2010 the table flags are inside the table content, not read"},
+    {"example_2013", "OdDbTable.tableFlags", "from 2010 the table flags are inside the table content, not read"},
+    {"example_2018", "OdDbTable.tableFlags", "from 2010 the table flags are inside the table content, not read"},
+    {"r14/Leader", "OdDbLeader.annoWidth", "the DXF twin's annotation box was measured anew when it was saved"},
+    {"example_2010", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
+    {"example_2010", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},
+    {"example_2013", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
+    {"example_2013", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},
+    {"example_2018", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
+    {"example_2018", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},
+    {"2000/PolyLine2D", "OdDbViewport.paperSpace", "the DXF twin's writer leaves out group 67"},
+    {"example_r13", "counts", "the R13 DXF twin has the newer entity kinds broken into lines, arcs and points"},
+    {"example_r13", "OdDbBlockReference.blockTableRecord", "the R13 DXF twin numbers its blocks anew"},
+    {"example_r14", "counts", "the R14 DXF twin has the newer entity kinds broken into pieces and one proxy"},
+    {"r14/Leader", "counts", "the R14 DXF twin keeps the multileader as a proxy"},
+    {"example_r13", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
+    {"example_r14", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
+    {"r14/Leader", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
+};
+
+// Where the DXF reader does not yet give what the DXF file holds; each entry
+// is to go when the reader is mended (the DWG side is checked against the file
+// by the field-order test and the entries' reasons).
+const KnownDifference kDxfReaderGaps[] = {
+    {"*", "OdDbEntity.linetype", "an entity without group 6 gets no BYLAYER linetype record"},
+    {"*", "OdDbText.textStyle", "a text without group 7 gets no STANDARD style"},
+    {"*", "OdDbMText.textStyle", "an MText without group 7 gets no STANDARD style"},
+    {"*", "OdDbWipeout", "the wipeout's own fields are not read"},
+    {"*", "OdDbFcf.text", "the ^J line breaks of the frame text are not decoded"},
+    {"2010/gh209_1", "OdDbAttributeDefinition.lockPosition", "the first 280 (the version) is taken for it"},
+    {"2000/entities-2d", "OdDbDimension.dimensionText", "the text \" \" is trimmed to empty"},
+    {"2000/entities-3d", "OdDbDimension.dimensionText", "the text \" \" is trimmed to empty"},
+    {"2004/Surface", "counts", "surfaces keep the name SURFACE instead of their record's"},
+};
+
+const char* knownDifference(const std::string& file, const std::string& what) {
+  std::vector<const KnownDifference*> all;
+  for (const KnownDifference& k : kKnown)
+    all.push_back(&k);
+  for (const KnownDifference& k : kDxfReaderGaps)
+    all.push_back(&k);
+  for (const KnownDifference* kp : all) {
+      const KnownDifference& k = *kp;
+      if (std::string(k.file) != "*" && file != k.file)
+        continue;
+      std::string w = k.what;
+      if (what == w || what.rfind(w + ".", 0) == 0)
+        return k.why;
+    }
+  return nullptr;
+}
+
+// One DXF twin was written with six decimals.
+double toleranceFor(const std::string& file) { return file == "2000/PolyLine2D" ? 1e-6 : 1e-9; }
+
+std::string narrow(const OdString& s) { return s.toUtf8(); }
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Entities of classes without a stand-in count by the name they came with.
+std::string typeKey(const OdDbObject* o) {
+  if (auto* p = dynamic_cast<const OdDbProxyEntity*>(o))
+    return "proxy " + narrow(p->originalDxfName());
+  if (auto* g = dynamic_cast<const OdDbGenericEntity*>(o))
+    return "proxy " + narrow(g->dxfName());
+  if (auto* s = dynamic_cast<const OdDbSurface*>(o))
+    return "surface " + narrow(s->dxfName());
+  return narrow(o->isA()->name());
+}
+
+struct Drawing {
+  std::set<std::string> layers, layouts;
+  std::map<std::string, int> entityCounts;
+  std::map<std::uint64_t, OdDbEntityPtr> entities;
+};
+
+Drawing drawingOf(OdDbDatabase& db) {
+  Drawing d;
+  OdDbObjectPtr layers = db.getLayerTableId().openObject();
+  if (auto* t = dynamic_cast<OdDbSymbolTable*>(layers.get()))
+    for (const OdDbObjectId& id : t->recordIds())
+      if (OdDbObjectPtr r = id.openObject(); auto* rec = dynamic_cast<OdDbSymbolTableRecord*>(r.get()))
+        d.layers.insert(upper(narrow(rec->getName())));
+  OdDbObjectPtr nod = db.getNamedObjectsDictionaryId().openObject();
+  if (auto* n = dynamic_cast<OdDbDictionary*>(nod.get())) {
+    OdDbObjectPtr layouts = n->getAt("ACAD_LAYOUT", OdDb::kForRead);
+    if (auto* l = dynamic_cast<OdDbDictionary*>(layouts.get()))
+      for (OdDbDictionaryIteratorPtr it = l->newIterator(); !it->done(); it->next())
+        d.layouts.insert(upper(narrow(it->name()))); // names are case-insensitive
+  }
+  OdDbObjectPtr blocks = db.getBlockTableId().openObject();
+  if (auto* t = dynamic_cast<OdDbSymbolTable*>(blocks.get()))
+    for (const OdDbObjectId& id : t->recordIds()) {
+      OdDbObjectPtr b = id.openObject();
+      auto* btr = dynamic_cast<OdDbBlockTableRecord*>(b.get());
+      if (!btr)
+        continue;
+      for (const OdDbObjectId& eid : btr->entityIds()) {
+        OdDbObjectPtr e = eid.openObject();
+        auto* ent = dynamic_cast<OdDbEntity*>(e.get());
+        if (!ent)
+          continue;
+        ++d.entityCounts[typeKey(ent)];
+        d.entities[eid.getHandle().value()] = OdDbEntityPtr(ent);
+      }
+    }
+  return d;
+}
+
+bool close(double a, double b, double tol) { return std::fabs(a - b) <= tol * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+bool sameValue(const OdDbFieldValue& a, const OdDbFieldValue& b, double tol) {
+  if (a.index() != b.index())
+    return false;
+  if (auto* x = std::get_if<double>(&a))
+    return close(*x, std::get<double>(b), tol);
+  if (auto* p = std::get_if<OdGePoint3d>(&a)) {
+    const OdGePoint3d& q = std::get<OdGePoint3d>(b);
+    return close(p->x, q.x, tol) && close(p->y, q.y, tol) && close(p->z, q.z, tol);
+  }
+  if (auto* p = std::get_if<OdGePoint2d>(&a)) {
+    const OdGePoint2d& q = std::get<OdGePoint2d>(b);
+    return close(p->x, q.x, tol) && close(p->y, q.y, tol);
+  }
+  if (auto* v = std::get_if<OdGeVector3d>(&a)) {
+    const OdGeVector3d& w = std::get<OdGeVector3d>(b);
+    return close(v->x, w.x, tol) && close(v->y, w.y, tol) && close(v->z, w.z, tol);
+  }
+  if (auto* id = std::get_if<OdDbObjectId>(&a))
+    return id->getHandle() == std::get<OdDbObjectId>(b).getHandle();
+  return a == b;
+}
+
+std::string show(const OdDbFieldValue& v) {
+  std::ostringstream s;
+  s.precision(17);
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, OdInt64> || std::is_same_v<T, double> || std::is_same_v<T, bool>)
+          s << x;
+        else if constexpr (std::is_same_v<T, OdString>)
+          s << '"' << narrow(x) << '"';
+        else if constexpr (std::is_same_v<T, OdGePoint3d> || std::is_same_v<T, OdGeVector3d>)
+          s << '(' << x.x << ',' << x.y << ',' << x.z << ')';
+        else if constexpr (std::is_same_v<T, OdGePoint2d>)
+          s << '(' << x.x << ',' << x.y << ')';
+        else if constexpr (std::is_same_v<T, OdDbObjectId>)
+          s << '#' << narrow(x.getHandle().ascii());
+        else
+          s << "...";
+      },
+      v);
+  return s.str();
+}
+
+// The fields the description gives for the entity's class, plus the common
+// entity properties.
+std::vector<std::string> differences(const std::string& file, const OdDbEntity& a, const OdDbEntity& b) {
+  std::vector<std::string> out;
+  std::string cls = narrow(a.isA()->name());
+  double tol = toleranceFor(file);
+  auto known = [&](const std::string& field) {
+    for (const OdRxClass* c = a.isA(); c; c = c->parent())
+      if (knownDifference(file, narrow(c->name()) + "." + field))
+        return true;
+    return false;
+  };
+  auto note = [&](const std::string& field, const std::string& va, const std::string& vb) {
+    if (!known(field))
+      out.push_back(cls + " " + narrow(a.handle().ascii()) + " " + field + ": DWG " + va + ", DXF " + vb);
+  };
+  if (a.layerId().getHandle() != b.layerId().getHandle())
+    note("layer", narrow(a.layerId().getHandle().ascii()), narrow(b.layerId().getHandle().ascii()));
+  if (a.color() != b.color())
+    note("color", std::to_string(a.color().color()), std::to_string(b.color().color()));
+  if (a.lineWeight() != b.lineWeight())
+    note("lineWeight", std::to_string(a.lineWeight()), std::to_string(b.lineWeight()));
+  if (!close(a.linetypeScale(), b.linetypeScale(), tol))
+    note("linetypeScale", std::to_string(a.linetypeScale()), std::to_string(b.linetypeScale()));
+  if (a.visibility() != b.visibility())
+    note("visibility", std::to_string(a.visibility()), std::to_string(b.visibility()));
+  const OdDbClassSpec* spec = oddbClassSpec(a.isA());
+  if (!spec)
+    return out;
+  for (const OdDbSubclassSpec* seg : spec->allSegments())
+    for (const OdDbFieldSpec& f : seg->fields) {
+      if (f.kind == OdDbFieldKind::kCustom || !f.get || f.hasFlag(OdDbFieldFlag::kReadOnly))
+        continue;
+      OdDbFieldValue va = f.get(&a), vb = f.get(&b);
+      if (!sameValue(va, vb, tol))
+        note(f.name, show(va), show(vb));
+    }
+  return out;
+}
+
+class DwgDxfPairs : public dwgotest::SdkTest {
+protected:
+  OdDbDatabasePtr readDxfFile(const std::filesystem::path& p) {
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(p);
+    dxf::ReadRequest req;
+    req.data = reinterpret_cast<const char*>(bytes.data());
+    req.size = bytes.size();
+    return dxf::readDxf(req);
+  }
+};
+
+TEST_F(DwgDxfPairs, TwinsGiveTheSameDrawing) {
+  REQUIRE_CORPUS();
+  int pairs = 0;
+  for (const std::string& name : dwgotest::corpusDwgFiles()) {
+    std::filesystem::path dxfPath = dwgotest::corpus(name);
+    dxfPath.replace_extension(".dxf");
+    if (!std::filesystem::exists(dxfPath))
+      continue;
+    std::string base = name.substr(0, name.size() - 4);
+    SCOPED_TRACE(base);
+    ++pairs;
+    OdDbDatabasePtr dwgDb = decode(dwgotest::readBytes(dwgotest::corpus(name)));
+    OdDbDatabasePtr dxfDb = readDxfFile(dxfPath);
+    ASSERT_FALSE(dxfDb.isNull());
+    Drawing w = drawingOf(*dwgDb), x = drawingOf(*dxfDb);
+    if (!knownDifference(base, "layers"))
+      EXPECT_EQ(w.layers, x.layers);
+    if (!knownDifference(base, "layouts"))
+      EXPECT_EQ(w.layouts, x.layouts);
+    if (!knownDifference(base, "counts"))
+      EXPECT_EQ(w.entityCounts, x.entityCounts);
+    std::vector<std::string> diffs;
+    for (const auto& [handle, ent] : w.entities) {
+      auto twin = x.entities.find(handle);
+      if (twin == x.entities.end() || twin->second->isA() != ent->isA())
+        continue; // counted above
+      for (const std::string& d : differences(base, *ent, *twin->second))
+        diffs.push_back(d);
+    }
+    std::ostringstream s;
+    for (std::size_t i = 0; i < diffs.size() && i < 20; ++i)
+      s << "\n  " << diffs[i];
+    EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << s.str();
+  }
+  EXPECT_GE(pairs, 30);
+}
+
+} // namespace
