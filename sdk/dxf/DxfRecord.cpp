@@ -21,12 +21,18 @@ bool RecordReader::next(Record& r) {
   r.where = g.where;
   r.offset = g.offset;
   r.groups.clear();
-  while (t_.next(g)) {
-    if (g.code == 0) {
-      t_.pushBack(g);
+  // Groups are read straight into the record's storage, which is reused from record to record.
+  for (;;) {
+    Group& next = r.groups.emplace_back();
+    if (!t_.next(next)) {
+      r.groups.pop_back();
       break;
     }
-    r.groups.push_back(g);
+    if (next.code == 0) {
+      t_.pushBack(next);
+      r.groups.pop_back();
+      break;
+    }
   }
   return true;
 }
