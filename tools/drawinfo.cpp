@@ -59,8 +59,14 @@ int main(int argc, char** argv) {
     census.auditFixed = audit.numFixes();
     std::string out = json ? censusJson(census) : censusText(census);
     std::fwrite(out.data(), 1, out.size(), stdout);
-    if (!json && recover)
-      for (const OdString& line : audit.messages()) std::fprintf(stdout, "  %s\n", line.toUtf8().c_str());
+    if (!json && recover) {
+      // The first findings say what kind of damage it is; the counts above say how much.
+      const std::size_t shown = 20;
+      const auto& lines = audit.messages();
+      for (std::size_t i = 0; i < lines.size() && i < shown; ++i)
+        std::fprintf(stdout, "  %s\n", lines[i].toUtf8().c_str());
+      if (lines.size() > shown) std::fprintf(stdout, "  ... %zu more\n", lines.size() - shown);
+    }
   } catch (const OdError& e) {
     std::fprintf(stderr, "drawinfo: %s: %s\n", path, e.description().toUtf8().c_str());
     if (!recover) std::fprintf(stderr, "drawinfo: a damaged drawing may open with --recover\n");

@@ -180,24 +180,36 @@ TEST_F(DxfReader, ValuesMatchTheFileText) {
 
 TEST_F(DxfReader, BinaryEqualsItsAsciiTwin) {
   if (!haveCorpus()) GTEST_SKIP() << "no corpus";
-  OdDbDatabasePtr ascii = svcs_.readFile(corpus("example_2000.dxf").c_str());
-  OdDbDatabasePtr binary = svcs_.readFile(corpus("example_2000.dxfb").c_str());
-  EXPECT_EQ(census(ascii.get(), ascii->getModelSpaceId()), census(binary.get(), binary->getModelSpaceId()));
-  EXPECT_EQ(census(ascii.get(), ascii->getPaperSpaceId()), census(binary.get(), binary->getPaperSpaceId()));
-  // Every line of the drawing, compared by handle.
-  int lines = 0;
-  for (const OdDbObjectId& id : ascii->allObjectIds()) {
-    OdDbLinePtr a = OdDbLine::cast(id.openObject().get());
-    if (!a) continue;
-    OdDbLinePtr b = byHandle<OdDbLine>(binary.get(), id.getHandle());
-    ASSERT_TRUE(b) << id.getHandle().ascii().toUtf8();
-    // ASCII files keep 16 significant digits, binary files all of them.
-    EXPECT_NEAR(a->startPoint().distanceTo(b->startPoint()), 0.0, 1e-9);
-    EXPECT_NEAR(a->endPoint().distanceTo(b->endPoint()), 0.0, 1e-9);
-    EXPECT_EQ(a->layer(), b->layer());
-    ++lines;
+  // The 2018 binary file holds part of its ASCII twin's drawing: what it holds must match.
+  struct Pair {
+    const char* ascii;
+    const char* binary;
+    bool whole;
+  } pairs[] = {{"example_2000.dxf", "example_2000.dxfb", true}, {"example_2018.dxf", "example_2018.dxfb", false}};
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.binary);
+    OdDbDatabasePtr ascii = svcs_.readFile(corpus(p.ascii).c_str());
+    OdDbDatabasePtr binary = svcs_.readFile(corpus(p.binary).c_str());
+    EXPECT_EQ(ascii->originalFileVersion(), binary->originalFileVersion());
+    if (p.whole) {
+      EXPECT_EQ(census(ascii.get(), ascii->getModelSpaceId()), census(binary.get(), binary->getModelSpaceId()));
+      EXPECT_EQ(census(ascii.get(), ascii->getPaperSpaceId()), census(binary.get(), binary->getPaperSpaceId()));
+    }
+    // Every line of the binary file, compared by handle.
+    int lines = 0;
+    for (const OdDbObjectId& id : binary->allObjectIds()) {
+      OdDbLinePtr b = OdDbLine::cast(id.openObject().get());
+      if (!b) continue;
+      OdDbLinePtr a = byHandle<OdDbLine>(ascii.get(), id.getHandle());
+      ASSERT_TRUE(a) << id.getHandle().ascii().toUtf8();
+      // ASCII files keep 16 significant digits, binary files all of them.
+      EXPECT_NEAR(a->startPoint().distanceTo(b->startPoint()), 0.0, 1e-9);
+      EXPECT_NEAR(a->endPoint().distanceTo(b->endPoint()), 0.0, 1e-9);
+      EXPECT_EQ(a->layer(), b->layer());
+      ++lines;
+    }
+    EXPECT_GT(lines, 10);
   }
-  EXPECT_GT(lines, 10);
 }
 
 TEST_F(DxfReader, DamagedFilesThrowWithPlaceAndRecover) {

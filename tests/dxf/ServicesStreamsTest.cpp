@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 #include <string>
 
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdRxDictionary.h"
 #include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/services/MyServices.h"
 #include "sdk/services/OdDbAuditInfo.h"
 #include "sdk/services/OdRdFileBuf.h"
 #include "sdk/services/OdWinNTCrypt.h"
@@ -119,6 +122,60 @@ TEST_F(ServicesStreams, CryptClassRegistration) {
   EXPECT_EQ(OdWinNTCrypt::desc(), nullptr);
   OdWinNTCrypt::rxInit();
   OdWinNTCrypt::rxUninit();
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingSink : OdProgressSink {
+  std::vector<std::string> events;
+  int lastDone = -1, limit = 0;
+  void progressStarted(const OdString& what) override { events.push_back("start " + what.toUtf8()); }
+  void progressMoved(int done, int lim) override {
+    EXPECT_GE(done, lastDone);  // progress never goes back
+    lastDone = done;
+    limit = lim;
+  }
+  void progressStopped() override { events.push_back("stop"); }
+};
+
+TEST(Services, NewDrawingsHaveTheDefaultObjects) {
+  MyServices svcs;
+  odInitialize(&svcs);
+  for (OdDb::MeasurementValue m : {OdDb::kEnglish, OdDb::kMetric}) {
+    OdDbDatabasePtr db = svcs.createDatabase(true, m);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->appServices(), &svcs);
+    EXPECT_EQ(db->getMEASUREMENT(), m);
+    EXPECT_FALSE(db->getLayerZeroId().isNull());
+    EXPECT_FALSE(db->getLinetypeByLayerId().isNull());
+    EXPECT_FALSE(db->getLinetypeByBlockId().isNull());
+    EXPECT_FALSE(db->getLinetypeContinuousId().isNull());
+    EXPECT_FALSE(db->getTextStyleStandardId().isNull());
+    EXPECT_FALSE(db->getModelSpaceId().isNull());
+    EXPECT_FALSE(db->getPaperSpaceId().isNull());
+    EXPECT_FALSE(db->getLayoutDictionaryId(false).isNull());
+  }
+  OdString password("x");
+  EXPECT_FALSE(svcs.getPassword("drawing.dwg", false, password));  // at once, no console
+  EXPECT_TRUE(password.isEmpty());
+  odUninitialize();
+}
+
+TEST(Services, ReadingReportsProgressToTheSink) {
+  if (!std::filesystem::is_directory(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  MyServices svcs;
+  RecordingSink sink;
+  svcs.setProgressSink(&sink);
+  odInitialize(&svcs);
+  OdDbDatabasePtr db = svcs.readFile((std::string(QV_CORPUS_DIR) + "/example_2000.dxf").c_str());
+  ASSERT_TRUE(db);
+  ASSERT_EQ(sink.events.size(), 2u);
+  EXPECT_EQ(sink.events[0].rfind("start Reading ", 0), 0u);
+  EXPECT_EQ(sink.events[1], "stop");
+  EXPECT_EQ(sink.lastDone, sink.limit);  // ends at its limit
+  odUninitialize();
 }
 
 }  // namespace
