@@ -62,6 +62,12 @@ const KnownDifference kKnown[] = {
     {"example_r13", "OdDbBlockReference.blockTableRecord", "the R13 DXF twin numbers its blocks anew"},
     {"example_r14", "counts", "the R14 DXF twin has the newer entity kinds broken into pieces and one proxy"},
     {"r14/Leader", "counts", "the R14 DXF twin keeps the multileader as a proxy"},
+    {"2004/material", "OdDbTextStyleTableRecord.fileName", "the DXF twin names the font file in lower case"},
+    {"example_2018", "OdDbBlockTableRecord.name", "the DXF twin numbers its anonymous blocks anew"},
+    {"example_r14", "OdDbBlockTableRecord.name", "the R14 DXF twin gives handle 1F to another block"},
+    {"example_r13", "OdDbBlockTableRecord.layout", "the R13 and R14 DXF twins give the layouts other handles"},
+    {"example_r14", "OdDbBlockTableRecord.layout", "the R13 and R14 DXF twins give the layouts other handles"},
+    {"r14/Leader", "OdDbBlockTableRecord.layout", "the R13 and R14 DXF twins give the layouts other handles"},
     {"example_r13", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
     {"example_r14", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
     {"r14/Leader", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
@@ -125,6 +131,7 @@ struct Drawing {
   std::set<std::string> layers, layouts;
   std::map<std::string, int> entityCounts;
   std::map<std::uint64_t, OdDbEntityPtr> entities;
+  std::map<std::uint64_t, OdDbObjectPtr> records; // of the tables the import reads
 };
 
 Drawing drawingOf(OdDbDatabase& db) {
@@ -141,6 +148,11 @@ Drawing drawingOf(OdDbDatabase& db) {
       for (OdDbDictionaryIteratorPtr it = l->newIterator(); !it->done(); it->next())
         d.layouts.insert(upper(narrow(it->name()))); // names are case-insensitive
   }
+  for (OdDbObjectId tableId : {db.getLayerTableId(), db.getTextStyleTableId(), db.getLinetypeTableId(),
+                               db.getDimStyleTableId(), db.getBlockTableId()})
+    if (OdDbObjectPtr t = tableId.openObject(); auto* table = dynamic_cast<OdDbSymbolTable*>(t.get()))
+      for (const OdDbObjectId& id : table->recordIds())
+        d.records[id.getHandle().value()] = id.openObject();
   OdDbObjectPtr blocks = db.getBlockTableId().openObject();
   if (auto* t = dynamic_cast<OdDbSymbolTable*>(blocks.get()))
     for (const OdDbObjectId& id : t->recordIds()) {
@@ -209,7 +221,7 @@ std::string show(const OdDbFieldValue& v) {
 
 // The fields the description gives for the entity's class, plus the common
 // entity properties.
-std::vector<std::string> differences(const std::string& file, const OdDbEntity& a, const OdDbEntity& b) {
+std::vector<std::string> differences(const std::string& file, const OdDbObject& a, const OdDbObject& b) {
   std::vector<std::string> out;
   std::string cls = narrow(a.isA()->name());
   double tol = toleranceFor(file);
@@ -223,16 +235,20 @@ std::vector<std::string> differences(const std::string& file, const OdDbEntity& 
     if (!known(field))
       out.push_back(cls + " " + narrow(a.handle().ascii()) + " " + field + ": DWG " + va + ", DXF " + vb);
   };
-  if (a.layerId().getHandle() != b.layerId().getHandle())
-    note("layer", narrow(a.layerId().getHandle().ascii()), narrow(b.layerId().getHandle().ascii()));
-  if (a.color() != b.color())
-    note("color", std::to_string(a.color().color()), std::to_string(b.color().color()));
-  if (a.lineWeight() != b.lineWeight())
-    note("lineWeight", std::to_string(a.lineWeight()), std::to_string(b.lineWeight()));
-  if (!close(a.linetypeScale(), b.linetypeScale(), tol))
-    note("linetypeScale", std::to_string(a.linetypeScale()), std::to_string(b.linetypeScale()));
-  if (a.visibility() != b.visibility())
-    note("visibility", std::to_string(a.visibility()), std::to_string(b.visibility()));
+  auto* ea = dynamic_cast<const OdDbEntity*>(&a);
+  auto* eb = dynamic_cast<const OdDbEntity*>(&b);
+  if (ea && eb) {
+    if (ea->layerId().getHandle() != eb->layerId().getHandle())
+      note("layer", narrow(ea->layerId().getHandle().ascii()), narrow(eb->layerId().getHandle().ascii()));
+    if (ea->color() != eb->color())
+      note("color", std::to_string(ea->color().color()), std::to_string(eb->color().color()));
+    if (ea->lineWeight() != eb->lineWeight())
+      note("lineWeight", std::to_string(ea->lineWeight()), std::to_string(eb->lineWeight()));
+    if (!close(ea->linetypeScale(), eb->linetypeScale(), tol))
+      note("linetypeScale", std::to_string(ea->linetypeScale()), std::to_string(eb->linetypeScale()));
+    if (ea->visibility() != eb->visibility())
+      note("visibility", std::to_string(ea->visibility()), std::to_string(eb->visibility()));
+  }
   const OdDbClassSpec* spec = oddbClassSpec(a.isA());
   if (!spec)
     return out;
@@ -285,6 +301,13 @@ TEST_F(DwgDxfPairs, TwinsGiveTheSameDrawing) {
       if (twin == x.entities.end() || twin->second->isA() != ent->isA())
         continue; // counted above
       for (const std::string& d : differences(base, *ent, *twin->second))
+        diffs.push_back(d);
+    }
+    for (const auto& [handle, rec] : w.records) {
+      auto twin = x.records.find(handle);
+      if (twin == x.records.end() || twin->second->isA() != rec->isA())
+        continue;
+      for (const std::string& d : differences(base, *rec, *twin->second))
         diffs.push_back(d);
     }
     std::ostringstream s;

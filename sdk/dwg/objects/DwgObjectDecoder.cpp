@@ -551,8 +551,14 @@ private:
     } else if (r.dxfName == "LAYOUT") {
       OdDbObjectPtr obj = open(r.handle);
       if (OdDbLayout* layout = obj.isNull() ? nullptr : dynamic_cast<OdDbLayout*>(obj.get()))
-        if (r.links.blockRecord)
+        if (r.links.blockRecord) {
           layout->setBlockTableRecordId(idOf(r.links.blockRecord));
+          // Before 2000 the block record does not name its layout.
+          OdDbObjectPtr blk = open(r.links.blockRecord);
+          if (auto* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
+            if (btr->getLayoutId().isNull())
+              btr->setLayoutId(obj->objectId());
+        }
     } else if (r.dxfName == "MLINE") {
       // DWG names the style by handle only.
       OdDbObjectPtr obj = open(r.handle);
