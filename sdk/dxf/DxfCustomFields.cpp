@@ -487,6 +487,19 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       return true;
     }
   }
+  if (named(field, "clipBoundary")) {
+    if (auto* image = dynamic_cast<OdDbRasterImage*>(object)) {
+      // 91 count, then the vertices in 14/24.
+      image->clearClipBoundary();
+      for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i]->code != 14) continue;
+        OdGePoint2d p(real(groups[i]), 0.0);
+        if (i + 1 < groups.size() && groups[i + 1]->code == 24) p.y = real(groups[++i]);
+        image->appendClipVertex(p);
+      }
+      return true;
+    }
+  }
   if (named(field, "data")) {
     if (auto* ole = dynamic_cast<OdDbOle2Frame*>(object)) {
       ole->setData(chunks(groups, 310));

@@ -248,6 +248,9 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
     }
     const OdDbFieldSpec* f =
         segment >= 0 ? plan.segments[segment].find(g.code, filled) : plan.findAny(g.code, filled);
+    // Some records carry only their own class's marker over fields the description gives to
+    // a base (a wipeout's image fields): the bases, nearest first, are asked next.
+    for (int base = segment - 1; !f && base >= 0; --base) f = plan.segments[base].find(g.code, filled);
     if (!f) {
       keepUnhandled(g, plainValue(g));
       continue;
