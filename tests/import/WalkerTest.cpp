@@ -7,6 +7,7 @@
 #include "sdk/db/OdDbAll.h"
 #include "import/DrawingWalker.h"
 #include "import/ExProtocolExtension.h"
+#include "import/host/InsertXformStack.h"
 #include "import/host/LevelTable.h"
 #include "plugin/ImportState.h"
 #include "plugin/OdIdBlockReference.h"
@@ -73,6 +74,18 @@ TEST_F(WalkerTest, LayoutsAreWalkedInTableOrderPastOrdinaryBlocks) {
   EXPECT_EQ(calls[1].inPaperSpace, 1);
   EXPECT_EQ(calls[2].id, secondLayout);
   EXPECT_EQ(calls[2].inPaperSpace, 0);
+}
+
+TEST_F(WalkerTest, ViewportReWalkShowsModelSpaceAsPaperSpaceAndStopsAtThePaperSpace) {
+  const OdDbObjectId model = addLine(db_->getModelSpaceId());
+  addLine(db_->getPaperSpaceId());
+  addLine(addBlock("*Paper_Space0"));
+  set_viewport_xform(0, 1.0, 1.0, 1.0, 0.0);
+  DrawingWalker().walkBlocks(db_.get(), 0);
+  clear_viewport_xform();
+  ASSERT_EQ(recordedCalls().size(), 1u);
+  EXPECT_EQ(recordedCalls()[0].id, model);
+  EXPECT_EQ(recordedCalls()[0].inPaperSpace, 1);
 }
 
 TEST_F(WalkerTest, ErasedEntitiesAreNotWalked) {
