@@ -90,8 +90,7 @@ bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint6
 bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc) {
   DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
   std::uint64_t handle = 0;
-  return env.valid && readOwnHandle(file, env, handle) && handle == loc.handle &&
-         dwgObjectCrcMatches(file.objectData, env);
+  return env.valid && readOwnHandle(file, env, handle) && handle == loc.handle;
 }
 
 std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
@@ -116,8 +115,7 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
         pos = env.dataStart + env.size + 2;
         continue;
       }
-      if (cost > crcBudget)
-        break;
+      if (cost > crcBudget) break;
       crcBudget -= cost;
     }
     ++pos;

@@ -68,7 +68,9 @@ void readDwgTemplateSection(const std::uint8_t* data, std::size_t size, DwgProbl
 std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
                                               std::uint64_t endOffset);
 
-// Whether the object at `loc` has a sound frame, CRC and the map's handle.
+// Whether the object at `loc` has a frame that fits and the map's handle. Its
+// CRC is left to the object decoder, which reports a mismatch and still uses
+// what decodes.
 bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc);
 
 }  // namespace dwg

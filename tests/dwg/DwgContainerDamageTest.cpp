@@ -13,6 +13,7 @@
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgContainers.h"
 #include "sdk/dwg/DwgCrc.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
 
 namespace fs = std::filesystem;
 using namespace dwg;
@@ -116,27 +117,43 @@ TEST(DwgContainerDamage, FlippedBytesAreReportedAndTheRestRead) {
   struct Case {
     const char* name;
     std::size_t offset;        // byte to flip
-    const char* problemWhere;  // the part that must be reported
+    const char* problemWhere;  // the part that must be reported; null: none
     std::size_t objectsLost;   // objects missing from the recovered map
   };
   // Header variables: locator 0; a byte inside its data (after sentinel and size).
   std::size_t headerData = rl(bytes, 0x19 + 1) + 16 + 4 + 10;
-  // An object in the middle of the map: a byte of its data.
+  // An object in the middle of the map: the last byte of its own handle, and a
+  // byte of its data further on.
   const DwgObjectLocation& victim = original.objectMap[original.objectMap.size() / 2];
-  std::size_t objectData = static_cast<std::size_t>(victim.offset) + 6;
+  DwgObjectEnvelope env =
+      readDwgObjectEnvelope(original.objectData, victim.offset, original.version);
+  DwgBitReader rd = dwgObjectReader(original.objectData, env, original.version, original.codePage);
+  rd.readObjectType();
+  rd.readRL();
+  rd.readH();
+  std::size_t handleByte = static_cast<std::size_t>((rd.position() - 1) / 8);
+  ASSERT_LT(handleByte + 4, env.dataStart + env.size);
   const Case cases[] = {
       {"header variables", headerData, "header variables", 0},
-      {"one object", objectData, "object map", 1},
+      // The map entry no longer matches and the CRC keeps the scan from taking it.
+      {"an object's handle", handleByte, "object map", 1},
+      // The frame and handle still match: the object stays, its CRC is the
+      // object decoder's to report.
+      {"an object's data", handleByte + 4, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> damaged = bytes;
-    damaged[c.offset] ^= 0x10;
+    damaged[c.offset] ^= 0xFF;
     DwgFile f;
     DwgContainerResult r =
         readDwgContainer(damaged.data(), damaged.size(), DwgReadMode::Recover, f);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(hasProblem(f, c.problemWhere));
+    if (c.problemWhere) {
+      EXPECT_TRUE(hasProblem(f, c.problemWhere));
+    } else {
+      EXPECT_TRUE(f.problems.empty());
+    }
     EXPECT_EQ(f.objectMap.size() + c.objectsLost, original.objectMap.size());
   }
 }

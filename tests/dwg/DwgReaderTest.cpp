@@ -6,6 +6,7 @@
 #include "CorpusFiles.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdRxSystemServices.h"
@@ -115,4 +116,22 @@ TEST_F(DwgReader, RecoveryIsCountedInTheAudit) {
   EXPECT_EQ(errorOf(bytes, &audit), eOk);
   EXPECT_GT(audit.numErrors(), 0);
   EXPECT_GT(audit.numFixes(), 0);
+}
+
+TEST_F(DwgReader, AnObjectWithABadCrcIsStillRead) {
+  REQUIRE_CORPUS();
+  std::vector<std::uint8_t> bytes = dwgtest::corpusFile("example_2000.dwg");
+  DwgFile file;
+  ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, file).ok);
+  // Spoil the CRC of an object in the middle of the map (R2000 objects lie in
+  // the file itself), leaving its data as it is.
+  const DwgObjectLocation& victim = file.objectMap[file.objectMap.size() / 2];
+  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, victim.offset, file.version);
+  bytes[env.dataStart + env.size] ^= 0xFF;
+  OdDbAuditInfo audit;
+  audit.setFixErrors(true);
+  OdDbDatabasePtr db = oddbCreateDatabase(false);
+  readDwgDatabase(bytes, *db, &audit);
+  EXPECT_GT(audit.numErrors(), 0);
+  EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(victim.handle)).isValid());
 }
