@@ -48,14 +48,20 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
     while (m_byHandle.count(h.value())) ++h;
   }
   OdDbStub* stub = nullptr;
-  auto it = m_byHandle.find(h.value());
-  if (it != m_byHandle.end()) {
+  // One look-up for both cases: readers add hundreds of thousands of objects.
+  auto [it, inserted] = m_byHandle.try_emplace(h.value(), nullptr);
+  if (!inserted) {
     stub = it->second;
     if (stub->object()) throw OdError(eDuplicateKey, OdString("Handle ") + h.ascii() + " is used twice");
   } else {
-    m_stubs.emplace_back(this, h);
+    try {
+      m_stubs.emplace_back(this, h);
+    } catch (...) {
+      m_byHandle.erase(it);
+      throw;
+    }
     stub = &m_stubs.back();
-    m_byHandle.emplace(h.value(), stub);
+    it->second = stub;
   }
   stub->setObject(object);
   object->m_id = OdDbObjectId(stub);

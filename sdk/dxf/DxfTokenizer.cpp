@@ -157,7 +157,19 @@ void Tokenizer::badNumber(const Group& g, std::string_view text) {
 
 std::string_view Tokenizer::readLine() {
   const char* start = data_ + pos_;
-  const void* nl = std::memchr(start, '\n', size_ - pos_);
+  // Most value lines are short: look at the first bytes directly before calling memchr.
+  const std::size_t left = size_ - pos_;
+  const std::size_t quick = left < 24 ? left : 24;
+  for (std::size_t i = 0; i < quick; ++i) {
+    if (start[i] == '\n') {
+      pos_ += i + 1;
+      ++line_;
+      std::size_t len = i;
+      if (len && start[len - 1] == '\r') --len;
+      return {start, len};
+    }
+  }
+  const void* nl = std::memchr(start, '\n', left);
   std::size_t len = nl ? static_cast<const char*>(nl) - start : size_ - pos_;
   pos_ += len + (nl ? 1 : 0);
   ++line_;
