@@ -11,6 +11,7 @@
 #include "sdk/dxf/DxfReader.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -65,6 +66,11 @@ const KnownDifference kKnown[] = {
     {"2004/material", "OdDbTextStyleTableRecord.fileName", "the DXF twin names the font file in lower case"},
     {"example_2018", "OdDbBlockTableRecord.name", "the DXF twin numbers its anonymous blocks anew"},
     {"example_r14", "OdDbBlockTableRecord.name", "the R14 DXF twin gives handle 1F to another block"},
+    {"example_*", "OdDbSpline.controlPoints", "a fit tolerance of 1: the DXF twin has the writer's approximating curve, DWG only the fit points (read as the curve through them)"},
+    {"example_*", "OdDbSpline.knots", "a fit tolerance of 1: the DXF twin has the writer's approximating curve, DWG only the fit points (read as the curve through them)"},
+    {"2000/PolyLine2D", "OdDb2dVertex.startWidth", "the DXF twin's writer leaves out vertex widths equal to the polyline's"},
+    {"2000/PolyLine2D", "OdDb2dVertex.endWidth", "the DXF twin's writer leaves out vertex widths equal to the polyline's"},
+    {"2010/Leader", "OdDbLeader.vertices", "the DXF writer adds the hook line (a flag and a vertex)"},
     {"example_r13", "OdDbBlockTableRecord.layout", "the R13 and R14 DXF twins give the layouts other handles"},
     {"example_r14", "OdDbBlockTableRecord.layout", "the R13 and R14 DXF twins give the layouts other handles"},
     {"r14/Leader", "OdDbBlockTableRecord.layout", "the R13 and R14 DXF twins give the layouts other handles"},
@@ -83,6 +89,7 @@ const KnownDifference kDxfReaderGaps[] = {
     {"*", "OdDbWipeout", "the wipeout's own fields are not read"},
     {"*", "OdDbFcf.text", "the ^J line breaks of the frame text are not decoded"},
     {"2010/gh209_1", "OdDbAttributeDefinition.lockPosition", "the first 280 (the version) is taken for it"},
+    {"2010/gh209_1", "OdDbAttribute.lockPosition", "the first 280 (the version) is taken for it"},
     {"2000/entities-2d", "OdDbDimension.dimensionText", "the text \" \" is trimmed to empty"},
     {"2000/entities-3d", "OdDbDimension.dimensionText", "the text \" \" is trimmed to empty"},
     {"2004/Surface", "counts", "surfaces keep the name SURFACE instead of their record's"},
@@ -96,7 +103,9 @@ const char* knownDifference(const std::string& file, const std::string& what) {
     all.push_back(&k);
   for (const KnownDifference* kp : all) {
       const KnownDifference& k = *kp;
-      if (std::string(k.file) != "*" && file != k.file)
+        std::string pattern = k.file;
+      if (pattern != "*" && file != pattern &&
+          !(pattern.back() == '*' && file.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
         continue;
       std::string w = k.what;
       if (what == w || what.rfind(w + ".", 0) == 0)
@@ -167,6 +176,15 @@ Drawing drawingOf(OdDbDatabase& db) {
           continue;
         ++d.entityCounts[typeKey(ent)];
         d.entities[eid.getHandle().value()] = OdDbEntityPtr(ent);
+        // Vertices and attributes are compared too, though not counted.
+        OdDbObjectIdArray subs;
+        if (auto* poly = dynamic_cast<OdDbPolylineBase*>(ent))
+          subs = poly->vertexIds();
+        else if (auto* ref = dynamic_cast<OdDbBlockReference*>(ent))
+          subs = ref->attributeIds();
+        for (const OdDbObjectId& sid : subs)
+          if (OdDbObjectPtr so = sid.openObject(); auto* sub = dynamic_cast<OdDbEntity*>(so.get()))
+            d.entities[sid.getHandle().value()] = OdDbEntityPtr(sub);
       }
     }
   return d;
@@ -219,13 +237,84 @@ std::string show(const OdDbFieldValue& v) {
   return s.str();
 }
 
+// The repeated spots the field descriptions leave to the classes: compared
+// through the classes' own queries.
+void repeatedGeometry(const OdDbEntity& a, const OdDbEntity& b, double tol,
+                      const std::function<void(const std::string&, const std::string&, const std::string&)>& note) {
+  auto points = [&](const char* what, const OdGePoint3dArray& pa, const OdGePoint3dArray& pb) {
+    if (pa.size() != pb.size()) {
+      note(what, std::to_string(pa.size()) + " points", std::to_string(pb.size()) + " points");
+      return;
+    }
+    for (unsigned i = 0; i < pa.size(); ++i)
+      if (!sameValue(OdDbFieldValue(pa[i]), OdDbFieldValue(pb[i]), tol)) {
+        note(std::string(what) + "[" + std::to_string(i) + "]", show(OdDbFieldValue(pa[i])), show(OdDbFieldValue(pb[i])));
+        return;
+      }
+  };
+  auto reals = [&](const char* what, const OdGeDoubleArray& da, const OdGeDoubleArray& db) {
+    OdGePoint3dArray pa, pb;
+    for (double v : da)
+      pa.append(OdGePoint3d(v, 0, 0));
+    for (double v : db)
+      pb.append(OdGePoint3d(v, 0, 0));
+    points(what, pa, pb);
+  };
+  if (auto* p = dynamic_cast<const OdDbPolyline*>(&a)) {
+    auto* q = static_cast<const OdDbPolyline*>(&b);
+    OdGePoint3dArray pa, pb;
+    OdGeDoubleArray ba, bb;
+    for (unsigned i = 0; i < p->numVerts(); ++i) {
+      OdGePoint2d v;
+      p->getPointAt(i, v);
+      pa.append(OdGePoint3d(v.x, v.y, 0));
+      ba.append(p->getBulgeAt(i));
+    }
+    for (unsigned i = 0; i < q->numVerts(); ++i) {
+      OdGePoint2d v;
+      q->getPointAt(i, v);
+      pb.append(OdGePoint3d(v.x, v.y, 0));
+      bb.append(q->getBulgeAt(i));
+    }
+    points("vertices", pa, pb);
+    reals("bulges", ba, bb);
+  } else if (auto* s = dynamic_cast<const OdDbSpline*>(&a)) {
+    auto* t = static_cast<const OdDbSpline*>(&b);
+    points("controlPoints", s->controlPoints(), t->controlPoints());
+    reals("knots", s->knots(), t->knots());
+    points("fitPoints", s->fitPoints(), t->fitPoints());
+  } else if (auto* l = dynamic_cast<const OdDbLeader*>(&a)) {
+    points("vertices", l->vertices(), static_cast<const OdDbLeader*>(&b)->vertices());
+  } else if (auto* h = dynamic_cast<const OdDbHatch*>(&a)) {
+    auto* k = static_cast<const OdDbHatch*>(&b);
+    if (h->numLoops() != k->numLoops()) {
+      note("loops", std::to_string(h->numLoops()), std::to_string(k->numLoops()));
+      return;
+    }
+    for (int i = 0; i < h->numLoops(); ++i) {
+      const OdDbHatchLoop &la = h->loopAt(i), &lb = k->loopAt(i);
+      OdGePoint3dArray pa, pb;
+      for (const OdGePoint2d& v : la.vertices)
+        pa.append(OdGePoint3d(v.x, v.y, 0));
+      for (const OdGePoint2d& v : lb.vertices)
+        pb.append(OdGePoint3d(v.x, v.y, 0));
+      for (const OdDbHatchEdge& e : la.edges)
+        pa.append(OdGePoint3d(e.start.x + e.center.x, e.start.y + e.center.y, e.end.x + e.radius));
+      for (const OdDbHatchEdge& e : lb.edges)
+        pb.append(OdGePoint3d(e.start.x + e.center.x, e.start.y + e.center.y, e.end.x + e.radius));
+      points("loop", pa, pb);
+    }
+  }
+}
+
 // The fields the description gives for the entity's class, plus the common
 // entity properties.
 std::vector<std::string> differences(const std::string& file, const OdDbObject& a, const OdDbObject& b) {
   std::vector<std::string> out;
   std::string cls = narrow(a.isA()->name());
   double tol = toleranceFor(file);
-  auto known = [&](const std::string& field) {
+  auto known = [&](std::string field) {
+    field = field.substr(0, field.find('[')); // an element of a repeated spot
     for (const OdRxClass* c = a.isA(); c; c = c->parent())
       if (knownDifference(file, narrow(c->name()) + "." + field))
         return true;
@@ -260,6 +349,8 @@ std::vector<std::string> differences(const std::string& file, const OdDbObject& 
       if (!sameValue(va, vb, tol))
         note(f.name, show(va), show(vb));
     }
+  if (ea && eb)
+    repeatedGeometry(*ea, *eb, tol, note);
   return out;
 }
 
