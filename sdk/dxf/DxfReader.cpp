@@ -99,6 +99,7 @@ class DatabaseReader {
       : req_(req), db_(db), ctx_(db, req.audit), tokenizer_(req.data, req.size), records_(tokenizer_),
         filer_(ctx_) {
     ctx_.tokenizer = &tokenizer_;
+    ctx_.version = OdDb::vAC09;  // until a header says otherwise
     tokenizer_.setLenient(ctx_.recovering());
     if (req.audit) {
       OdDbAuditInfo* audit = req.audit;
@@ -165,6 +166,7 @@ class DatabaseReader {
   OdDbEntityPtr complex_;
   PolylineKind complexKind_ = PolylineKind::kNone;
   std::vector<std::pair<OdDbObjectId, std::size_t>> orphans_;  // entities without a usable owner
+  bool headerSeen_ = false;
   std::vector<Group> bodyScratch_;
   std::unordered_map<std::string, OdRxClass*> entityClasses_, objectClasses_;
   std::vector<ReadContext::NameFixup> lateNames_;
@@ -299,6 +301,8 @@ void DatabaseReader::readRecord(std::string_view type) {
 }
 
 void DatabaseReader::finishRead(bool sawSection) {
+  // Small programs write entities without a header: such a file reads as release 12.
+  if (!headerSeen_) db_->setOriginalFileVersion(OdDb::vAC09);
   if (!sawSection) {
     if (!ctx_.recovering())
       throw OdError(eBadFileData, OdString((tokenizer_.describeCurrent() +
@@ -315,6 +319,7 @@ void DatabaseReader::finishRead(bool sawSection) {
 }
 
 void DatabaseReader::readHeader() {
+  headerSeen_ = true;
   header_.read(rec_, ctx_);
   ctx_.version = header_.version;
   db_->setOriginalFileVersion(header_.version);

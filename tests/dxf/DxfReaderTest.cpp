@@ -334,6 +334,14 @@ TEST_F(DxfReader, OldReleasesGetHandlesAndStructure) {
     for (const OdDbObjectId& v : pl->vertexIds()) EXPECT_TRUE(OdDb2dVertex::cast(v.openObject().get()));
   }
   EXPECT_TRUE(sawPolyline);
+
+  // Entities without any header or tables, as small programs write them: release 12, layer 0.
+  OdDbDatabasePtr bare = svcs_.readFile(
+      write("bare.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nCUT\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n").c_str());
+  EXPECT_EQ(bare->originalFileVersion(), OdDb::vAC09);
+  EXPECT_EQ(census(bare.get(), bare->getModelSpaceId())["LINE"], 1);
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(bare->getLayerTableId().openObject().get());
+  EXPECT_FALSE(layers->getAt("CUT").isNull());  // named by the line, so it exists
 }
 
 // An application class below the block reference, as a plug-in registers one.
