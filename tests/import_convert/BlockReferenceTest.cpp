@@ -4,6 +4,8 @@
 
 #include "ConvertFixture.h"
 #include "import/host/HostColors.h"
+#include "import/host/ViewMatrices.h"
+#include "plugin/OdIdBlockReference.h"
 
 namespace {
 
@@ -124,6 +126,57 @@ TEST_F(Blocks, LayoutBlocksAreNotExpanded) {
   for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
     ConvertEntity(it->entity().get(), 0);
   EXPECT_EQ(storedCount(ENT_LINE), 0u);
+}
+
+// An Inventor reference shows its block through the viewport it names: placed on paper
+// and clipped there, with the viewport's state gone afterwards. Met while model space is
+// already shown through another viewport, it leaves that viewport's state in force.
+TEST_F(Blocks, InventorReferenceThroughItsViewport) {
+  OdIdBlockReference::rxInit();
+  OdDbBlockTableRecordPtr peg = block("PEG", OdGePoint3d(0, 0, 0));
+  line(peg.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  line(peg.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(0, 80, 0));  // leaves the viewport
+  OdDbBlockTableRecordPtr paper = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setDatabaseDefaults(db.get());
+  viewport->setOn();
+  viewport->setCenterPoint(OdGePoint3d(50, 50, 0));
+  viewport->setWidth(100);
+  viewport->setHeight(100);
+  viewport->setViewHeight(100);
+  viewport->setViewCenter(OdGePoint2d(0, 0));
+  viewport->setViewTarget(OdGePoint3d(0, 0, 0));
+  viewport->setViewDirection(OdGeVector3d::kZAxis);
+  paper->appendOdDbEntity(viewport.get());
+
+  OdSmartPtr<OdIdBlockReference> ref = OdIdBlockReference::pseudoConstructor();
+  ref->setDatabaseDefaults(db.get());
+  ref->setBlockTableRecord(peg->objectId());
+  ref->setPosition(OdGePoint3d(5, 5, 0));
+  ref->viewportId = viewport->objectId();
+  modelSpace->appendOdDbEntity(ref.get());
+
+  ConvertEntity(ref.get(), 0);
+  EXPECT_EQ(in_viewport_xform(), 0);
+  EXPECT_EQ(clipWindow.on, 0);
+  EXPECT_EQ(get_in_paper_space(), 0);
+  std::vector<ent> lines = stored(ENT_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  const double start[3] = {55, 55, 0}, end[3] = {65, 55, 0};
+  EXPECT_PT_NEAR(lines[0].geom.line.start, start, 1e-9);
+  EXPECT_PT_NEAR(lines[0].geom.line.end, end, 1e-9);
+
+  db_clear();
+  set_viewport_xform(AddViewMatrix(OdGeMatrix3d()), 1, 1, 1, 0);
+  ConvertEntity(ref.get(), 0);
+  EXPECT_EQ(in_viewport_xform(), 1);
+  clear_viewport_xform();
+  lines = stored(ENT_LINE);
+  ASSERT_EQ(lines.size(), 2u);
+  const double outer[3] = {15, 5, 0};
+  EXPECT_PT_NEAR(lines[0].geom.line.end, outer, 1e-9);
+  ref = nullptr;
+  OdIdBlockReference::rxUninit();
 }
 
 }  // namespace
