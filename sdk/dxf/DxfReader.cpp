@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "sdk/db/OdDbBasicCurves.h"
@@ -170,7 +171,8 @@ class DatabaseReader {
   std::vector<Group> bodyScratch_;
   std::unordered_map<std::string, OdRxClass*> entityClasses_, objectClasses_;
   std::vector<ReadContext::NameFixup> lateNames_;
-  std::vector<std::string> regApps_;  // applications named by extended data
+  std::vector<std::string> regApps_;  // applications named by extended data, first use first
+  std::unordered_set<std::string> regAppsSeen_;
   bool sawEof_ = false;
   std::size_t syntaxErrors_ = 0;
   std::size_t lastProgress_ = 0;
@@ -479,7 +481,7 @@ void DatabaseReader::readExtendedData(OdDbObject* object, const RecordParts& par
     if (code == 1001) {
       std::string_view app = trimmed(g.text);
       rb->setString(ctx_.text(app));
-      if (std::find(regApps_.begin(), regApps_.end(), app) == regApps_.end()) regApps_.emplace_back(app);
+      if (regAppsSeen_.emplace(app).second) regApps_.emplace_back(app);
     } else if (code == 1005) {
       OdDbHandle h;
       std::string_view t = trimmed(g.text);
