@@ -20,17 +20,15 @@ bool hasHighSizeWord(const DwgFile& file) {
   return file.version >= DwgVersion::R2010 && file.maintenanceVersion > 3;
 }
 
-}  // namespace
-
-DwgSectionFrame readDwgSectionFrame(const std::uint8_t* bytes, std::size_t size,
-                                    const std::uint8_t (&begin)[16], const std::uint8_t (&end)[16],
-                                    const DwgFile& file) {
+DwgSectionFrame readFrame(const std::uint8_t* bytes, std::size_t size,
+                          const std::uint8_t (&begin)[16], const std::uint8_t (&end)[16],
+                          const DwgFile& file, bool highSizeWord) {
   DwgSectionFrame f;
   if (!bytes || size < 16 + 4 + 2) return f;
   f.sentinelOk = std::memcmp(bytes, begin, 16) == 0;
   std::uint64_t dataSize = rawRL(bytes + 16);
   std::size_t pos = 20;
-  if (hasHighSizeWord(file)) {
+  if (highSizeWord) {
     if (size < pos + 4) return f;
     pos += 4;  // the high half; sizes beyond 4 GB are not plausible here
   }
@@ -60,6 +58,22 @@ DwgSectionFrame readDwgSectionFrame(const std::uint8_t* bytes, std::size_t size,
   f.dataStart = pos;
   f.data.setPosition(std::uint64_t(pos) * 8);
   f.valid = true;
+  return f;
+}
+
+}  // namespace
+
+DwgSectionFrame readDwgSectionFrame(const std::uint8_t* bytes, std::size_t size,
+                                    const std::uint8_t (&begin)[16], const std::uint8_t (&end)[16],
+                                    const DwgFile& file) {
+  bool high = hasHighSizeWord(file);
+  DwgSectionFrame f = readFrame(bytes, size, begin, end, file, high);
+  // 2010 and 2013 writers differ on the high size word; when the expected
+  // layout does not check out, the other one may.
+  if (!f.crcOk && file.version >= DwgVersion::R2010 && file.version < DwgVersion::R2018) {
+    DwgSectionFrame other = readFrame(bytes, size, begin, end, file, !high);
+    if (other.valid && other.crcOk) return other;
+  }
   return f;
 }
 

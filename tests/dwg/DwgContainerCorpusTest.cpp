@@ -215,3 +215,22 @@ TEST(DwgContainerCorpus, ThumbnailsAsStored) {
     }
   }
 }
+
+TEST(DwgContainerCorpus, SectionFramesOfEitherHighSizeLayout) {
+  REQUIRE_CORPUS();
+  // 2010 and 2013 files carry the high size word of the header and classes
+  // sections only from some maintenance releases on; a file whose maintenance
+  // byte does not match its layout still reads.
+  for (const char* name : {"example_2010.dwg", "example_2013.dwg"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> bytes = readBytes(fs::path(QV_CORPUS_DIR) / name);
+    DwgFile original;
+    ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, original).ok);
+    bytes[0x0B] = 2;
+    DwgFile f;
+    DwgContainerResult r = readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, f);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(f.header.values.size(), original.header.values.size());
+    EXPECT_EQ(f.classes.size(), original.classes.size());
+  }
+}
