@@ -513,7 +513,10 @@ void linetype(OdDbLinetypeTableRecord& lt, const DwgRecord& r, const DwgIdOf& id
   }
 }
 
-OdResBufPtr resbufOf(const G& g, const DwgIdOf& idOf) {
+} // namespace
+
+OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
+  using G = DwgGroup;
   switch (g.kind) {
   case G::Kind::Text:
     return OdResBuf::newRb(g.code, OdString(g.s));
@@ -540,6 +543,8 @@ OdResBufPtr resbufOf(const G& g, const DwgIdOf& idOf) {
   return OdResBuf::newRb(g.code);
 }
 
+namespace {
+
 void xrecord(OdDbXrecord& x, const DwgRecord& r, const DwgIdOf& idOf) {
   OdResBufPtr head, tail;
   bool first = true;
@@ -551,7 +556,7 @@ void xrecord(OdDbXrecord& x, const DwgRecord& r, const DwgIdOf& idOf) {
       continue;
     }
     first = false;
-    OdResBufPtr rb = resbufOf(g, idOf);
+    OdResBufPtr rb = dwgResBufOf(g, idOf);
     if (head.isNull())
       head = tail = rb;
     else

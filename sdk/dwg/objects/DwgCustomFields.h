@@ -6,6 +6,7 @@
 
 #include "sdk/db/OdCmColor.h"
 #include "sdk/db/OdDbObject.h"
+#include "sdk/db/OdResBuf.h"
 #include "sdk/db/OdDbTypes.h"
 #include "sdk/dwg/DwgBitReader.h"
 #include "sdk/dwg/objects/DwgFieldApplier.h"
@@ -16,6 +17,10 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
                           const DwgIdOf& idOf);
 
 OdCmColor dwgColorOf(const DwgColor& c);
+
+// One filed group as a result-buffer item (extended data, xrecord data):
+// handles of pointer codes (330-369) as ids, other handles as handles.
+OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf);
 OdDb::LineWeight dwgLineWeightOfCode(int code);
 
 // A stand-in for an object or entity of a class the SDK does not have, keeping

@@ -1123,8 +1123,10 @@ void ole2frame(DwgFieldReader& f) {
     f.rc(73);
 }
 
+} // namespace
+
 // A proxy keeps its class id and the object ids it references.
-void proxyEntity(DwgFieldReader& f) {
+void dwgProxyRecipe(DwgFieldReader& f) {
   f.bl(91);
   if (f.since(V::R2000)) {
     if (f.since(V::R2018)) {
@@ -1138,6 +1140,8 @@ void proxyEntity(DwgFieldReader& f) {
   while (f.handlesLeft())
     f.record().links.extra.push_back(f.h());
 }
+
+namespace {
 
 constexpr DwgNamedRecipe kEntityRecipes[] = {
     {"TEXT", text},
@@ -1192,7 +1196,7 @@ constexpr DwgNamedRecipe kEntityRecipes[] = {
     {"HATCH", hatch},
     {"IMAGE", image},
     {"WIPEOUT", image},
-    {"ACAD_PROXY_ENTITY", proxyEntity},
+    {"ACAD_PROXY_ENTITY", dwgProxyRecipe},
     {"ACAD_TABLE", acadTable},
 };
 

@@ -606,36 +606,13 @@ private:
         }
         if (!appOk)
           continue;
-        switch (g.kind) {
-        case DwgGroup::Kind::Text:
-          append(OdResBuf::newRb(g.code, OdString(g.s)));
-          break;
-        case DwgGroup::Kind::Handle:
-          if (g.code == 1003) {
-            OdDbObjectPtr layer = open(static_cast<std::uint64_t>(g.i));
-            OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(layer.get());
-            append(OdResBuf::newRb(g.code, rec ? rec->getName() : OdString()));
-          } else {
-            append(OdResBuf::newRb(g.code, OdDbHandle(static_cast<OdUInt64>(g.i))));
-          }
-          break;
-        case DwgGroup::Kind::Point:
-          append(OdResBuf::newRb(g.code, OdGePoint3d(g.p.x, g.p.y, g.p.z)));
-          break;
-        case DwgGroup::Kind::Real:
-        case DwgGroup::Kind::Angle:
-          append(OdResBuf::newRb(g.code, g.p.x));
-          break;
-        case DwgGroup::Kind::Binary: {
-          OdBinaryData data;
-          for (std::uint8_t b : g.bin)
-            data.append(b);
-          append(OdResBuf::newRb(g.code, data));
-          break;
-        }
-        case DwgGroup::Kind::Int:
-          append(OdResBuf::newRb(g.code, static_cast<OdInt64>(g.i)));
-          break;
+        if (g.code == 1003 && g.kind == DwgGroup::Kind::Handle) {
+          // A layer item names the layer.
+          OdDbObjectPtr layer = open(static_cast<std::uint64_t>(g.i));
+          OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(layer.get());
+          append(OdResBuf::newRb(g.code, rec ? rec->getName() : OdString()));
+        } else {
+          append(dwgResBufOf(g, m_idOf));
         }
       }
       if (!head.isNull())

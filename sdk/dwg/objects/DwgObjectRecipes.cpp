@@ -750,21 +750,6 @@ void imageDef(DwgFieldReader& f) {
 
 void imageDefReactor(DwgFieldReader& f) { f.bl(90); }
 
-void proxyObject(DwgFieldReader& f) {
-  f.bl(91);
-  if (f.since(V::R2000)) {
-    if (f.since(V::R2018)) {
-      f.bl(71);
-      f.bl(97);
-    } else {
-      f.bl(95);
-    }
-    f.b(70);
-  }
-  while (f.handlesLeft())
-    f.record().links.extra.push_back(f.h());
-}
-
 constexpr DwgNamedRecipe kObjectRecipes[] = {
     {"BLOCK_CONTROL", blockControl},
     {"LAYER_CONTROL", plainControl},
@@ -798,7 +783,7 @@ constexpr DwgNamedRecipe kObjectRecipes[] = {
     {"SCALE", scale},
     {"IMAGEDEF", imageDef},
     {"IMAGEDEF_REACTOR", imageDefReactor},
-    {"ACAD_PROXY_OBJECT", proxyObject},
+    {"ACAD_PROXY_OBJECT", dwgProxyRecipe},
 };
 
 } // namespace

@@ -21,6 +21,9 @@ struct DwgNamedRecipe {
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
 
+// Proxy entities and proxy objects share their layout.
+void dwgProxyRecipe(DwgFieldReader& f);
+
 // The recipe for a DXF name; null when there is none.
 DwgRecipe dwgRecipeFor(std::string_view dxfName);
 
