@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -145,7 +146,12 @@ OdDbDatabasePtr ExHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditInf
   stream->rewind();
   OdUInt64 length = stream->length();
   bytes.resize(static_cast<std::size_t>(length));
-  if (length) stream->getBytes(bytes.data(), static_cast<OdUInt32>(length));
+  // Streams read at most 4 GB at a time.
+  for (OdUInt64 done = 0; done < length;) {
+    OdUInt32 chunk = static_cast<OdUInt32>(std::min<OdUInt64>(length - done, 1u << 30));
+    stream->getBytes(bytes.data() + done, chunk);
+    done += chunk;
+  }
   return readBytes(bytes.data(), bytes.size(), nullptr, stream->fileName(), audit, password);
 }
 
