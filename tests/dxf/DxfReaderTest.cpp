@@ -280,6 +280,14 @@ TEST_F(DxfReader, NonsenseIsAnErrorSayingWhere) {
     EXPECT_GT(audit.numErrors(), 0);
     EXPECT_FALSE(db->getLayerZeroId().isNull());  // a usable, empty drawing
   }
+  // Any stream recovers, not only files.
+  OdMemoryStreamPtr memory = OdMemoryStream::createNew();
+  std::string bare = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n";
+  memory->putBytes(bare.data(), static_cast<OdUInt32>(bare.size()));
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr fromMemory = svcs_.recoverFile(memory.get(), &audit);
+  ASSERT_TRUE(fromMemory);
+  EXPECT_EQ(census(fromMemory.get(), fromMemory->getModelSpaceId())["POINT"], 1);
   try {
     svcs_.readFile((dir_ + "missing.dxf").c_str());
     ADD_FAILURE();
