@@ -1,13 +1,13 @@
 // The whole database API in one include.
 #pragma once
 #include "sdk/db/OdDbBlockTable.h"
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbDimStyleTable.h"
 #include "sdk/db/OdDbEntities.h"
 #include "sdk/db/OdDbFiler.h"
-#include "sdk/db/OdDbHeaderSpec.h"
+#include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbHostAppServices.h"
 #include "sdk/db/OdDbLayerTable.h"
 #include "sdk/db/OdDbLayout.h"

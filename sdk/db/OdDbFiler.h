@@ -31,7 +31,7 @@ class OdDbDwgFiler : public OdDbFiler {
   OdRxClass* isA() const override;
 
   // Reads or writes the described fields of object as asClass (a class that has
-  // a field description; see OdDbClassSpec.h).
+  // a field description; see OdDbClassDescription.h).
   virtual OdResult readDescribedFields(OdDbObject* object, const OdRxClass* asClass) = 0;
   virtual void writeDescribedFields(const OdDbObject* object, const OdRxClass* asClass) = 0;
 

@@ -73,7 +73,7 @@ class OdDbObject : public OdRxObject {
 
   // Filing. The SDK's classes do not parse or format anything themselves: each
   // asks the filer to read or write the fields that the field description gives
-  // for the nearest described class (OdDbClassSpec.h). A class of the
+  // for the nearest described class (OdDbClassDescription.h). A class of the
   // application overrides these, calls its base class's, and then files its own
   // members through the filer's value operations.
   virtual OdResult dwgInFields(OdDbDwgFiler* filer);

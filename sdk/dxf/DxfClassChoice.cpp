@@ -6,7 +6,7 @@
 
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbBlockReference.h"
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbDimensions.h"
 #include "sdk/db/OdDbMeshes.h"
 #include "sdk/db/OdDbObjects.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/dxf/DxfReadContext.h"
 #include "sdk/dxf/DxfTokenizer.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbFiler.h"
 #include "sdk/dxf/DxfReadContext.h"
 #include "sdk/dxf/DxfRecord.h"

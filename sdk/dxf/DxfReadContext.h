@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dxf/DxfTokenizer.h"
 #include "sdk/services/OdDbAuditInfo.h"

@@ -13,7 +13,7 @@
 #include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/db/OdDbTextEntities.h"
 #include "sdk/db/OdDbBlockTable.h"
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbDimStyleTable.h"
 #include "sdk/db/OdDbHostAppServices.h"

@@ -4,7 +4,7 @@
 // Groups of repeated spots (kCustom fields) are collected for the class's own
 // operations; groups with no field are left out (they are DWG-only values).
 
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <functional>

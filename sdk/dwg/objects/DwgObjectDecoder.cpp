@@ -3,7 +3,7 @@
 #include "sdk/db/OdDbAll.h"
 #include "sdk/db/OdDbBlockReference.h"
 #include "sdk/db/OdDbBlockTable.h"
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbEntity.h"

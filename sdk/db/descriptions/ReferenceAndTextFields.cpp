@@ -1,7 +1,7 @@
 // Field descriptions: block references, text, attributes and tolerances.
 #include "sdk/db/OdDbBlockReference.h"
 #include "sdk/db/OdDbTextEntities.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 

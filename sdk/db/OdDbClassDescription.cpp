@@ -1,4 +1,4 @@
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 
 #include <cstring>
 #include <deque>

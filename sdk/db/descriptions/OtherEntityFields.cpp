@@ -3,7 +3,7 @@
 #include "sdk/db/OdDbModelerEntities.h"
 #include "sdk/db/OdDbOtherEntities.h"
 #include "sdk/db/OdDbProxy.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 

@@ -1,6 +1,6 @@
 // Shorthands for the description files in this folder.
 #pragma once
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 
 namespace qvspec {
 using Flag = OdUInt16;

@@ -1,6 +1,6 @@
 // Field descriptions: header variables with accessors of their own.
 #include "sdk/db/OdDbDatabase.h"
-#include "sdk/db/OdDbHeaderSpec.h"
+#include "sdk/db/OdDbHeaderDescription.h"
 
 #include <deque>
 #include <string>

@@ -129,7 +129,7 @@ const std::vector<const OdDbClassSpec*>& oddbAllClassSpecs();
 void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec);
 
 // ---------------------------------------------------------------------------
-// Building the tables (used by the description files under sdk/db/spec/).
+// Building the tables (used by the description files under sdk/db/descriptions/).
 // ---------------------------------------------------------------------------
 namespace qvfield {
 

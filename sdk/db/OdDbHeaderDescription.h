@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "sdk/db/OdDbClassSpec.h"
+#include "sdk/db/OdDbClassDescription.h"
 
 class OdDbDatabase;
 

@@ -1,6 +1,6 @@
 // Field descriptions: symbol tables and their records.
 #include "sdk/db/OdDbAll.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 

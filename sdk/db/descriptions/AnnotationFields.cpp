@@ -3,7 +3,7 @@
 #include "sdk/db/OdDbHatch.h"
 #include "sdk/db/OdDbLeader.h"
 #include "sdk/db/OdDbViewport.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 

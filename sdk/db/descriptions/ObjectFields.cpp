@@ -2,7 +2,7 @@
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbObjects.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 

@@ -8,9 +8,9 @@
 
 namespace {
 
-using FieldSpecTest = SdkRun;
+using FieldDescriptionTest = SdkRun;
 
-TEST_F(FieldSpecTest, FieldsReadAndWriteThroughTheirAccessors) {
+TEST_F(FieldDescriptionTest, FieldsReadAndWriteThroughTheirAccessors) {
   OdDbLinePtr line = OdDbLine::createObject();
   const OdDbClassSpec* spec = oddbClassSpec(line->isA());
   ASSERT_NE(spec, nullptr);
@@ -24,7 +24,7 @@ TEST_F(FieldSpecTest, FieldsReadAndWriteThroughTheirAccessors) {
   EXPECT_EQ(odFieldAsPoint3d(spec->field("endPoint")->get(line.get())), OdGePoint3d(4, 5, 6));
 }
 
-TEST_F(FieldSpecTest, SegmentsComeInFileOrderFromTheRootClass) {
+TEST_F(FieldDescriptionTest, SegmentsComeInFileOrderFromTheRootClass) {
   const OdDbClassSpec* arc = oddbClassSpecByDxfName("arc");
   ASSERT_NE(arc, nullptr);
   std::vector<std::string> markers;
@@ -32,7 +32,7 @@ TEST_F(FieldSpecTest, SegmentsComeInFileOrderFromTheRootClass) {
   EXPECT_EQ(markers, (std::vector<std::string>{"AcDbEntity", "AcDbCircle", "AcDbArc"}));
 }
 
-TEST_F(FieldSpecTest, GroupsWithoutMarkerFindTheirFieldInAnySegment) {
+TEST_F(FieldDescriptionTest, GroupsWithoutMarkerFindTheirFieldInAnySegment) {
   // R12 files carry no subclass markers.
   const OdDbClassSpec* arc = oddbClassSpecByDxfName("ARC");
   struct Row {
@@ -47,7 +47,7 @@ TEST_F(FieldSpecTest, GroupsWithoutMarkerFindTheirFieldInAnySegment) {
   EXPECT_EQ(arc->fieldForDxf("AcDbArc", 999), nullptr);
 }
 
-TEST_F(FieldSpecTest, ApplicationClassIsFiledAsItsNearestDescribedBase) {
+TEST_F(FieldDescriptionTest, ApplicationClassIsFiledAsItsNearestDescribedBase) {
   OdRxClass* custom = newOdRxClass("AcIdBlockReference", OdDbBlockReference::desc(), nullptr, 27, 1, 1,
                                    "ACIDBLOCKREFERENCE");
   const OdDbClassSpec* spec = oddbClassSpec(custom);
@@ -56,7 +56,7 @@ TEST_F(FieldSpecTest, ApplicationClassIsFiledAsItsNearestDescribedBase) {
   deleteOdRxClass(custom);
 }
 
-TEST_F(FieldSpecTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
+TEST_F(FieldDescriptionTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
   for (const OdDbClassSpec* spec : oddbAllClassSpecs()) {
     OdRxClass* cls = odrxFindClass(spec->className);
     ASSERT_NE(cls, nullptr) << spec->className;
@@ -69,7 +69,7 @@ TEST_F(FieldSpecTest, EveryDescribedClassIsARegisteredClassWithTheSameDxfName) {
   }
 }
 
-TEST_F(FieldSpecTest, FixedDwgTypesFindTheirClasses) {
+TEST_F(FieldDescriptionTest, FixedDwgTypesFindTheirClasses) {
   struct Row {
     int type;
     const char* className;
@@ -84,7 +84,7 @@ TEST_F(FieldSpecTest, FixedDwgTypesFindTheirClasses) {
   }
 }
 
-TEST_F(FieldSpecTest, HeaderVariablesWithAccessorsAreDescribed) {
+TEST_F(FieldDescriptionTest, HeaderVariablesWithAccessorsAreDescribed) {
   OdDbDatabasePtr db = oddbCreateDatabase();
   struct Row {
     const char* name;

@@ -1,6 +1,6 @@
 // Field descriptions: the entity base and the basic curves.
 #include "sdk/db/OdDbBasicCurves.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 

@@ -4,7 +4,7 @@
 #include "sdk/db/OdDbPlanarEntities.h"
 #include "sdk/db/OdDbPolylines.h"
 #include "sdk/db/OdDbSpline.h"
-#include "sdk/db/spec/SpecCommon.h"
+#include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
 
