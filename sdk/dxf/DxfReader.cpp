@@ -136,6 +136,7 @@ class DatabaseReader {
   OdDbSymbolTable* tableOf(const TableInfo& info, bool create);
   OdDbBlockTableRecord* blockRecordForName(std::string_view rawName, OdDbObjectId ownerHint);
   OdDbBlockTableRecord* spaceRecord(bool paper);
+  OdDbBlockTableRecord* entitySpace(OdDbEntity* entity, OdDbBlockTableRecord* declared);
   void appendToBlock(OdDbBlockTableRecord* block, OdDbEntity* entity);
   void closeComplex();
   OdRxClass* classFor(bool entity);
@@ -687,6 +688,29 @@ OdDbBlockTableRecord* DatabaseReader::spaceRecord(bool paper) {
   return btr;
 }
 
+bool isSpaceName(const OdString& name) {
+  std::string n = name.toUtf8();
+  return equalsNoCase(n, "*Model_Space") ||
+         (n.size() >= 12 && equalsNoCase(std::string_view(n).substr(0, 12), "*Paper_Space"));
+}
+
+// The block of an entity of the ENTITIES section: model space, or paper space for group 67 = 1.
+// Some writers give the space record another name (an anonymous "*U" whose true name is in
+// extended data); the record such entities name as their owner is then the space itself.
+OdDbBlockTableRecord* DatabaseReader::entitySpace(OdDbEntity* entity, OdDbBlockTableRecord* declared) {
+  if (declared && (declared == modelSpace_.get() || declared == paperSpace_.get() || isSpaceName(declared->getName())))
+    return declared;
+  const bool paper = entity->isInPaperSpace();
+  OdDbBlockTableRecordPtr& slot = paper ? paperSpace_ : modelSpace_;
+  const OdString standardName = paper ? OdDbBlockTableRecord::paperSpaceStr() : OdDbBlockTableRecord::modelSpaceStr();
+  if (slot || !declared || !ctx_.findRecord(OdDbSymbolTableKind::kBlock, standardName.toUtf8()).isNull())
+    return spaceRecord(paper);
+  declared->setName(standardName);
+  ctx_.rememberRecordName(OdDbSymbolTableKind::kBlock, standardName, declared->objectId());
+  slot = OdDbBlockTableRecordPtr(declared);
+  return declared;
+}
+
 void DatabaseReader::appendToBlock(OdDbBlockTableRecord* block, OdDbEntity* entity) {
   entity->setOwnerId(block->objectId());
   block->appendEntityId(entity->objectId());
@@ -803,7 +827,7 @@ void DatabaseReader::readEntity(bool inBlocks) {
     }
   } else if (!declaredOwner.isNull()) {
     auto it = blockByStub_.find(declaredOwner.stub());
-    if (it != blockByStub_.end()) owner = it->second;
+    if (it != blockByStub_.end()) owner = entitySpace(entity, it->second);
     else orphans_.emplace_back(entity->objectId(), rec_.where);
   } else {
     owner = spaceRecord(entity->isInPaperSpace());
@@ -930,8 +954,10 @@ void DatabaseReader::finish() {
       auto it = blockByStub_.find(obj->ownerId().stub());
       OdDbBlockTableRecord* owner = it != blockByStub_.end() ? it->second : nullptr;
       if (!owner) {
-        ctx_.repair(where, "entity owned by a missing block", "model space");
-        owner = spaceRecord(false);
+        ctx_.repair(where, "entity owned by a missing block", "its space");
+        owner = spaceRecord(static_cast<OdDbEntity*>(obj.get())->isInPaperSpace());
+      } else {
+        owner = entitySpace(static_cast<OdDbEntity*>(obj.get()), owner);
       }
       appendToBlock(owner, static_cast<OdDbEntity*>(obj.get()));
     }
@@ -943,8 +969,8 @@ void DatabaseReader::finish() {
   step("spaces", [&] {
     // Model and paper space: the file's, found by name.
     if (OdDbSymbolTable* blocks = tableOf(kTables[0], false)) {
-      OdDbObjectId ms = blocks->getAt(OdDbBlockTableRecord::modelSpaceStr());
-      OdDbObjectId ps = blocks->getAt(OdDbBlockTableRecord::paperSpaceStr());
+      OdDbObjectId ms = modelSpace_ ? modelSpace_->objectId() : blocks->getAt(OdDbBlockTableRecord::modelSpaceStr());
+      OdDbObjectId ps = paperSpace_ ? paperSpace_->objectId() : blocks->getAt(OdDbBlockTableRecord::paperSpaceStr());
       if (!ms.isNull()) db_->setModelSpaceId(ms);
       if (!ps.isNull()) db_->setPaperSpaceId(ps);
     }

@@ -386,3 +386,47 @@ TEST_F(DxfReader, ApplicationClassesAreMadeByTheirConstructor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entities of the ENTITIES section belong to model space (paper space with group 67 = 1),
+// whatever name the file gives the space record that owns them.
+TEST_F(DxfReader, EntitiesSectionFillsModelSpaceWhateverItsRecordIsCalled) {
+  const std::string blockRecords =
+      "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n 70\n2\n"
+      "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*U\n"
+      "1001\nACDBDYNAMICBLOCKTRUENAME2\n1000\n*MODEL_SPACE\n"
+      "  0\nBLOCK_RECORD\n  5\n55\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*PAPER_SPACE\n"
+      "  0\nENDTAB\n";
+  const std::string line = "100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n";
+  OdDbDatabasePtr db = svcs_.readFile(
+      write("anonymous_space.dxf",
+            drawing2000("", std::string(kLayerTable) + blockRecords,
+                        "  0\nLINE\n  5\n30\n330\n1F\n" + line + "  0\nLINE\n  5\n31\n330\n1F\n" + line +
+                            "  0\nLINE\n  5\n32\n330\n55\n 67\n1\n" + line))
+          .c_str());
+  EXPECT_EQ(db->getModelSpaceId().getHandle(), OdDbHandle(0x1F));
+  EXPECT_EQ(census(db.get(), db->getModelSpaceId())["LINE"], 2);
+  EXPECT_EQ(census(db.get(), db->getPaperSpaceId())["LINE"], 1);
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject().get());
+  EXPECT_EQ(model->getName(), OdDbBlockTableRecord::modelSpaceStr());
+  // One Model layout, on that record.
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject().get());
+  ASSERT_TRUE(layouts);
+  int modelLayouts = 0;
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject().get());
+    if (layout && layout->getBlockTableRecordId() == db->getModelSpaceId()) ++modelLayouts;
+  }
+  EXPECT_EQ(modelLayouts, 1);
+
+  // A corpus file written that way: its model space holds what the drawing's model space does.
+  if (!haveCorpus()) return;
+  OdDbDatabasePtr r14 = svcs_.readFile(corpus("example_r14.dxf").c_str());
+  auto counts = census(r14.get(), r14->getModelSpaceId());
+  EXPECT_EQ(counts["LINE"], 8);
+  EXPECT_EQ(counts["LWPOLYLINE"], 11);
+  EXPECT_EQ(counts["DIMENSION"], 9);
+}
+
+}  // namespace
