@@ -74,6 +74,7 @@ class Container2004 {
   bool readSectionMap();
   const SectionInfo* section(std::string_view name) const;
   void readPreview();
+  void readDataStore();
   // Recovery when the page or section map is lost (a file cut short loses both):
   // finds the data pages by their headers and tells the sections by content.
   bool rebuildMapsFromPages();
@@ -436,7 +437,17 @@ bool Container2004::read() {
     if (assemble(*tmpl, bytes)) readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
   }
   readPreview();
+  readDataStore();
   return true;
+}
+
+void Container2004::readDataStore() {
+  const SectionInfo* store = section("AcDb:AcDsPrototype_1b");
+  if (!store || store->pages.empty()) return;
+  // Only the bodies of modeler entities depend on it: damage here is reported
+  // and costs those bodies, never the drawing.
+  DwgProblems lenient(m_file, DwgReadMode::Recover);
+  if (!assemble(*store, m_file.dataStore, lenient)) m_file.dataStore.clear();
 }
 
 }  // namespace

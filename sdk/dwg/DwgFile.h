@@ -131,6 +131,11 @@ struct DwgFile {
 
   DwgThumbnail thumbnail;
 
+  // 2013 and later: the AcDb:AcDsPrototype_1b data-store section as stored
+  // (the modeler bodies of solids, regions and surfaces live there); empty
+  // when the file has none or it could not be assembled.
+  std::vector<std::uint8_t> dataStore;
+
   // MEASUREMENT from the template section (0 imperial, 1 metric); -1 if absent.
   int measurement = -1;
 

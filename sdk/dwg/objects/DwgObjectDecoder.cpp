@@ -13,6 +13,7 @@
 #include "sdk/db/OdDbPolylines.h"
 #include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/dwg/DwgDataStore.h"
 #include "sdk/dwg/DwgFile.h"
 #include "sdk/dwg/objects/DwgCustomFields.h"
 #include "sdk/dwg/objects/DwgInFiler.h"
@@ -185,6 +186,7 @@ public:
       decodeOne(loc);
     link();
     applyExtendedData();
+    attachStoredBodies();
   }
 
 private:
@@ -203,6 +205,36 @@ private:
     }
     m_audit->printError(OdString("DWG object ") + hexOf(handle), narrowToOd(what), "readable object",
                         done ? OdString(done) : OdString());
+  }
+
+  // From 2013 most modeler entities keep their body in the data store, under
+  // their handle, instead of in their own record.
+  void attachStoredBodies() {
+    if (m_file.dataStore.empty())
+      return;
+    std::vector<DwgDataStoreRecord> records;
+    std::string error;
+    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error))
+      problem(0, "data store: " + error, "bodies read before the fault kept", false);
+    for (DwgDataStoreRecord& rec : records) {
+      OdDbObjectPtr obj = open(rec.handle);
+      auto* body = obj.isNull() ? nullptr : dynamic_cast<OdDbModelerData*>(obj.get());
+      if (!body || !body->isNull())
+        continue; // previews and other data of other objects; bodies of their own win
+      std::string data(rec.data.begin(), rec.data.end());
+      if (isModelerBinary(data))
+        body->setSatData(data, true);
+      else if (isModelerText(data))
+        body->setSatData(data, false);
+    }
+  }
+
+  static bool isModelerBinary(const std::string& d) {
+    return d.rfind("ACIS BinaryFile", 0) == 0 || d.rfind("ASM BinaryFile", 0) == 0;
+  }
+  static bool isModelerText(const std::string& d) {
+    return !d.empty() && d[0] >= '1' && d[0] <= '9' &&
+           (d.find("End-of-ACIS-data") != std::string::npos || d.find("End-of-ASM-data") != std::string::npos);
   }
 
   // Classes of the application that extend a type with a recipe read that

@@ -1,0 +1,134 @@
+// From 2013 the bodies of solids and regions are kept in the data-store
+// section under the entity's handle; they must reach the entities, the same
+// bytes the DXF twin carries in its ACDSDATA section.
+
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
+
+#include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/dwg/DwgDataStore.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+// The ASM_Data records of a DXF file's ACDSDATA section, by entity handle.
+std::map<std::uint64_t, std::string> dxfBodies(const std::filesystem::path& p) {
+  std::map<std::uint64_t, std::string> out;
+  std::ifstream in(p);
+  std::string code, value;
+  auto trim = [](std::string& s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    std::size_t b = s.find_first_not_of(' ');
+    s.erase(0, b == std::string::npos ? s.size() : b);
+  };
+  std::uint64_t handle = 0;
+  std::string* body = nullptr;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    trim(code);
+    trim(value);
+    if (code == "0") {
+      handle = 0;
+      body = nullptr;
+    } else if (code == "320") {
+      handle = std::stoull(value, nullptr, 16);
+    } else if (code == "2" && value == "ASM_Data" && handle) {
+      body = &out[handle];
+    } else if (code == "310" && body) {
+      for (std::size_t i = 0; i + 1 < value.size(); i += 2)
+        body->push_back(static_cast<char>(std::stoi(value.substr(i, 2), nullptr, 16)));
+    } else if (code != "94" && code != "280") {
+      body = nullptr;
+    }
+  }
+  return out;
+}
+
+class DwgDataStore : public dwgotest::SdkTest {};
+
+TEST_F(DwgDataStore, BodiesReachTheirEntitiesAsTheDxfTwinHasThem) {
+  REQUIRE_CORPUS();
+  struct Case {
+    const char* file;
+    std::uint64_t handle;
+    const char* signature;
+    // The modeler renumbered some vertex use counts when the 2018 DXF twin
+    // was saved: those bodies match in layout and size only.
+    bool sameBytes;
+  };
+  const Case cases[] = {
+      {"example_2013", 0x176, "ACIS BinaryFile", true}, // region
+      {"example_2013", 0x2E1, "ACIS BinaryFile", true}, // solid
+      {"example_2013", 0x37D, "ACIS BinaryFile", true}, // region
+      {"example_2018", 0x176, "ASM BinaryFile4", true},
+      {"example_2018", 0x2E1, "ASM BinaryFile4", false},
+      {"example_2018", 0x37D, "ASM BinaryFile4", false},
+  };
+  std::map<std::string, OdDbDatabasePtr> dbs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + OdDbHandle(c.handle).ascii().toUtf8());
+    OdDbDatabasePtr& db = dbs[c.file];
+    if (db.isNull())
+      db = decode(dwgotest::readBytes(dwgotest::corpus(std::string(c.file) + ".dwg")));
+    OdDbObjectPtr obj = db->getOdDbObjectId(OdDbHandle(c.handle)).openObject();
+    auto* body = dynamic_cast<OdDbModelerData*>(obj.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isBinary());
+    EXPECT_EQ(body->satData().rfind(c.signature, 0), 0u);
+    std::map<std::uint64_t, std::string> twin = dxfBodies(dwgotest::corpus(std::string(c.file) + ".dxf"));
+    ASSERT_TRUE(twin.count(c.handle));
+    // The twins were saved apart: their modeler headers carry other save
+    // stamps; the body itself, from the modeler header record on, is the same.
+    const std::string& dwgBody = body->satData();
+    const std::string& dxfBody = twin[c.handle];
+    std::size_t a = dwgBody.find("asmheader"), b = dxfBody.find("asmheader");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(dwgBody.size() - a, dxfBody.size() - b);
+    if (c.sameBytes) {
+      EXPECT_TRUE(dwgBody.compare(a, std::string::npos, dxfBody, b, std::string::npos) == 0);
+    }
+  }
+}
+
+// The store is read from a file: whatever its bytes, records stay inside it.
+TEST_F(DwgDataStore, DamagedStoresGiveAnErrorNotAStrayRead) {
+  REQUIRE_CORPUS();
+  std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus("example_2013.dwg"));
+  dwg::DwgFile file;
+  ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok);
+  const std::vector<std::uint8_t>& store = file.dataStore;
+  ASSERT_GT(store.size(), 0x200u);
+
+  std::vector<dwg::DwgDataStoreRecord> records;
+  ASSERT_TRUE(dwg::readDwgDataStore(store.data(), store.size(), records));
+  const std::size_t whole = records.size();
+  EXPECT_EQ(whole, 4u); // three bodies and a preview
+
+  // Cut short anywhere: an error, and no record that is not wholly in the store.
+  for (std::size_t len = 0; len < store.size(); len += 7) {
+    std::vector<std::uint8_t> cut(store.begin(), store.begin() + static_cast<std::ptrdiff_t>(len));
+    records.clear();
+    std::string error;
+    EXPECT_FALSE(dwg::readDwgDataStore(cut.data(), cut.size(), records, &error)) << len;
+    EXPECT_FALSE(error.empty()) << len;
+    EXPECT_LT(records.size(), whole) << len;
+  }
+  // Absurd counts and offsets in the store header and the data index.
+  struct Poke {
+    std::size_t at;
+    std::uint32_t value;
+  };
+  const std::size_t dataIndex = 0x180 + 0x30; // where this store keeps its data index entries
+  for (Poke p : {Poke{0x18, 0xFFFFFFF0u}, Poke{0x20, 0xFFFFFFFFu}, Poke{0x28, 0x7FFFFFFFu},
+                 Poke{dataIndex, 0xFFFFFFFFu}, Poke{dataIndex + 8 + 12 + 4, 0xFFFFFF00u},
+                 Poke{dataIndex + 8 + 12, 0x12345678u}}) {
+    std::vector<std::uint8_t> bad = store;
+    std::memcpy(bad.data() + p.at, &p.value, 4); // little-endian hosts, as the store is
+    records.clear();
+    EXPECT_FALSE(dwg::readDwgDataStore(bad.data(), bad.size(), records)) << std::hex << p.at;
+  }
+}
+
+} // namespace
