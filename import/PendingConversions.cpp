@@ -19,9 +19,6 @@ void traceUnconverted(const OdDbEntity* entity) {
 
 }  // namespace
 
-void ConvertTextEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertFcfEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertMTextEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertBodyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertRotatedDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }

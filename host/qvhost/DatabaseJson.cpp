@@ -167,6 +167,14 @@ void geometry(Json& j, const ent& e) {
     view_point(j, g.position, g.view);
     j.raw(",").key("view").integer(g.view).raw(",");
     font_fields(j, g.fontAttr);
+    const font_attr& f = g.fontAttr;
+    j.raw(",").key("slant").num(f.slant).raw(",").key("lineSpacing").num(f.lineSpacing);
+    j.raw(",").key("hJust").integer((f.alignFlags >> 8) & 3);
+    j.raw(",").key("vJust").integer((f.alignFlags >> 10) & 7);
+    j.raw(",").key("direction").integer((f.alignFlags >> 13) & 7);
+    j.raw(",").key("mirror").integer((f.textFlags >> 2) & 3);
+    j.raw(",").key("overline").boolean((f.decoFlags & 0x80) != 0);
+    j.raw(",").key("underline").boolean((f.decoFlags & 0x40) != 0);
     j.raw(",").key("text").text(item_text(g.textItem));
     j.raw(",").key("hasLeader").boolean(g.leader.active != 0);
     break;

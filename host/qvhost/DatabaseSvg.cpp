@@ -1,11 +1,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <limits>
 
+#include "host/Drafting.h"
 #include "host/EntityDb.h"
 #include "host/Globals.h"
 #include "host/Levels.h"
+#include "host/Session.h"
+#include "host/Views.h"
 #include "host/qvhost/DatabaseReport.h"
 #include "host/qvhost/EntityShapes.h"
 
@@ -48,10 +53,67 @@ struct Drawn {
   Shape shape;
 };
 
+// A note as the picture shows it: its lines of text at the note's world position, the
+// first base line `baseLine` above it (before rotation).
+struct DrawnNote {
+  ent e;
+  Point3 origin;
+  double baseLine;
+  std::vector<std::string> lines;
+};
+
+std::string xml_escape(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default:
+      if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    }
+  }
+  return out;
+}
+
+// The note's text and box; false for a note without text or with a box the host cannot
+// measure.
+bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+  const note_geom& g = e.geom.note;
+  const char* data = static_cast<const char*>(mTableFindData(g.textItem));
+  if (!data) return false;
+  const std::string text(data, strnlen(data, mTableItemSize(g.textItem)));
+  double baseLine = 0, corners[4][3];
+  if (get_ext(g.position, text.c_str(), &g.fontAttr, &baseLine, nullptr, nullptr, nullptr,
+              corners) != 0)
+    return false;
+  double w[3];
+  view_to_world(g.position, g.view, w);
+  n.e = e;
+  n.origin = {w[0], w[1], w[2]};
+  n.baseLine = baseLine;
+  size_t from = 0;
+  for (;;) {
+    size_t at = text.find('\n', from);
+    std::string line = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    n.lines.push_back(xml_escape(host_ansi_to_utf8(line.c_str())));
+    if (at == std::string::npos) break;
+    from = at + 1;
+  }
+  for (auto& c : corners) {
+    view_to_world(c, g.view, w);
+    box.push_back({w[0], w[1], w[2]});
+  }
+  return true;
+}
+
 } // namespace
 
 void write_database_svg(std::ostream& out) {
   std::vector<Drawn> drawn;
+  std::vector<DrawnNote> notes;
   double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
   db_list_ent_type* cursor = db_start;
   ent e{};
@@ -71,6 +133,14 @@ void write_database_svg(std::ostream& out) {
     for (const auto& pl : s.polylines)
       for (const Point3& p : pl) grow(p);
     for (const Point3& p : s.markers) grow(p);
+    if (e.type == ENT_NOTE) {
+      DrawnNote n;
+      std::vector<Point3> box;
+      if (note_layout(e, n, box) && usable(n.origin)) {
+        for (const Point3& p : box) grow(p);
+        notes.push_back(std::move(n));
+      }
+    }
     if (!s.polylines.empty() || !s.markers.empty()) drawn.push_back({e, std::move(s)});
   }
   if (!(maxX >= minX)) minX = minY = 0, maxX = maxY = 1;
@@ -117,7 +187,27 @@ void write_database_svg(std::ostream& out) {
       out << buf;
     }
   }
-  out << "</g>\n</svg>\n";
+  out << "</g>\n";
+  for (const DrawnNote& n : notes) {
+    const font_attr& f = n.e.geom.note.fontAttr;
+    const int hj = (f.alignFlags >> 8) & 3;
+    const char* anchor = hj == 1 ? "middle" : hj == 2 ? "end" : "start";
+    const double size = f.height * scale;
+    const double wf = f.widthFactor > 0 && std::isfinite(f.widthFactor) ? f.widthFactor : 1.0;
+    const double step = f.height * (1.0 + (f.lineSpacing > 0 ? f.lineSpacing : 0.0)) * scale;
+    // World angles run counter-clockwise, page angles clockwise.
+    std::snprintf(buf, sizeof buf, "<g transform=\"translate(%.2f %.2f) rotate(%.4f) scale(%.4f 1)\"",
+                  px(n.origin), py(n.origin), -f.angle * 180.0 / M_PI, wf);
+    out << buf;
+    std::snprintf(buf, sizeof buf, " font-family=\"sans-serif\" font-size=\"%.4g\"", size);
+    out << buf << " fill=\"" << colour(n.e.color) << "\" text-anchor=\"" << anchor << "\">\n";
+    for (size_t k = 0; k < n.lines.size(); ++k) {
+      std::snprintf(buf, sizeof buf, "<text x=\"0\" y=\"%.2f\">", -n.baseLine * scale + k * step);
+      out << buf << n.lines[k] << "</text>\n";
+    }
+    out << "</g>\n";
+  }
+  out << "</svg>\n";
 }
 
 } // namespace qvhost

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/Drafting.h"
+
 int dimCollectMode = 0;
 dimCollectorsStruct dimCollectors = {};
 
@@ -40,7 +42,16 @@ bool collect_dim_arc(const a_3d& arc) {
   return true;
 }
 
+bool collect_dim_note(const note_geom& note) {
+  if (dimCollectors.noteCount >= kDimCollectNotes) return false;
+  dimCollectors.notes[dimCollectors.noteCount++] = note;
+  return true;
+}
+
 void clear_dim_collectors() {
+  for (int i = 0; i < dimCollectors.noteCount; ++i)
+    if (dimCollectors.notes[i].textItem) mTableDeleteItem(dimCollectors.notes[i].textItem);
+  dimCollectors.noteCount = 0;
   dimCollectors.pointCount = 0;
   dimCollectors.lineCount = 0;
   dimCollectors.arrowheadCount = 0;

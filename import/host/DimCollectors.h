@@ -11,6 +11,7 @@ constexpr int kDimCollectPoints = 16;
 constexpr int kDimCollectLines = 16;
 constexpr int kDimCollectArrowheads = 8;
 constexpr int kDimCollectArcs = 8;
+constexpr int kDimCollectNotes = 10;
 
 struct dimCollectorsStruct {
   double points[kDimCollectPoints][3];
@@ -21,6 +22,8 @@ struct dimCollectorsStruct {
   int arrowheadCount;
   a_3d arcs[kDimCollectArcs];  // centre in the coordinates of the arc's own view
   int arcCount;
+  note_geom notes[kDimCollectNotes];  // each owns its text item until released
+  int noteCount;
 };
 
 extern int dimCollectMode;
@@ -32,5 +35,6 @@ bool collect_dim_line(const double a[3], const double b[3]);
 bool collect_dim_arrowhead(const double p1[3], const double p2[3], const double p3[3],
                            const double p4[3]);
 bool collect_dim_arc(const a_3d& arc);
-// Empties the point, line, arrowhead and arc collectors.
+bool collect_dim_note(const note_geom& note);
+// Empties every collector; the text items of notes still collected are released.
 void clear_dim_collectors();
