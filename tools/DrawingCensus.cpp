@@ -8,6 +8,7 @@
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbLayerTable.h"
 #include "sdk/db/OdDbLayout.h"
+#include "sdk/db/OdDbProxy.h"
 
 namespace {
 
@@ -15,7 +16,13 @@ DrawingCensus::Counts countEntities(const OdDbBlockTableRecord* block) {
   DrawingCensus::Counts counts;
   for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (entity) ++counts[entity->dxfName().toUtf8()];
+    if (!entity) continue;
+    // A proxy counts as the kind of entity it stands for, as the drawing's
+    // twin in the other format names it.
+    OdString name = entity->dxfName();
+    if (auto* proxy = dynamic_cast<const OdDbProxyEntity*>(entity.get()))
+      if (!proxy->originalDxfName().isEmpty()) name = proxy->originalDxfName();
+    ++counts[name.toUtf8()];
   }
   return counts;
 }
