@@ -701,6 +701,10 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
     for (const G& g : record.fields)
       if (g.code == 1 && g.kind == G::Kind::Text)
         mt->setContents(OdString(g.s));
+  } else if (auto* underlay = dynamic_cast<OdDbUnderlayReference*>(object)) {
+    for (const G& g : record.fields)
+      if (g.code == 11 && g.kind == G::Kind::Point)
+        underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
   }
   if (auto* body = dynamic_cast<OdDbModelerData*>(object))
     modeler(*body, record);

@@ -837,6 +837,47 @@ void solid3d(DwgFieldReader& f) {
     f.h(350);
 }
 
+// ---- lights and underlays -----------------------------------------------
+
+void light(DwgFieldReader& f) {
+  f.bl(90);
+  f.t(1);
+  f.bl(70);
+  f.b(290);
+  f.cmc(63);
+  f.b(291);
+  f.bd(40);
+  f.bd3(10);
+  f.bd3(11);
+  f.bl(72);
+  f.b(292);
+  f.bd(41);
+  f.bd(42);
+  f.angle(50);
+  f.angle(51);
+  f.b(293);
+  f.bl(73);
+  f.bs(91);
+  f.rc(280);
+}
+
+void underlay(DwgFieldReader& f) {
+  f.bd3(210);
+  f.bd3(10);
+  f.angle(50);
+  DwgPoint3d scale = f.bd3();
+  f.putReal(41, scale.x);
+  f.putReal(42, scale.y);
+  f.putReal(43, scale.z);
+  f.h(340);
+  f.rc(280);
+  f.rc(281);
+  f.rc(282);
+  std::size_t n = f.count(f.bl(), 128);
+  for (std::size_t i = 0; i < n; ++i)
+    f.rd2(11);
+}
+
 // ---- annotations ---------------------------------------------------------
 
 void leader(DwgFieldReader& f) {
@@ -1198,6 +1239,10 @@ constexpr DwgNamedRecipe kEntityRecipes[] = {
     {"WIPEOUT", image},
     {"ACAD_PROXY_ENTITY", dwgProxyRecipe},
     {"ACAD_TABLE", acadTable},
+    {"LIGHT", light},
+    {"PDFUNDERLAY", underlay},
+    {"DWFUNDERLAY", underlay},
+    {"DGNUNDERLAY", underlay},
 };
 
 } // namespace
