@@ -51,6 +51,7 @@ OdRxClass* classForName(std::string_view name, const ClassTable& classes) {
 
 void ClassTable::add(ClassEntry entry) {
   std::string key = upper(entry.dxfName);
+  entry.number = 500 + count_++;
   byName_.emplace(std::move(key), std::move(entry));
 }
 
@@ -113,14 +114,23 @@ PolylineKind complexKindOf(const OdDbEntity* entity, const Record& r) {
 }
 
 OdDbObjectPtr makeProxy(const Record& r, const ClassTable& classes, bool entity, ReadContext& ctx) {
-  OdString dxfName = ctx.text(r.type);
+  std::string_view type = r.type;
+  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+  OdString dxfName = ctx.text(type);
   const ClassEntry* e = classes.find(r.type);
   OdString className = e ? e->className : dxfName;
   if (entity) {
-    OdSmartPtr<OdDbGenericEntity> g = OdDbGenericEntity::createObject();
-    g->setDxfName(dxfName);
-    g->setOriginalClassName(className);
-    return OdDbObjectPtr(g.get());
+    // As the DWG reader keeps such an entity: a proxy with its class; the record's own groups
+    // stay with it as read.
+    OdDbProxyEntityPtr p = OdDbProxyEntity::createObject();
+    p->setOriginalDxfName(dxfName);
+    p->setOriginalClassName(className);
+    if (e) {
+      p->setApplicationDescription(e->appName);
+      p->setProxyFlags(e->proxyFlags);
+      p->setProxyClassId(e->number);
+    }
+    return OdDbObjectPtr(p.get());
   }
   OdSmartPtr<OdDbGenericObject> g = OdDbGenericObject::createObject();
   g->setDxfName(dxfName);

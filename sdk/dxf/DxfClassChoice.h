@@ -21,6 +21,7 @@ struct ClassEntry {
   OdString appName;
   int proxyFlags = 0;
   bool isEntity = false;
+  int number = 0;  // the class number a DWG gives it: 500 on, in the order of the section
 };
 
 // The CLASSES section of the file being read, by record name (case-insensitive).
@@ -31,6 +32,7 @@ class ClassTable {
 
  private:
   std::unordered_map<std::string, ClassEntry> byName_;
+  int count_ = 0;
 };
 
 // The class for an entity record; null when neither the SDK nor the application knows it.

@@ -186,6 +186,15 @@ void DxfInFiler::writeDescribedFields(const OdDbObject*, const OdRxClass*) {
   throw OdError(eNotApplicable);  // a reading filer
 }
 
+namespace {
+
+bool opensWithVersion(std::string_view marker) {
+  while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
+  return marker == "AcDbAttribute" || marker == "AcDbAttributeDefinition";
+}
+
+}  // namespace
+
 OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* asClass) {
   ReadContext::ClassInfo& info = ctx_.classInfo(asClass);
   const OdDbClassSpec* spec = info.spec;
@@ -244,6 +253,12 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       }
       segment = s;
       unhandledMarker = g.text;
+      // From 2010 an attribute's own part opens with its version in 280, ahead of the tag; the
+      // 280 of the lock position comes later and must not be confused with it.
+      if (pos_ < count_ && groups_[pos_].code == 280 && opensWithVersion(g.text)) {
+        const Group& version = groups_[pos_++];
+        keepUnhandled(version, plainValue(version));
+      }
       continue;
     }
     const OdDbFieldSpec* f =

@@ -58,6 +58,7 @@ class ReadContext {
     const OdDbFieldSpec* field;
     std::string rawName;
     std::size_t where;
+    bool implied = false;  // the standard record a CAD program assumes when the group is left out
   };
   std::vector<NameFixup> nameFixups;
 

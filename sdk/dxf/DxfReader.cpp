@@ -20,6 +20,8 @@
 #include "sdk/db/OdDbLayerTable.h"
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/db/OdDbModelerEntities.h"
+#include "sdk/db/OdDbProxy.h"
 #include "sdk/db/OdDbObjects.h"
 #include "sdk/db/OdDbPolylines.h"
 #include "sdk/db/OdDbRegAppTable.h"
@@ -31,6 +33,7 @@
 #include "sdk/dxf/DxfInFiler.h"
 #include "sdk/dxf/DxfReadContext.h"
 #include "sdk/dxf/DxfRecord.h"
+#include "sdk/dxf/DxfText.h"
 #include "sdk/rx/OdError.h"
 
 namespace dxf {
@@ -130,8 +133,10 @@ class DatabaseReader {
 
   void splitParts(RecordParts& parts, bool isDimStyle);
   OdDbObjectId addToDatabase(OdDbObject* object, RecordParts& parts);
-  void readBody(OdDbObject* object, const RecordParts& parts);
+  // asClass: read the fields of that class only (the common part of a proxy).
+  void readBody(OdDbObject* object, const RecordParts& parts, const OdRxClass* asClass = nullptr);
   void readExtendedData(OdDbObject* object, const RecordParts& parts);
+  void setImpliedNames(OdDbObject* object, std::size_t fixupsBefore);
   OdDbObjectPtr createObject(OdRxClass* cls);
   OdDbSymbolTable* tableOf(const TableInfo& info, bool create);
   OdDbBlockTableRecord* blockRecordForName(std::string_view rawName, OdDbObjectId ownerHint);
@@ -172,6 +177,7 @@ class DatabaseReader {
   std::vector<Group> bodyScratch_;
   std::unordered_map<std::string, OdRxClass*> entityClasses_, objectClasses_;
   std::vector<ReadContext::NameFixup> lateNames_;
+  std::unordered_map<const OdRxClass*, std::vector<const OdDbFieldSpec*>> impliedNameFields_;
   std::vector<std::string> regApps_;  // applications named by extended data, first use first
   std::unordered_set<std::string> regAppsSeen_;
   bool sawEof_ = false;
@@ -435,9 +441,46 @@ OdDbObjectId DatabaseReader::addToDatabase(OdDbObject* object, RecordParts& part
   return id;
 }
 
-void DatabaseReader::readBody(OdDbObject* object, const RecordParts& parts) {
+// The record a left-out optional name stands for: an entity without a linetype draws BYLAYER,
+// a text without a style is in Standard.
+const char* impliedRecordName(OdDbSymbolTableKind table) {
+  switch (table) {
+    case OdDbSymbolTableKind::kLinetype: return "BYLAYER";
+    case OdDbSymbolTableKind::kTextStyle: return "Standard";
+    default: return nullptr;
+  }
+}
+
+void DatabaseReader::setImpliedNames(OdDbObject* object, std::size_t fixupsBefore) {
+  auto found = impliedNameFields_.find(object->isA());
+  if (found == impliedNameFields_.end()) {
+    std::vector<const OdDbFieldSpec*> fields;
+    if (const OdDbClassSpec* spec = oddbClassSpec(object->isA()))
+      for (const OdDbSubclassSpec* seg : spec->allSegments())
+        for (const OdDbFieldSpec& f : seg->fields)
+          if (f.kind == OdDbFieldKind::kSymbolName && f.hasFlag(OdDbFieldFlag::kOptional) && f.get && f.set &&
+              impliedRecordName(f.table))
+            fields.push_back(&f);
+    found = impliedNameFields_.emplace(object->isA(), std::move(fields)).first;
+  }
+  for (const OdDbFieldSpec* f : found->second) {
+    if (!odFieldAsObjectId(f->get(object)).isNull()) continue;
+    bool named = false;  // by a record that comes later in the file
+    for (std::size_t i = fixupsBefore; i < ctx_.nameFixups.size() && !named; ++i)
+      named = ctx_.nameFixups[i].field == f && ctx_.nameFixups[i].object == object->objectId();
+    if (named) continue;
+    const char* name = impliedRecordName(f->table);
+    OdDbObjectId id = ctx_.findRecord(f->table, name);
+    if (!id.isNull()) f->set(object, id);
+    else ctx_.nameFixups.push_back({object->objectId(), f, name, rec_.where, true});
+  }
+}
+
+void DatabaseReader::readBody(OdDbObject* object, const RecordParts& parts, const OdRxClass* asClass) {
   filer_.setGroups(parts.body, parts.body + parts.bodyCount);
-  OdResult res = object->dxfInFields(&filer_);
+  const std::size_t fixupsBefore = ctx_.nameFixups.size();
+  OdResult res = asClass ? filer_.readDescribedFields(object, asClass) : object->dxfInFields(&filer_);
+  setImpliedNames(object, fixupsBefore);
   if (res != eOk)
     ctx_.problem(rec_.where, std::string(rec_.type) + " fields not read: " + odResultText(res), "");
   // What the class did not take stays with the object for writers.
@@ -794,15 +837,19 @@ void DatabaseReader::readEntity(bool inBlocks) {
     obj = nullptr;
   }
   // Classes that neither the SDK nor the application knows keep their record as it is.
-  if (!obj) obj = makeProxy(rec_, classes_, true, ctx_);
+  const bool madeProxy = !obj;
+  if (madeProxy) obj = makeProxy(rec_, classes_, true, ctx_);
   auto* entity = static_cast<OdDbEntity*>(obj.get());
   RecordParts parts;
   splitParts(parts, false);
   OdDbObjectId declaredOwner = parts.owner;
   parts.owner = OdDbObjectId();
   addToDatabase(entity, parts);
-  readBody(entity, parts);
+  readBody(entity, parts, madeProxy ? OdDbEntity::desc() : nullptr);
   if (isAttrib) oddbPlaceInWorld(entity);
+  if (auto* surface = dynamic_cast<OdDbSurface*>(entity)) surface->setDxfName(ctx_.text(trimmed(type)));
+  // The frames of a tolerance are separated by line feeds, which DXF writes as "^J".
+  if (auto* fcf = dynamic_cast<OdDbFcf*>(entity)) fcf->setText(OdString(decodeCaretControls(fcf->text().u16())));
 
   if (isVertex || isAttrib || isSeqend) {
     entity->setOwnerId(complex_->objectId());
@@ -880,7 +927,7 @@ void DatabaseReader::resolveNames() {
       bool standardLinetype = kind == OdDbSymbolTableKind::kLinetype &&
                               (equalsNoCase(f.rawName, "BYLAYER") || equalsNoCase(f.rawName, "BYBLOCK") ||
                                equalsNoCase(f.rawName, "CONTINUOUS"));
-      if (!standardLinetype)
+      if (!standardLinetype && !f.implied)
         ctx_.repair(f.where, std::string(f.field->name) + " names a missing record \"" + f.rawName.substr(0, 60) + "\"",
                     "standard record");
       // Set once the standard records exist (added at the end when the file lacks them).

@@ -92,4 +92,27 @@ void decodeText(std::string_view raw, OdCodePageId codePage, std::u16string& out
   appendBytes(raw.substr(runStart), codePage, out);
 }
 
+std::u16string decodeCaretControls(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'^' && i + 1 < text.size()) {
+      char16_t n = text[i + 1];
+      if (n >= u'@' && n <= u'_') {
+        out.push_back(static_cast<char16_t>(n - 0x40));
+        ++i;
+        continue;
+      }
+      if (n == u' ') {
+        out.push_back(u'^');
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace dxf

@@ -57,6 +57,9 @@ const KnownDifference kKnown[] = {
     {"example_2018", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
     {"example_2018", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},
     {"2000/PolyLine2D", "OdDbViewport.paperSpace", "the DXF twin's writer leaves out group 67"},
+    {"2000/entities-2d", "OdDbDimension.dimensionText", "the DXF twin's writer wrote the text \" \" as an empty line"},
+    {"2000/entities-3d", "OdDbDimension.dimensionText", "the DXF twin's writer wrote the text \" \" as an empty line"},
+    {"*", "OdDbProxyEntity.proxyClassId", "DXF stores no class numbers: the reader numbers classes in the order of the CLASSES section"},
     {"example_r13", "counts", "the R13 DXF twin has the newer entity kinds broken into lines, arcs and points"},
     {"example_r13", "OdDbBlockReference.blockTableRecord", "the R13 DXF twin numbers its blocks anew"},
     {"example_r14", "counts", "the R14 DXF twin has the newer entity kinds broken into pieces and one proxy"},
@@ -81,16 +84,6 @@ const KnownDifference kKnown[] = {
 // is to go when the reader is mended (the DWG side is checked against the file
 // by the field-order test and the entries' reasons).
 const KnownDifference kDxfReaderGaps[] = {
-    {"*", "OdDbEntity.linetype", "an entity without group 6 gets no BYLAYER linetype record"},
-    {"*", "OdDbText.textStyle", "a text without group 7 gets no STANDARD style"},
-    {"*", "OdDbMText.textStyle", "an MText without group 7 gets no STANDARD style"},
-    {"*", "OdDbWipeout", "the wipeout's own fields are not read"},
-    {"*", "OdDbFcf.text", "the ^J line breaks of the frame text are not decoded"},
-    {"2010/gh209_1", "OdDbAttributeDefinition.lockPosition", "the first 280 (the version) is taken for it"},
-    {"2010/gh209_1", "OdDbAttribute.lockPosition", "the first 280 (the version) is taken for it"},
-    {"2000/entities-2d", "OdDbDimension.dimensionText", "the text \" \" is trimmed to empty"},
-    {"2000/entities-3d", "OdDbDimension.dimensionText", "the text \" \" is trimmed to empty"},
-    {"2004/Surface", "counts", "surfaces keep the name SURFACE instead of their record's"},
 };
 
 const char* knownDifference(const std::string& file, const std::string& what) {

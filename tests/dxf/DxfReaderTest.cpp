@@ -430,3 +430,68 @@ TEST_F(DxfReader, EntitiesSectionFillsModelSpaceWhateverItsRecordIsCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a record leaves out or writes in its own way, read as a CAD program reads it.
+TEST_F(DxfReader, LeftOutNamesAndRecordSpecifics) {
+  const std::string ent = "100\nAcDbEntity\n  8\n0\n";
+  const std::string styles =
+      "  0\nTABLE\n  2\nSTYLE\n  5\n3\n 70\n1\n"
+      "  0\nSTYLE\n  5\n11\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n  2\nStandard\n 70\n0\n"
+      " 40\n0\n 41\n1\n 50\n0\n 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n"
+      "  0\nENDTAB\n";
+  const std::string entities =
+      "  0\nLINE\n  5\n60\n" + ent + "100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n" +
+      "  0\nTEXT\n  5\n61\n" + ent + "100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\nA\n100\nAcDbText\n" +
+      "  0\nMTEXT\n  5\n62\n" + ent + "100\nAcDbMText\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\nB\n" +
+      "  0\nDIMENSION\n  5\n63\n" + ent + "100\nAcDbDimension\n 10\n0\n 20\n0\n 30\n0\n 70\n1\n  1\n \n  3\nStandard\n"
+      "100\nAcDbAlignedDimension\n 13\n0\n 23\n0\n 33\n0\n 14\n1\n 24\n0\n 34\n0\n" +
+      "  0\nTOLERANCE\n  5\n64\n" + ent + "100\nAcDbFcf\n  3\nStandard\n 10\n0\n 20\n0\n 30\n0\n"
+      "  1\n{\\Fgdt;r}%%v1^J2^ x\n 11\n1\n 21\n0\n 31\n0\n" +
+      // From 2010 the attribute's own part opens with its version; the lock position follows later.
+      "  0\nATTDEF\n  5\n65\n" + ent + "100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\n\n100\nAcDbAttributeDefinition\n"
+      "280\n0\n  3\nP\n  2\nTAG\n 70\n0\n 74\n2\n280\n1\n" +
+      "  0\nEXTRUDEDSURFACE\n  5\n66\n" + ent + "100\nAcDbModelerGeometry\n 70\n1\n100\nAcDbSurface\n 71\n6\n 72\n6\n" +
+      "  0\nSHINYTHING\n  5\n67\n" + ent + "100\nAcDbShiny\n 90\n7\n 91\n8\n 10\n1\n 20\n2\n 30\n3\n";
+  std::string d = drawing2000("  9\n$HANDSEED\n  5\n100\n", std::string(kLayerTable) + styles, entities);
+  d.insert(d.find("  0\nSECTION\n  2\nTABLES"),
+           "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nSHINYTHING\n  2\nAcDbShiny\n  3\nShinyApp\n 90\n1\n"
+           "280\n0\n281\n1\n  0\nENDSEC\n");
+  OdDbDatabasePtr db = svcs_.readFile(write("leftout.dxf", d).c_str());
+
+  // No linetype: BYLAYER (the file has no LTYPE table; the standard records stand in).
+  auto line = byHandle<OdDbLine>(db.get(), 0x60);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->linetypeId(), db->getLinetypeByLayerId());
+  EXPECT_FALSE(line->linetypeId().isNull());
+  // No style: Standard.
+  OdDbObjectId standard = db->getTextStyleStandardId();
+  EXPECT_EQ(standard.getHandle(), OdDbHandle(0x11));
+  EXPECT_EQ(byHandle<OdDbText>(db.get(), 0x61)->textStyle(), standard);
+  EXPECT_EQ(byHandle<OdDbMText>(db.get(), 0x62)->textStyle(), standard);
+  // A single space suppresses the measurement: it is kept.
+  EXPECT_EQ(byHandle<OdDbDimension>(db.get(), 0x63)->dimensionText(), OdString(" "));
+  // Frames of a tolerance are separated by line feeds; "^ " is a caret.
+  EXPECT_EQ(byHandle<OdDbFcf>(db.get(), 0x64)->text(), OdString("{\\Fgdt;r}%%v1\n2^x"));
+  auto attdef = byHandle<OdDbAttributeDefinition>(db.get(), 0x65);
+  ASSERT_TRUE(attdef);
+  EXPECT_TRUE(attdef->lockPositionInBlock());
+  EXPECT_EQ(attdef->tag(), OdString("TAG"));
+  // A surface keeps its record's kind.
+  auto surface = byHandle<OdDbSurface>(db.get(), 0x66);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(surface->dxfName(), OdString("EXTRUDEDSURFACE"));
+  // An entity of a class nobody knows is a proxy of that class, its groups kept as read.
+  auto proxy = byHandle<OdDbProxyEntity>(db.get(), 0x67);
+  ASSERT_TRUE(proxy);
+  EXPECT_EQ(proxy->originalDxfName(), OdString("SHINYTHING"));
+  EXPECT_EQ(proxy->originalClassName(), OdString("AcDbShiny"));
+  EXPECT_EQ(proxy->applicationDescription(), OdString("ShinyApp"));
+  EXPECT_EQ(proxy->proxyClassId(), 500);
+  EXPECT_EQ(proxy->layerId(), db->getLayerZeroId());
+  EXPECT_TRUE(proxy->data().isEmpty());
+  EXPECT_FALSE(proxy->unhandledDxfGroups().isEmpty());
+}
+
+}  // namespace
