@@ -77,6 +77,35 @@ void eachPoint(const std::vector<const Group*>& gs, int xCode, Fn fn) {
   }
 }
 
+// MLINE vertices: 11 the point, 12 the segment direction, 13 the miter; then per element the
+// counts 74 and 75 with their 41 and 42 parameters, kept in file order with the counts.
+void readMlineVertices(OdDbMline* mline, const std::vector<const Group*>& gs) {
+  auto triple = [&](std::size_t& i) {
+    int code = gs[i]->code;
+    OdGePoint3d p(real(gs[i]), 0.0, 0.0);
+    if (i + 1 < gs.size() && gs[i + 1]->code == code + 10) p.y = real(gs[++i]);
+    if (i + 1 < gs.size() && gs[i + 1]->code == code + 20) p.z = real(gs[++i]);
+    return p;
+  };
+  for (std::size_t i = 0; i < gs.size(); ++i) {
+    switch (gs[i]->code) {
+      case 11: mline->appendVertex(triple(i)); break;
+      case 12: {
+        OdGePoint3d d = triple(i);
+        OdGePoint3d m;
+        if (i + 1 < gs.size() && gs[i + 1]->code == 13) m = triple(++i);
+        mline->appendSegmentData(OdGeVector3d(d.x, d.y, d.z), OdGeVector3d(m.x, m.y, m.z));
+        break;
+      }
+      case 74:
+      case 75: mline->elementParameters().append(static_cast<double>(integer(gs[i]))); break;
+      case 41:
+      case 42: mline->elementParameters().append(real(gs[i])); break;
+      default: break;
+    }
+  }
+}
+
 // LWPOLYLINE vertices: 10/20 start a vertex, 40/41/42 (and 91) that follow belong to it.
 void readPolylineVertices(OdDbPolyline* pl, const std::vector<const Group*>& gs) {
   unsigned n = 0;
@@ -371,6 +400,13 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       Cursor c(gs.data(), gs.size());
       std::size_t seeds = bounded(c.integer(98), c, gs.size());
       for (std::size_t k = 0; k < seeds && c.at(10); ++k) hatch->appendSeedPoint(c.point(10));
+      return true;
+    }
+  }
+  if (auto* mline = dynamic_cast<OdDbMline*>(object)) {
+    if (named(field, "numVertices")) return true;  // the vertices count themselves
+    if (named(field, "vertices")) {
+      readMlineVertices(mline, groups);
       return true;
     }
   }

@@ -453,6 +453,10 @@ TEST_F(DxfReader, LeftOutNamesAndRecordSpecifics) {
       "  0\nATTDEF\n  5\n65\n" + ent + "100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\n\n100\nAcDbAttributeDefinition\n"
       "280\n0\n  3\nP\n  2\nTAG\n 70\n0\n 74\n2\n280\n1\n" +
       "  0\nEXTRUDEDSURFACE\n  5\n66\n" + ent + "100\nAcDbModelerGeometry\n 70\n1\n100\nAcDbSurface\n 71\n6\n 72\n6\n" +
+      "  0\nMLINE\n  5\n68\n" + ent + "100\nAcDbMline\n  2\nSTANDARD\n 40\n1\n 70\n0\n 71\n1\n 72\n2\n 73\n1\n"
+      " 10\n0\n 20\n0\n 30\n0\n210\n0\n220\n0\n230\n1\n"
+      " 11\n0\n 21\n0\n 31\n0\n 12\n1\n 22\n0\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n 74\n1\n 41\n0.5\n 75\n0\n"
+      " 11\n4\n 21\n0\n 31\n0\n 12\n1\n 22\n0\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n 74\n1\n 41\n0.25\n 75\n0\n" +
       "  0\nSHINYTHING\n  5\n67\n" + ent + "100\nAcDbShiny\n 90\n7\n 91\n8\n 10\n1\n 20\n2\n 30\n3\n";
   std::string d = drawing2000("  9\n$HANDSEED\n  5\n100\n", std::string(kLayerTable) + styles, entities);
   d.insert(d.find("  0\nSECTION\n  2\nTABLES"),
@@ -482,6 +486,16 @@ TEST_F(DxfReader, LeftOutNamesAndRecordSpecifics) {
   auto surface = byHandle<OdDbSurface>(db.get(), 0x66);
   ASSERT_TRUE(surface);
   EXPECT_EQ(surface->dxfName(), OdString("EXTRUDEDSURFACE"));
+  // A multiline's vertices with their directions and element parameters.
+  auto mline = byHandle<OdDbMline>(db.get(), 0x68);
+  ASSERT_TRUE(mline);
+  ASSERT_EQ(mline->numVertices(), 2);
+  EXPECT_DOUBLE_EQ(mline->vertexAt(1).x, 4.0);
+  EXPECT_DOUBLE_EQ(mline->axisAt(0).x, 1.0);
+  EXPECT_DOUBLE_EQ(mline->miterAt(1).y, 1.0);
+  EXPECT_EQ(mline->elementParameters().size(), 6u);
+  EXPECT_DOUBLE_EQ(mline->elementParameters()[5], 0.0);
+  EXPECT_DOUBLE_EQ(mline->elementParameters()[4], 0.25);
   // An entity of a class nobody knows is a proxy of that class, its groups kept as read.
   auto proxy = byHandle<OdDbProxyEntity>(db.get(), 0x67);
   ASSERT_TRUE(proxy);
