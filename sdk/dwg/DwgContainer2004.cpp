@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/DwgRawInts.h"
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgDecompress.h"
 
@@ -24,13 +25,6 @@ constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
 constexpr std::uint32_t kMaxSystemPageSize = 64u << 20;
 constexpr std::uint32_t kMaxPageSize = 16u << 20;
 
-std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
-std::uint64_t rawRLL(const std::uint8_t* p) {
-  return std::uint64_t(rawRL(p)) | std::uint64_t(rawRL(p + 4)) << 32;
-}
 
 // Data page headers are eight dwords masked with their own file offset.
 void unmaskPageHeader(const std::uint8_t* at, std::uint64_t offset, std::uint32_t (&hdr)[8]) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/DwgRawInts.h"
 #include "sdk/dwg/DwgDecompress.h"
 #include "sdk/dwg/DwgReedSolomon.h"
 
@@ -20,15 +21,6 @@ constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
 constexpr std::uint64_t kMaxSystemPageSize = 64ull << 20;
 constexpr std::uint64_t kMaxPageSize = 16ull << 20;
 
-std::uint64_t rawU64(const std::uint8_t* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
 std::uint64_t align(std::uint64_t v, std::uint64_t n) { return (v + n - 1) / n * n; }
 
 struct PageInfo {
@@ -118,16 +110,16 @@ bool Container2007::readFileHeader() {
   } else {
     std::memcpy(fields, plain.data() + 0x20, sizeof fields);
   }
-  m_pagesMapCorrection = rawU64(fields + 0x18);
-  m_pagesMapCopyOffset = rawU64(fields + 0x28);
-  m_pagesMapOffset = rawU64(fields + 0x38);
-  m_pagesMapComp = rawU64(fields + 0x50);
-  m_pagesMapUncomp = rawU64(fields + 0x58);
-  m_sectionsMapComp = rawU64(fields + 0xB0);
-  m_sectionsMapCopyId = rawU64(fields + 0xB8);
-  m_sectionsMapId = rawU64(fields + 0xC0);
-  m_sectionsMapUncomp = rawU64(fields + 0xC8);
-  m_sectionsMapCorrection = rawU64(fields + 0xD8);
+  m_pagesMapCorrection = rawRLL(fields + 0x18);
+  m_pagesMapCopyOffset = rawRLL(fields + 0x28);
+  m_pagesMapOffset = rawRLL(fields + 0x38);
+  m_pagesMapComp = rawRLL(fields + 0x50);
+  m_pagesMapUncomp = rawRLL(fields + 0x58);
+  m_sectionsMapComp = rawRLL(fields + 0xB0);
+  m_sectionsMapCopyId = rawRLL(fields + 0xB8);
+  m_sectionsMapId = rawRLL(fields + 0xC0);
+  m_sectionsMapUncomp = rawRLL(fields + 0xC8);
+  m_sectionsMapCorrection = rawRLL(fields + 0xD8);
   return true;
 }
 
@@ -181,8 +173,8 @@ bool Container2007::readPagesMap() {
     return false;
   std::uint64_t offset = kPagesBase;
   for (std::size_t pos = 0; pos + 16 <= map.size(); pos += 16) {
-    std::uint64_t size = rawU64(map.data() + pos);
-    std::int64_t id = static_cast<std::int64_t>(rawU64(map.data() + pos + 8));
+    std::uint64_t size = rawRLL(map.data() + pos);
+    std::int64_t id = static_cast<std::int64_t>(rawRLL(map.data() + pos + 8));
     if (id > 0) m_pages[id] = PageInfo{offset, size};
     if (size > m_size) break;  // the running offset is lost; what was read is still usable
     offset += size;
@@ -210,11 +202,11 @@ bool Container2007::readSectionsMap() {
   while (pos + 64 <= map.size()) {
     const std::uint8_t* d = map.data() + pos;
     SectionInfo s;
-    s.size = rawU64(d);
-    s.encrypted = rawU64(d + 0x10);
-    std::uint64_t nameLength = rawU64(d + 0x20);
-    s.encoding = rawU64(d + 0x30);
-    std::uint64_t pageCount = rawU64(d + 0x38);
+    s.size = rawRLL(d);
+    s.encrypted = rawRLL(d + 0x10);
+    std::uint64_t nameLength = rawRLL(d + 0x20);
+    s.encoding = rawRLL(d + 0x30);
+    std::uint64_t pageCount = rawRLL(d + 0x38);
     pos += 64;
     if (nameLength > map.size() - pos || pageCount > (map.size() - pos - nameLength) / 56) {
       m_problems.report("sections map", "section description does not fit");
@@ -229,10 +221,10 @@ bool Container2007::readSectionsMap() {
     for (std::uint64_t p = 0; p < pageCount; ++p) {
       const std::uint8_t* e = map.data() + pos;
       SectionPage sp;
-      sp.start = rawU64(e);
-      sp.pageId = static_cast<std::int64_t>(rawU64(e + 0x10));
-      sp.uncompressedSize = rawU64(e + 0x18);
-      sp.compressedSize = rawU64(e + 0x20);
+      sp.start = rawRLL(e);
+      sp.pageId = static_cast<std::int64_t>(rawRLL(e + 0x10));
+      sp.uncompressedSize = rawRLL(e + 0x18);
+      sp.compressedSize = rawRLL(e + 0x20);
       s.pages.push_back(sp);
       pos += 56;
     }

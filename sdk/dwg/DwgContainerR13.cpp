@@ -4,16 +4,13 @@
 #include <cstring>
 
 #include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/DwgRawInts.h"
 #include "sdk/dwg/DwgCrc.h"
 
 namespace dwg {
 
 namespace {
 
-std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
 
 struct Locator {
   std::uint32_t offset = 0;

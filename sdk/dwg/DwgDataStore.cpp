@@ -1,4 +1,5 @@
 #include "sdk/dwg/DwgDataStore.h"
+#include "sdk/dwg/DwgRawInts.h"
 
 #include <cstring>
 #include <string_view>
@@ -21,11 +22,6 @@ constexpr std::size_t kSegmentIndexEntrySize = 12;  // RLL offset, RL size
 constexpr std::size_t kDataIndexEntrySize = 12;     // RL segment, RL offset, RL schema
 constexpr std::size_t kRecordHeaderSize = 20;       // RL 0x14, RL 1, RLL handle, RL data offset
 
-std::uint32_t rl(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint64_t rll(const std::uint8_t* p) { return std::uint64_t(rl(p)) | std::uint64_t(rl(p + 4)) << 32; }
-
 struct Segment {
   std::uint64_t offset = 0;
   std::uint64_t size = 0;
@@ -37,10 +33,10 @@ class StoreReader {
       : m_bytes(bytes), m_size(size), m_error(error) {}
 
   bool read(std::vector<DwgDataStoreRecord>& out) {
-    if (m_size < kStoreHeaderSize || rl(m_bytes) != kStoreSignature) return fail("not a data store");
-    std::uint64_t indexOffset = rl(m_bytes + 0x18);
-    std::uint64_t indexCount = rl(m_bytes + 0x20);
-    std::uint32_t dataIndexSegment = rl(m_bytes + 0x28);
+    if (m_size < kStoreHeaderSize || rawRL(m_bytes) != kStoreSignature) return fail("not a data store");
+    std::uint64_t indexOffset = rawRL(m_bytes + 0x18);
+    std::uint64_t indexCount = rawRL(m_bytes + 0x20);
+    std::uint32_t dataIndexSegment = rawRL(m_bytes + 0x28);
     Segment indexSeg{indexOffset, 0};
     if (!segmentHeaderAt(indexSeg, "segidx")) return false;
     std::uint64_t entries = indexOffset + kSegmentHeaderSize;
@@ -48,7 +44,7 @@ class StoreReader {
       return fail("segment index outside the store");
     for (std::uint64_t i = 0; i < indexCount; ++i) {
       const std::uint8_t* e = m_bytes + entries + i * kSegmentIndexEntrySize;
-      m_segments.push_back(Segment{rll(e), rl(e + 8)});
+      m_segments.push_back(Segment{rawRLL(e), rawRL(e + 8)});
     }
     const Segment* dataIndex = segment(dataIndexSegment, "datidx");
     if (!dataIndex) return false;
@@ -68,7 +64,7 @@ class StoreReader {
     const std::uint8_t* h = m_bytes + s.offset;
     if ((h[0] | h[1] << 8) != kSegmentSignature || std::memcmp(h + 2, name.data(), 6) != 0)
       return fail("segment " + std::string(name) + " has a wrong header");
-    std::uint64_t declared = rl(h + 0x10);
+    std::uint64_t declared = rawRL(h + 0x10);
     if (s.size == 0) s.size = declared;
     if (s.size < kSegmentHeaderSize || s.size > m_size - s.offset)
       return fail("segment " + std::string(name) + " runs past the store");
@@ -87,7 +83,7 @@ class StoreReader {
   bool readDataIndex(const Segment& index, std::vector<DwgDataStoreRecord>& out) {
     const std::uint64_t begin = index.offset + kSegmentHeaderSize, end = index.offset + index.size;
     if (end - begin < 8) return fail("data index too short");
-    std::uint64_t count = rl(m_bytes + begin);
+    std::uint64_t count = rawRL(m_bytes + begin);
     if (count > (end - begin - 8) / kDataIndexEntrySize) return fail("data index entries run past their segment");
     // The record headers of a data segment form one array; the records follow
     // it, at offsets counted from its end. The index lists each header once.
@@ -98,7 +94,7 @@ class StoreReader {
     std::vector<std::uint64_t> headersIn(m_segments.size(), 0);
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint8_t* e = m_bytes + begin + 8 + i * kDataIndexEntrySize;
-      Entry entry{rl(e), rl(e + 4)};
+      Entry entry{rawRL(e), rawRL(e + 4)};
       if (entry.segment == 0) continue;  // the unused first entry
       if (entry.segment >= m_segments.size()) return fail("data index names a segment that does not exist");
       ++headersIn[entry.segment];
@@ -113,13 +109,13 @@ class StoreReader {
       if (arrayEnd > segEnd || entry.offset > arrayEnd - headers - kRecordHeaderSize)
         return fail("data record header outside its segment");
       const std::uint8_t* h = m_bytes + headers + entry.offset;
-      if (rl(h) != kRecordHeaderSize) return fail("data record header is damaged");
-      std::uint64_t at = arrayEnd + rl(h + 16);
+      if (rawRL(h) != kRecordHeaderSize) return fail("data record header is damaged");
+      std::uint64_t at = arrayEnd + rawRL(h + 16);
       if (at > segEnd || segEnd - at < 4) return fail("data record outside its segment");
-      std::uint64_t length = rl(m_bytes + at);
+      std::uint64_t length = rawRL(m_bytes + at);
       if (length > segEnd - at - 4) return fail("data record runs past its segment");
       DwgDataStoreRecord rec;
-      rec.handle = rll(h + 8);
+      rec.handle = rawRLL(h + 8);
       rec.data.assign(m_bytes + at + 4, m_bytes + at + 4 + length);
       out.push_back(std::move(rec));
     }

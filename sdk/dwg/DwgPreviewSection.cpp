@@ -3,15 +3,12 @@
 #include <cstring>
 
 #include "sdk/dwg/DwgSections.h"
+#include "sdk/dwg/DwgRawInts.h"
 
 namespace dwg {
 
 namespace {
 
-std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
 
 struct Entry {
   std::uint8_t code;

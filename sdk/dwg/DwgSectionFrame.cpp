@@ -1,4 +1,5 @@
 #include "sdk/dwg/DwgSectionFrame.h"
+#include "sdk/dwg/DwgRawInts.h"
 
 #include <cstring>
 
@@ -8,10 +9,6 @@ namespace dwg {
 
 namespace {
 
-std::uint32_t rawRL(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
 
 // 2010 to 2013 files store a high half of the size only when written by a
 // maintenance release above 3; 2018 files always do.
