@@ -438,10 +438,9 @@ bool Container2004::read() {
 void Container2004::readDataStore() {
   const SectionInfo* store = section("AcDb:AcDsPrototype_1b");
   if (!store || store->pages.empty()) return;
-  // Only the bodies of modeler entities depend on it: damage here is reported
-  // and costs those bodies, never the drawing.
-  DwgProblems lenient(m_file, DwgReadMode::Recover);
-  if (!assemble(*store, m_file.dataStore, lenient)) m_file.dataStore.clear();
+  // The bodies of modeler entities live here: damage fails a plain read, as in
+  // the other sections, and costs a recovery those bodies only.
+  if (!assemble(*store, m_file.dataStore)) m_file.dataStore.clear();
 }
 
 }  // namespace

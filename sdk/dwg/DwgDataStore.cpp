@@ -86,7 +86,8 @@ class StoreReader {
     std::uint64_t count = rawRL(m_bytes + begin);
     if (count > (end - begin - 8) / kDataIndexEntrySize) return fail("data index entries run past their segment");
     // The record headers of a data segment form one array; the records follow
-    // it, at offsets counted from its end. The index lists each header once.
+    // it, at offsets counted from where they start. The index lists each
+    // header once.
     struct Entry {
       std::uint32_t segment, offset;
     };
@@ -110,7 +111,10 @@ class StoreReader {
         return fail("data record header outside its segment");
       const std::uint8_t* h = m_bytes + headers + entry.offset;
       if (rawRL(h) != kRecordHeaderSize) return fail("data record header is damaged");
-      std::uint64_t at = arrayEnd + rawRL(h + 16);
+      // The records start at the next 16-byte boundary of the segment after
+      // the headers (filler bytes between).
+      const std::uint64_t recordsStart = data->offset + ((arrayEnd - data->offset + 15) & ~std::uint64_t(15));
+      std::uint64_t at = recordsStart + rawRL(h + 16);
       if (at > segEnd || segEnd - at < 4) return fail("data record outside its segment");
       std::uint64_t length = rawRL(m_bytes + at);
       if (length > segEnd - at - 4) return fail("data record runs past its segment");

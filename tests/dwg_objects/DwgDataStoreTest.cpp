@@ -7,6 +7,7 @@
 #include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
 #include "sdk/db/OdDbModelerEntities.h"
 #include "sdk/dwg/DwgDataStore.h"
+#include "sdk/rx/OdError.h"
 
 #include <cstring>
 #include <map>
@@ -92,6 +93,30 @@ TEST_F(DwgDataStore, BodiesReachTheirEntitiesAsTheDxfTwinHasThem) {
   }
 }
 
+// Every record of the corpus stores: also where filler pads the record
+// headers up to the records (2018/LiveSection1 keeps previews only).
+TEST_F(DwgDataStore, EveryRecordOfTheCorpusStores) {
+  REQUIRE_CORPUS();
+  struct Case {
+    const char* file;
+    std::size_t records;
+  };
+  for (const Case& c : {Case{"example_2013.dwg", 4}, Case{"example_2018.dwg", 4}, Case{"2018/LiveSection1.dwg", 3}}) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(c.file));
+    dwg::DwgFile file;
+    ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok);
+    std::vector<dwg::DwgDataStoreRecord> records;
+    std::string error;
+    EXPECT_TRUE(dwg::readDwgDataStore(file.dataStore.data(), file.dataStore.size(), records, &error)) << error;
+    EXPECT_EQ(records.size(), c.records);
+    for (const dwg::DwgDataStoreRecord& r : records) {
+      EXPECT_NE(r.handle, 0u);
+      EXPECT_FALSE(r.data.empty());
+    }
+  }
+}
+
 // The store is read from a file: whatever its bytes, records stay inside it.
 TEST_F(DwgDataStore, DamagedStoresGiveAnErrorNotAStrayRead) {
   REQUIRE_CORPUS();
@@ -129,6 +154,28 @@ TEST_F(DwgDataStore, DamagedStoresGiveAnErrorNotAStrayRead) {
     records.clear();
     EXPECT_FALSE(dwg::readDwgDataStore(bad.data(), bad.size(), records)) << std::hex << p.at;
   }
+}
+
+// A store that does not check out fails a plain read (the caller then
+// recovers); a recovery keeps the entities, without bodies, and says why.
+TEST_F(DwgDataStore, ABrokenStoreIsReportedAndLeavesTheBodiesEmpty) {
+  REQUIRE_CORPUS();
+  std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus("example_2013.dwg"));
+  dwg::DwgFile file;
+  ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Recover, file).ok);
+  ASSERT_GT(file.dataStore.size(), 0x200u);
+  const std::uint32_t farAway = 0x7FFFFFF0u;
+  std::memcpy(file.dataStore.data() + 0x18, &farAway, 4); // the segment index offset
+  OdDbDatabasePtr plain = oddbCreateDatabase(false);
+  EXPECT_THROW(dwg::decodeDwgObjects(file, *plain, nullptr), OdError);
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr db = oddbCreateDatabase(false);
+  dwg::decodeDwgObjects(file, *db, &audit);
+  EXPECT_GT(audit.numErrors(), 0);
+  OdDbObjectPtr solid = db->getOdDbObjectId(OdDbHandle(0x2E1)).openObject();
+  auto* body = dynamic_cast<OdDbModelerData*>(solid.get());
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->isNull());
 }
 
 } // namespace

@@ -214,8 +214,12 @@ private:
       return;
     std::vector<DwgDataStoreRecord> records;
     std::string error;
-    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error))
-      problem(0, "data store: " + error, "bodies read before the fault kept", false);
+    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error)) {
+      if (!m_audit)
+        throw OdError(eBadFileData, OdString("damaged DWG file: data store: ") + narrowToOd(error));
+      m_audit->printError(OdString("DWG data store"), narrowToOd(error), "readable store",
+                          "bodies read before the fault kept");
+    }
     for (DwgDataStoreRecord& rec : records) {
       OdDbObjectPtr obj = open(rec.handle);
       auto* body = obj.isNull() ? nullptr : dynamic_cast<OdDbModelerData*>(obj.get());
