@@ -121,3 +121,69 @@ TEST(ImportRun, EveryCorpusDrawingEndsWithStatusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each of `want` has a partner in `have` (same end points to 1e-9 relative), used once.
+int unmatched(std::vector<Segment> have, const std::vector<Segment>& want) {
+  int missing = 0;
+  for (const Segment& w : want) {
+    auto near = [&](const Segment& h) {
+      for (size_t k = 0; k < 6; ++k)
+        if (std::fabs(h[k] - w[k]) > 1e-9 * std::max(1.0, std::fabs(w[k]))) return false;
+      return true;
+    };
+    auto it = std::find_if(have.begin(), have.end(), near);
+    if (it == have.end()) {
+      ++missing;
+    } else {
+      *it = have.back();
+      have.pop_back();
+    }
+  }
+  return missing;
+}
+
+// DWG/DXF twins whose DXF was written by a program that broke the newer entity kinds
+// (tables, arc dimensions, multileaders, lights) into inserts of anonymous blocks and
+// pieces; the DWG keeps them as their own kinds, whose conversions come with a later issue.
+bool twinDiffersByItsWriter(const fs::path& dwg) {
+  const std::string stem = dwg.stem().string();
+  return stem == "example_r13" || stem == "example_r14";
+}
+
+}  // namespace
+
+// A DWG and its DXF twin (the same drawing saved twice) give the same host entities.
+TEST(ImportRun, DwgAndDxfTwinsGiveTheSameHostEntities) {
+  if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  const fs::path dwgJson = scratch("twin-dwg.json"), dxfJson = scratch("twin-dxf.json");
+  int pairs = 0;
+  for (const auto& file : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
+    if (file.path().extension() != ".dwg") continue;
+    fs::path dxf = file.path();
+    dxf.replace_extension(".dxf");
+    if (!fs::exists(dxf) || twinDiffersByItsWriter(file.path())) continue;
+    // Releases before R13 are not read as DWG yet.
+    std::ifstream head(file.path(), std::ios::binary);
+    char magic[6] = {};
+    head.read(magic, 6);
+    const std::string release(magic, 6);
+    if (release.rfind("AC10", 0) != 0 || release.substr(4) < "12") continue;
+    SCOPED_TRACE(file.path().string());
+    ++pairs;
+    ASSERT_EQ(runImport(file.path(), dwgJson), 0);
+    ASSERT_EQ(runImport(dxf, dxfJson), 0);
+    const std::string fromDwg = slurp(dwgJson), fromDxf = slurp(dxfJson);
+    for (const char* kind : {"point", "line", "arc", "spline", "note", "leader", "dimension",
+                             "nurbs", "surface", "solid"})
+      EXPECT_EQ(count(fromDwg, kind), count(fromDxf, kind)) << kind;
+    const std::pair<const char*, const char*> ends[] = {
+        {"start", "end"}, {"startPoint", "endPoint"}, {"firstPoint", "lastPoint"}};
+    for (const auto& [first, second] : ends)
+      EXPECT_EQ(unmatched(segments(fromDwg, first, second), segments(fromDxf, first, second)), 0)
+          << first << "/" << second;
+  }
+  EXPECT_GT(pairs, 20);
+  fs::remove_all(dwgJson.parent_path());
+}
