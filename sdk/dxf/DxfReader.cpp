@@ -28,6 +28,7 @@
 #include "sdk/db/OdDbTextStyleTable.h"
 #include "sdk/db/OdDbViewTables.h"
 #include "sdk/dxf/DxfClassChoice.h"
+#include "sdk/dxf/DxfDataStore.h"
 #include "sdk/dxf/DxfFileImage.h"
 #include "sdk/dxf/DxfHeader.h"
 #include "sdk/dxf/DxfInFiler.h"
@@ -50,7 +51,7 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-enum class Section { kNone, kHeader, kClasses, kTables, kBlocks, kEntities, kObjects, kOther };
+enum class Section { kNone, kHeader, kClasses, kTables, kBlocks, kEntities, kObjects, kDataStore, kOther };
 
 struct TableInfo {
   const char* dxfName;
@@ -161,6 +162,7 @@ class DatabaseReader {
   Section section_ = Section::kNone;
   HeaderValues header_;
   ClassTable classes_;
+  DataStoreReader dataStore_;
 
   const TableInfo* currentTable_ = nullptr;
   OdDbSymbolTable* currentTableObject_ = nullptr;
@@ -238,7 +240,8 @@ void DatabaseReader::read() {
       else if (equalsNoCase(name, "BLOCKS")) section_ = Section::kBlocks;
       else if (equalsNoCase(name, "ENTITIES")) section_ = Section::kEntities;
       else if (equalsNoCase(name, "OBJECTS")) section_ = Section::kObjects;
-      else section_ = Section::kOther;  // THUMBNAILIMAGE, ACDSDATA and the like: not kept
+      else if (equalsNoCase(name, "ACDSDATA")) section_ = Section::kDataStore;
+      else section_ = Section::kOther;  // THUMBNAILIMAGE and the like: not kept
       continue;
     }
     if (equalsNoCase(type, "ENDSEC")) {
@@ -300,6 +303,9 @@ void DatabaseReader::readRecord(std::string_view type) {
         break;
       case Section::kObjects:
         readObject();
+        break;
+      case Section::kDataStore:
+        if (equalsNoCase(type, "ACDSRECORD")) dataStore_.read(rec_, ctx_);
         break;
       case Section::kNone:
         ctx_.problem(rec_.where, "\"" + std::string(type.substr(0, 40)) + "\" outside a section",
@@ -1037,6 +1043,7 @@ void DatabaseReader::finish() {
         ctx_.repair(0, "extended data of unregistered application \"" + app.substr(0, 60) + "\"", "registered");
     }
   });
+  step("bodies", [&] { dataStore_.attach(ctx_); });
   if (ctx_.recovering()) step("references", [&] { checkReferences(); });
   if (header_.handseed > 0) db_->setHandseed(OdDbHandle(header_.handseed));
 }

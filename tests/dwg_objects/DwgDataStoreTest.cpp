@@ -7,6 +7,7 @@
 #include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
 #include "sdk/db/OdDbModelerEntities.h"
 #include "sdk/dwg/DwgDataStore.h"
+#include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
 
 #include <cstring>
@@ -46,7 +47,16 @@ std::map<std::uint64_t, std::string> dxfBodies(const std::filesystem::path& p) {
   return out;
 }
 
-class DwgDataStore : public dwgotest::SdkTest {};
+class DwgDataStore : public dwgotest::SdkTest {
+protected:
+  OdDbDatabasePtr readDxfFile(const std::filesystem::path& p) {
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(p);
+    dxf::ReadRequest req;
+    req.data = reinterpret_cast<const char*>(bytes.data());
+    req.size = bytes.size();
+    return dxf::readDxf(req);
+  }
+};
 
 TEST_F(DwgDataStore, BodiesReachTheirEntitiesAsTheDxfTwinHasThem) {
   REQUIRE_CORPUS();
@@ -66,23 +76,32 @@ TEST_F(DwgDataStore, BodiesReachTheirEntitiesAsTheDxfTwinHasThem) {
       {"example_2018", 0x2E1, "ASM BinaryFile4", false},
       {"example_2018", 0x37D, "ASM BinaryFile4", false},
   };
-  std::map<std::string, OdDbDatabasePtr> dbs;
+  std::map<std::string, OdDbDatabasePtr> dbs, dxfDbs;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + OdDbHandle(c.handle).ascii().toUtf8());
     OdDbDatabasePtr& db = dbs[c.file];
     if (db.isNull())
       db = decode(dwgotest::readBytes(dwgotest::corpus(std::string(c.file) + ".dwg")));
+    OdDbDatabasePtr& dxfDb = dxfDbs[c.file];
+    if (dxfDb.isNull())
+      dxfDb = readDxfFile(dwgotest::corpus(std::string(c.file) + ".dxf"));
     OdDbObjectPtr obj = db->getOdDbObjectId(OdDbHandle(c.handle)).openObject();
     auto* body = dynamic_cast<OdDbModelerData*>(obj.get());
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isBinary());
     EXPECT_EQ(body->satData().rfind(c.signature, 0), 0u);
+    OdDbObjectPtr dxfObj = dxfDb->getOdDbObjectId(OdDbHandle(c.handle)).openObject();
+    auto* dxfEntityBody = dynamic_cast<OdDbModelerData*>(dxfObj.get());
+    ASSERT_NE(dxfEntityBody, nullptr);
+    EXPECT_TRUE(dxfEntityBody->isBinary());
     std::map<std::uint64_t, std::string> twin = dxfBodies(dwgotest::corpus(std::string(c.file) + ".dxf"));
     ASSERT_TRUE(twin.count(c.handle));
+    // The DXF reader gives the twin's ACDSDATA record as it stands.
+    EXPECT_TRUE(dxfEntityBody->satData() == twin[c.handle]);
     // The twins were saved apart: their modeler headers carry other save
     // stamps; the body itself, from the modeler header record on, is the same.
     const std::string& dwgBody = body->satData();
-    const std::string& dxfBody = twin[c.handle];
+    const std::string& dxfBody = dxfEntityBody->satData();
     std::size_t a = dwgBody.find("asmheader"), b = dxfBody.find("asmheader");
     ASSERT_NE(a, std::string::npos);
     ASSERT_NE(b, std::string::npos);

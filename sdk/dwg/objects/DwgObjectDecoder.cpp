@@ -11,6 +11,7 @@
 #include "sdk/db/OdDbModelerEntities.h"
 #include "sdk/db/OdDbObjects.h"
 #include "sdk/db/OdDbPolylines.h"
+#include "sdk/db/OdDbStoredBody.h"
 #include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/dwg/DwgDataStore.h"
@@ -222,23 +223,9 @@ private:
     }
     for (DwgDataStoreRecord& rec : records) {
       OdDbObjectPtr obj = open(rec.handle);
-      auto* body = obj.isNull() ? nullptr : dynamic_cast<OdDbModelerData*>(obj.get());
-      if (!body || !body->isNull())
-        continue; // previews and other data of other objects; bodies of their own win
-      std::string data(rec.data.begin(), rec.data.end());
-      if (isModelerBinary(data))
-        body->setSatData(data, true);
-      else if (isModelerText(data))
-        body->setSatData(data, false);
+      if (!obj.isNull())
+        oddbAttachStoredBody(obj.get(), std::string(rec.data.begin(), rec.data.end()));
     }
-  }
-
-  static bool isModelerBinary(const std::string& d) {
-    return d.rfind("ACIS BinaryFile", 0) == 0 || d.rfind("ASM BinaryFile", 0) == 0;
-  }
-  static bool isModelerText(const std::string& d) {
-    return !d.empty() && d[0] >= '1' && d[0] <= '9' &&
-           (d.find("End-of-ACIS-data") != std::string::npos || d.find("End-of-ASM-data") != std::string::npos);
   }
 
   // Classes of the application that extend a type with a recipe read that
