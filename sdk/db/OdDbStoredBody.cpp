@@ -10,7 +10,8 @@ bool isModelerBinary(const std::string& d) {
 
 bool isModelerText(const std::string& d) {
   return !d.empty() && d[0] >= '1' && d[0] <= '9' &&
-         (d.find("End-of-ACIS-data") != std::string::npos || d.find("End-of-ASM-data") != std::string::npos);
+         (d.find("End-of-ACIS-data") != std::string::npos ||
+          d.find("End-of-ASM-data") != std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace dxf {
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
 }
@@ -54,7 +55,8 @@ void DataStoreReader::read(const Record& rec, ReadContext& ctx) {
     what = "body data without an object handle";
   else if (!haveSize || size < 0 || static_cast<std::uint64_t>(size) != bytes.size())
     what = "body data of object " + handle.substr(0, 16) + ": " + std::to_string(bytes.size()) +
-           " bytes where the record says " + (haveSize ? std::to_string(size) : std::string("nothing"));
+           " bytes where the record says " +
+           (haveSize ? std::to_string(size) : std::string("nothing"));
   if (!what.empty()) {
     ctx.problem(bodyWhere, what, "");
     return;

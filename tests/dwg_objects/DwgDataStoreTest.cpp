@@ -7,7 +7,6 @@
 #include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
 #include "sdk/db/OdDbModelerEntities.h"
 #include "sdk/dwg/DwgDataStore.h"
-#include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
 
 #include <cstring>
@@ -47,16 +46,7 @@ std::map<std::uint64_t, std::string> dxfBodies(const std::filesystem::path& p) {
   return out;
 }
 
-class DwgDataStore : public dwgotest::SdkTest {
-protected:
-  OdDbDatabasePtr readDxfFile(const std::filesystem::path& p) {
-    std::vector<std::uint8_t> bytes = dwgotest::readBytes(p);
-    dxf::ReadRequest req;
-    req.data = reinterpret_cast<const char*>(bytes.data());
-    req.size = bytes.size();
-    return dxf::readDxf(req);
-  }
-};
+class DwgDataStore : public dwgotest::SdkTest {};
 
 TEST_F(DwgDataStore, BodiesReachTheirEntitiesAsTheDxfTwinHasThem) {
   REQUIRE_CORPUS();

@@ -345,16 +345,7 @@ std::vector<std::string> differences(const std::string& file, const OdDbObject& 
   return out;
 }
 
-class DwgDxfPairs : public dwgotest::SdkTest {
-protected:
-  OdDbDatabasePtr readDxfFile(const std::filesystem::path& p) {
-    std::vector<std::uint8_t> bytes = dwgotest::readBytes(p);
-    dxf::ReadRequest req;
-    req.data = reinterpret_cast<const char*>(bytes.data());
-    req.size = bytes.size();
-    return dxf::readDxf(req);
-  }
-};
+class DwgDxfPairs : public dwgotest::SdkTest {};
 
 TEST_F(DwgDxfPairs, TwinsGiveTheSameDrawing) {
   REQUIRE_CORPUS();

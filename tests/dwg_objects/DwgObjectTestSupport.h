@@ -8,6 +8,7 @@
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/objects/DwgObjectDecoder.h"
+#include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdRxSystemServices.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
@@ -63,6 +64,15 @@ protected:
     OdDbDatabasePtr db = oddbCreateDatabase(false);
     dwg::decodeDwgObjects(file, *db, audit);
     return db;
+  }
+
+  // A DXF drawing (the twin of a DWG), read plainly.
+  OdDbDatabasePtr readDxfFile(const std::filesystem::path& p) {
+    std::vector<std::uint8_t> bytes = readBytes(p);
+    dxf::ReadRequest req;
+    req.data = reinterpret_cast<const char*>(bytes.data());
+    req.size = bytes.size();
+    return dxf::readDxf(req);
   }
 
 private:
