@@ -43,6 +43,7 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
   if (!object) throw OdError(eInvalidInput);
   if (object->isDBRO()) throw OdError(eAlreadyInDatabase);
   OdDbHandle h = handle;
+  if (h.isNull() && m_deferHandles) return addHandleless(object, ownerId);
   if (h.isNull()) {
     h = m_handseed;
     while (m_byHandle.count(h.value())) ++h;
@@ -63,14 +64,42 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
     stub = &m_stubs.back();
     it->second = stub;
   }
+  attach(object, stub, ownerId);
+  if (h.value() >= m_handseed.value()) m_handseed = OdDbHandle(h.value() + 1);
+  return object->m_id;
+}
+
+OdDbObjectId OdDbDatabase::addHandleless(OdDbObject* object, const OdDbObjectId& ownerId) {
+  m_handleless.reserve(m_handleless.size() + 1);  // the push_back below cannot throw then
+  m_stubs.emplace_back(this, OdDbHandle());
+  attach(object, &m_stubs.back(), ownerId);
+  m_handleless.push_back(&m_stubs.back());
+  return object->m_id;
+}
+
+void OdDbDatabase::attach(OdDbObject* object, OdDbStub* stub, const OdDbObjectId& ownerId) {
   stub->setObject(object);
   object->m_id = OdDbObjectId(stub);
   object->m_database = this;
   object->m_ownerId = ownerId;
   m_addOrder.push_back(stub);
   ++m_objectCount;
-  if (h.value() >= m_handseed.value()) m_handseed = OdDbHandle(h.value() + 1);
-  return object->m_id;
+}
+
+void OdDbDatabase::endDeferredHandles() {
+  m_deferHandles = false;
+  // Above every handle in use, referenced-only ones (dangling) included.
+  OdUInt64 next = m_handseed.value();
+  for (const auto& entry : m_byHandle)
+    if (entry.first != ~OdUInt64(0)) next = std::max(next, entry.first + 1);
+  for (OdDbStub* stub : m_handleless) {
+    while (next == 0 || m_byHandle.count(next)) ++next;  // a file may use the very last handle
+    stub->m_handle = OdDbHandle(next);
+    m_byHandle.emplace(next, stub);
+    ++next;
+  }
+  m_handleless.clear();
+  m_handseed = OdDbHandle(next);
 }
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool createIfNotFound) {

@@ -118,6 +118,14 @@ class OdDbDatabase : public OdRxObject {
   OdDbHandle handseed() const { return m_handseed; }
   // Never lowers the seed below a handle already used.
   void setHandseed(const OdDbHandle& seed);
+  // For readers: a file's records keep their own handles, which may come in any
+  // order and need not be announced by a seed. Between these two calls an
+  // object added without a handle gets none yet (its id works, its handle reads
+  // null), so that it cannot take a handle a later record of the file carries;
+  // endDeferredHandles() then gives each such object, in the order they were
+  // added, a fresh handle above every handle in use.
+  void beginDeferredHandles() { m_deferHandles = true; }
+  void endDeferredHandles();
   // Every id with an object, in the order the objects were added.
   std::vector<OdDbObjectId> allObjectIds() const;
   std::size_t numObjects() const { return m_objectCount; }
@@ -213,12 +221,17 @@ class OdDbDatabase : public OdRxObject {
   int addMissingStandardObjects();
 
  private:
+  OdDbObjectId addHandleless(OdDbObject* object, const OdDbObjectId& ownerId);
+  void attach(OdDbObject* object, OdDbStub* stub, const OdDbObjectId& ownerId);
+
   friend class OdDbStub;
   std::deque<OdDbStub> m_stubs;
   std::unordered_map<OdUInt64, OdDbStub*> m_byHandle;
   std::size_t m_objectCount = 0;
   std::vector<OdDbStub*> m_addOrder;
   OdDbHandle m_handseed{1};
+  bool m_deferHandles = false;
+  std::vector<OdDbStub*> m_handleless;  // added while handles were deferred
   OdDbObjectId m_tables[OdDb::kTableKindCount];
   OdDbObjectId m_namedObjects;
   OdDbObjectId m_modelSpace;
@@ -261,6 +274,7 @@ class OdDbStub {
   void setObject(OdDbObject* obj) { m_object = OdDbObjectPtr(obj); }
 
  private:
+  friend class OdDbDatabase;  // gives deferred handles
   OdDbDatabase* m_db;
   OdDbHandle m_handle;
   OdDbObjectPtr m_object;

@@ -106,6 +106,8 @@ class DatabaseReader {
     ctx_.tokenizer = &tokenizer_;
     ctx_.version = OdDb::vAC09;  // until a header says otherwise
     tokenizer_.setLenient(ctx_.recovering());
+    // What the reader makes itself gets its handle once every record of the file has its own.
+    db_->beginDeferredHandles();
     if (req.audit) {
       OdDbAuditInfo* audit = req.audit;
       tokenizer_.setBadValueHandler([audit](const std::string& what) {
@@ -1044,6 +1046,7 @@ void DatabaseReader::finish() {
     }
   });
   step("bodies", [&] { dataStore_.attach(ctx_); });
+  db_->endDeferredHandles();
   if (ctx_.recovering()) step("references", [&] { checkReferences(); });
   if (header_.handseed > 0) db_->setHandseed(OdDbHandle(header_.handseed));
 }

@@ -433,6 +433,48 @@ TEST_F(DxfReader, EntitiesSectionFillsModelSpaceWhateverItsRecordIsCalled) {
 
 namespace {
 
+// A file need not announce its handles with $HANDSEED (or may announce too low a seed): the
+// records the reader makes itself (here the block table, model space and the standard records)
+// must not take a handle that a later record of the file carries.
+TEST_F(DxfReader, FileHandlesAreKeptWithoutAHandseed) {
+  const std::string line =
+      "100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n";
+  std::string entities;
+  const std::vector<OdUInt64> lineHandles = {0x20, 0x21, 0x22, 0x23, 0x24, 0x25};
+  for (OdUInt64 h : lineHandles)
+    entities += "  0\nLINE\n  5\n" + OdDbHandle(h).ascii().toUtf8() + "\n" + line;
+  entities += "  0\nLINE\n" + line;  // one without a handle of its own
+  const std::vector<std::pair<const char*, std::string>> headers = {
+      {"no seed", ""},
+      {"seed below the handles used", "  9\n$HANDSEED\n  5\n3\n"},
+  };
+  for (const auto& [what, header] : headers) {
+    SCOPED_TRACE(what);
+    OdDbDatabasePtr db = svcs_.readFile(
+        write("no_handseed.dxf", drawing2000(header, kLayerTable, entities)).c_str());
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(byHandle<OdDbLayerTable>(db.get(), 0x2));
+    EXPECT_TRUE(byHandle<OdDbLayerTableRecord>(db.get(), 0x10));
+    for (OdUInt64 h : lineHandles) EXPECT_TRUE(byHandle<OdDbLine>(db.get(), h)) << std::hex << h;
+    EXPECT_EQ(census(db.get(), db->getModelSpaceId())["LINE"], 7);
+
+    // Every object has a handle of its own, and the seed is above them all.
+    std::set<OdUInt64> handles;
+    OdUInt64 highest = 0;
+    for (const OdDbObjectId& id : db->allObjectIds()) {
+      OdUInt64 h = id.getHandle().value();
+      EXPECT_NE(h, 0u);
+      EXPECT_TRUE(handles.insert(h).second) << "handle " << std::hex << h << " twice";
+      EXPECT_EQ(db->getOdDbObjectId(id.getHandle()), id);
+      highest = std::max(highest, h);
+    }
+    EXPECT_GT(db->handseed().value(), highest);
+    // The records the reader added come after the file's.
+    EXPECT_GT(db->getModelSpaceId().getHandle().value(), 0x25u);
+    EXPECT_GT(db->getBlockTableId().getHandle().value(), 0x25u);
+  }
+}
+
 // What a record leaves out or writes in its own way, read as a CAD program reads it.
 TEST_F(DxfReader, LeftOutNamesAndRecordSpecifics) {
   const std::string ent = "100\nAcDbEntity\n  8\n0\n";
