@@ -1,13 +1,14 @@
 #include "sdk/dwg/DwgDecompress.h"
+#include "sdk/dwg/DwgLzStreams.h"
 
 namespace dwg {
 
 namespace {
 
-class Lz2004 {
+class Lz2004 : public DwgLzStreams {
  public:
   Lz2004(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
-      : m_src(src), m_srcSize(srcSize), m_dst(dst), m_dstSize(dstSize) {}
+      : DwgLzStreams(src, srcSize, dst, dstSize, 0x11) {}
 
   bool run() {
     std::uint8_t op = next();
@@ -43,7 +44,7 @@ class Lz2004 {
       } else {
         return false;  // a literal length where a copy must come
       }
-      if (m_bad || !copy(distance, length)) return false;
+      if (m_bad || !copyBack(distance, length)) return false;
       if (literalBits) {
         if (!literals(literalBits)) return false;
         op = next();
@@ -58,16 +59,7 @@ class Lz2004 {
     return !m_bad;
   }
 
-  std::size_t produced() const { return m_out; }
-
  private:
-  std::uint8_t next() {
-    if (m_in >= m_srcSize) {
-      m_bad = true;
-      return 0x11;
-    }
-    return m_src[m_in++];
-  }
   std::size_t extended() {
     std::size_t total = 0;
     std::uint8_t b;
@@ -76,24 +68,10 @@ class Lz2004 {
   }
   std::size_t literalLength(std::uint8_t op) { return op == 0 ? 0x0F + extended() + 3 : op + 3; }
   bool literals(std::size_t n) {
-    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out) return false;
+    if (!literalsFit(n)) return false;
     for (std::size_t i = 0; i < n; ++i) m_dst[m_out++] = m_src[m_in++];
     return true;
   }
-  bool copy(std::size_t distance, std::size_t length) {
-    if (distance > m_out || length > m_dstSize - m_out) return false;
-    std::size_t from = m_out - distance;
-    for (std::size_t i = 0; i < length; ++i) m_dst[m_out++] = m_dst[from + i];
-    return true;
-  }
-
-  const std::uint8_t* m_src;
-  std::size_t m_srcSize;
-  std::uint8_t* m_dst;
-  std::size_t m_dstSize;
-  std::size_t m_in = 0;
-  std::size_t m_out = 0;
-  bool m_bad = false;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "sdk/dwg/DwgDecompress.h"
+#include "sdk/dwg/DwgLzStreams.h"
 
 namespace dwg {
 
@@ -46,10 +47,10 @@ constexpr std::uint8_t kTailOrder[32][31] = {
      13, 14, 15, 16, 17, 2,  3,  4,  5,  6,  7,  8,  9,  1,  0},
 };
 
-class Lz2007 {
+class Lz2007 : public DwgLzStreams {
  public:
   Lz2007(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
-      : m_src(src), m_srcSize(srcSize), m_dst(dst), m_dstSize(dstSize) {}
+      : DwgLzStreams(src, srcSize, dst, dstSize, 0) {}
 
   bool run() {
     if (m_srcSize == 0) return true;
@@ -70,7 +71,7 @@ class Lz2007 {
       for (;;) {
         std::size_t offset = 0, length = 0;
         std::uint8_t op2 = match(op, offset, length);
-        if (m_bad || !copy(offset, length)) return false;
+        if (m_bad || !copyBack(offset, length)) return false;
         lit = op2 & 7;
         if (lit != 0 || m_in >= m_srcSize) break;
         op = next();
@@ -82,17 +83,7 @@ class Lz2007 {
     return !m_bad;
   }
 
-  std::size_t produced() const { return m_out; }
-
  private:
-  std::uint8_t next() {
-    if (m_in >= m_srcSize) {
-      m_bad = true;
-      return 0;
-    }
-    return m_src[m_in++];
-  }
-
   std::size_t literalLength(std::uint8_t op) {
     std::size_t len = std::size_t(op) + 8;
     if (len == 0x17) {
@@ -143,7 +134,7 @@ class Lz2007 {
   }
 
   bool literals(std::size_t n) {
-    if (m_bad || n > m_srcSize - m_in || n > m_dstSize - m_out) return false;
+    if (!literalsFit(n)) return false;
     while (n >= 32) {
       for (std::size_t g = 0; g < 4; ++g)
         for (std::size_t i = 0; i < 8; ++i)
@@ -157,21 +148,6 @@ class Lz2007 {
     m_in += n;
     return true;
   }
-
-  bool copy(std::size_t offset, std::size_t length) {
-    if (offset == 0 || offset > m_out || length > m_dstSize - m_out) return false;
-    std::size_t from = m_out - offset;
-    for (std::size_t i = 0; i < length; ++i) m_dst[m_out++] = m_dst[from + i];
-    return true;
-  }
-
-  const std::uint8_t* m_src;
-  std::size_t m_srcSize;
-  std::uint8_t* m_dst;
-  std::size_t m_dstSize;
-  std::size_t m_in = 0;
-  std::size_t m_out = 0;
-  bool m_bad = false;
 };
 
 }  // namespace
