@@ -362,12 +362,15 @@ TEST_F(DwgDxfPairs, TwinsGiveTheSameDrawing) {
     OdDbDatabasePtr dxfDb = readDxfFile(dxfPath);
     ASSERT_FALSE(dxfDb.isNull());
     Drawing w = drawingOf(*dwgDb), x = drawingOf(*dxfDb);
-    if (!knownDifference(base, "layers"))
+    if (!knownDifference(base, "layers")) {
       EXPECT_EQ(w.layers, x.layers);
-    if (!knownDifference(base, "layouts"))
+    }
+    if (!knownDifference(base, "layouts")) {
       EXPECT_EQ(w.layouts, x.layouts);
-    if (!knownDifference(base, "counts"))
+    }
+    if (!knownDifference(base, "counts")) {
       EXPECT_EQ(w.entityCounts, x.entityCounts);
+    }
     std::vector<std::string> diffs;
     for (const auto& [handle, ent] : w.entities) {
       auto twin = x.entities.find(handle);

@@ -118,7 +118,9 @@ TEST_F(DxfReader, EveryCorpusDrawingOpens) {
     EXPECT_FALSE(db->getLayerZeroId().isNull());
     EXPECT_FALSE(db->getModelSpaceId().isNull());
     EXPECT_FALSE(db->getLayoutDictionaryId(false).isNull());
-    if (!isDamaged) EXPECT_GT(db->numObjects(), 20u);
+    if (!isDamaged) {
+      EXPECT_GT(db->numObjects(), 20u);
+    }
   }
   EXPECT_GT(files, 40);
 }

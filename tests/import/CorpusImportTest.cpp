@@ -122,7 +122,9 @@ TEST(CorpusImport, EveryDxfImportsWithItsLayersAsLevels) {
     const HostLevels levels = levelsOfJson(qvtest::readFile(json));
     EXPECT_EQ(levels.named, layers.names);
     EXPECT_EQ(levels.namedCount, static_cast<int>(layers.names.size()));  // one level each
-    if (!layers.current.empty()) EXPECT_EQ(levels.current, layers.current);
+    if (!layers.current.empty()) {
+      EXPECT_EQ(levels.current, layers.current);
+    }
   }
 }
 

@@ -143,11 +143,14 @@ TEST_F(ImportFrontTest, SiblingRoads) {
     EXPECT_EQ(ImportDrawingFile(0, nullptr, &rec), 1);
     EXPECT_EQ(std::string(rec.file), temp + c.temporary);
     EXPECT_EQ(break_dims, c.run ? 1 : 42);
-    if (c.message)
+    if (c.message) {
       EXPECT_EQ(messageTexts(), std::vector<std::string>{text(c.message)});
-    else
+    } else {
       EXPECT_TRUE(messageTexts().empty());
-    if (c.run) EXPECT_TRUE(fs::exists(temp + c.temporary));
+    }
+    if (c.run) {
+      EXPECT_TRUE(fs::exists(temp + c.temporary));
+    }
   }
   // The SolidWorks road reads the converted drawing: its layers became levels.
   setenv("QV_TEST_SIBLING", "ok", 1);
