@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ConvertFixture.h"
+#include "CorpusEntities.h"
 #include "host/Curves.h"
-#include "sdk/services/MyServices.h"
 
 namespace {
 
@@ -31,49 +31,34 @@ void expectEnds(const ent& e, const OdDbCurve* curve) {
 TEST_F(CorpusGeometry, SimpleCurvesOfModelSpace) {
   if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
   int checked = 0;
-  for (const auto& file : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
-    const std::string ext = file.path().extension().string();
-    if (ext != ".dxf" && ext != ".dwg") continue;
-    SCOPED_TRACE(file.path().string());
-    MyServices services;
-    OdDbDatabasePtr drawing;
-    try {
-      drawing = services.readFile(file.path().string().c_str());
-    } catch (const OdError&) {
-      continue;  // damaged files go through the recovery of the import run
+  forEachCorpusModelSpaceEntity([&](OdDbEntity* e) {
+    const OdRxClass* cls = e->isA();
+    const bool arcLike = cls == OdDbArc::desc() || cls == OdDbCircle::desc();
+    const bool nurbsLike = cls == OdDbEllipse::desc() || cls == OdDbSpline::desc();
+    if (cls != OdDbLine::desc() && !arcLike && !nurbsLike) return;
+    db_clear();
+    ConvertEntity(e, 0);
+    const OdDbCurve* curve = static_cast<const OdDbCurve*>(e);
+    if (cls == OdDbLine::desc()) {
+      const OdDbLine* line = static_cast<const OdDbLine*>(curve);
+      if (line->startPoint().distanceTo(line->endPoint()) <= 1e-6) return;
+      const std::vector<ent> lines = stored(ENT_LINE);
+      ASSERT_EQ(lines.size(), 1u);
+      expectEnds(lines[0], curve);
+    } else if (arcLike) {
+      const std::vector<ent> arcs = stored(ENT_ARC);
+      ASSERT_EQ(arcs.size(), 1u);
+      expectEnds(arcs[0], curve);
+    } else {
+      const std::vector<ent> nurbs = stored(ENT_NURBS);
+      if (cls == OdDbSpline::desc() &&
+          static_cast<const OdDbSpline*>(curve)->numControlPoints() == 0)
+        return;
+      ASSERT_GE(nurbs.size(), 1u);
+      if (nurbs.size() == 1) expectEnds(nurbs[0], curve);
     }
-    OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject();
-    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-      OdDbEntityPtr e = it->entity();
-      if (e.isNull() || e->visibility() == OdDb::kInvisible) continue;
-      const OdRxClass* cls = e->isA();
-      const bool arcLike = cls == OdDbArc::desc() || cls == OdDbCircle::desc();
-      const bool nurbsLike = cls == OdDbEllipse::desc() || cls == OdDbSpline::desc();
-      if (cls != OdDbLine::desc() && !arcLike && !nurbsLike) continue;
-      db_clear();
-      ConvertEntity(e.get(), 0);
-      const OdDbCurve* curve = static_cast<const OdDbCurve*>(e.get());
-      if (cls == OdDbLine::desc()) {
-        const OdDbLine* line = static_cast<const OdDbLine*>(curve);
-        if (line->startPoint().distanceTo(line->endPoint()) <= 1e-6) continue;
-        const std::vector<ent> lines = stored(ENT_LINE);
-        ASSERT_EQ(lines.size(), 1u);
-        expectEnds(lines[0], curve);
-      } else if (arcLike) {
-        const std::vector<ent> arcs = stored(ENT_ARC);
-        ASSERT_EQ(arcs.size(), 1u);
-        expectEnds(arcs[0], curve);
-      } else {
-        const std::vector<ent> nurbs = stored(ENT_NURBS);
-        if (cls == OdDbSpline::desc() &&
-            static_cast<const OdDbSpline*>(curve)->numControlPoints() == 0)
-          continue;
-        ASSERT_GE(nurbs.size(), 1u);
-        if (nurbs.size() == 1) expectEnds(nurbs[0], curve);
-      }
-      ++checked;
-    }
-  }
+    ++checked;
+  });
   EXPECT_GT(checked, 0);
 }
 
