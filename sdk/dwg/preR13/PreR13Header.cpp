@@ -384,6 +384,13 @@ bool readFileLayout(Reading& r) {
     r.damage("header variables", "the file ends inside them", "header defaults");
     return false;
   }
+  // Without a place for the entities there is no drawing to recover.
+  if (l.entitiesStart < l.varsEnd || l.entitiesStart > r.size) {
+    r.damage("file header",
+             "entities start at " + hexOffset(l.entitiesStart) + ", outside the file",
+             "nothing read");
+    return false;
+  }
   if (r.since(Release::AC1009)) {
     Bytes crc(r.data, r.size);
     crc.seek(l.varsEnd);

@@ -57,7 +57,8 @@ void readPreR13Database(const std::uint8_t* data, std::size_t size, OdDbDatabase
     readRelease14(r);
   } else {
     if (!readFileLayout(r))
-      throw OdError(eBadFileData, OdString("damaged DWG file: nothing readable"));
+      throw OdError(eBadFileData, OdString("damaged DWG file (" + magicOf(r.layout.release) +
+                                           "): no drawing found in it"));
     if (r.since(Release::AC1009)) checkCheckBlock(r);
     readTables(r);
     writeHeaderVariables(r);
