@@ -32,7 +32,6 @@ void Convert3PointAngularDimensionEntity(OdDbEntity* e, const ConversionCall&) {
 void Convert2LineAngularDimensionEntity(OdDbEntity* e, const ConversionCall&) {
   traceUnconverted(e);
 }
-void ConvertViewportEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertHatchEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
