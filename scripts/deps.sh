@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and tests need, when they are missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev
-      libbenchmark-dev pkg-config)
+      libbenchmark-dev pkg-config zlib1g-dev libexpat1-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
