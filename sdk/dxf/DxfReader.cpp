@@ -320,13 +320,13 @@ void DatabaseReader::readRecord(std::string_view type) {
 void DatabaseReader::finishRead(bool sawSection) {
   // Small programs write entities without a header: such a file reads as release 12.
   if (!headerSeen_) db_->setOriginalFileVersion(OdDb::vAC09);
-  if (!sawSection) {
-    if (!ctx_.recovering())
-      throw OdError(eBadFileData, OdString((tokenizer_.describeCurrent() +
-                                            ": no DXF section found: not a DXF file").c_str()));
-    req_.audit->printError(OdString("DXF"), OdString("no section found"), OdString("DXF sections"),
-                           OdString());
-  }
+  // Without a single section there is no drawing to recover either: an empty database
+  // would pass for an empty drawing read successfully.
+  if (!sawSection)
+    throw OdError(
+        eBadFileData,
+        OdString(
+            (tokenizer_.describeCurrent() + ": no DXF section found: not a DXF file").c_str()));
   if (!sawEof_ && sawSection) {
     if (section_ != Section::kNone)
       ctx_.problem(tokenizer_.currentWhere(), "file ends inside a section", "ended");
