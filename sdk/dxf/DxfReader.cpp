@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "sdk/db/OdDbViewport.h"
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbBlockReference.h"
 #include "sdk/db/OdDbWorldPlacement.h"
@@ -565,6 +566,7 @@ void DatabaseReader::readExtendedData(OdDbObject* object, const RecordParts& par
       return;
     }
     object->setXData(head.get());
+    if (auto* viewport = OdDbViewport::cast(object).get()) oddbApplyMViewExtendedData(viewport);
   }
 }
 
