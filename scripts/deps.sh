@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and tests need, when they are missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev
-      libbenchmark-dev pkg-config)
+      libbenchmark-dev pkg-config
+      python3-ezdxf)  # python3-ezdxf: an independent DXF reader for the writer's tests only
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

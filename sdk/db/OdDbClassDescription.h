@@ -57,6 +57,9 @@ enum : OdUInt16 {
   kNotInR12 = 2,  // not written to R12 DXF files
   kReadOnly = 4,  // computed by the class; written, ignored when read
   kR12Only = 8,   // only in R12 DXF (newer releases keep it elsewhere)
+  kFrom2000 = 16,  // not written to DXF files before 2000 (AC1015)
+  kFrom2004 = 32,  // not written to DXF files before 2004 (AC1018)
+  kFrom2007 = 64,  // not written to DXF files before 2007 (AC1021)
 };
 }
 

@@ -7,6 +7,7 @@
 #include "sdk/db/OdDbLayerTable.h"
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/db/OdDbObjects.h"
 #include "sdk/db/OdDbRegAppTable.h"
 #include "sdk/db/OdDbSummaryInfo.h"
 #include "sdk/db/OdDbTextStyleTable.h"
@@ -289,6 +290,22 @@ OdDbObjectId ensureLayout(OdDbDatabase* db, OdDbDictionary* layouts, OdDbBlockTa
   return id;
 }
 
+// The space block under its standard name when the header's pointer to it is lost or names
+// something else; a name taken by what is not a block is damage that nothing can mend.
+OdDbBlockTableRecordPtr spaceBlockByName(OdDbBlockTable* blocks, const OdString& name, int& fixes) {
+  OdDbObjectId id = blocks->getAt(name);
+  if (id.isNull()) return OdDbBlockTableRecordPtr();
+  OdDbObjectPtr found = id.openObject(OdDb::kForRead, true);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(found.get());
+  if (block.isNull() || block->isErased())
+    throw OdError(eBadFileData, OdString("damaged drawing: the block table's entry ") + name +
+                                    " is " +
+                                    (found.isNull() ? OdString("missing") : found->isA()->name()) +
+                                    ", not a block");
+  ++fixes;
+  return block;
+}
+
 }  // namespace
 
 int OdDbDatabase::addMissingStandardObjects() {
@@ -340,6 +357,8 @@ int OdDbDatabase::addMissingStandardObjects() {
   }
 
   OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(getModelSpaceId().openObject().get());
+  if (model.isNull())
+    model = spaceBlockByName(blocks.get(), OdDbBlockTableRecord::modelSpaceStr(), fixes);
   if (model.isNull()) {
     model = OdDbBlockTableRecord::createObject();
     model->setName(OdDbBlockTableRecord::modelSpaceStr());
@@ -349,6 +368,8 @@ int OdDbDatabase::addMissingStandardObjects() {
   m_modelSpace = model->objectId();
   ensureLayout(this, layouts.get(), model.get(), "Model", 0, fixes);
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(getPaperSpaceId().openObject().get());
+  if (paper.isNull())
+    paper = spaceBlockByName(blocks.get(), OdDbBlockTableRecord::paperSpaceStr(), fixes);
   if (paper.isNull()) {
     paper = OdDbBlockTableRecord::createObject();
     paper->setName(OdDbBlockTableRecord::paperSpaceStr());
@@ -372,11 +393,54 @@ int OdDbDatabase::addMissingStandardObjects() {
   return fixes;
 }
 
+namespace {
+
+// What a new drawing holds beyond the standard objects, so that every release written from it
+// is complete: the active viewport, the multiline style Standard, the plot settings and plot
+// style dictionaries; texts in the system's code page.
+void addNewDrawingObjects(OdDbDatabase* db) {
+  db->setDWGCODEPAGE(odAnsiCodePage());
+  OdDbSymbolTablePtr vports = OdDbSymbolTable::cast(db->getViewportTableId().openObject().get());
+  if (!vports.isNull() && vports->getAt(OdString("*Active")).isNull()) {
+    OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::createObject();
+    active->setName(OdString("*Active"));
+    // The reserved name is no user name, so the record is linked as readers link it.
+    vports->appendLoadedRecord(db->addOdDbObject(active.get(), vports->objectId()));
+  }
+  OdDbDictionaryPtr root = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get());
+  if (root.isNull()) return;
+  OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getMLStyleDictionaryId(true).openObject().get());
+  if (!styles.isNull() && !styles->has(OdString("Standard"))) {
+    OdDbMlineStyle::Element upper, lower;
+    upper.offset = 0.5;
+    lower.offset = -0.5;
+    upper.linetypeId = lower.linetypeId = db->getLinetypeByLayerId();
+    OdDbMlineStylePtr standard = OdDbMlineStyle::createObject();
+    standard->setName(OdString("Standard"));
+    standard->addElement(upper);
+    standard->addElement(lower);
+    styles->setAt(OdString("Standard"), standard.get());
+  }
+  db->getPlotSettingsDictionaryId(true);
+  if (root->getAt(OdString("ACAD_PLOTSTYLENAME")).isNull()) {
+    OdDbDictionaryWithDefaultPtr plotStyles = OdDbDictionaryWithDefault::createObject();
+    root->setAt(OdString("ACAD_PLOTSTYLENAME"), plotStyles.get());
+    OdSmartPtr<OdDbPlaceHolder> normal = OdDbPlaceHolder::createObject();
+    OdDbObjectId normalId = plotStyles->setAt(OdString("Normal"), normal.get());
+    plotStyles->setDefaultId(normalId);
+    OdDbLayerTableRecordPtr layer0 = OdDbLayerTableRecord::cast(db->getLayerZeroId().openObject().get());
+    if (!layer0.isNull()) layer0->setPlotStyleName(normalId);
+  }
+}
+
+}  // namespace
+
 OdDbDatabasePtr oddbCreateDatabase(bool defaultContents, OdDb::MeasurementValue measurement) {
   OdDbDatabasePtr db(new OdDbDatabase);
   if (!defaultContents) return db;
   db->setMeasurementDefaults(measurement);
   db->addMissingStandardObjects();
+  addNewDrawingObjects(db.get());
   OdDbDate now;
   now.getUniversalTime();
   odDbSetTDUCREATE(db.get(), now);

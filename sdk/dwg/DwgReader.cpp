@@ -42,8 +42,10 @@ void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& d
   if (looksLikeDwg(data, size) &&
       dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6)) ==
           DwgVersion::Unknown) {
-    std::string magic(reinterpret_cast<const char*>(data), 6);
-    throw OdError(eUnsupportedVersion, OdString("DWG release not supported: " + magic));
+    const std::string reason =
+        unsupportedDwgReason(std::string_view(reinterpret_cast<const char*>(data), 6));
+    throw OdError(reason.rfind("damaged", 0) == 0 ? eBadFileData : eUnsupportedVersion,
+                  OdString(reason));
   }
   DwgFile file;
   DwgContainerResult r =
@@ -53,6 +55,10 @@ void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& d
     if (r.error.rfind("not a DWG", 0) == 0) throw OdError(eUnknownFileFormat, OdString(r.error));
     throw OdError(errorCodeFor(r.error), OdString("damaged DWG file: " + r.error));
   }
+  // A recovery that finds not one object has no drawing to give: an empty database would
+  // pass for an empty drawing read successfully.
+  if (file.objectMap.empty())
+    throw OdError(eBadFileData, OdString("damaged DWG file: no object of the drawing was found"));
   db.setOriginalFileVersion(databaseVersion(file.version));
   decodeDwgObjects(file, db, recoverAudit);
   applyDwgHeader(file, db, recoverAudit);

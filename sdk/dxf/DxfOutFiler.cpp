@@ -1,0 +1,419 @@
+#include "sdk/dxf/DxfOutFiler.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/rx/OdError.h"
+
+namespace dxf {
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+
+bool named(const OdDbFieldSpec& f, const char* name) { return std::strcmp(f.name, name) == 0; }
+
+bool isPointerKind(OdDbFieldKind k) {
+  return k == OdDbFieldKind::kSoftPointer || k == OdDbFieldKind::kHardPointer ||
+         k == OdDbFieldKind::kSoftOwner || k == OdDbFieldKind::kHardOwner;
+}
+
+// Lines of MText and SAT text are cut into value lines of at most this many bytes, at a
+// character boundary.
+constexpr std::size_t kChunk = 250;
+
+std::size_t utf8Boundary(const std::string& s, std::size_t at) {
+  while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// Never inside an escape "\U+XXXX" of seven bytes.
+std::size_t escapeBoundary(const std::string& s, std::size_t at) {
+  for (std::size_t back = 1; back < 7 && back <= at; ++back) {
+    std::size_t p = at - back;
+    if (s.compare(p, 3, "\\U+") == 0 && p + 7 > at) return p;
+  }
+  return at;
+}
+
+}  // namespace
+
+bool fieldWrittenIn(const OdDbFieldSpec& f, const WriteRelease& r) {
+  if (f.dxfCode < 0) return false;
+  if (r.r12() && f.hasFlag(OdDbFieldFlag::kNotInR12)) return false;
+  if (!r.r12() && f.hasFlag(OdDbFieldFlag::kR12Only)) return false;
+  if (f.hasFlag(OdDbFieldFlag::kFrom2000) && r.version < OdDb::vAC15) return false;
+  if (f.hasFlag(OdDbFieldFlag::kFrom2004) && r.version < OdDb::vAC18) return false;
+  if (f.hasFlag(OdDbFieldFlag::kFrom2007) && r.version < OdDb::vAC21) return false;
+  // Handles and owners are no part of R12 files.
+  if (r.r12() && isPointerKind(f.kind)) return false;
+  return true;
+}
+
+OdResult DxfOutFiler::readDescribedFields(OdDbObject*, const OdRxClass*) {
+  throw OdError(eNotApplicable);  // a writing filer
+}
+
+// --- tags -------------------------------------------------------------------------------
+
+void DxfOutFiler::wrRaw(int code, const std::string& value) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%3d\r\n", code);
+  out_ += head;
+  out_ += value;
+  out_ += "\r\n";
+}
+
+std::string DxfOutFiler::encode(const OdString& text) const {
+  std::u16string units = text.c_str();
+  // Control characters go in caret form ("^J"); a caret itself stays as it is.
+  std::u16string cared;
+  cared.reserve(units.size());
+  for (char16_t c : units) {
+    if (c < 0x20) {
+      cared.push_back(u'^');
+      cared.push_back(static_cast<char16_t>(c + 0x40));
+    } else {
+      cared.push_back(c);
+    }
+  }
+  if (release_.utf8()) return odUtf16ToUtf8(cared);
+  std::string out;
+  out.reserve(cared.size());
+  char16_t one[2] = {0, 0};
+  for (char16_t c : cared) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    one[0] = c;
+    std::string bytes = (c >= 0xD800 && c <= 0xDFFF)
+                            ? std::string("?")
+                            : odEncodeCodePage(std::u16string(one, 1), release_.codePage);
+    if (bytes.empty() || bytes == "?") {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\U+%04X", static_cast<unsigned>(c));
+      out += esc;
+    } else {
+      out += bytes;
+    }
+  }
+  return out;
+}
+
+OdString DxfOutFiler::recordName(const OdString& name) const {
+  std::u16string units = name.c_str();
+  for (char16_t& c : units) {
+    if (c < 0x20 || std::strchr("<>/\\\":;?=`", c < 0x80 ? static_cast<char>(c) : 'a') != nullptr)
+      c = u'_';
+    if (c == u'*' && &c != &units[0]) c = u'_';
+  }
+  OdString out(units.c_str());
+  if (release_.r12()) out.makeUpper();
+  return out;
+}
+
+void DxfOutFiler::wrSubclassMarker(const OdString& name) {
+  if (!release_.r12()) wrRaw(100, name.toUtf8());
+}
+void DxfOutFiler::wrString(int code, const OdString& value) { wrRaw(code, encode(value)); }
+void DxfOutFiler::wrBool(int code, bool value) { wrRaw(code, value ? "1" : "0"); }
+void DxfOutFiler::wrInt8(int code, OdInt8 value) { wrRaw(code, std::to_string(value)); }
+void DxfOutFiler::wrInt16(int code, OdInt16 value) { wrRaw(code, std::to_string(value)); }
+void DxfOutFiler::wrInt32(int code, OdInt32 value) { wrRaw(code, std::to_string(value)); }
+void DxfOutFiler::wrInt64(int code, OdInt64 value) { wrRaw(code, std::to_string(value)); }
+
+void DxfOutFiler::wrDouble(int code, double value, int precision) {
+  if (!std::isfinite(value))
+    throw OdError(eInvalidInput, "a value that is not a number cannot be written to DXF");
+  if (value == 0.0) value = 0.0;  // no "-0.0"
+  if (precision < 0) precision = release_.precision;
+  char buf[64];
+  std::to_chars_result r =
+      precision >= 16 || precision <= 0
+          ? std::to_chars(buf, buf + sizeof buf, value)
+          : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+  std::string s(buf, r.ptr);
+  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+  wrRaw(code, s);
+}
+void DxfOutFiler::wrAngle(int code, double radians, int precision) {
+  wrDouble(code, radians * kRadToDeg, precision);
+}
+void DxfOutFiler::wrPoint2d(int code, const OdGePoint2d& p, int precision) {
+  wrDouble(code, p.x, precision);
+  wrDouble(code + 10, p.y, precision);
+}
+void DxfOutFiler::wrPoint3d(int code, const OdGePoint3d& p, int precision) {
+  wrDouble(code, p.x, precision);
+  wrDouble(code + 10, p.y, precision);
+  wrDouble(code + 20, p.z, precision);
+}
+void DxfOutFiler::wrVector3d(int code, const OdGeVector3d& v, int precision) {
+  wrPoint3d(code, OdGePoint3d(v.x, v.y, v.z), precision);
+}
+void DxfOutFiler::wrHandle(int code, const OdDbHandle& handle) {
+  wrRaw(code, handle.ascii().toUtf8());
+}
+void DxfOutFiler::wrObjectId(int code, const OdDbObjectId& id) {
+  if (release_.r12()) return;
+  bool gone = id.isNull() || !id.isValid() || id.isErased() || (isWritten && !isWritten(id));
+  wrHandle(code, gone ? OdDbHandle() : id.getHandle());
+}
+void DxfOutFiler::wrBinaryChunk(int code, const OdBinaryData& data) {
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned start = 0; start < data.size() || start == 0; start += 127) {
+    std::string line;
+    for (unsigned i = start; i < data.size() && i < start + 127; ++i) {
+      line.push_back(hex[data[i] >> 4]);
+      line.push_back(hex[data[i] & 15]);
+    }
+    wrRaw(code, line);
+    if (data.size() == 0) break;
+  }
+}
+
+void DxfOutFiler::writeSymbolName(int code, const OdDbObjectId& id, bool optional) {
+  OdDbObjectPtr obj = id.isNull() ? OdDbObjectPtr() : id.openObject();
+  OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(obj.get());
+  if (rec.isNull()) {
+    if (!optional) wrRaw(code, code == 8 ? "0" : "");
+    return;
+  }
+  OdString name = rec->getName();
+  // The linetype of entities is BYLAYER unless they say otherwise.
+  if (optional && code == 6 && name.iCompare("ByLayer") == 0) return;
+  wrString(code, recordName(name));
+}
+
+// --- described fields -------------------------------------------------------------------
+
+void DxfOutFiler::writeDescribedFields(const OdDbObject* object, const OdRxClass* asClass) {
+  const OdDbClassSpec* spec = oddbClassSpec(asClass);
+  if (!spec) return;
+  for (const OdDbSubclassSpec* seg : spec->allSegments()) {
+    if (seg->marker) wrSubclassMarker(seg->marker);
+    for (const OdDbFieldSpec& f : seg->fields)
+      if (fieldWrittenIn(f, release_)) writeField(object, f);
+  }
+}
+
+void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
+  if (f.kind == OdDbFieldKind::kCustom) {
+    writeCustomField(object, f);
+    return;
+  }
+  if (!f.get) return;
+  OdDbFieldValue v = f.get(object);
+  bool optional = f.hasFlag(OdDbFieldFlag::kOptional);
+  if (optional && v == f.defaultValue) return;
+  // A spline's fit data means nothing without fit points.
+  if (auto* spline = dynamic_cast<const OdDbSpline*>(object);
+      spline && spline->numFitPoints() == 0 &&
+      (named(f, "startFitTangent") || named(f, "endFitTangent") || named(f, "fitTolerance")))
+    return;
+  switch (f.kind) {
+    case OdDbFieldKind::kInt8:
+    case OdDbFieldKind::kInt16:
+    case OdDbFieldKind::kInt32:
+    case OdDbFieldKind::kInt64:
+      wrInt64(f.dxfCode, odFieldAsInt(v));
+      break;
+    case OdDbFieldKind::kBool:
+      wrBool(f.dxfCode, odFieldAsBool(v));
+      break;
+    case OdDbFieldKind::kDouble:
+      wrDouble(f.dxfCode, odFieldAsDouble(v));
+      break;
+    case OdDbFieldKind::kAngle:
+      wrAngle(f.dxfCode, odFieldAsDouble(v));
+      break;
+    case OdDbFieldKind::kString:
+      if (named(f, "name") && dynamic_cast<const OdDbSymbolTableRecord*>(object))
+        wrString(f.dxfCode, recordName(odFieldAsString(v)));
+      else
+        wrString(f.dxfCode, odFieldAsString(v));
+      break;
+    case OdDbFieldKind::kPoint3d:
+      wrPoint3d(f.dxfCode, odFieldAsPoint3d(v));
+      break;
+    case OdDbFieldKind::kPoint2d:
+      wrPoint2d(f.dxfCode, odFieldAsPoint2d(v));
+      break;
+    case OdDbFieldKind::kVector3d:
+      wrVector3d(f.dxfCode, odFieldAsVector3d(v));
+      break;
+    case OdDbFieldKind::kSoftPointer:
+    case OdDbFieldKind::kHardPointer:
+    case OdDbFieldKind::kSoftOwner:
+    case OdDbFieldKind::kHardOwner: {
+      OdDbObjectId id = odFieldAsObjectId(v);
+      if (optional && (id.isNull() || (isWritten && !isWritten(id)))) return;
+      wrObjectId(f.dxfCode, id);
+      break;
+    }
+    case OdDbFieldKind::kSymbolName:
+      writeSymbolName(f.dxfCode, odFieldAsObjectId(v), optional);
+      break;
+    case OdDbFieldKind::kBinary: {
+      OdBinaryData data = odFieldAsBinary(v);
+      if (data.size() > 0) wrBinaryChunk(f.dxfCode, data);
+      break;
+    }
+    case OdDbFieldKind::kCustom:
+      break;
+  }
+}
+
+// The spots of repeated groups, written the way DxfCustomFields.cpp reads them.
+void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec& f) {
+  if (auto* spline = dynamic_cast<const OdDbSpline*>(object)) {
+    if (named(f, "counts")) {
+      wrInt16(72, static_cast<OdInt16>(spline->numKnots()));
+      wrInt16(73, static_cast<OdInt16>(spline->numControlPoints()));
+      wrInt16(74, static_cast<OdInt16>(spline->numFitPoints()));
+    } else if (named(f, "knots")) {
+      for (int i = 0; i < spline->numKnots(); ++i)
+        wrDouble(40, spline->knots()[static_cast<unsigned>(i)]);
+    } else if (named(f, "weights")) {
+      if (spline->isRational())
+        for (int i = 0; i < spline->numControlPoints(); ++i) wrDouble(41, spline->weightAt(i));
+    } else if (named(f, "controlPoints")) {
+      for (int i = 0; i < spline->numControlPoints(); ++i) wrPoint3d(10, spline->controlPointAt(i));
+    } else if (named(f, "fitPoints")) {
+      for (int i = 0; i < spline->numFitPoints(); ++i) wrPoint3d(11, spline->fitPointAt(i));
+    }
+    return;
+  }
+  if (auto* mtext = dynamic_cast<const OdDbMText*>(object)) {
+    if (named(f, "contents")) {
+      std::string bytes = encode(mtext->contents());
+      std::size_t pos = 0;
+      while (bytes.size() - pos > kChunk) {
+        std::size_t cut = escapeBoundary(bytes, utf8Boundary(bytes, pos + kChunk));
+        if (cut <= pos) cut = pos + kChunk;
+        wrRaw(3, bytes.substr(pos, cut - pos));
+        pos = cut;
+      }
+      wrRaw(1, bytes.substr(pos));
+    }
+    return;  // the rotation is the direction (11), which readers prefer
+  }
+  if (auto* leader = dynamic_cast<const OdDbLeader*>(object)) {
+    if (named(f, "vertices")) {
+      wrInt16(76, static_cast<OdInt16>(leader->numVertices()));
+      for (int i = 0; i < leader->numVertices(); ++i) wrPoint3d(10, leader->vertexAt(i));
+    }
+    return;
+  }
+  if (auto* dict = dynamic_cast<const OdDbDictionary*>(object)) {
+    if (named(f, "entries")) {
+      int code = dict->isTreatElementsAsHard() ? 360 : 350;
+      for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+        OdDbObjectId id = it->objectId();
+        if (id.isNull() || !id.isValid() || id.isErased() || (isWritten && !isWritten(id)))
+          continue;
+        wrString(3, it->name());
+        wrObjectId(code, id);
+      }
+    }
+    return;
+  }
+  if (auto* group = dynamic_cast<const OdDbGroup*>(object)) {
+    if (named(f, "entities"))
+      for (const OdDbObjectId& id : group->allEntityIds())
+        if (id.isValid() && !id.isErased() && (!isWritten || isWritten(id))) wrObjectId(340, id);
+    return;
+  }
+  if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
+    if (named(f, "dashes")) {
+      for (int i = 0; i < lt->numDashes(); ++i) {
+        wrDouble(49, lt->dashLengthAt(i));
+        if (!release_.r12()) wrInt16(74, 0);
+      }
+    }
+    return;
+  }
+  if (auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(object)) {
+    if (named(f, "font") && !release_.r12()) {
+      OdString typeface;
+      bool bold = false, italic = false;
+      int charset = 0, pitch = 0;
+      style->font(typeface, bold, italic, charset, pitch);
+      if (!typeface.isEmpty()) {
+        wrRaw(1001, "ACAD");
+        wrString(1000, typeface);
+        wrInt32(1071, style->fontFlags());
+      }
+    }
+    return;
+  }
+  if (auto* mlstyle = dynamic_cast<const OdDbMlineStyle*>(object)) {
+    if (named(f, "elements")) {
+      wrInt16(71, static_cast<OdInt16>(mlstyle->numElements()));
+      for (int i = 0; i < mlstyle->numElements(); ++i) {
+        const OdDbMlineStyle::Element* e = mlstyle->elementAt(i);
+        wrDouble(49, e->offset);
+        wrInt16(62, e->color.colorIndex());
+        OdDbObjectPtr lt = e->linetypeId.isNull() ? OdDbObjectPtr() : e->linetypeId.openObject();
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(lt.get());
+        wrString(6, rec.isNull()
+                        ? (e->linetypeName.isEmpty() ? OdString("BYLAYER") : e->linetypeName)
+                        : recordName(rec->getName()));
+      }
+    }
+    return;
+  }
+  if (auto* modeler = dynamic_cast<const OdDbModelerData*>(object)) {
+    if (named(f, "modelerFormatVersion")) {
+      wrInt16(70, modeler->modelerFormatVersion() ? modeler->modelerFormatVersion() : 1);
+    } else if (named(f, "satData")) {
+      // SAT text before 2013: every character but the space as 159 minus it, one value line
+      // (1, continued in 3) per line of the text.
+      const std::string& sat = modeler->satData();
+      std::size_t start = 0;
+      while (start < sat.size()) {
+        std::size_t end = sat.find('\n', start);
+        if (end == std::string::npos) end = sat.size();
+        std::string line;
+        for (std::size_t i = start; i < end; ++i) {
+          unsigned char u = static_cast<unsigned char>(sat[i]);
+          if (u == '\r') continue;
+          line.push_back(u == ' ' ? ' ' : static_cast<char>(159 - u));
+        }
+        for (std::size_t pos = 0, first = 1; pos < line.size() || first; pos += kChunk, first = 0)
+          wrRaw(first ? 1 : 3, line.substr(pos, kChunk));
+        start = end + 1;
+      }
+    }
+    return;
+  }
+  if (named(f, "blockName") || named(f, "blockFlags") || named(f, "origin") ||
+      named(f, "pathName") || named(f, "description")) {
+    // BLOCK: what its block record holds (the writer hands the record as the owner).
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecord::cast(object->ownerId().openObject().get());
+    if (block.isNull()) return;
+    if (named(f, "blockName"))
+      wrString(2, recordName(block->getName()));
+    else if (named(f, "blockFlags"))
+      wrInt16(70, static_cast<OdInt16>(block->flags() & 0x7F));
+    else if (named(f, "origin")) {
+      wrPoint3d(10, block->origin());
+      wrString(3, recordName(block->getName()));
+    } else if (named(f, "pathName"))
+      wrString(1, block->pathName());
+    return;
+  }
+  if (named(f, "verticesFollow")) {
+    wrInt16(66, 1);
+  } else if (named(f, "dummyPoint")) {
+    wrPoint3d(10, OdGePoint3d());
+  }
+  // Everything else (counts the structure gives, proxy data, extended view data) is left out.
+}
+
+}  // namespace dxf

@@ -1,0 +1,490 @@
+#include "sdk/dxf/DxfWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbHeaderDescription.h"
+#include "sdk/dxf/DxfOlderForms.h"
+#include "sdk/dxf/DxfOutFiler.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/rx/OdStreamBuf.h"
+
+namespace dxf {
+
+namespace {
+
+const char* acadVersion(OdDb::DwgVersion v) {
+  switch (v) {
+    case OdDb::vAC12:
+      return "AC1009";
+    case OdDb::vAC13:
+      return "AC1012";
+    case OdDb::vAC14:
+      return "AC1014";
+    case OdDb::vAC15:
+      return "AC1015";
+    case OdDb::vAC18:
+      return "AC1018";
+    case OdDb::vAC21:
+      return "AC1021";
+    default:
+      return nullptr;
+  }
+}
+
+// Header variables that appeared with a release: not written to files of older ones.
+OdDb::DwgVersion headerVarSince(const char* name) {
+  static const std::pair<const char*, OdDb::DwgVersion> since[] = {
+      {"$CELTYPE", OdDb::vAC13},     {"$CELTSCALE", OdDb::vAC13}, {"$PINSBASE", OdDb::vAC14},
+      {"$MEASUREMENT", OdDb::vAC14}, {"$CELWEIGHT", OdDb::vAC15}, {"$LWDISPLAY", OdDb::vAC15},
+      {"$INSUNITS", OdDb::vAC15},    {"$TDUCREATE", OdDb::vAC15}, {"$TDUUPDATE", OdDb::vAC15}};
+  for (const auto& [n, v] : since)
+    if (std::strcmp(n, name) == 0) return v;
+  return OdDb::vAC12;
+}
+
+// Object kinds of 2000 and later, and the root entries that hold them.
+bool onlyFrom2000(const OdDbObject* obj) {
+  return OdDbLayout::cast(obj).get() || OdDbPlaceHolder::cast(obj).get() ||
+         OdDbDictionaryWithDefault::cast(obj).get() || OdDbPlotSettings::cast(obj).get();
+}
+
+struct ClassUse {
+  OdString className;
+  bool isEntity = false;
+  int count = 0;
+};
+
+class FileWriter {
+ public:
+  FileWriter(OdDbDatabase* db, const WriteRelease& rel) : db_(db), rel_(rel) {
+    nextHandle_ = db->handseed().value();
+    for (const char* name : {"ACAD_LAYOUT", "ACAD_PLOTSETTINGS", "ACAD_PLOTSTYLENAME"}) {
+      OdDbObjectId id = db->getNamedDictionaryId(OdString(name), false);
+      if (!id.isNull()) newerDictionaries_.push_back(id);
+    }
+  }
+
+  std::string run() {
+    prepareBlocks();
+    std::string tables, blocks, entities, objects;
+    writeTables(tables);
+    writeBlocks(blocks);
+    writeEntities(entities);
+    if (!rel_.r12()) writeObjects(objects);
+    std::string file;
+    writeHeader(file);
+    if (!rel_.r12()) writeClasses(file);
+    file += tables;
+    file += blocks;
+    file += entities;
+    file += objects;
+    file += "  0\r\nEOF\r\n";
+    return file;
+  }
+
+ private:
+  DxfOutFiler filer(std::string& out) {
+    DxfOutFiler f(db_, rel_, out);
+    f.isWritten = [this](const OdDbObjectId& id) { return written(id); };
+    return f;
+  }
+
+  bool written(const OdDbObjectId& id) const {
+    if (id.isNull() || !id.isValid() || id.isErased()) return false;
+    if (rel_.version >= OdDb::vAC15) return true;
+    if (std::find(newerDictionaries_.begin(), newerDictionaries_.end(), id) !=
+        newerDictionaries_.end())
+      return false;
+    OdDbObjectPtr obj = id.openObject();
+    return !obj.isNull() && !onlyFrom2000(obj.get());
+  }
+
+  OdDbHandle freshHandle() { return OdDbHandle(nextHandle_++); }
+
+  void section(std::string& out, const char* name) {
+    DxfOutFiler f = filer(out);
+    f.wrRaw(0, "SECTION");
+    f.wrRaw(2, name);
+  }
+  void endSection(std::string& out) { filer(out).wrRaw(0, "ENDSEC"); }
+
+  // 0 NAME, then (R13 on) the handle, reactors, extension dictionary and owner.
+  void common(DxfOutFiler& f, const OdDbObject* obj, const OdString& dxfName,
+              const OdDbHandle& handle, const OdDbHandle& owner) {
+    f.wrRaw(0, dxfName.toUtf8());
+    if (rel_.r12()) return;
+    f.wrHandle(OdDbDimStyleTableRecord::cast(obj).get() ? 105 : 5, handle);
+    const OdDbObjectIdArray& reactors = obj->getPersistentReactors();
+    bool any = false;
+    for (const OdDbObjectId& id : reactors) any = any || written(id);
+    if (any) {
+      f.wrRaw(102, "{ACAD_REACTORS");
+      for (const OdDbObjectId& id : reactors)
+        if (written(id)) f.wrObjectId(330, id);
+      f.wrRaw(102, "}");
+    }
+    if (written(obj->extensionDictionary())) {
+      f.wrRaw(102, "{ACAD_XDICTIONARY");
+      f.wrObjectId(360, obj->extensionDictionary());
+      f.wrRaw(102, "}");
+    }
+    f.wrHandle(330, owner);
+    noteClass(obj, dxfName);
+  }
+
+  // Class-based objects are listed in CLASSES from 2000 on.
+  void noteClass(const OdDbObject* obj, const OdString& dxfName) {
+    if (rel_.version < OdDb::vAC15) return;
+    const OdDbClassSpec* spec = oddbClassSpec(obj->isA());
+    if (!spec) return;
+    static const char* const classBased[] = {
+        "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT", "LWPOLYLINE", "HATCH",
+        "DICTIONARYVAR",       "XRECORD",         "IMAGE",  "IMAGEDEF"};
+    bool listed = spec->dwgType == 0;
+    for (const char* n : classBased) listed = listed || dxfName.iCompare(n) == 0;
+    if (!listed) return;
+    ClassUse& use = classes_[dxfName.toUtf8()];
+    if (use.count == 0) {
+      std::string cls = spec->className;
+      if (cls.rfind("Od", 0) == 0) cls = "Ac" + cls.substr(2);
+      use.className = OdString(cls.c_str());
+      use.isEntity = spec->isEntity;
+    }
+    ++use.count;
+  }
+
+  void writeObject(std::string& out, const OdDbObject* obj, const OdDbObjectId& owner) {
+    if (!oddbClassSpec(obj->isA())) return;
+    DxfOutFiler f = filer(out);
+    common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
+           written(owner) ? owner.getHandle() : OdDbHandle());
+    obj->dxfOutFields(&f);
+  }
+
+  void writeEntity(std::string& out, OdDbEntity* e, const OdDbObjectId& owner) {
+    if (e->isErased() || !oddbClassSpec(e->isA())) return;
+    std::vector<OdDbEntityPtr> forms;
+    OlderForm form = olderForm(e, rel_, forms);
+    if (form == OlderForm::kLeftOut) return;
+    DxfOutFiler f = filer(out);
+    if (form == OlderForm::kAsIs) {
+      common(f, e, e->dxfName(), e->objectId().getHandle(), owner.getHandle());
+      e->dxfOutFields(&f);
+      return;
+    }
+    // The stand-ins: a POLYLINE owns the VERTEX and SEQEND records after it.
+    OdDbHandle polyline;
+    for (const OdDbEntityPtr& part : forms) {
+      bool sub = OdDbVertex::cast(part.get()).get() || OdDbSequenceEnd::cast(part.get()).get();
+      OdDbHandle h = rel_.r12() ? OdDbHandle() : freshHandle();
+      common(f, part.get(), part->dxfName(), h, sub ? polyline : owner.getHandle());
+      part->dxfOutFields(&f);
+      if (!sub) polyline = h;
+    }
+  }
+
+  // Blocks made after the database was filled have no BLOCK and ENDBLK records yet.
+  void prepareBlocks() {
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(db_->getBlockTableId().openObject().get());
+    if (table.isNull()) return;
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord().get());
+      if (block.isNull()) continue;
+      if (!block->blockBeginId().isValid()) {
+        OdDbBlockBeginPtr begin = OdDbBlockBegin::createObject();
+        block->setBlockBeginId(db_->addOdDbObject(begin.get(), block->objectId()));
+      }
+      if (!block->blockEndId().isValid()) {
+        OdDbBlockEndPtr end = OdDbBlockEnd::createObject();
+        block->setBlockEndId(db_->addOdDbObject(end.get(), block->objectId()));
+      }
+    }
+  }
+
+  // --- HEADER -------------------------------------------------------------------------
+  void writeHeaderValue(DxfOutFiler& f, const OdDbHeaderVarSpec& spec) {
+    OdDbFieldValue v = spec.get(db_);
+    switch (spec.kind) {
+      case OdDbFieldKind::kPoint3d:
+        f.wrPoint3d(spec.dxfCode, odFieldAsPoint3d(v));
+        break;
+      case OdDbFieldKind::kPoint2d:
+        f.wrPoint2d(spec.dxfCode, odFieldAsPoint2d(v));
+        break;
+      case OdDbFieldKind::kDouble:
+        f.wrDouble(spec.dxfCode, odFieldAsDouble(v));
+        break;
+      case OdDbFieldKind::kAngle:
+        f.wrAngle(spec.dxfCode, odFieldAsDouble(v));
+        break;
+      case OdDbFieldKind::kString:
+        f.wrString(spec.dxfCode, odFieldAsString(v));
+        break;
+      case OdDbFieldKind::kBool:
+        f.wrBool(spec.dxfCode, odFieldAsBool(v));
+        break;
+      case OdDbFieldKind::kSymbolName: {
+        OdDbSymbolTableRecordPtr rec =
+            OdDbSymbolTableRecord::cast(odFieldAsObjectId(v).openObject().get());
+        f.wrString(spec.dxfCode, rec.isNull() ? OdString(spec.dxfCode == 8 ? "0" : "")
+                                              : f.recordName(rec->getName()));
+        break;
+      }
+      default:
+        f.wrInt64(spec.dxfCode, odFieldAsInt(v));
+        break;
+    }
+  }
+
+  void writeExtents(DxfOutFiler& f) {
+    OdGePoint3d lo = db_->getEXTMIN(), hi = db_->getEXTMAX();
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) {
+      OdGeExtents3d all;
+      OdDbBlockTableRecordPtr model =
+          OdDbBlockTableRecord::cast(db_->getModelSpaceId().openObject().get());
+      if (!model.isNull())
+        for (const OdDbObjectId& id : model->entityIds()) {
+          OdDbEntityPtr e = OdDbEntity::cast(id.openObject().get());
+          OdGeExtents3d ext;
+          if (!e.isNull() && !e->isErased() && e->getGeomExtents(ext) == eOk &&
+              ext.isValidExtents()) {
+            all.addPoint(ext.minPoint());
+            all.addPoint(ext.maxPoint());
+          }
+        }
+      if (all.isValidExtents()) {
+        lo = all.minPoint();
+        hi = all.maxPoint();
+      }
+    }
+    f.wrRaw(9, "$EXTMIN");
+    f.wrPoint3d(10, lo);
+    f.wrRaw(9, "$EXTMAX");
+    f.wrPoint3d(10, hi);
+  }
+
+  void writeHeader(std::string& out) {
+    section(out, "HEADER");
+    DxfOutFiler f = filer(out);
+    f.wrRaw(9, "$ACADVER");
+    f.wrRaw(1, acadVersion(rel_.version));
+    f.wrRaw(9, "$DWGCODEPAGE");
+    const char* cp = odCodePageName(rel_.codePage);
+    f.wrRaw(3, cp && *cp ? cp : "ANSI_1252");
+    for (const OdDbHeaderVarSpec& spec : oddbHeaderVarSpecs()) {
+      std::string name = spec.name;
+      if (name == "$ACADVER" || name == "$DWGCODEPAGE" || name == "$HANDSEED" ||
+          name == "$ACADMAINTVER")
+        continue;
+      // Dimension variables live in the dimension styles; readers take their defaults.
+      if (name.rfind("$DIM", 0) == 0 && name != "$DIMSTYLE") continue;
+      if (rel_.version < headerVarSince(spec.name) || !spec.get) continue;
+      if (name == "$EXTMIN") {
+        writeExtents(f);
+        continue;
+      }
+      if (name == "$EXTMAX") continue;
+      f.wrRaw(9, name);
+      writeHeaderValue(f, spec);
+    }
+    if (!rel_.r12()) {
+      if (rel_.version < OdDb::vAC15) {
+        f.wrRaw(9, "$HANDLING");
+        f.wrInt16(70, 1);
+      }
+      f.wrRaw(9, "$HANDSEED");
+      OdUInt64 seed = std::max<OdUInt64>(nextHandle_, db_->handseed().value());
+      f.wrHandle(5, OdDbHandle(seed));
+    }
+    endSection(out);
+  }
+
+  void writeClasses(std::string& out) {
+    section(out, "CLASSES");
+    DxfOutFiler f = filer(out);
+    for (const auto& [dxfName, use] : classes_) {
+      f.wrRaw(0, "CLASS");
+      f.wrRaw(1, dxfName);
+      f.wrString(2, use.className);
+      f.wrRaw(3, "ObjectDBX Classes");
+      f.wrInt32(90, 0);
+      if (rel_.version >= OdDb::vAC18) f.wrInt32(91, use.count);
+      f.wrInt16(280, 0);
+      f.wrInt16(281, use.isEntity ? 1 : 0);
+    }
+    endSection(out);
+  }
+
+  // --- TABLES -------------------------------------------------------------------------
+  bool recordWritten(const OdDbSymbolTableRecord* rec) const {
+    if (rec->isErased()) return false;
+    if (rel_.r12()) {
+      // R12 knows BYLAYER and BYBLOCK as words, not as records.
+      if (OdDbLinetypeTableRecord::cast(rec).get() &&
+          (rec->getName().iCompare("ByLayer") == 0 || rec->getName().iCompare("ByBlock") == 0))
+        return false;
+    }
+    return true;
+  }
+
+  void writeTables(std::string& out) {
+    section(out, "TABLES");
+    struct Row {
+      const char* name;
+      OdDb::TableKind kind;
+    };
+    static const Row rows[] = {
+        {"VPORT", OdDb::kViewportTable},    {"LTYPE", OdDb::kLinetypeTable},
+        {"LAYER", OdDb::kLayerTable},       {"STYLE", OdDb::kTextStyleTable},
+        {"VIEW", OdDb::kViewTable},         {"UCS", OdDb::kUCSTable},
+        {"APPID", OdDb::kRegAppTable},      {"DIMSTYLE", OdDb::kDimStyleTable},
+        {"BLOCK_RECORD", OdDb::kBlockTable}};
+    for (const Row& row : rows) {
+      if (rel_.r12() && row.kind == OdDb::kBlockTable) continue;
+      OdDbSymbolTablePtr table =
+          OdDbSymbolTable::cast(db_->getTableId(row.kind).openObject().get());
+      std::vector<OdDbSymbolTableRecordPtr> records;
+      if (!table.isNull())
+        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+          OdDbSymbolTableRecordPtr rec = it->getRecord();
+          if (!rec.isNull() && recordWritten(rec.get())) records.push_back(rec);
+        }
+      DxfOutFiler f = filer(out);
+      f.wrRaw(0, "TABLE");
+      f.wrRaw(2, row.name);
+      OdDbHandle tableHandle = table.isNull() ? freshHandle() : table->objectId().getHandle();
+      if (!rel_.r12()) {
+        f.wrHandle(5, tableHandle);
+        f.wrHandle(330, OdDbHandle());
+        f.wrRaw(100, "AcDbSymbolTable");
+      }
+      f.wrInt16(70, static_cast<OdInt16>(records.size()));
+      for (const OdDbSymbolTableRecordPtr& rec : records) {
+        common(f, rec.get(), OdString(row.name), rec->objectId().getHandle(), tableHandle);
+        rec->dxfOutFields(&f);
+      }
+      f.wrRaw(0, "ENDTAB");
+    }
+    endSection(out);
+  }
+
+  // --- BLOCKS and ENTITIES ------------------------------------------------------------
+  bool inEntitiesSection(const OdDbObjectId& block) const {
+    return block == db_->getModelSpaceId() || block == db_->getPaperSpaceId();
+  }
+
+  void writeBlockEntities(std::string& out, const OdDbBlockTableRecord* block) {
+    bool paper = block->objectId() != db_->getModelSpaceId() && block->isLayout();
+    for (const OdDbObjectId& id : block->entityIds()) {
+      OdDbEntityPtr e = OdDbEntity::cast(id.openObject().get());
+      if (e.isNull()) continue;
+      if (block->isLayout()) e->setInPaperSpaceFlag(paper);
+      writeEntity(out, e.get(), block->objectId());
+    }
+  }
+
+  void writeBlockMark(std::string& out, const OdDbBlockTableRecord* block, const OdDbObjectId& id,
+                      bool paper) {
+    OdDbEntityPtr mark = OdDbEntity::cast(id.openObject().get());
+    if (mark.isNull()) return;
+    mark->setInPaperSpaceFlag(paper);
+    DxfOutFiler f = filer(out);
+    common(f, mark.get(), mark->dxfName(), mark->objectId().getHandle(),
+           block->objectId().getHandle());
+    mark->dxfOutFields(&f);
+  }
+
+  void writeBlocks(std::string& out) {
+    section(out, "BLOCKS");
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(db_->getBlockTableId().openObject().get());
+    if (!table.isNull())
+      for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord().get());
+        if (block.isNull()) continue;
+        if (rel_.r12() && block->isLayout()) continue;
+        bool paper = block->isLayout() && block->objectId() != db_->getModelSpaceId();
+        writeBlockMark(out, block.get(), block->blockBeginId(), paper);
+        if (!inEntitiesSection(block->objectId())) writeBlockEntities(out, block.get());
+        writeBlockMark(out, block.get(), block->blockEndId(), paper);
+      }
+    endSection(out);
+  }
+
+  void writeEntities(std::string& out) {
+    section(out, "ENTITIES");
+    for (const OdDbObjectId& id : {db_->getModelSpaceId(), db_->getPaperSpaceId()}) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject().get());
+      if (!block.isNull()) writeBlockEntities(out, block.get());
+    }
+    endSection(out);
+  }
+
+  // --- OBJECTS ------------------------------------------------------------------------
+  void writeDictionaryTree(std::string& out, const OdDbObjectId& id, int depth) {
+    if (depth > 64 || !written(id)) return;
+    OdDbObjectPtr obj = id.openObject();
+    if (obj.isNull()) return;
+    writeObject(out, obj.get(), obj->ownerId());
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(obj.get());
+    if (dict.isNull()) return;
+    for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+      OdDbObjectId entry = it->objectId();
+      OdDbObjectPtr child = entry.openObject();
+      // Only what the dictionary owns is written under it.
+      if (!child.isNull() && child->ownerId() == id) writeDictionaryTree(out, entry, depth + 1);
+    }
+  }
+
+  void writeObjects(std::string& out) {
+    section(out, "OBJECTS");
+    writeDictionaryTree(out, db_->getNamedObjectsDictionaryId(), 0);
+    endSection(out);
+  }
+
+  OdDbDatabase* db_;
+  WriteRelease rel_;
+  OdUInt64 nextHandle_;
+  std::vector<OdDbObjectId> newerDictionaries_;
+  std::map<std::string, ClassUse> classes_;
+};
+
+void writeDxfFile(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType type,
+                  OdDb::DwgVersion version, bool, int precision) {
+  if (type == OdDb::kDxb) throw OdError(eNotImplementedYet, "binary DXF writing not available");
+  std::string bytes = writeDxf(db, version, precision);
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::size_t pos = 0; pos < bytes.size(); pos += kPiece)
+    stream->putBytes(bytes.data() + pos,
+                     static_cast<OdUInt32>(std::min(kPiece, bytes.size() - pos)));
+}
+
+struct WriterRegistration {
+  WriterRegistration() {
+    oddbRegisterFileWriter(OdDb::kDxf, &writeDxfFile);
+    oddbRegisterFileWriter(OdDb::kDxb, &writeDxfFile);
+  }
+} g_registration;
+
+}  // namespace
+
+bool isWritableDxfRelease(OdDb::DwgVersion version) { return acadVersion(version) != nullptr; }
+
+std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
+  if (!db) throw OdError(eInvalidInput);
+  if (!isWritableDxfRelease(version))
+    throw OdError(eInvalidInput,
+                  "DXF files are written in releases R12, R13, R14, 2000, 2004 and 2007 only");
+  WriteRelease rel;
+  rel.version = version;
+  rel.precision = precision;
+  // From 2007 the texts are UTF-8; $DWGCODEPAGE still names the drawing's code page.
+  rel.codePage = db->getDWGCODEPAGE();
+  const char* cpName = odCodePageName(rel.codePage);
+  if (cpName == nullptr || *cpName == '\0') rel.codePage = CP_ANSI_1252;
+  return FileWriter(db, rel).run();
+}
+
+}  // namespace dxf

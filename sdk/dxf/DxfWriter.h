@@ -1,0 +1,19 @@
+// Writing a database as an ASCII DXF file of release R12, R13, R14, 2000, 2004 or 2007
+// (OdDb::vAC12 ... vAC21). Registered as the database's writer for OdDb::kDxf, so
+// OdDbDatabase::writeFile reaches it; the field descriptions drive every record.
+#pragma once
+
+#include <string>
+
+#include "sdk/db/OdDbDatabase.h"
+
+namespace dxf {
+
+// True for the releases a DXF file can be written in.
+bool isWritableDxfRelease(OdDb::DwgVersion version);
+
+// The whole file. Throws OdError: eInvalidInput for a release that is not written, or a value
+// that cannot be (a real that is not a number); eNotImplementedYet for binary DXF.
+std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision = 16);
+
+}  // namespace dxf
