@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and tests need, when they are missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev
-      libbenchmark-dev pkg-config
+      libbenchmark-dev pkg-config libpng-dev zlib1g-dev
       python3-ezdxf)  # python3-ezdxf: an independent DXF reader for the writer's tests only
 missing=()
 for p in "${pkgs[@]}"; do
