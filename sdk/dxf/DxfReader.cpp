@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "sdk/db/OdDbViewport.h"
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbBlockReference.h"
 #include "sdk/db/OdDbWorldPlacement.h"
@@ -565,6 +566,7 @@ void DatabaseReader::readExtendedData(OdDbObject* object, const RecordParts& par
       return;
     }
     object->setXData(head.get());
+    if (auto* viewport = OdDbViewport::cast(object).get()) oddbApplyMViewExtendedData(viewport);
   }
 }
 
@@ -1095,10 +1097,14 @@ bool looksLikeDxf(const char* data, std::size_t size) {
 OdDbDatabasePtr readDxf(const ReadRequest& request) {
   OdDbDatabasePtr db = oddbCreateDatabase(false);
   db->setAppServices(request.services);
-  DatabaseReader reader(request, db.get());
+  readDxfInto(request, *db);
+  return db;
+}
+
+void readDxfInto(const ReadRequest& request, OdDbDatabase& db) {
+  DatabaseReader reader(request, &db);
   reader.read();
   if (request.progress) request.progress(request.size, request.size);
-  return db;
 }
 
 }  // namespace dxf
