@@ -6,6 +6,7 @@
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgHeaderApply.h"
 #include "sdk/dwg/objects/DwgObjectDecoder.h"
+#include "sdk/dwg/preR13/PreR13Reader.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
@@ -39,6 +40,10 @@ void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db,
 
 void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db,
                      OdDbAuditInfo* recoverAudit) {
+  if (preR13::isPreR13Dwg(data, size)) {
+    preR13::readPreR13Database(data, size, db, recoverAudit);
+    return;
+  }
   if (looksLikeDwg(data, size) &&
       dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6)) ==
           DwgVersion::Unknown) {

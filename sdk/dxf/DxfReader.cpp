@@ -1097,10 +1097,14 @@ bool looksLikeDxf(const char* data, std::size_t size) {
 OdDbDatabasePtr readDxf(const ReadRequest& request) {
   OdDbDatabasePtr db = oddbCreateDatabase(false);
   db->setAppServices(request.services);
-  DatabaseReader reader(request, db.get());
+  readDxfInto(request, *db);
+  return db;
+}
+
+void readDxfInto(const ReadRequest& request, OdDbDatabase& db) {
+  DatabaseReader reader(request, &db);
   reader.read();
   if (request.progress) request.progress(request.size, request.size);
-  return db;
 }
 
 }  // namespace dxf

@@ -52,7 +52,8 @@ TEST(UnreadableDrawing, HostIsToldWhyInOneLineAndEndsWithStatusTwo) {
     std::string bytes;
     const char* reason;  // what the line must say
   } cases[] = {
-      {"r12.dwg", "AC1009" + pad, "DWG release AC1009 (R11/R12) is not supported"},
+      {"r12.dwg", "AC1009" + pad, "damaged DWG file (AC1009)"},
+      {"mc.dwg", "MC0.0" + pad, "DWG release MC0.0 (1.0) is not supported"},
       {"future.dwg", "AC1040" + pad, "DWG release AC1040 is newer than 2018"},
       {"header.dwg", "AC10\"7" + pad, "damaged DWG file: the release mark"},
       {"cut.dwg", "AC1015" + std::string(40, '\0'), "damaged DWG file"},
