@@ -3,11 +3,6 @@
 #include "plugin/CallFrame.h"
 #include "plugin/Exports.h"
 
-char DoExport(CString&) {
-  CallFrame frame;
-  return 1;
-}
-
 char DoImportOptionsDialog(CString*) {
   CallFrame frame;
   return 0;

@@ -20,16 +20,24 @@ bool PluginLink::load(const std::string& path, std::string& error) {
   return true;
 }
 
-bool PluginLink::doImport(const std::string& path, char& result, std::string& error) {
-  using DoImportFn = char (*)(CString&);
-  auto fn = reinterpret_cast<DoImportFn>(GetProcAddress(module_, "DoImport"));
+bool PluginLink::callWithPath(const char* name, const std::string& path, char& result, std::string& error) {
+  using PathFn = char (*)(CString&);
+  auto fn = reinterpret_cast<PathFn>(GetProcAddress(module_, name));
   if (!fn) {
-    error = "the plug-in " + path_ + " has no DoImport";
+    error = "the plug-in " + path_ + " has no " + name;
     return false;
   }
   CString p(path.c_str());
   result = fn(p);
   return true;
+}
+
+bool PluginLink::doImport(const std::string& path, char& result, std::string& error) {
+  return callWithPath("DoImport", path, result, error);
+}
+
+bool PluginLink::doExport(const std::string& path, char& result, std::string& error) {
+  return callWithPath("DoExport", path, result, error);
 }
 
 void PluginLink::unload() {

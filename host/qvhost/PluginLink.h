@@ -16,9 +16,12 @@ public:
   bool loaded() const { return module_ != nullptr; }
   // DoImport(path); false with a reason when the export is missing.
   bool doImport(const std::string& path, char& result, std::string& error);
+  // DoExport(path); false with a reason when the export is missing.
+  bool doExport(const std::string& path, char& result, std::string& error);
   void unload();
 
 private:
+  bool callWithPath(const char* name, const std::string& path, char& result, std::string& error);
   HMODULE module_ = nullptr;
   std::string path_;
 };

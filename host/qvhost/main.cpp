@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "host/Globals.h"
+#include "host/qvhost/DatabaseLoad.h"
 #include "host/qvhost/DatabaseReport.h"
 #include "host/qvhost/PluginLink.h"
 
@@ -29,18 +32,33 @@ const char* kHelp =
     "  import FILE [--json OUT] [--svg OUT]\n"
     "      imports a drawing (DoImport), prints a summary of the host database;\n"
     "      --json writes the host database as JSON, --svg a picture of its top view\n"
+    "  export FILE [--release R12|R13|R14|2000|2004|2007]\n"
+    "      writes the host database to a DWG or DXF file (DoExport) in the release given\n"
+    "      (the host's release option, else its current setting)\n"
+    "  load FILE.json [--json OUT] [--svg OUT]\n"
+    "      fills the host database from JSON in the form --json writes\n"
     "  --help\n"
     "      shows this text\n"
     "\n"
     "exit status: 0 done, 1 bad command line, 2 a drawing cannot be read,\n"
-    "3 the plug-in cannot be loaded, 4 an output file cannot be written\n";
+    "3 the plug-in cannot be loaded, 4 an output file cannot be written\n"
+    "(or an export wrote no file)\n";
 
 struct Command {
   std::string name;
   std::string file;
   std::string json;
   std::string svg;
+  std::string release;
 };
+
+// Positions of the host's export release list, as the release dialog stores them.
+int release_position(const std::string& name) {
+  static const char* const names[] = {"2007", "2004", "2000", "R14", "R13", "R12"};
+  for (int i = 0; i < 6; ++i)
+    if (strcasecmp(name.c_str(), names[i]) == 0) return i;
+  return -1;
+}
 
 int fail(int code, const std::string& why) {
   std::cerr << "qvhost: " << why << "\n";
@@ -62,6 +80,8 @@ bool readable(const std::string& path, std::string& why) {
   return true;
 }
 
+int report(const Command& c);
+
 int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
   std::string why;
   if (!readable(c.file, why)) return fail(kUnreadable, why);
@@ -69,6 +89,12 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
   std::cerr << "qvhost: importing " << c.file << "\n";
   char result = 0;
   if (!plugin.doImport(c.file, result, why)) return fail(kNoPlugin, why);
+  return report(c);
+}
+
+// The summary, and the JSON and picture the command asks for.
+int report(const Command& c) {
+  std::string why;
   qvhost::write_summary(std::cout);
   if (!c.json.empty()) {
     if (!qvhost::write_file(c.json, qvhost::write_database_json, why)) return fail(kUnwritable, why);
@@ -79,6 +105,31 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
     std::cerr << "qvhost: picture written to " << c.svg << "\n";
   }
   return 0;
+}
+
+int run_export(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
+  std::string why;
+  if (!plugin.load(pluginPath, why)) return fail(kNoPlugin, why);
+  if (!c.release.empty()) convDWGOutputVersion = release_position(c.release);
+  std::cerr << "qvhost: exporting to " << c.file << "\n";
+  char result = 0;
+  if (!plugin.doExport(c.file, result, why)) return fail(kNoPlugin, why);
+  if (!result) return fail(kUnwritable, "the export wrote no file " + c.file);
+  std::cerr << "qvhost: drawing written to " << c.file << "\n";
+  return 0;
+}
+
+int run_load(const Command& c) {
+  std::string why;
+  if (!readable(c.file, why)) return fail(kUnreadable, why);
+  if (!qvhost::load_database_json(c.file, why)) return fail(kUnreadable, why);
+  return report(c);
+}
+
+int run(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
+  if (c.name == "export") return run_export(plugin, pluginPath, c);
+  if (c.name == "load") return run_load(c);
+  return run_import(plugin, pluginPath, c);
 }
 
 } // namespace
@@ -101,12 +152,21 @@ int main(int argc, char** argv) {
     if (a == "--plugin") {
       if (!value(pluginPath)) return fail(kUsage, "--plugin needs a path");
     } else if (a == "import") {
-      Command c{"import", "", "", ""};
+      Command c{"import", "", "", "", ""};
       if (!value(c.file)) return fail(kUsage, "import needs a drawing file");
       commands.push_back(c);
+    } else if (a == "export" || a == "load") {
+      Command c{a, "", "", "", ""};
+      if (!value(c.file)) return fail(kUsage, a + " needs a file");
+      commands.push_back(c);
+    } else if (a == "--release") {
+      if (commands.empty() || commands.back().name != "export")
+        return fail(kUsage, "--release belongs to an export command");
+      if (!value(commands.back().release) || release_position(commands.back().release) < 0)
+        return fail(kUsage, "--release needs one of R12, R13, R14, 2000, 2004, 2007");
     } else if (a == "--json" || a == "--svg") {
-      if (commands.empty() || commands.back().name != "import")
-        return fail(kUsage, a + " belongs to an import command");
+      if (commands.empty() || (commands.back().name != "import" && commands.back().name != "load"))
+        return fail(kUsage, a + " belongs to an import or load command");
       if (!value(a == "--json" ? commands.back().json : commands.back().svg))
         return fail(kUsage, a + " needs a file name");
     } else {
@@ -120,7 +180,7 @@ int main(int argc, char** argv) {
   // The plug-in is loaded by the first command that calls it, once.
   qvhost::PluginLink plugin;
   for (const Command& c : commands)
-    if (int rc = run_import(plugin, pluginPath, c)) return rc;
+    if (int rc = run(plugin, pluginPath, c)) return rc;
   plugin.unload();
   return 0;
 }
