@@ -210,7 +210,19 @@ struct dim_geom {
   uint8_t leadingZeros;
   uint8_t dimAux4;
   uint8_t trailingZeros;
+  // Filled by the dimension calculators: what the dimension measures and from where.
+  uint8_t dimType;      // DIM_LINEAR .. DIM_ORDINATE; 0 before a calculator ran
+  uint8_t linearMode;   // linear: 0 horizontal, 1 vertical, 2 along the given angle
+  double dimAngle;      // linear: direction of the dimension line in the view, radians
+  double defPoints[4][3]; // world: the points the calculator measured (per type)
 };
+
+// Kinds of host dimensions, as the calculators record them in dim_geom::dimType.
+constexpr uint8_t DIM_LINEAR = 1;
+constexpr uint8_t DIM_ANGULAR = 2;
+constexpr uint8_t DIM_RADIUS = 3;
+constexpr uint8_t DIM_DIAMETER = 4;
+constexpr uint8_t DIM_ORDINATE = 5;
 
 struct surface_geom {
   uint8_t surfaceKind; // 10: a trimmed surface

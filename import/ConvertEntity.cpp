@@ -5,6 +5,7 @@
 
 #include "import/EntityConversions.h"
 #include "import/EntityProps.h"
+#include "import/ExpansionLimits.h"
 #include "import/host/EntityFrame.h"
 #include "import/host/InsertXformStack.h"
 #include "plugin/ErrorTrace.h"
@@ -118,6 +119,7 @@ void ConvertEntity(OdDbEntity* entity, int nested) {
   try {
     // After Escape every further entity is passed over quietly.
     if (esc_pressed()) return;
+    if (!take_conversion_budget()) return;
     oldBlanked = is_import_blanked();
     if (entity->visibility() == OdDb::kInvisible) return;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "import/EntityDumper.h"
+#include "import/ExpansionLimits.h"
 #include "import/host/InsertXformStack.h"
 #include "import/host/LevelTable.h"
 #include "plugin/ImportState.h"
@@ -26,6 +27,7 @@ void copyBounded(const OdString& name, char (&buffer)[kNameBuffer]) {
 }  // namespace
 
 void DrawingWalker::walkDatabase(OdDbDatabase* db, int depth) const {
+  reset_conversion_budget();
   importLayers(db, depth);
   walkBlocks(db, depth);
 }
@@ -71,6 +73,8 @@ void DrawingWalker::walkBlocks(OdDbDatabase* db, int depth) const {
     const bool activePaperSpace = name.compare(paperSpace) == 0;
     const bool throughViewport = in_viewport_xform() != 0;
     if (activePaperSpace && throughViewport) return;
+    // A viewport shows model space only, whatever order the layouts come in.
+    if (throughViewport && name.compare(modelSpace) != 0) continue;
     set_in_paper_space((activePaperSpace || throughViewport) ? 1 : 0);
     for (OdDbObjectIteratorPtr entities = block->newIterator(true, true, false);
          !entities->done(); entities->step(true, true))

@@ -21,18 +21,6 @@ void traceUnconverted(const OdDbEntity* entity) {
 
 void ConvertProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertBodyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertRotatedDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertRadialDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertOrdinateDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertDiametricDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertAlignedDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void Convert3PointAngularDimensionEntity(OdDbEntity* e, const ConversionCall&) {
-  traceUnconverted(e);
-}
-void Convert2LineAngularDimensionEntity(OdDbEntity* e, const ConversionCall&) {
-  traceUnconverted(e);
-}
-void ConvertViewportEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertHatchEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }

@@ -1,9 +1,129 @@
-// DWF import is not available yet: every DWF behaves as one that the importer cannot
-// open. The listing finds no layout, so no picker is shown, and nothing is imported.
 #include "plugin/DwfLayouts.h"
 
-int ChooseDwfLayout(const char* /*file*/) { return -1; }
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-bool ImportDwf(OdDbDatabasePtr /*db*/, const OdString& /*path*/, int /*layoutNumber*/) {
-  return false;
+#include "plugin/DrawingType.h"
+#include "plugin/ErrorTrace.h"
+#include "plugin/LocaleScope.h"
+#include "sdk/db/OdDbAll.h"
+#include "sdk/dwf/OdDwfImport.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/rx/OdRxDynamicLinker.h"
+#include "sdk/rx/OdRxSystemServices.h"
+#include "sdk/rx/OdRxVariant.h"
+#include "sdk/services/MyServices.h"
+
+namespace {
+
+OdDwfImportPtr createImporter() {
+  OdDwfImportModulePtr module =
+      OdDwfImportModule::cast(odrxDynamicLinker()->loadModule(OdString(kDwfImportModuleName)).get());
+  if (module.isNull()) return OdDwfImportPtr();
+  return module->createImporter();
+}
+
+void putString(const OdRxDictionaryPtr& properties, const char* key, const OdString& value) {
+  OdRxVariantPtr v = OdRxVariant::createObject();
+  v->setString(value);
+  properties->putAt(OdString(key), v.get());
+}
+
+void putBool(const OdRxDictionaryPtr& properties, const char* key, bool value) {
+  OdRxVariantPtr v = OdRxVariant::createObject();
+  v->setBool(value);
+  properties->putAt(OdString(key), v.get());
+}
+
+void putInt32(const OdRxDictionaryPtr& properties, const char* key, int value) {
+  OdRxVariantPtr v = OdRxVariant::createObject();
+  v->setInt32(value);
+  properties->putAt(OdString(key), v.get());
+}
+
+// Appends the names of the database's non-empty layouts, sorted, to the "~"-joined list
+// and counts them; what was found before an error stays.
+void collectNonEmptyLayouts(OdDbDatabase* db, std::string& list, int& count) {
+  OdDbDictionaryPtr layouts = db->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForRead);
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = it->objectId().safeOpenObject(OdDb::kForRead);
+    if (IsLayoutEmpty(layout)) continue;
+    if (count > 0) list += '~';
+    list += layout->getLayoutName().toAnsi();
+    ++count;
+  }
+}
+
+}  // namespace
+
+bool IsLayoutEmpty(const OdDbLayoutPtr& layout) {
+  OdDbBlockTableRecordPtr block = layout->getBlockTableRecordId().safeOpenObject(OdDb::kForRead);
+  return block->newIterator(true, true, false)->done();
+}
+
+bool ImportDwf(OdDbDatabasePtr db, const OdString& path, int layoutNumber) {
+  OdDwfImportPtr importer = createImporter();
+  if (importer.isNull()) return false;
+  OdRxDictionaryPtr properties = importer->properties();
+  properties->putAt(OdString("Database"), db.get());
+  putString(properties, "DwfPath", path);
+  putString(properties, "Password", OdString());
+  putBool(properties, "PreserveColorIndices", true);
+  putInt32(properties, "LayoutNumber", layoutNumber);
+  putBool(properties, "ImportW3d", true);
+  try {
+    importer->import();
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+  return true;
+}
+
+int ListDwfLayouts(const char* path, char** names) {
+  if (GetDrawingType(path) != kDrawingDwf) return 0;
+  int count = 0;
+  std::string list;  // grows as names are found; what was found before an error stays
+  try {
+    const OdString dwfPath(path, CP_ANSI);
+    // The host's locale comes back when the listing ends, however it ends.
+    LocaleScope locale;
+    locale.set(LC_ALL, "");
+    locale.set(LC_NUMERIC, "C");
+    MyServices svcs;
+    odInitialize(&svcs);
+    try {
+      OdDbDatabasePtr db = svcs.createDatabase(true, OdDb::kEnglish);
+      if (!db.isNull() && ImportDwf(db, dwfPath, -1)) collectNonEmptyLayouts(db.get(), list, count);
+    } catch (const OdError& e) {
+      LogOdError(e);
+    } catch (...) {
+      LogUnknownException();
+    }
+    odUninitialize();
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+  if (!list.empty()) {
+    char* copy = static_cast<char*>(std::malloc(list.size() + 1));
+    if (copy) {
+      std::memcpy(copy, list.c_str(), list.size() + 1);
+      *names = copy;
+    }
+  }
+  return count;
+}
+
+int ChooseDwfLayout(const char* file) {
+  char* names = nullptr;
+  const int count = ListDwfLayouts(file, &names);
+  int layoutNumber = -1;
+  (void)count;
+  if (names) std::free(names);
+  return layoutNumber;
 }

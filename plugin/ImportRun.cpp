@@ -1,8 +1,9 @@
 #include "plugin/ImportRun.h"
 
+#include <strings.h>
+
 #include <clocale>
 #include <cstring>
-#include <strings.h>
 
 #include "host/HostApi.h"
 #include "import/DrawingWalker.h"
@@ -12,6 +13,7 @@
 #include "plugin/DrawingType.h"
 #include "plugin/DwfLayouts.h"
 #include "plugin/ErrorTrace.h"
+#include "plugin/ImportFailure.h"
 #include "plugin/ImportState.h"
 #include "plugin/LocaleScope.h"
 #include "plugin/OdIdBlockReference.h"
@@ -138,6 +140,9 @@ void ImportSession(const char* path, int layoutNumber) {
     OdDbAuditInfo auditInfo;
     const DrawingWalker dumper;
     const HostEntityMark beforeFirstWalk;
+    // Why the drawing could not be opened, for the user when no attempt opens it.
+    ImportFailure failure;
+    bool opened = false;
 
     while (attempt == 1 || attempt == 2) {
       try {
@@ -146,6 +151,7 @@ void ImportSession(const char* path, int layoutNumber) {
           if (drawingFile) {
             pDb = svcs.readFile(dwffile, false, false, Oda::kShareDenyNo, OdString::kEmpty);
             if (pDb.isNull()) {
+              failure.noteNoDatabase();
               attempt = 2;
               continue;
             }
@@ -160,12 +166,22 @@ void ImportSession(const char* path, int layoutNumber) {
           pDb = svcs.recoverFile(sFile.get(), &auditInfo, OdString::kEmpty);
           sFile->close();
         }
-        if (!pDb.isNull()) dumper.walkDatabase(pDb.get(), 0);
+        if (!pDb.isNull()) {
+          opened = true;
+          dumper.walkDatabase(pDb.get(), 0);
+        } else if (drawingFile) {
+          failure.noteNoDatabase();
+        }
         break;
       } catch (const OdError& e) {
         LogOdError(e);
+        if (!opened) failure.noteError(e);
+      } catch (const std::exception& e) {
+        LogUnknownException();
+        if (!opened) failure.noteError(OdError(OdString(e.what())));
       } catch (...) {
         LogUnknownException();
+        if (!opened) failure.noteError(OdError(OdString("unknown error")));
       }
       // A failed read or walk: read again through the recovery, unless Escape was pressed
       // or the recovery pass failed as well.
@@ -177,6 +193,8 @@ void ImportSession(const char* path, int layoutNumber) {
     }
 
     setup.teardown();
+    if (drawingFile && !opened && failure.noted() && esc_flag == 0)
+      ReportUnreadableDrawing(path, failure.reason());
   } catch (const OdError& e) {
     LogOdError(e);
   } catch (...) {

@@ -4,12 +4,18 @@
 #include <mutex>
 
 #include "win/CodePage.h"
+#include "win/DialogDriver.h"
 
 namespace {
 
 std::mutex& logLock() {
   static auto* lock = new std::mutex;
   return *lock;
+}
+
+size_t& shownCount() {
+  static size_t count = 0;
+  return count;
 }
 
 std::vector<qvwin::MessageBoxRecord>& log() {
@@ -40,8 +46,10 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     std::fprintf(stderr, "[message] %s\n", shown.c_str());
   else
     std::fprintf(stderr, "[%s] %s\n", qvwin::ansiToUtf8(record.caption).c_str(), shown.c_str());
+  qvwin::detail::waitForAcknowledgement();
   std::lock_guard lock(logLock());
   log().push_back(std::move(record));
+  ++shownCount();
   return defaultButton(type);
 }
 
@@ -50,6 +58,11 @@ namespace qvwin {
 std::vector<MessageBoxRecord> messageBoxes() {
   std::lock_guard lock(logLock());
   return log();
+}
+
+size_t messageBoxCount() {
+  std::lock_guard lock(logLock());
+  return shownCount();
 }
 
 void clearMessageBoxes() {

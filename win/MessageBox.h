@@ -36,5 +36,7 @@ struct MessageBoxRecord {
 // Every message box shown since the last clear, oldest first.
 std::vector<MessageBoxRecord> messageBoxes();
 void clearMessageBoxes();
+// How many message boxes were shown since the program started.
+size_t messageBoxCount();
 
 }  // namespace qvwin

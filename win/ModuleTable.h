@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "win/DialogTemplate.h"
 #include "win/ModuleState.h"
 #include "win/WinTypes.h"
 
@@ -17,6 +18,7 @@ struct HINSTANCE__ {
   bool attached = false;  // InitInstance ran and succeeded
   AFX_MODULE_STATE state;
   std::map<UINT, std::string> strings;  // string table, UTF-8
+  std::map<UINT, DialogTemplate> dialogs;
 };
 
 namespace qvwin::detail {

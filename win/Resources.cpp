@@ -7,6 +7,7 @@
 
 #include "win/CodePage.h"
 #include "win/ModuleTable.h"
+#include "win/ScriptLexer.h"
 
 namespace qvwin {
 namespace {
@@ -35,162 +36,91 @@ bool validUtf8(std::string_view text, size_t& badOffset) {
 
 class ScriptParser {
  public:
-  explicit ScriptParser(std::string_view text) : text_(text) {}
+  explicit ScriptParser(std::string_view text) : text_(text), lex_(text) {}
 
   bool parse(ResourceScript& out, std::string& error) {
     size_t bad = 0;
     if (!validUtf8(text_, bad)) {
-      pos_ = bad;
-      return fail(error, "text is not UTF-8");
+      lex_.rewind(bad);
+      return lex_.fail(error, "text is not UTF-8");
     }
+    detail::ScriptSymbols symbols = detail::standardSymbols();
     std::string word;
-    while (skipBlanks(), pos_ < text_.size()) {
-      if (!readWord(word)) return fail(error, "expected a resource statement");
-      if (word != "STRINGTABLE")
-        return fail(error, "unsupported resource statement '" + word + "'");
-      if (!parseStringTable(out, error)) return false;
+    while (!lex_.atEnd()) {
+      if (lex_.peek() == '#') {
+        if (!detail::parsePreprocessorLine(lex_, symbols, error)) return false;
+        continue;
+      }
+      unsigned long id = 0;
+      if (lex_.readNumber(id)) {
+        if (!parseNamedResource(id, symbols, out, error)) return false;
+        continue;
+      }
+      size_t at = lex_.position();
+      if (!lex_.readWord(word)) return lex_.fail(error, "expected a resource statement");
+      if (word == "STRINGTABLE") {
+        if (!parseStringTable(out, error)) return false;
+      } else if (word == "LANGUAGE") {
+        if (!detail::skipLanguage(lex_, error)) return false;
+      } else if (auto s = symbols.find(word); s != symbols.end()) {
+        if (!parseNamedResource(s->second, symbols, out, error)) return false;
+      } else {
+        lex_.rewind(at);
+        return lex_.fail(error, "unsupported resource statement '" + word + "'");
+      }
     }
     return true;
   }
 
  private:
+  bool parseNamedResource(unsigned long id, const detail::ScriptSymbols& symbols,
+                          ResourceScript& out, std::string& error) {
+    std::string word;
+    lex_.skipBlanks();
+    size_t at = lex_.position();
+    if (!lex_.readWord(word) || (word != "DIALOG" && word != "DIALOGEX")) {
+      lex_.rewind(at);
+      return lex_.fail(error, "unsupported resource statement '" + word + "'");
+    }
+    if (id > 0xFFFF) return lex_.fail(error, "resource id out of range");
+    DialogTemplate dialog;
+    dialog.id = static_cast<UINT>(id);
+    if (!detail::parseDialog(lex_, symbols, word == "DIALOGEX", dialog, error)) return false;
+    if (!out.dialogs.emplace(dialog.id, std::move(dialog)).second)
+      return lex_.fail(error, "dialog " + std::to_string(id) + " given twice");
+    return true;
+  }
+
   bool parseStringTable(ResourceScript& out, std::string& error) {
     std::string word;
     // Memory attributes of old scripts (DISCARDABLE, ...) may come before BEGIN.
     for (;;) {
-      skipBlanks();
-      if (peek() == '{') {
-        ++pos_;
-        break;
-      }
-      if (!readWord(word)) return fail(error, "expected BEGIN");
+      if (lex_.take('{')) break;
+      if (!lex_.readWord(word)) return lex_.fail(error, "expected BEGIN");
       if (word == "BEGIN") break;
     }
     for (;;) {
-      skipBlanks();
-      if (peek() == '}') {
-        ++pos_;
-        return true;
-      }
-      size_t at = pos_;
-      if (readWord(word)) {
+      if (lex_.take('}')) return true;
+      size_t at = lex_.position();
+      if (lex_.readWord(word)) {
         if (word == "END") return true;
-        pos_ = at;
-        return fail(error, "expected a string id or END");
+        lex_.rewind(at);
+        return lex_.fail(error, "expected a string id or END");
       }
       unsigned long id = 0;
-      if (!readNumber(id)) return fail(error, "expected a string id or END");
-      if (id > 0xFFFF) return fail(error, "string id out of range");
-      skipBlanks();
-      if (peek() == ',') ++pos_;
-      skipBlanks();
+      if (!lex_.readNumber(id)) return lex_.fail(error, "expected a string id or END");
+      if (id > 0xFFFF) return lex_.fail(error, "string id out of range");
+      lex_.take(',');
+      lex_.skipBlanks();
       std::string value;
-      if (!readString(value, error)) return false;
+      if (!lex_.readString(value, error)) return false;
       if (!out.strings.emplace(static_cast<UINT>(id), std::move(value)).second)
-        return fail(error, "string id " + std::to_string(id) + " given twice");
+        return lex_.fail(error, "string id " + std::to_string(id) + " given twice");
     }
-  }
-
-  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
-
-  void skipBlanks() {
-    while (pos_ < text_.size()) {
-      char c = text_[pos_];
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-        ++pos_;
-      } else if (text_.substr(pos_, 2) == "//") {
-        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-      } else if (text_.substr(pos_, 2) == "/*") {
-        size_t end = text_.find("*/", pos_ + 2);
-        pos_ = end == std::string_view::npos ? text_.size() : end + 2;
-      } else {
-        return;
-      }
-    }
-  }
-
-  bool readWord(std::string& word) {
-    word.clear();
-    while (pos_ < text_.size() &&
-           (std::isalpha(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
-      word += text_[pos_++];
-    return !word.empty();
-  }
-
-  bool readNumber(unsigned long& value) {
-    size_t start = pos_;
-    int base = 10;
-    if (text_.substr(pos_, 2) == "0x" || text_.substr(pos_, 2) == "0X") {
-      base = 16;
-      pos_ += 2;
-    }
-    size_t digits = pos_;
-    value = 0;
-    while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
-      char c = text_[pos_];
-      unsigned d =
-          std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
-      if (d >= static_cast<unsigned>(base)) break;
-      value = value * base + d;
-      if (value > 0xFFFFFFFFul) return false;
-      ++pos_;
-    }
-    if (pos_ == digits) {
-      pos_ = start;
-      return false;
-    }
-    return true;
-  }
-
-  bool readString(std::string& value, std::string& error) {
-    if (peek() != '"') return fail(error, "expected a quoted text");
-    ++pos_;
-    for (;;) {
-      if (pos_ >= text_.size() || text_[pos_] == '\n') return fail(error, "text not closed");
-      char c = text_[pos_++];
-      if (c == '"') {
-        if (peek() != '"') return true;
-        value += '"';  // "" stands for one quote
-        ++pos_;
-      } else if (c == '\\') {
-        char e = peek();
-        ++pos_;
-        switch (e) {
-          case 'n':
-            value += '\n';
-            break;
-          case 't':
-            value += '\t';
-            break;
-          case 'r':
-            value += '\r';
-            break;
-          case '\\':
-            value += '\\';
-            break;
-          case '"':
-            value += '"';
-            break;
-          default:
-            --pos_;
-            return fail(error, "unknown escape in text");
-        }
-      } else {
-        value += c;
-      }
-    }
-  }
-
-  bool fail(std::string& error, const std::string& why) const {
-    size_t line = 1;
-    for (size_t i = 0; i < pos_ && i < text_.size(); ++i)
-      if (text_[i] == '\n') ++line;
-    error = "line " + std::to_string(line) + ": " + why;
-    return false;
   }
 
   std::string_view text_;
-  size_t pos_ = 0;
+  detail::ScriptLexer lex_;
 };
 
 }  // namespace
@@ -214,6 +144,7 @@ bool registerResourceScript(const void* anchor, const char* scriptName, const un
   std::lock_guard lock(detail::moduleLock());
   HINSTANCE module = detail::moduleForAddress(anchor);
   for (auto& [id, text] : script.strings) module->strings[id] = std::move(text);
+  for (auto& [id, dialog] : script.dialogs) module->dialogs[id] = std::move(dialog);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// Resources of a module: the string table (and, later, dialog templates), compiled
+// Resources of a module: the string table and the dialog templates, compiled
 // into the module from resource scripts by the CMake function qv_add_resources.
 //
 // Resource scripts are UTF-8 text in the usual script syntax:
@@ -6,13 +6,21 @@
 //   BEGIN
 //       5   "text with \n escapes"
 //   END
-// Texts are kept in UTF-8 and handed out in the ANSI code page current when loaded.
+//   500 DIALOGEX 0, 0, 208, 79
+//   CAPTION "title"
+//   BEGIN
+//       AUTOCHECKBOX "text", 1004, 7, 7, 100, 10, WS_TABSTOP
+//   END
+// (win/README.md lists the statements). "#define NAME number" names ids; IDOK, IDCANCEL,
+// IDHELP and IDC_STATIC are known. Texts are kept in UTF-8 and handed out in the ANSI
+// code page current when loaded.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "win/DialogTemplate.h"
 #include "win/WinTypes.h"
 
 // Copies string-table text `id` of `module` into `buffer` (truncated to size - 1 bytes,
@@ -26,6 +34,7 @@ namespace qvwin {
 
 struct ResourceScript {
   std::map<UINT, std::string> strings;  // UTF-8
+  std::map<UINT, DialogTemplate> dialogs;
 };
 
 // Parses a resource script. On failure returns false and sets `error` to "line N: why".

@@ -197,9 +197,25 @@ void geometry(Json& j, const ent& e) {
   }
   case ENT_DIMENSION: {
     const dim_geom& d = e.geom.dim;
-    j.key("subtype").integer(d.dimSubtype).raw(",").key("view").integer(d.view);
+    static const char* const kinds[] = {"", "linear", "angular", "radius", "diameter", "ordinate"};
+    j.key("kind").text(d.dimType <= 5 ? kinds[d.dimType] : "");
+    j.raw(",").key("subtype").integer(d.dimSubtype).raw(",").key("view").integer(d.view);
+    if (d.dimType == DIM_LINEAR)
+      j.raw(",").key("linearMode").integer(d.linearMode).raw(",").key("angle").num(d.dimAngle);
     j.raw(",").key("refPoint").point(d.refPoint);
+    const int used = d.dimType == DIM_ANGULAR ? 4 : 3;
+    std::vector<Point3> defs;
+    for (int k = 0; k < used && d.dimType; ++k)
+      defs.push_back({d.defPoints[k][0], d.defPoints[k][1], d.defPoints[k][2]});
+    j.raw(",").key("points").points(defs);
+    j.raw(",").key("textPosition");
+    view_point(j, d.textPosition, d.view);
     j.raw(",").key("measured").num(d.measured);
+    j.raw(",").key("measureFactor").num(d.measureFactor);
+    j.raw(",").key("textOverride").boolean(d.textOverride != 0);
+    j.raw(",").key("flip").boolean(d.flip != 0);
+    j.raw(",").key("tolMode").integer(d.tolMode);
+    j.raw(",").key("arrowLength").num(d.witLdr[2].arrowLength);
     j.raw(",").key("text").text(bounded(d.text, sizeof d.text));
     j.raw(",").key("tolText1").text(bounded(d.tolText1, sizeof d.tolText1));
     j.raw(",").key("tolText2").text(bounded(d.tolText2, sizeof d.tolText2));

@@ -60,6 +60,7 @@ struct DrawnNote {
   Point3 origin;
   double baseLine;
   std::vector<std::string> lines;
+  font_attr font;
 };
 
 std::string xml_escape(const std::string& utf8) {
@@ -79,17 +80,13 @@ std::string xml_escape(const std::string& utf8) {
 
 // The note's text and box; false for a note without text or with a box the host cannot
 // measure.
-bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
-  const note_geom& g = e.geom.note;
-  const char* data = static_cast<const char*>(mTableFindData(g.textItem));
-  if (!data) return false;
-  const std::string text(data, strnlen(data, mTableItemSize(g.textItem)));
+bool text_layout(const ent& e, const double position[3], short view, const font_attr& font,
+                 const std::string& text, DrawnNote& n, std::vector<Point3>& box) {
   double baseLine = 0, corners[4][3];
-  if (get_ext(g.position, text.c_str(), &g.fontAttr, &baseLine, nullptr, nullptr, nullptr,
-              corners) != 0)
+  if (get_ext(position, text.c_str(), &font, &baseLine, nullptr, nullptr, nullptr, corners) != 0)
     return false;
   double w[3];
-  view_to_world(g.position, g.view, w);
+  view_to_world(position, view, w);
   n.e = e;
   n.origin = {w[0], w[1], w[2]};
   n.baseLine = baseLine;
@@ -103,10 +100,31 @@ bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
     from = at + 1;
   }
   for (auto& c : corners) {
-    view_to_world(c, g.view, w);
+    view_to_world(c, view, w);
     box.push_back({w[0], w[1], w[2]});
   }
+  n.font = font;
   return true;
+}
+
+bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+  const note_geom& g = e.geom.note;
+  const char* data = static_cast<const char*>(mTableFindData(g.textItem));
+  if (!data) return false;
+  const std::string text(data, strnlen(data, mTableItemSize(g.textItem)));
+  return text_layout(e, g.position, g.view, g.fontAttr, text, n, box);
+}
+
+// A dimension's text with its tolerances after it, on the line.
+bool dimension_text_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+  const dim_geom& d = e.geom.dim;
+  std::string text(d.text, strnlen(d.text, sizeof d.text));
+  const std::string tol1(d.tolText1, strnlen(d.tolText1, sizeof d.tolText1));
+  const std::string tol2(d.tolText2, strnlen(d.tolText2, sizeof d.tolText2));
+  if (!tol1.empty()) text += " " + tol1;
+  if (!tol2.empty()) text += " " + tol2;
+  if (text.empty()) return false;
+  return text_layout(e, d.textPosition, d.view, d.textFont, text, n, box);
 }
 
 } // namespace
@@ -133,10 +151,12 @@ void write_database_svg(std::ostream& out) {
     for (const auto& pl : s.polylines)
       for (const Point3& p : pl) grow(p);
     for (const Point3& p : s.markers) grow(p);
-    if (e.type == ENT_NOTE) {
+    if (e.type == ENT_NOTE || e.type == ENT_DIMENSION) {
       DrawnNote n;
       std::vector<Point3> box;
-      if (note_layout(e, n, box) && usable(n.origin)) {
+      const bool laidOut =
+          e.type == ENT_NOTE ? note_layout(e, n, box) : dimension_text_layout(e, n, box);
+      if (laidOut && usable(n.origin)) {
         for (const Point3& p : box) grow(p);
         notes.push_back(std::move(n));
       }
@@ -189,7 +209,7 @@ void write_database_svg(std::ostream& out) {
   }
   out << "</g>\n";
   for (const DrawnNote& n : notes) {
-    const font_attr& f = n.e.geom.note.fontAttr;
+    const font_attr& f = n.font;
     const int hj = (f.alignFlags >> 8) & 3;
     const char* anchor = hj == 1 ? "middle" : hj == 2 ? "end" : "start";
     const double size = f.height * scale;

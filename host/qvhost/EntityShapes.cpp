@@ -24,6 +24,57 @@ std::vector<Point3> sample_curve(const ent& e, double t1, double t2, int steps) 
   return pts;
 }
 
+// The picture of a dimension from its records: lines, arcs and arrowheads (closed
+// triangles with the tip at the record's first point).
+void dimension_shape(const ent& e, Shape& s) {
+  const dim_geom& d = e.geom.dim;
+  auto world = [&](const double v[3]) {
+    double w[3];
+    view_to_world(v, d.view, w);
+    return to_point(w);
+  };
+  for (const v8_wit_ldr& r : d.witLdr) {
+    if (!r.active) continue;
+    double tip[3], towards[3];
+    if (r.ldrKind == 0 || r.ldrKind == 1) {
+      int n = std::clamp<int>(r.numPoints, 0, 4);
+      if (n < 2) continue;
+      std::vector<Point3> pl;
+      for (int i = 0; i < n; ++i) pl.push_back(world(r.ldrPoints[i]));
+      s.polylines.push_back(std::move(pl));
+      for (int k = 0; k < 3; ++k) tip[k] = r.ldrPoints[0][k], towards[k] = r.ldrPoints[1][k];
+    } else {
+      if (!(r.arcRadius > 0) || !std::isfinite(r.arcSweep)) continue;
+      int steps = std::max(4, int(std::ceil(std::fabs(r.arcSweep) / kTwoPi * 128)));
+      std::vector<Point3> pl;
+      for (int i = 0; i <= steps; ++i) {
+        double a = r.arcStart + r.arcSweep * i / steps;
+        double v[3] = {r.arcCentre[0] + r.arcRadius * std::cos(a),
+                       r.arcCentre[1] + r.arcRadius * std::sin(a), r.arcCentre[2]};
+        pl.push_back(world(v));
+      }
+      s.polylines.push_back(std::move(pl));
+      // The tangent at the start, pointing into the arc.
+      double a = r.arcStart, sign = r.arcSweep < 0 ? -1.0 : 1.0;
+      tip[0] = r.arcCentre[0] + r.arcRadius * std::cos(a);
+      tip[1] = r.arcCentre[1] + r.arcRadius * std::sin(a);
+      tip[2] = r.arcCentre[2];
+      towards[0] = tip[0] - sign * std::sin(a);
+      towards[1] = tip[1] + sign * std::cos(a);
+      towards[2] = tip[2];
+    }
+    if (!r.arrowOn || r.arrowStyle == 3) continue;
+    double dx = towards[0] - tip[0], dy = towards[1] - tip[1], l = std::hypot(dx, dy);
+    if (!(l > 0) || !(r.arrowLength > 0)) continue;
+    dx /= l, dy /= l;
+    double half = (r.arrowWidth > 0 ? r.arrowWidth : r.arrowLength / 3) / 2;
+    double base[3] = {tip[0] + dx * r.arrowLength, tip[1] + dy * r.arrowLength, tip[2]};
+    double c1[3] = {base[0] - dy * half, base[1] + dx * half, tip[2]};
+    double c2[3] = {base[0] + dy * half, base[1] - dx * half, tip[2]};
+    s.polylines.push_back({world(tip), world(c1), world(c2), world(tip)});
+  }
+}
+
 } // namespace
 
 std::vector<Point3> leader_vertices(const ent& e) {
@@ -79,6 +130,9 @@ Shape entity_shape(const ent& e) {
     if (v.size() >= 2) s.polylines.push_back(std::move(v));
     break;
   }
+  case ENT_DIMENSION:
+    dimension_shape(e, s);
+    break;
   default:
     break;
   }

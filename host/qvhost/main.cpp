@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "host/Globals.h"
+#include "host/Session.h"
 #include "host/qvhost/DatabaseLoad.h"
 #include "host/qvhost/DatabaseReport.h"
 #include "host/qvhost/PluginLink.h"
+#include "win/MessageBox.h"
 
 namespace {
 
@@ -65,6 +67,14 @@ int fail(int code, const std::string& why) {
   return code;
 }
 
+// A message box's text on one line, in UTF-8.
+std::string one_line(const std::string& ansi) {
+  std::string text = host_ansi_to_utf8(ansi.c_str());
+  for (char& ch : text)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  return text;
+}
+
 bool readable(const std::string& path, std::string& why) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
@@ -88,7 +98,11 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
   if (!plugin.load(pluginPath, why)) return fail(kNoPlugin, why);
   std::cerr << "qvhost: importing " << c.file << "\n";
   char result = 0;
+  qvwin::clearMessageBoxes();
   if (!plugin.doImport(c.file, result, why)) return fail(kNoPlugin, why);
+  // The plug-in tells the user in an error box when the drawing cannot be read at all.
+  for (const qvwin::MessageBoxRecord& box : qvwin::messageBoxes())
+    if ((box.type & 0xF0) == MB_ICONERROR) return fail(kUnreadable, one_line(box.text));
   return report(c);
 }
 

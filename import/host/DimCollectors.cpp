@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "host/Drafting.h"
+#include "host/Views.h"
+#include "import/host/InsertXformStack.h"
 
 int dimCollectMode = 0;
 dimCollectorsStruct dimCollectors = {};
+short dimView = 1;
 
 namespace {
 void copy3(const double* from, double* to) { std::memcpy(to, from, 3 * sizeof(double)); }
@@ -57,3 +60,15 @@ void clear_dim_collectors() {
   dimCollectors.arrowheadCount = 0;
   dimCollectors.arcCount = 0;
 }
+
+void set_dim_collect_mode(int mode) {
+  dimCollectMode = mode;
+  if (mode >= 1) {
+    clear_dim_collectors();
+    dimView = 1;
+  }
+}
+
+void set_dim_view(const double normal[3]) { dimView = normal_to_view(normal); }
+
+void to_dim_view(double p[3]) { world_to_view(p, dimView, p); }

@@ -28,6 +28,8 @@ struct dimCollectorsStruct {
 
 extern int dimCollectMode;
 extern dimCollectorsStruct dimCollectors;
+// Host view of the dimension being converted (1 when the library loads).
+extern short dimView;
 
 // Each returns false (nothing kept) when that collector is full.
 bool collect_dim_point(const double p[3]);
@@ -38,3 +40,10 @@ bool collect_dim_arc(const a_3d& arc);
 bool collect_dim_note(const note_geom& note);
 // Empties every collector; the text items of notes still collected are released.
 void clear_dim_collectors();
+
+// dimCollectMode = mode; from 1 up it also empties the collectors and sets dimView to 1.
+void set_dim_collect_mode(int mode);
+// dimView = the host view of the normal.
+void set_dim_view(const double normal[3]);
+// In place: world to the coordinates of dimView.
+void to_dim_view(double p[3]);

@@ -83,7 +83,9 @@ bool seedTable() {
 }  // namespace
 
 void import_layer(const char* name, unsigned /*aci*/, unsigned on, unsigned frozen) {
-  if (!name) return;
+  // A layer without a name (a damaged record) makes no level: the host's level list has
+  // no way to show or pick an unnamed one, and its entities go to the unknown level.
+  if (!name || name[0] == '\0') return;
   if (levelTableCount == levelTableCapacity) {
     if (!levelTable) {
       levelTableCapacity += kGrowBy;

@@ -290,6 +290,22 @@ OdDbObjectId ensureLayout(OdDbDatabase* db, OdDbDictionary* layouts, OdDbBlockTa
   return id;
 }
 
+// The space block under its standard name when the header's pointer to it is lost or names
+// something else; a name taken by what is not a block is damage that nothing can mend.
+OdDbBlockTableRecordPtr spaceBlockByName(OdDbBlockTable* blocks, const OdString& name, int& fixes) {
+  OdDbObjectId id = blocks->getAt(name);
+  if (id.isNull()) return OdDbBlockTableRecordPtr();
+  OdDbObjectPtr found = id.openObject(OdDb::kForRead, true);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(found.get());
+  if (block.isNull() || block->isErased())
+    throw OdError(eBadFileData, OdString("damaged drawing: the block table's entry ") + name +
+                                    " is " +
+                                    (found.isNull() ? OdString("missing") : found->isA()->name()) +
+                                    ", not a block");
+  ++fixes;
+  return block;
+}
+
 }  // namespace
 
 int OdDbDatabase::addMissingStandardObjects() {
@@ -341,6 +357,8 @@ int OdDbDatabase::addMissingStandardObjects() {
   }
 
   OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(getModelSpaceId().openObject().get());
+  if (model.isNull())
+    model = spaceBlockByName(blocks.get(), OdDbBlockTableRecord::modelSpaceStr(), fixes);
   if (model.isNull()) {
     model = OdDbBlockTableRecord::createObject();
     model->setName(OdDbBlockTableRecord::modelSpaceStr());
@@ -350,6 +368,8 @@ int OdDbDatabase::addMissingStandardObjects() {
   m_modelSpace = model->objectId();
   ensureLayout(this, layouts.get(), model.get(), "Model", 0, fixes);
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(getPaperSpaceId().openObject().get());
+  if (paper.isNull())
+    paper = spaceBlockByName(blocks.get(), OdDbBlockTableRecord::paperSpaceStr(), fixes);
   if (paper.isNull()) {
     paper = OdDbBlockTableRecord::createObject();
     paper->setName(OdDbBlockTableRecord::paperSpaceStr());

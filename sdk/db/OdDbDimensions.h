@@ -65,6 +65,14 @@ class OdDbDimension : public OdDbEntity {
   double dimscale() const;
   // The override alone; false when the dimension has none for that group code.
   bool getDimVarOverride(int styleGroupCode, OdDbFieldValue& value) const;
+  // A copy of the style in effect (the dimension's style, else the database's standard
+  // style, else the defaults) with the dimension's own overrides applied; it belongs to
+  // no database.
+  OdSmartPtr<OdDbDimStyleTableRecord> effectiveDimStyle() const;
+
+  // Breaks the dimension into the entities of its block, copied and placed at the
+  // block position; without a block, into the picture its points and style give.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
 
  protected:
   OdDbDimension() = default;

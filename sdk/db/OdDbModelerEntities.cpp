@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "sdk/modeler/SatFile.h"
+
 QV_RX_DEFINE_MEMBERS(OdDb3dSolid, OdDbEntity, "3DSOLID", kConcrete)
 QV_RX_DEFINE_MEMBERS(OdDbRegion, OdDbEntity, "REGION", kConcrete)
 QV_RX_DEFINE_MEMBERS(OdDbBody, OdDbEntity, "BODY", kConcrete)
@@ -10,8 +12,22 @@ QV_RX_DEFINE_MEMBERS(OdDbSurface, OdDbEntity, "SURFACE", kConcrete)
 
 OdResult OdDbModelerData::acisOut(OdStreamBuf* stream, AfTypeVer typeVer) const {
   if (!stream) return eInvalidInput;
-  if (m_binary && (typeVer & OdAf::kTypeAscii)) return eNotApplicable;
-  if (!m_data.empty()) stream->putBytes(m_data.data(), static_cast<OdUInt32>(m_data.size()));
+  if (m_data.empty()) return eOk;
+  bool ascii = (typeVer & OdAf::kTypeAscii) != 0;
+  if (m_binary == !ascii && (typeVer & OdAf::kVersionAny)) {
+    stream->putBytes(m_data.data(), static_cast<OdUInt32>(m_data.size()));
+    return eOk;
+  }
+  // Text asked of a binary body, or another version: written as SAT text.
+  if (!ascii) return eNotApplicable;
+  sat::File file;
+  if (!sat::parseModelerData(m_data, file)) return eInvalidInput;
+  if (!(typeVer & OdAf::kVersionAny)) {
+    if ((typeVer & OdAf::kVersionMask) != 700) return eNotApplicable;
+    file = sat::toVersion700(file);
+  }
+  std::string text = sat::writeSatText(file);
+  stream->putBytes(text.data(), static_cast<OdUInt32>(text.size()));
   return eOk;
 }
 
@@ -24,7 +40,7 @@ OdResult OdDbModelerData::acisIn(OdStreamBuf* stream, OdStreamBuf*) {
   if (left > kMax) return eInvalidInput;
   data.resize(static_cast<std::size_t>(left));
   if (left) stream->getBytes(data.data(), static_cast<OdUInt32>(left));
-  bool binary = data.size() >= 15 && data.compare(0, 15, "ACIS BinaryFile") == 0;
+  bool binary = sat::isSab(data);
   // A SAT text starts with its version line: digits.
   bool text = !binary && !data.empty() && data[0] >= '0' && data[0] <= '9';
   if (!binary && !text) {

@@ -119,3 +119,7 @@ class OdDbViewport : public OdDbEntity {
   OdDbObjectIdArray m_frozenLayers;
 };
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
+
+// Takes the view of a viewport written by a release before 2000 from its ACAD "MVIEW"
+// extended data (readers call it once the record is read); false when there is none.
+bool oddbApplyMViewExtendedData(OdDbViewport* viewport);

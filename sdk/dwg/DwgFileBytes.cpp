@@ -13,8 +13,8 @@ constexpr OdUInt64 kMaxFileSize = 2ull << 30;
 
 bool looksLikeDwg(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 6) return false;
-  // "AC10xx" and "AC1.40" share their first three bytes.
-  return std::memcmp(data, "AC1", 3) == 0 || std::memcmp(data, "AC2.10", 6) == 0 ||
+  // "AC10xx", "AC1.40" and "AC1.50" share their first three bytes; "AC2.10" to "AC2.22".
+  return std::memcmp(data, "AC1", 3) == 0 || std::memcmp(data, "AC2.", 4) == 0 ||
          std::memcmp(data, "MC0.0", 5) == 0;
 }
 

@@ -6,6 +6,7 @@
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgHeaderApply.h"
 #include "sdk/dwg/objects/DwgObjectDecoder.h"
+#include "sdk/dwg/preR13/PreR13Reader.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
@@ -39,11 +40,17 @@ void readDwgDatabase(const std::vector<std::uint8_t>& bytes, OdDbDatabase& db,
 
 void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& db,
                      OdDbAuditInfo* recoverAudit) {
+  if (preR13::isPreR13Dwg(data, size)) {
+    preR13::readPreR13Database(data, size, db, recoverAudit);
+    return;
+  }
   if (looksLikeDwg(data, size) &&
       dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(data), 6)) ==
           DwgVersion::Unknown) {
-    std::string magic(reinterpret_cast<const char*>(data), 6);
-    throw OdError(eUnsupportedVersion, OdString("DWG release not supported: " + magic));
+    const std::string reason =
+        unsupportedDwgReason(std::string_view(reinterpret_cast<const char*>(data), 6));
+    throw OdError(reason.rfind("damaged", 0) == 0 ? eBadFileData : eUnsupportedVersion,
+                  OdString(reason));
   }
   DwgFile file;
   DwgContainerResult r =
@@ -53,6 +60,10 @@ void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& d
     if (r.error.rfind("not a DWG", 0) == 0) throw OdError(eUnknownFileFormat, OdString(r.error));
     throw OdError(errorCodeFor(r.error), OdString("damaged DWG file: " + r.error));
   }
+  // A recovery that finds not one object has no drawing to give: an empty database would
+  // pass for an empty drawing read successfully.
+  if (file.objectMap.empty())
+    throw OdError(eBadFileData, OdString("damaged DWG file: no object of the drawing was found"));
   db.setOriginalFileVersion(databaseVersion(file.version));
   decodeDwgObjects(file, db, recoverAudit);
   applyDwgHeader(file, db, recoverAudit);

@@ -3,6 +3,7 @@
 // `version >= DwgVersion::R2007` read naturally.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dwg {
@@ -25,5 +26,10 @@ DwgVersion dwgVersionFromMagic(std::string_view magic);
 
 // "AC1015" etc.; empty for Unknown.
 std::string_view dwgMagicOf(DwgVersion v);
+
+// Why a file that starts like a DWG is not read: the release named ("DWG release AC1009
+// (R11/R12) is not supported", "... AC1040 is newer than 2018 ...") when the six bytes are
+// a release mark, else that the file header is damaged and what it holds.
+std::string unsupportedDwgReason(std::string_view magic);
 
 }  // namespace dwg

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "sdk/dxf/DxfCustomFields.h"
 
 #include <cmath>
@@ -268,14 +269,27 @@ std::vector<const Group*> bodyFrom(const Group* body, std::size_t n, int code, i
   return out;
 }
 
-// SAT text of DXF files before 2013: every character but the space is stored as 159 minus it.
+// SAT text of DXF files before 2013: every character but the space is stored as 159 minus it,
+// and then, as in every DXF text, a caret as "^ " (an encoded 'A' is a caret).
 std::string decodeSat(const std::vector<const Group*>& gs) {
   std::string sat;
   for (const Group* g : gs) {
     if (g->code != 1 && g->code != 3) continue;
     if (g->code == 1 && !sat.empty()) sat.push_back('\n');
-    for (char ch : g->text) {
-      unsigned char u = static_cast<unsigned char>(ch);
+    std::string_view t = g->text;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      unsigned char u = static_cast<unsigned char>(t[i]);
+      if (u == '^' && i + 1 < t.size()) {
+        unsigned char n = static_cast<unsigned char>(t[i + 1]);
+        if (n == ' ') {
+          ++i;
+        } else if (n >= '@' && n <= '_') {
+          // A control character never occurs in SAT text; keep it as it is.
+          sat.push_back(static_cast<char>(n - 0x40));
+          ++i;
+          continue;
+        }
+      }
       sat.push_back(u == ' ' ? ' ' : static_cast<char>(159 - u));
     }
   }
@@ -422,7 +436,15 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       return true;
     }
     if (named(field, "satData")) {
-      OdBinaryData sab = chunks(groups, 310);
+      // Surfaces keep 310 chunks of their own in a later subclass: binary data is the body
+      // only when the record has no SAT lines.
+      bool hasLines = std::any_of(groups.begin(), groups.end(), [](const Group* g) { return g->code == 1; });
+      OdBinaryData sab = hasLines ? OdBinaryData() : chunks(groups, 310);
+      static constexpr char kSab[] = "ACIS BinaryFile", kSab4[] = "ASM BinaryFile";
+      auto startsWith = [&](const char* sig, std::size_t n) {
+        return sab.size() >= n && std::memcmp(sab.data(), sig, n) == 0;
+      };
+      if (!startsWith(kSab, sizeof kSab - 1) && !startsWith(kSab4, sizeof kSab4 - 1)) sab = OdBinaryData();
       if (!sab.isEmpty()) {
         modeler->setSatData(std::string(reinterpret_cast<const char*>(sab.data()), sab.size()), true);
       } else {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "sdk/db/OdDbViewport.h"
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbBlockReference.h"
 #include "sdk/db/OdDbWorldPlacement.h"
@@ -320,13 +321,13 @@ void DatabaseReader::readRecord(std::string_view type) {
 void DatabaseReader::finishRead(bool sawSection) {
   // Small programs write entities without a header: such a file reads as release 12.
   if (!headerSeen_) db_->setOriginalFileVersion(OdDb::vAC09);
-  if (!sawSection) {
-    if (!ctx_.recovering())
-      throw OdError(eBadFileData, OdString((tokenizer_.describeCurrent() +
-                                            ": no DXF section found: not a DXF file").c_str()));
-    req_.audit->printError(OdString("DXF"), OdString("no section found"), OdString("DXF sections"),
-                           OdString());
-  }
+  // Without a single section there is no drawing to recover either: an empty database
+  // would pass for an empty drawing read successfully.
+  if (!sawSection)
+    throw OdError(
+        eBadFileData,
+        OdString(
+            (tokenizer_.describeCurrent() + ": no DXF section found: not a DXF file").c_str()));
   if (!sawEof_ && sawSection) {
     if (section_ != Section::kNone)
       ctx_.problem(tokenizer_.currentWhere(), "file ends inside a section", "ended");
@@ -565,6 +566,7 @@ void DatabaseReader::readExtendedData(OdDbObject* object, const RecordParts& par
       return;
     }
     object->setXData(head.get());
+    if (auto* viewport = OdDbViewport::cast(object).get()) oddbApplyMViewExtendedData(viewport);
   }
 }
 
@@ -1095,10 +1097,14 @@ bool looksLikeDxf(const char* data, std::size_t size) {
 OdDbDatabasePtr readDxf(const ReadRequest& request) {
   OdDbDatabasePtr db = oddbCreateDatabase(false);
   db->setAppServices(request.services);
-  DatabaseReader reader(request, db.get());
+  readDxfInto(request, *db);
+  return db;
+}
+
+void readDxfInto(const ReadRequest& request, OdDbDatabase& db) {
+  DatabaseReader reader(request, &db);
   reader.read();
   if (request.progress) request.progress(request.size, request.size);
-  return db;
 }
 
 }  // namespace dxf

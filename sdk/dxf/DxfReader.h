@@ -33,4 +33,7 @@ bool looksLikeDxf(const char* data, std::size_t size);
 
 OdDbDatabasePtr readDxf(const ReadRequest& request);
 
+// The same into `db`, an empty database (oddbCreateDatabase(false)) the caller made.
+void readDxfInto(const ReadRequest& request, OdDbDatabase& db);
+
 }  // namespace dxf

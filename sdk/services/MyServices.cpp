@@ -69,6 +69,22 @@ class SinkMeter : public OdDbHostAppProgressMeter {
   int m_done = 0;
 };
 
+// Errors that already say what is wrong with the file, or that it cannot be read at all.
+bool isFileError(OdResult code) {
+  switch (code) {
+    case eBadFileData:
+    case eCantOpenFile:
+    case eUnsupportedVersion:
+    case eUnknownFileFormat:
+    case eDecryptionError:
+    case eOutOfMemory:
+    case eFileWriteError:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 OdStreamBufPtr ExSystemServices::createFile(const OdString& fileName, Oda::FileAccessMode access,
@@ -98,7 +114,21 @@ void ExHostAppServices::releaseProgressMeter(OdDbHostAppProgressMeter* meter) { 
 OdDbDatabasePtr ExHostAppServices::readBytes(const char* data, std::size_t size, void* image,
                                              const OdString& name, OdDbAuditInfo* audit,
                                              const OdString& password) {
+  try {
+    return readDrawingBytes(data, size, image, name, audit, password);
+  } catch (const OdError& e) {
+    if (isFileError(e.code())) throw;
+    // An error of the database itself (a duplicate record name, a wrong kind of object
+    // where a block belongs) is what the file holds: the drawing is damaged.
+    throw OdError(eBadFileData, OdString("damaged drawing: ") + e.description());
+  }
+}
+
+OdDbDatabasePtr ExHostAppServices::readDrawingBytes(const char* data, std::size_t size, void* image,
+                                                    const OdString& name, OdDbAuditInfo* audit,
+                                                    const OdString& password) {
   OdDbDatabasePtr db;
+  if (size == 0) throw OdError(eBadFileData, OdString("the file is empty"));
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
   if (dwg::looksLikeDwg(bytes, size)) {
     (void)password;  // protected drawings are not decrypted here: the DWG reader refuses them

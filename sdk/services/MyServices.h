@@ -51,6 +51,10 @@ class ExHostAppServices : public OdDbHostAppServices {
  private:
   OdDbDatabasePtr readBytes(const char* data, std::size_t size, void* image, const OdString& name,
                             OdDbAuditInfo* audit, const OdString& password);
+  // readBytes without the translation of database errors into damage.
+  OdDbDatabasePtr readDrawingBytes(const char* data, std::size_t size, void* image,
+                                   const OdString& name, OdDbAuditInfo* audit,
+                                   const OdString& password);
   OdProgressSink* m_sink = nullptr;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CorpusFiles.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
@@ -85,7 +87,9 @@ TEST_F(DwgReader, HeaderValuesReachTheDatabase) {
 
 TEST_F(DwgReader, FilesItCannotRead) {
   REQUIRE_CORPUS();
+  // A release between R10 and R11 that no drawing of ours was written in.
   std::vector<std::uint8_t> r11 = dwgtest::corpusFile("r11/entities-2d.dwg");
+  std::copy_n("AC1007", 6, r11.begin());
   std::vector<std::uint8_t> text = {'0', '\n', 'E', 'O', 'F', '\n'};
   std::vector<std::uint8_t> cut = dwgtest::corpusFile("example_2004.dwg");
   cut.resize(cut.size() / 3);
@@ -94,7 +98,7 @@ TEST_F(DwgReader, FilesItCannotRead) {
     const std::vector<std::uint8_t>* bytes;
     OdResult expected;
   } cases[] = {
-      {"older release", &r11, eUnsupportedVersion},
+      {"unknown older release", &r11, eUnsupportedVersion},
       {"not a drawing", &text, eUnknownFileFormat},
       {"truncated", &cut, eBadFileData},
   };

@@ -90,8 +90,9 @@ const char* kLayerTable =
 
 TEST_F(DxfReader, EveryCorpusDrawingOpens) {
   if (!haveCorpus()) GTEST_SKIP() << "no corpus";
-  // Files that are damaged on purpose open through recovery only.
-  const std::vector<std::string> damaged = {"r1.4/entities.dxf"};
+  // A file that only bears the extension (a plain value dump of an R1.4 drawing) is
+  // refused by the recovery as well: there is no drawing in it to recover.
+  const std::vector<std::string> notDxf = {"r1.4/entities.dxf"};
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
     std::string ext = entry.path().extension().string();
@@ -99,13 +100,13 @@ TEST_F(DxfReader, EveryCorpusDrawingOpens) {
     std::string rel = fs::relative(entry.path(), QV_CORPUS_DIR).string();
     SCOPED_TRACE(rel);
     ++files;
-    bool isDamaged = std::find(damaged.begin(), damaged.end(), rel) != damaged.end();
+    bool isDamaged = std::find(notDxf.begin(), notDxf.end(), rel) != notDxf.end();
     OdDbDatabasePtr db;
     if (isDamaged) {
       EXPECT_THROW(svcs_.readFile(entry.path().c_str()), OdError);
       OdDbAuditInfo audit;
-      db = recover(entry.path().string(), audit);
-      EXPECT_GT(audit.numErrors(), 0);
+      EXPECT_THROW(recover(entry.path().string(), audit), OdError);
+      continue;
     } else {
       try {
         db = svcs_.readFile(entry.path().c_str());
@@ -265,8 +266,10 @@ TEST_F(DxfReader, NonsenseIsAnErrorSayingWhere) {
     std::string name, bytes, where;
   } cases[] = {
       {"text.dxf", "hello\nworld\n", "line 1"},
-      {"empty.dxf", "", "no DXF section"},
-      {"bad.dxfb", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECTION\0\x0a\0\x01", 13), "offset 32"},
+      {"empty.dxf", "", "the file is empty"},
+      {"bad.dxfb",
+       std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECTION\0\x0a\0\x01", 13),
+       "offset 32"},
   };
   for (const auto& c : cases) {
     std::string path = write(c.name, c.bytes);
@@ -276,11 +279,9 @@ TEST_F(DxfReader, NonsenseIsAnErrorSayingWhere) {
     } catch (const OdError& e) {
       EXPECT_NE(e.description().toUtf8().find(c.where), std::string::npos) << e.description().toUtf8();
     }
+    // Without a whole section there is no drawing to recover either.
     OdDbAuditInfo audit;
-    OdDbDatabasePtr db = recover(path, audit);
-    ASSERT_TRUE(db) << c.name;
-    EXPECT_GT(audit.numErrors(), 0);
-    EXPECT_FALSE(db->getLayerZeroId().isNull());  // a usable, empty drawing
+    EXPECT_THROW(recover(path, audit), OdError) << c.name;
   }
   // Any stream recovers, not only files.
   OdMemoryStreamPtr memory = OdMemoryStream::createNew();

@@ -115,6 +115,11 @@ TEST(CorpusImport, EveryDxfImportsWithItsLayersAsLevels) {
                                 "' --json '" + json + "' >/dev/null 2>&1 </dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
+    // A plain value dump under a DXF name holds no drawing: the host is told so.
+    if (file.ends_with("r1.4/entities.dxf")) {
+      EXPECT_EQ(WEXITSTATUS(status), 2);
+      continue;
+    }
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     const Layers layers = drawingLayers(file);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/HostApi.h"
@@ -8,6 +9,7 @@
 #include "plugin/ImportRun.h"
 #include "plugin/ImportState.h"
 #include "plugin/OdIdBlockReference.h"
+#include "sdk/dwf/OdDwfImport.h"
 #include "sdk/rx/OdRxClass.h"
 #include "sdk/rx/OdRxDictionary.h"
 #include "sdk/rx/OdRxSystemServices.h"
@@ -134,20 +136,50 @@ TEST_F(ImportSessionTest, MissingFileImportsNothingAndStopsCleanly) {
   expectNothingLeftRegistered();
 }
 
-// A DWF whose importer cannot be made, and a file of no drawing type, read nothing: the
-// run only sets up and tears down, and there is no second attempt.
-TEST_F(ImportSessionTest, DwfWithoutImporterAndOtherFilesReadNothing) {
+// A file of no drawing type reads nothing: the run only sets up and tears down, and there
+// is no second attempt.
+TEST_F(ImportSessionTest, OtherFilesReadNothing) {
   const std::string folder = qvtest::freshFolder("not-read");
-  for (const char* name : {"drawing.dwf", "drawing.sat"}) {
-    SCOPED_TRACE(name);
-    // Even a real drawing under such a name is not read.
-    qvtest::writeFile(folder + name, qvtest::readFile(qvtest::sampleDrawing()));
-    resetRecorder();
-    ImportSession((folder + name).c_str(), -1);
-    EXPECT_TRUE(recordedCalls().empty());
-    EXPECT_EQ(levelTableCount, 0);
-    expectNothingLeftRegistered();
-  }
+  const std::string name = folder + "drawing.sat";
+  // Even a real drawing under such a name is not read.
+  qvtest::writeFile(name, qvtest::readFile(qvtest::sampleDrawing()));
+  ImportSession(name.c_str(), -1);
+  EXPECT_TRUE(recordedCalls().empty());
+  EXPECT_EQ(levelTableCount, 0);
+  expectNothingLeftRegistered();
+}
+
+// A DWF goes through the DWF importer into a new database, which is walked once: its sheet
+// layouts reach the converter. A file the importer refuses leaves the new database as it
+// was made, so only its layer "0" is walked; nothing is read a second time.
+TEST_F(ImportSessionTest, DwfIsImportedIntoANewDatabaseAndWalkedOnce) {
+  const std::string folder = qvtest::freshFolder("dwf-walk");
+  qvtest::writeFile(folder + "drawing.dwf", qvtest::readFile(qvtest::sampleDrawing()));
+  ImportSession((folder + "drawing.dwf").c_str(), -1);
+  EXPECT_TRUE(recordedCalls().empty());
+  EXPECT_EQ(levelTableCount, 1);
+  expectNothingLeftRegistered();
+
+  const std::string ship = std::string(QV_CORPUS_DIR) + "/dwf/spaceship.dwf";
+  if (!std::filesystem::exists(ship)) GTEST_SKIP() << "no corpus";
+  free_level_table();
+  resetRecorder();
+  ImportSession(ship.c_str(), -1);
+  EXPECT_EQ(recordedCalls().size(), 482u);  // 258 lines, 142 polylines, 71 arcs, 5 circles, 6 dots
+  EXPECT_EQ(levelTableCount, 8);            // "0" and the seven named layers
+  expectNothingLeftRegistered();
+}
+
+// Without a DWF import module there is no importer: nothing is walked.
+TEST_F(ImportSessionTest, DwfWithoutImporterReadsNothing) {
+  odrxRegisterBuiltInModule(OdString(kDwfImportModuleName), [](const OdString&) { return OdRxModulePtr(); });
+  const std::string ship = std::string(QV_CORPUS_DIR) + "/dwf/spaceship.dwf";
+  ImportSession(ship.c_str(), -1);
+  odrxRegisterBuiltInModule(OdString(kDwfImportModuleName),
+                            [](const OdString&) { return OdRxModulePtr(new OdDwfImportModule); });
+  EXPECT_TRUE(recordedCalls().empty());
+  EXPECT_EQ(levelTableCount, 0);
+  expectNothingLeftRegistered();
 }
 
 TEST_F(ImportSessionTest, TwoImportsInARowRegisterAndRemoveEverythingTwice) {

@@ -99,6 +99,15 @@ TEST_F(LevelTableTest, LookupComparesEightyCharactersAndUnknownIs255) {
   EXPECT_EQ(layer_to_level("NOT THERE"), 255);
 }
 
+TEST_F(LevelTableTest, LayerWithoutANameMakesNoLevel) {
+  import_layer("", 1, 1, 0);
+  import_layer("DOORS", 1, 1, 0);
+  EXPECT_EQ(layer_to_level(""), 255);
+  EXPECT_EQ(layer_to_level("DOORS"), 1);
+  for (int i = 0; i < level_list.getLevelCount(); ++i)
+    EXPECT_STRNE(level_list.getName(level_list.getLevelNum(i)), "") << "level " << i;
+}
+
 TEST_F(LevelTableTest, TableGrowsPastItsFirstCapacity) {
   for (int i = 0; i < 250; ++i) import_layer(("L" + std::to_string(i)).c_str(), 1, 1, 0);
   EXPECT_EQ(levelTableCount, 250);

@@ -11,6 +11,7 @@
 #include "sdk/db/OdDbAll.h"
 #include "plugin/ImportFront.h"
 #include "plugin/ImportState.h"
+#include "import/ViewportScope.h"
 #include "plugin/OdIdBlockReference.h"
 #include "sdk/services/MyServices.h"
 #include "tests/import/TestFiles.h"
@@ -78,17 +79,31 @@ bool isLayoutBlock(const OdString& name) {
 }
 
 // What the report should hold, from the drawing as the drawing SDK reads it.
+// A paper-space viewport that shows model space, which a scan then counts again.
+bool showsModelSpace(const OdDbEntity* e) {
+  const OdDbViewport* vp = OdDbViewport::cast(e).get();
+  return vp && vp->isOn() && vp->width() > 0 && vp->height() > 0 && vp->viewHeight() > 0 &&
+         !IsOverallViewport(vp);
+}
+
 std::map<std::string, int> expectedCounts(OdDbDatabase* db) {
   std::map<std::string, int> counts;
-  auto add = [&counts](const OdDbEntity* e) {
+  std::map<std::string, int> modelCounts;
+  int modelWalks = 1;
+  bool inModel = false;
+  auto add = [&](const OdDbEntity* e) {
     if (e->visibility() == OdDb::kInvisible) return;
+    if (showsModelSpace(e)) ++modelWalks;
     auto kind = kindOfClass().find(e->isA()->name().toUtf8());
-    if (kind != kindOfClass().end()) ++counts[kind->second];
+    if (kind != kindOfClass().end()) ++(inModel ? modelCounts : counts)[kind->second];
   };
   OdSmartPtr<OdDbBlockTable> table(db->getBlockTableId().safeOpenObject());
   for (auto it = table->newIterator(); !it->done(); it->step()) {
     OdSmartPtr<OdDbBlockTableRecord> block(it->getRecordId().safeOpenObject());
     if (!isLayoutBlock(block->getName())) continue;
+    OdString upper = block->getName();
+    upper.makeUpper();
+    inModel = upper == OdString("*MODEL_SPACE");
     for (auto e = block->newIterator(); !e->done(); e->step()) {
       OdDbEntityPtr entity = e->entity();
       if (entity.isNull()) continue;
@@ -109,6 +124,7 @@ std::map<std::string, int> expectedCounts(OdDbDatabase* db) {
       add(entity);
     }
   }
+  for (const auto& [kind, n] : modelCounts) counts[kind] += n * modelWalks;
   return counts;
 }
 

@@ -1,10 +1,12 @@
 // Blocks placed through their references, nested, mirrored, and containing themselves.
 
 #include <numbers>
+#include <string>
 
 #include "ConvertFixture.h"
 #include "import/host/HostColors.h"
 #include "import/host/ViewMatrices.h"
+#include "import/ExpansionLimits.h"
 #include "plugin/OdIdBlockReference.h"
 
 namespace {
@@ -101,21 +103,46 @@ TEST_F(Blocks, NestedEntitiesKeepTheOutermostProperties) {
   for (const ent& l : lines) EXPECT_EQ(l.color, aci_to_host_color(1));
 }
 
-// A block that holds a reference to itself ends after the deepest level the insert
-// stack holds, with the pieces down to it and no crash; the stack is empty afterwards.
-TEST_F(Blocks, SelfContainingBlockEnds) {
+// A block that holds references to itself, directly and through another block, is
+// expanded once per chain: twice-self-inserting blocks would otherwise give 2^50 copies.
+TEST_F(Blocks, SelfInsertingBlocksAreExpandedOncePerChain) {
   OdDbBlockTableRecordPtr loop = block("LOOP", OdGePoint3d(0, 0, 0));
+  OdDbBlockTableRecordPtr other = block("OTHER", OdGePoint3d(0, 0, 0));
   line(loop.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
-  reference(loop.get(), loop.get(), OdGePoint3d(0, 1, 0), OdGeScale3d(1, 1, 1), 0,
+  for (int k = 0; k < 2; ++k)
+    reference(loop.get(), loop.get(), OdGePoint3d(0, 1, 0), OdGeScale3d(1, 1, 1), 0,
+              OdGeVector3d::kZAxis);
+  reference(loop.get(), other.get(), OdGePoint3d(0, 5, 0), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis);
+  reference(other.get(), loop.get(), OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 1), 0,
             OdGeVector3d::kZAxis);
   reference(modelSpace.get(), loop.get(), OdGePoint3d(0, 0, 0), OdGeScale3d(1, 1, 1), 0,
             OdGeVector3d::kZAxis);
+  reference(modelSpace.get(), loop.get(), OdGePoint3d(10, 0, 0), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis);
   convertModelSpace();
-  EXPECT_EQ(storedCount(ENT_LINE), static_cast<size_t>(kMaxInsertXforms));
+  EXPECT_EQ(storedCount(ENT_LINE), 2u);  // one per top-level reference
   EXPECT_EQ(insertXformStack.depth, 0);
-  // The deepest piece sits one step up per level.
-  const std::vector<ent> lines = stored(ENT_LINE);
-  EXPECT_NEAR(lines.back().geom.line.start[1], kMaxInsertXforms - 1.0, 1e-9);
+}
+
+// Blocks fanning out ten references per level, without any cycle, stop at the walk's
+// conversion budget instead of making ten million lines.
+TEST_F(Blocks, FanOutStopsAtTheConversionBudget) {
+  OdDbBlockTableRecordPtr levels[7];
+  for (int k = 0; k < 7; ++k) levels[k] = block(("FAN" + std::to_string(k)).c_str(), OdGePoint3d());
+  line(levels[6].get(), OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < 10; ++j)
+      reference(levels[k].get(), levels[k + 1].get(), OdGePoint3d(j, 0, 0), OdGeScale3d(1, 1, 1), 0,
+                OdGeVector3d::kZAxis);
+  reference(modelSpace.get(), levels[0].get(), OdGePoint3d(), OdGeScale3d(1, 1, 1), 0,
+            OdGeVector3d::kZAxis);
+  reset_conversion_budget(5000);
+  convertModelSpace();
+  EXPECT_GT(storedCount(ENT_LINE), 0u);
+  EXPECT_LT(storedCount(ENT_LINE), 5000u);
+  EXPECT_EQ(insertXformStack.depth, 0);
+  reset_conversion_budget();
 }
 
 TEST_F(Blocks, LayoutBlocksAreNotExpanded) {

@@ -11,6 +11,7 @@
 
 #include "host/HostApi.h"
 #include "import/ConvertEntity.h"
+#include "import/ExpansionLimits.h"
 #include "import/host/DimCollectors.h"
 #include "import/host/EntityFrame.h"
 #include "import/host/InsertXformStack.h"
@@ -32,6 +33,7 @@ class ConvertFixture : public ::testing::Test {
     clear_insert_xform_stack();
     clear_viewport_xform();
     clear_clip_window();
+    reset_conversion_budget();
     dimCollectMode = 0;
     clear_dim_collectors();
     std::memset(dwg_ent_mask, 0xFF, sizeof dwg_ent_mask);

@@ -638,8 +638,11 @@ private:
           append(dwgResBufOf(g, m_idOf));
         }
       }
-      if (!head.isNull())
+      if (!head.isNull()) {
         obj->setXData(head.get());
+        if (auto* viewport = dynamic_cast<OdDbViewport*>(obj.get()))
+          oddbApplyMViewExtendedData(viewport);
+      }
     }
   }
 
