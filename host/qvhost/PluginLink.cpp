@@ -20,11 +20,11 @@ bool PluginLink::load(const std::string& path, std::string& error) {
   return true;
 }
 
-bool PluginLink::callWithPath(const char* name, const std::string& path, char& result, std::string& error) {
-  using PathFn = char (*)(CString&);
-  auto fn = reinterpret_cast<PathFn>(GetProcAddress(module_, name));
+bool PluginLink::doImport(const std::string& path, char& result, std::string& error) {
+  using DoImportFn = char (*)(CString&);
+  auto fn = reinterpret_cast<DoImportFn>(GetProcAddress(module_, "DoImport"));
   if (!fn) {
-    error = "the plug-in " + path_ + " has no " + name;
+    error = "the plug-in " + path_ + " has no DoImport";
     return false;
   }
   CString p(path.c_str());
@@ -32,12 +32,46 @@ bool PluginLink::callWithPath(const char* name, const std::string& path, char& r
   return true;
 }
 
-bool PluginLink::doImport(const std::string& path, char& result, std::string& error) {
-  return callWithPath("DoImport", path, result, error);
+void* PluginLink::find(const char* name, std::string& error) {
+  auto fn = reinterpret_cast<void*>(GetProcAddress(module_, name));
+  if (!fn) error = "the plug-in " + path_ + " has no " + name;
+  return fn;
 }
 
 bool PluginLink::doExport(const std::string& path, char& result, std::string& error) {
-  return callWithPath("DoExport", path, result, error);
+  auto fn = reinterpret_cast<char (*)(CString&)>(find("DoExport", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  result = fn(p);
+  return true;
+}
+
+bool PluginLink::doImportOptionsDialog(const std::string& path, char& result,
+                                       std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString*)>(find("DoImportOptionsDialog", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  result = fn(path.empty() ? nullptr : &p);
+  return true;
+}
+
+bool PluginLink::doExportOptionsDialog(const std::string& path, char& result,
+                                       std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString*)>(find("DoExportOptionsDialog", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  result = fn(path.empty() ? nullptr : &p);
+  return true;
+}
+
+bool PluginLink::doBitmapPreview(const std::string& path, HBITMAP& bitmap, char& result,
+                                 std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString*, HBITMAP*)>(find("DoBitmapPreview", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  bitmap = nullptr;
+  result = fn(&p, &bitmap);
+  return true;
 }
 
 void PluginLink::unload() {
