@@ -52,7 +52,9 @@ class OdDbDimension : public OdDbEntity {
   void useDefaultTextPosition() { m_userTextPosition = false; }
 
   // The measured value: the one stored with the dimension (group 42) when
-  // valid, else computed from the definition points (radians for angles).
+  // valid, else computed from the definition points in the dimension's plane
+  // (radians for angles). Lengths include DIMLFAC, as files store them.
+  bool isAngular() const;
   double getMeasurement() const;
   double storedMeasurement() const { return m_measurement; }
   void setStoredMeasurement(double m) { m_measurement = m; }
