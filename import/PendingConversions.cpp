@@ -26,7 +26,6 @@ void ConvertProxyEntity(OdDbEntity* e, const ConversionCall& call) {
   else
     traceUnconverted(e);
 }
-void ConvertHatchEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertAttributeDefinitionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
