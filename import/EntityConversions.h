@@ -31,6 +31,8 @@ void ConvertTraceEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertSolidEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertFaceEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertProxyEntity(OdDbEntity* entity, const ConversionCall& call);
+// A proxy standing for a part ("AcAdPart"): its modeler bodies through SAT.
+void ConvertPartProxyEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertBodyEntity(OdDbEntity* entity, const ConversionCall& call);  // solids, bodies, regions, surfaces
 void ConvertBlockReferenceEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertRotatedDimensionEntity(OdDbEntity* entity, const ConversionCall& call);

@@ -19,8 +19,5 @@ void traceUnconverted(const OdDbEntity* entity) {
 
 }  // namespace
 
-void ConvertProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertBodyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertAttributeDefinitionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertPartProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
