@@ -4,13 +4,12 @@
 
 #include "import/EntityConversions.h"
 #include "import/ExplodeFallbacks.h"
-#include "sdk/db/OdDbProxy.h"
+#include "import/ModelerBodies.h"
 #include "sdk/db/OdDbTextEntities.h"
 
 void ConvertProxyEntity(OdDbEntity* entity, const ConversionCall& call) {
-  OdDbProxyEntityPtr proxy = entity;
   // Exact comparison: a name differing in letter case is exploded like any proxy.
-  if (proxy->originalClassName().compare("AcAdPart") == 0) {
+  if (IsPartProxy(entity)) {
     ConvertPartProxyEntity(entity, call);
     return;
   }
