@@ -135,7 +135,15 @@ class OdDbHatch : public OdDbEntity {
   const OdArray<OdCmColor>& gradientColors() const { return m_gradientColors; }
   void setGradientColors(const OdArray<OdCmColor>& colors) { m_gradientColors = colors; }
 
+  // Exact box of the loops (arcs and bulges at their turning points), in world
+  // coordinates.
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  // A pattern hatch as the lines (and dots) of its pattern, clipped to the area its loops
+  // and style fill. A solid fill gives eNotApplicable; a pattern without
+  // spacing, or one that would make more than 100,000 lines or 400,000 pieces for the
+  // hatch's size, is refused with eInvalidInput. A gradient given a pattern (not
+  // "SOLID") explodes into that pattern's lines.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
 
  private:
   void rebuildUserPattern();
