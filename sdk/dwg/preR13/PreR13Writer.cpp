@@ -793,7 +793,7 @@ class R12Writer {
 void writeDwgFile(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType, OdDb::DwgVersion version,
                   bool, int) {
   if (version != OdDb::vAC12)
-    throw OdError(eNotImplementedYet, "DWG writing is available for R12 only");
+    throw OdError(eNotImplementedYet, "DWG writing not available for this release (R12 only)");
   std::string bytes = writeR12Dwg(db);
   stream->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
 }
