@@ -36,6 +36,7 @@ char ea_in_converters;
 namespace {
 
 int metricHost = 1;
+int solidsImportOk = 1;
 int eaDepth = 0;
 draft_attributes savedDraft;
 int16_t savedDigits, savedDigitsAng;
@@ -103,6 +104,7 @@ void host_reset_globals() {
   DfHvpAngle = 0.0;
 
   metricHost = 1;
+  solidsImportOk = 1;
   ea_active = 1;
   ea_in_converters = 0;
   eaDepth = 0;
@@ -135,7 +137,8 @@ void DraftGlobalsRestore() {
 int IsMetric() { return metricHost; }
 void SetMetric(int metric) { metricHost = metric ? 1 : 0; }
 
-int sld_solids_import_ok() { return 1; }
+int sld_solids_import_ok() { return solidsImportOk; }
+void host_set_solids_import_ok(int ok) { solidsImportOk = ok ? 1 : 0; }
 
 void DisableEA(int) {
   ++eaDepth;

@@ -64,8 +64,9 @@ void DraftGlobalsRestore();
 int IsMetric();
 void SetMetric(int metric);
 
-// Whether the host's solid modeller may import solids.
+// Whether the host's solid modeller may import solids (1 unless a test says otherwise).
 int sld_solids_import_ok();
+void host_set_solids_import_ok(int ok);
 
 // Associativity engine: on, and whether it stays on inside converters.
 extern char ea_active;

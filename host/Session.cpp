@@ -86,3 +86,31 @@ int AfxUtils::AfxMessageBox(const char* text, unsigned type, const char* caption
 }
 
 std::string host_ansi_to_utf8(const char* text) { return qvwin::ansiToUtf8(text ? text : ""); }
+
+namespace {
+std::vector<std::string>& listedFiles() {
+  static auto* files = new std::vector<std::string>;
+  return *files;
+}
+} // namespace
+
+char list_filename(const char* path, const char*, const char*) {
+  if (!path) return 0;
+  listedFiles().emplace_back(path);
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return 0;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  std::string shown;
+  for (char c : host_ansi_to_utf8(text.c_str()))
+    if (c != '\r') shown += c;
+  std::printf("---- %s\n%s%s---- end of %s\n", host_ansi_to_utf8(path).c_str(), shown.c_str(),
+              !shown.empty() && shown.back() != '\n' ? "\n" : "", host_ansi_to_utf8(path).c_str());
+  std::fflush(stdout);
+  return 1;
+}
+
+const std::vector<std::string>& host_listed_files() { return listedFiles(); }
+void host_clear_listed_files() { listedFiles().clear(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Shows a status-bar text (host ANSI string); non-blank texts also go to standard
 // error as progress.
@@ -28,6 +29,14 @@ namespace AfxUtils {
 int AfxMessageBox(const char* text, unsigned type = 0, const char* caption = nullptr,
                   unsigned helpId = 0, void* parent = nullptr, int flags = 0);
 } // namespace AfxUtils
+
+// The host's text viewer: shows the file (host ANSI text) on standard output, in UTF-8,
+// framed by its name. The two further arguments (title, options) are not used here.
+// Returns 1 when the file could be read.
+char list_filename(const char* path, const char* title, const char* options);
+// Paths given to list_filename since the last clear (for tests).
+const std::vector<std::string>& host_listed_files();
+void host_clear_listed_files();
 
 // UTF-8 form of a host string; bytes that do not convert become U+FFFD.
 std::string host_ansi_to_utf8(const char* text);

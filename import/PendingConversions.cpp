@@ -21,7 +21,6 @@ void traceUnconverted(const OdDbEntity* entity) {
 
 void ConvertProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertBodyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertHatchEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertAttributeDefinitionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }

@@ -7,19 +7,3 @@ char DoExport(CString&) {
   CallFrame frame;
   return 1;
 }
-
-char DoImportOptionsDialog(CString*) {
-  CallFrame frame;
-  return 0;
-}
-
-char DoExportOptionsDialog(CString*) {
-  CallFrame frame;
-  return 1;
-}
-
-char DoBitmapPreview(CString*, HBITMAP* bitmap) {
-  CallFrame frame;
-  if (bitmap) *bitmap = nullptr;
-  return 0;
-}

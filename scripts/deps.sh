@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev
       libbenchmark-dev pkg-config
       zlib1g-dev libexpat1-dev  # the DWF import: zip packages, compressed graphics, XML
+      libpng-dev  # the preview: PNG thumbnails of newer drawings, and the pictures qvhost writes
       python3-ezdxf)  # python3-ezdxf: an independent DXF reader for the writer's tests only
 missing=()
 for p in "${pkgs[@]}"; do

@@ -32,6 +32,40 @@ bool PluginLink::doImport(const std::string& path, char& result, std::string& er
   return true;
 }
 
+void* PluginLink::find(const char* name, std::string& error) {
+  auto fn = reinterpret_cast<void*>(GetProcAddress(module_, name));
+  if (!fn) error = "the plug-in " + path_ + " has no " + name;
+  return fn;
+}
+
+bool PluginLink::doImportOptionsDialog(const std::string& path, char& result,
+                                       std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString*)>(find("DoImportOptionsDialog", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  result = fn(path.empty() ? nullptr : &p);
+  return true;
+}
+
+bool PluginLink::doExportOptionsDialog(const std::string& path, char& result,
+                                       std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString*)>(find("DoExportOptionsDialog", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  result = fn(path.empty() ? nullptr : &p);
+  return true;
+}
+
+bool PluginLink::doBitmapPreview(const std::string& path, HBITMAP& bitmap, char& result,
+                                 std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString*, HBITMAP*)>(find("DoBitmapPreview", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  bitmap = nullptr;
+  result = fn(&p, &bitmap);
+  return true;
+}
+
 void PluginLink::unload() {
   if (module_) FreeLibrary(module_);
   module_ = nullptr;

@@ -16,9 +16,17 @@ public:
   bool loaded() const { return module_ != nullptr; }
   // DoImport(path); false with a reason when the export is missing.
   bool doImport(const std::string& path, char& result, std::string& error);
+  // DoImportOptionsDialog / DoExportOptionsDialog(path, null when empty).
+  bool doImportOptionsDialog(const std::string& path, char& result, std::string& error);
+  bool doExportOptionsDialog(const std::string& path, char& result, std::string& error);
+  // DoBitmapPreview(path, &bitmap); the caller owns the bitmap.
+  bool doBitmapPreview(const std::string& path, HBITMAP& bitmap, char& result,
+                       std::string& error);
   void unload();
 
 private:
+  // The export `name`, or null with the reason.
+  void* find(const char* name, std::string& error);
   HMODULE module_ = nullptr;
   std::string path_;
 };

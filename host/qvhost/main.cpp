@@ -10,7 +10,11 @@
 
 #include "host/Session.h"
 #include "host/qvhost/DatabaseReport.h"
+#include "host/Globals.h"
 #include "host/qvhost/PluginLink.h"
+#include "host/qvhost/PngFile.h"
+#include "win/DialogDriver.h"
+#include "win/Gdi.h"
 #include "win/MessageBox.h"
 
 namespace {
@@ -20,6 +24,7 @@ constexpr int kUsage = 1;
 constexpr int kUnreadable = 2;
 constexpr int kNoPlugin = 3;
 constexpr int kUnwritable = 4;
+constexpr int kNoPicture = 5;
 
 const char* kHelp =
     "usage: qvhost [--plugin PATH] COMMAND [COMMAND ...]\n"
@@ -31,17 +36,29 @@ const char* kHelp =
     "  import FILE [--json OUT] [--svg OUT]\n"
     "      imports a drawing (DoImport), prints a summary of the host database;\n"
     "      --json writes the host database as JSON, --svg a picture of its top view\n"
+    "  options import [FILE]\n"
+    "      the import options dialog (DoImportOptionsDialog; FILE is what its scan reads)\n"
+    "  options export [FILE]\n"
+    "      the export release dialog (DoExportOptionsDialog; FILE: the target, drawing.dwg\n"
+    "      unless given)\n"
+    "  preview FILE --out PICTURE.png\n"
+    "      the thumbnail of a DWG as the file dialog gets it (DoBitmapPreview), as PNG\n"
+    "  --script FILE\n"
+    "      the answers of the dialogs to come, one command a line (win/README.md);\n"
+    "      without it a dialog is worked at the terminal, or cancelled when there is none\n"
     "  --help\n"
     "      shows this text\n"
     "\n"
     "exit status: 0 done, 1 bad command line, 2 a drawing cannot be read,\n"
-    "3 the plug-in cannot be loaded, 4 an output file cannot be written\n";
+    "3 the plug-in cannot be loaded, 4 an output file cannot be written,\n"
+    "5 the drawing has no thumbnail the preview can show\n";
 
 struct Command {
   std::string name;
   std::string file;
   std::string json;
   std::string svg;
+  std::string out; // preview picture
 };
 
 int fail(int code, const std::string& why) {
@@ -95,6 +112,52 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
   return 0;
 }
 
+void print_import_options() {
+  std::cout << "import options: hide paper space " << int(convDWGBlankPS)
+            << ", break dimensions " << int(convDWGBreakDF) << ", solids " << int(convGetSolids)
+            << ", stitching " << int(convGetSolidsViaStitching) << ", repair "
+            << int(convRepairSolids) << ", boundary curves " << int(convGetEdges)
+            << ", level for untrimmed surfaces " << convBadSurfLev << "\n";
+}
+
+int run_options(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
+  std::string why;
+  if (!plugin.load(pluginPath, why)) return fail(kNoPlugin, why);
+  char result = 0;
+  if (c.name == "options import") {
+    if (!plugin.doImportOptionsDialog(c.file, result, why)) return fail(kNoPlugin, why);
+    std::cout << (result ? "import options confirmed\n" : "import options cancelled\n");
+    print_import_options();
+  } else {
+    if (!plugin.doExportOptionsDialog(c.file, result, why)) return fail(kNoPlugin, why);
+    std::cout << (result ? "export release confirmed\n" : "export release cancelled\n")
+              << "export release: " << convDWGOutputVersion << "\n";
+  }
+  return 0;
+}
+
+int run_preview(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
+  std::string why;
+  if (!readable(c.file, why)) return fail(kUnreadable, why);
+  if (!plugin.load(pluginPath, why)) return fail(kNoPlugin, why);
+  HBITMAP bitmap = nullptr;
+  char result = 0;
+  if (!plugin.doBitmapPreview(c.file, bitmap, result, why)) return fail(kNoPlugin, why);
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  if (!result || !qvwin::bitmapPixels(bitmap, width, height, pixels))
+    return fail(kNoPicture, c.file + " has no thumbnail the preview can show (none stored, "
+                                     "only a metafile, or a damaged one)");
+  DeleteObject(bitmap);
+  if (!qvhost::write_png(c.out, width, height, pixels, why)) return fail(kUnwritable, why);
+  std::cout << "thumbnail " << width << " x " << height << " written to " << c.out << "\n";
+  return 0;
+}
+
+bool is_command_word(const std::string& a) {
+  return a == "import" || a == "options" || a == "preview" || a.rfind("--", 0) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,9 +178,29 @@ int main(int argc, char** argv) {
     if (a == "--plugin") {
       if (!value(pluginPath)) return fail(kUsage, "--plugin needs a path");
     } else if (a == "import") {
-      Command c{"import", "", "", ""};
+      Command c{"import", "", "", "", ""};
       if (!value(c.file)) return fail(kUsage, "import needs a drawing file");
       commands.push_back(c);
+    } else if (a == "options") {
+      std::string which;
+      if (!value(which) || (which != "import" && which != "export"))
+        return fail(kUsage, "options needs import or export");
+      Command c{"options " + which, "", "", "", ""};
+      if (i + 1 < args.size() && !is_command_word(args[i + 1])) c.file = args[++i];
+      if (which == "export" && c.file.empty()) c.file = "drawing.dwg";
+      commands.push_back(c);
+    } else if (a == "preview") {
+      Command c{"preview", "", "", "", ""};
+      if (!value(c.file)) return fail(kUsage, "preview needs a drawing file");
+      commands.push_back(c);
+    } else if (a == "--out") {
+      if (commands.empty() || commands.back().name != "preview")
+        return fail(kUsage, "--out belongs to a preview command");
+      if (!value(commands.back().out)) return fail(kUsage, "--out needs a file name");
+    } else if (a == "--script") {
+      std::string script, error;
+      if (!value(script)) return fail(kUsage, "--script needs a file");
+      if (!qvwin::loadDialogScript(script, error)) return fail(kUsage, error);
     } else if (a == "--json" || a == "--svg") {
       if (commands.empty() || commands.back().name != "import")
         return fail(kUsage, a + " belongs to an import command");
@@ -131,10 +214,16 @@ int main(int argc, char** argv) {
     std::cerr << kHelp;
     return kUsage;
   }
+  for (const Command& c : commands)
+    if (c.name == "preview" && c.out.empty()) return fail(kUsage, "preview needs --out PICTURE.png");
   // The plug-in is loaded by the first command that calls it, once.
   qvhost::PluginLink plugin;
-  for (const Command& c : commands)
-    if (int rc = run_import(plugin, pluginPath, c)) return rc;
+  for (const Command& c : commands) {
+    int rc = c.name == "preview"                 ? run_preview(plugin, pluginPath, c)
+             : c.name.rfind("options", 0) == 0 ? run_options(plugin, pluginPath, c)
+                                                 : run_import(plugin, pluginPath, c);
+    if (rc) return rc;
+  }
   plugin.unload();
   return 0;
 }

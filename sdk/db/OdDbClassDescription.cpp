@@ -143,6 +143,24 @@ const OdDbClassSpec* oddbClassSpecByDwgType(int dwgType) {
 
 const std::vector<const OdDbClassSpec*>& oddbAllClassSpecs() { return registry().all; }
 
+OdDbFieldOutOfRange::OdDbFieldOutOfRange(OdInt64 value)
+    : OdError(eInvalidInput,
+              OdString::formatted(L"value %lld out of range", static_cast<long long>(value))),
+      m_value(value) {}
+
+bool oddbSetFieldFromFile(const OdDbFieldSpec& field, OdDbObject* object,
+                          const OdDbFieldValue& value) {
+  if (!field.set) return true;
+  try {
+    field.set(object, value);
+    return true;
+  } catch (const OdDbFieldOutOfRange&) {
+    if (!std::holds_alternative<std::monostate>(field.defaultValue))
+      field.set(object, field.defaultValue);
+    return false;
+  }
+}
+
 void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec) {
   if (!object || !spec) return;
   for (const OdDbSubclassSpec* seg : spec->allSegments())

@@ -18,7 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdk/db/OdDbEnumRange.h"
 #include "sdk/db/OdDbFieldValue.h"
+#include "sdk/rx/OdError.h"
 #include "sdk/rx/OdRxClass.h"
 
 class OdDbObject;
@@ -128,6 +130,21 @@ const OdDbClassSpec* oddbClassSpecByDxfName(const OdString& dxfName);
 const OdDbClassSpec* oddbClassSpecByDwgType(int dwgType);
 const std::vector<const OdDbClassSpec*>& oddbAllClassSpecs();
 
+// Thrown by a field's set when the value is not one of its enumeration's.
+class OdDbFieldOutOfRange : public OdError {
+ public:
+  explicit OdDbFieldOutOfRange(OdInt64 value);
+  OdInt64 value() const { return m_value; }
+
+ private:
+  OdInt64 m_value;
+};
+
+// Sets the field to the value read from a file. A value outside the field's range
+// leaves the field's default instead and answers false (the reader audits it).
+bool oddbSetFieldFromFile(const OdDbFieldSpec& field, OdDbObject* object,
+                          const OdDbFieldValue& value);
+
 // Sets every described field of the object (and its bases) to its default.
 void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec);
 
@@ -153,7 +170,14 @@ template <class T>
 T unwrap(const OdDbFieldValue& v) {
   if constexpr (std::is_same_v<T, bool>) {
     return odFieldAsBool(v);
-  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+  } else if constexpr (std::is_enum_v<T>) {
+    static_assert(
+        requires { OdDbEnumRange<T>::contains(0); },
+        "a described field of this enumeration needs its QV_ENUM_RANGE");
+    const OdInt64 n = odFieldAsInt(v);
+    if (!OdDbEnumRange<T>::contains(n)) throw OdDbFieldOutOfRange(n);
+    return static_cast<T>(n);
+  } else if constexpr (std::is_integral_v<T>) {
     return static_cast<T>(odFieldAsInt(v));
   } else if constexpr (std::is_floating_point_v<T>) {
     return static_cast<T>(odFieldAsDouble(v));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sdk/db/HatchRegion.h"
+
 QV_RX_DEFINE_MEMBERS(OdDbHatch, OdDbEntity, "HATCH", kConcrete)
 
 void OdDbHatch::setPattern(HatchPatternType type, const OdString& name) {
@@ -70,34 +72,12 @@ void OdDbHatch::getPatternDefinitionAt(int i, double& angle, double& baseX, doub
 }
 
 OdResult OdDbHatch::getGeomExtents(OdGeExtents3d& extents) const {
+  OdGePoint2d low, high;
+  if (!HatchRegion(*this, false).extents(low, high)) return eInvalidExtents;
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
   OdGeExtents3d e;
-  OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
-  auto add = [&](const OdGePoint2d& p) {
-    OdGePoint3d q(p.x, p.y, m_elevation);
-    e.addPoint(q.transformBy(toWorld));
-  };
-  auto addCircle = [&](const OdGePoint2d& c, double r) {
-    add(OdGePoint2d(c.x - r, c.y - r));
-    add(OdGePoint2d(c.x + r, c.y + r));
-  };
-  for (const OdDbHatchLoop& loop : m_loops) {
-    for (const OdGePoint2d& p : loop.vertices) add(p);
-    for (const OdDbHatchEdge& edge : loop.edges) {
-      switch (edge.type) {
-        case OdDbHatchEdge::kLine:
-          add(edge.start);
-          add(edge.end);
-          break;
-        case OdDbHatchEdge::kCircArc: addCircle(edge.center, edge.radius); break;
-        case OdDbHatchEdge::kEllArc: addCircle(edge.center, edge.majorAxis.length()); break;
-        case OdDbHatchEdge::kSpline:
-          for (const OdGePoint2d& p : edge.controlPoints) add(p);
-          for (const OdGePoint2d& p : edge.fitPoints) add(p);
-          break;
-      }
-    }
-  }
-  if (!e.isValidExtents()) return eInvalidExtents;
+  for (double x : {low.x, high.x})
+    for (double y : {low.y, high.y}) e.addPoint(OdGePoint3d(x, y, m_elevation).transformBy(toWorld));
   extents = e;
   return eOk;
 }

@@ -7,7 +7,7 @@
 #include "sdk/db/OdDbEntity.h"
 
 struct OdDbHatchEdge {
-  enum Type { kLine = 1, kCircArc = 2, kEllArc = 3, kSpline = 4 };
+  enum Type : int { kLine = 1, kCircArc = 2, kEllArc = 3, kSpline = 4 };  // any number a file holds
   Type type = kLine;
   // Line: start, end. Arc: center, radius, angles (radians), ccw. Ellipse:
   // center, majorAxisEnd (relative to the center), minorToMajor ratio, angles, ccw.
@@ -76,7 +76,11 @@ class OdDbHatch : public OdDbEntity {
   // "SOLID". Other named patterns keep the pattern lines set on them (as read
   // from a file); the SDK has no pattern library.
   void setPattern(HatchPatternType type, const OdString& name);
-  void setPattern(int type, const OdString& name) { setPattern(static_cast<HatchPatternType>(type), name); }
+  void setPattern(int type, const OdString& name) {
+    setPattern(type >= kUserDefined && type <= kCustomDefined ? static_cast<HatchPatternType>(type)
+                                                              : kPreDefined,
+               name);
+  }
   double patternAngle() const { return m_patternAngle; }
   void setPatternAngle(double a);
   double patternScale() const { return m_patternScale; }
@@ -87,7 +91,9 @@ class OdDbHatch : public OdDbEntity {
   void setPatternDouble(bool on);
   HatchStyle hatchStyle() const { return m_style; }
   void setHatchStyle(HatchStyle s) { m_style = s; }
-  void setHatchStyle(int s) { m_style = static_cast<HatchStyle>(s); }
+  void setHatchStyle(int s) {
+    m_style = s >= kNormal && s <= kIgnore ? static_cast<HatchStyle>(s) : kNormal;
+  }
   double pixelSize() const { return m_pixelSize; }
   void setPixelSize(double s) { m_pixelSize = s; }
 
@@ -129,7 +135,15 @@ class OdDbHatch : public OdDbEntity {
   const OdArray<OdCmColor>& gradientColors() const { return m_gradientColors; }
   void setGradientColors(const OdArray<OdCmColor>& colors) { m_gradientColors = colors; }
 
+  // Exact box of the loops (arcs and bulges at their turning points), in world
+  // coordinates.
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  // A pattern hatch as the lines (and dots) of its pattern, clipped to the area its loops
+  // and style fill. A solid fill gives eNotApplicable; a pattern without
+  // spacing, or one that would make more than 100,000 lines or 400,000 pieces for the
+  // hatch's size, is refused with eInvalidInput. A gradient given a pattern (not
+  // "SOLID") explodes into that pattern's lines.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
 
  private:
   void rebuildUserPattern();
@@ -159,3 +173,6 @@ class OdDbHatch : public OdDbEntity {
   OdArray<OdCmColor> m_gradientColors;
 };
 using OdDbHatchPtr = OdSmartPtr<OdDbHatch>;
+
+QV_ENUM_RANGE(OdDbHatch::HatchStyle, OdDbHatch::kNormal, OdDbHatch::kIgnore);
+QV_ENUM_RANGE(OdDbHatch::HatchPatternType, OdDbHatch::kUserDefined, OdDbHatch::kCustomDefined);

@@ -33,10 +33,17 @@ class OdDbText : public OdDbEntity {
   void mirrorInY(bool on) { m_generation = static_cast<OdInt16>(on ? (m_generation | 4) : (m_generation & ~4)); }
   OdDb::TextHorzMode horizontalMode() const { return m_horizontal; }
   void setHorizontalMode(OdDb::TextHorzMode m) { m_horizontal = m; }
-  void setHorizontalMode(int m) { m_horizontal = static_cast<OdDb::TextHorzMode>(m); }
+  void setHorizontalMode(int m) {
+    m_horizontal = OdDbEnumRange<OdDb::TextHorzMode>::contains(m)
+                       ? static_cast<OdDb::TextHorzMode>(m)
+                       : OdDb::kTextLeft;
+  }
   OdDb::TextVertMode verticalMode() const { return m_vertical; }
   void setVerticalMode(OdDb::TextVertMode m) { m_vertical = m; }
-  void setVerticalMode(int m) { m_vertical = static_cast<OdDb::TextVertMode>(m); }
+  void setVerticalMode(int m) {
+    m_vertical = OdDbEnumRange<OdDb::TextVertMode>::contains(m) ? static_cast<OdDb::TextVertMode>(m)
+                                                                : OdDb::kTextBase;
+  }
   double thickness() const { return m_thickness; }
   void setThickness(double t) { m_thickness = t; }
   OdGeVector3d normal() const { return m_normal; }

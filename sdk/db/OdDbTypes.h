@@ -1,5 +1,6 @@
 // Enumerations and array types shared by the database classes.
 #pragma once
+#include "sdk/db/OdDbEnumRange.h"
 #include "sdk/ge/OdGeArrays.h"
 #include "sdk/ge/OdGePoint2d.h"
 #include "sdk/ge/OdGePoint3d.h"
@@ -52,3 +53,24 @@ DwgVersion versionFromAcadVer(const char* acadver);
 const char* acadVerOf(DwgVersion version);
 
 }  // namespace OdDb
+
+QV_ENUM_RANGE(OdDb::Visibility, OdDb::kVisible, OdDb::kInvisible);
+QV_ENUM_RANGE(OdDb::TextHorzMode, OdDb::kTextLeft, OdDb::kTextFit);
+QV_ENUM_RANGE(OdDb::TextVertMode, OdDb::kTextBase, OdDb::kTextTop);
+QV_ENUM_RANGE(OdDb::Poly2dType, OdDb::k2dSimplePoly, OdDb::k2dCubicSplinePoly);
+QV_ENUM_RANGE(OdDb::Poly3dType, OdDb::k3dSimplePoly, OdDb::k3dCubicSplinePoly);
+QV_ENUM_RANGE(OdDb::Vertex2dType, OdDb::k2dVertex, OdDb::k2dCurveFitVertex);
+QV_ENUM_RANGE(OdDb::Vertex3dType, OdDb::k3dSimpleVertex, OdDb::k3dFitVertex);
+QV_ENUM_RANGE(OdDb::MeasurementValue, OdDb::kEnglish, OdDb::kMetric);
+
+// A lineweight is one of the listed widths or one of the three special values.
+template <>
+struct OdDbEnumRange<OdDb::LineWeight> {
+  static constexpr bool contains(OdInt64 n) {
+    constexpr OdInt64 kValues[] = {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
+                                   70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
+    for (OdInt64 v : kValues)
+      if (v == n) return true;
+    return false;
+  }
+};

@@ -354,7 +354,10 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       case OdDbFieldKind::kCustom:
         break;
     }
-    if (f->set) f->set(object, v);
+    if (!oddbSetFieldFromFile(*f, object, v))
+      ctx_.repair(g.where,
+                  std::string(f->name) + " out of range: " + std::to_string(odFieldAsInt(v)),
+                  "default");
     filledFields.push_back(f);
   }
   for (std::size_t k = 0; k < customCount; ++k) {

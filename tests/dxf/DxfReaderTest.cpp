@@ -554,3 +554,34 @@ TEST_F(DxfReader, LeftOutNamesAndRecordSpecifics) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers of enumerated fields outside their enumeration (a damaged or odd file) leave the
+// field's default: a plain read goes on, a recovery counts each.
+TEST_F(DxfReader, EnumeratedFieldsOutOfRangeKeepTheirDefault) {
+  const std::string text =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 60\n7\n370\n17\n 10\n1\n 20\n2\n 40\n1\n"
+      "  1\nabc\n 72\n9\n 73\n-4\n 11\n1\n 21\n2\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string path = write("enum_range.dxf", text);
+  auto firstText = [&](OdDbDatabase* db) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject().get());
+    OdDbObjectIteratorPtr it = model->newIterator();
+    return OdDbText::cast(it->entity().get());
+  };
+  OdDbDatabasePtr db = svcs_.readFile(path.c_str());
+  OdDbTextPtr t = firstText(db.get());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->horizontalMode(), OdDb::kTextLeft);
+  EXPECT_EQ(t->verticalMode(), OdDb::kTextBase);
+  EXPECT_EQ(t->visibility(), OdDb::kVisible);
+  EXPECT_EQ(t->lineWeight(), OdDb::kLnWtByLayer);
+  EXPECT_EQ(t->textString(), OdString("abc"));
+
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr recovered = recover(path, audit);
+  EXPECT_GE(audit.numErrors(), 4);
+}
+
+}  // namespace

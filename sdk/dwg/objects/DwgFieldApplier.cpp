@@ -64,8 +64,9 @@ OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdO
   return OdDbFieldValue();
 }
 
-void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec, const std::vector<DwgGroup>& groups,
-                             const DwgIdOf& idOf, DwgCustomGroups& custom) {
+void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
+                             const std::vector<DwgGroup>& groups, const DwgIdOf& idOf,
+                             DwgCustomGroups& custom, std::vector<std::string>* outOfRange) {
   if (!spec || !object)
     return;
   OdString marker;
@@ -93,8 +94,8 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec, cons
       continue;
     }
     currentCustom = nullptr;
-    if (field->set)
-      field->set(object, dwgFieldValue(g, field->kind, idOf));
+    if (!oddbSetFieldFromFile(*field, object, dwgFieldValue(g, field->kind, idOf)) && outOfRange)
+      outOfRange->push_back(field->name);
   }
 }
 

@@ -26,7 +26,11 @@ OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdO
 // The groups of every kCustom spot of the class, by the spot's field name.
 using DwgCustomGroups = std::map<std::string, std::vector<const DwgGroup*>>;
 
-void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec, const std::vector<DwgGroup>& groups,
-                             const DwgIdOf& idOf, DwgCustomGroups& custom);
+// Fields whose value is out of their range keep their default; their names are added to
+// `outOfRange` for the reader's audit.
+void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
+                             const std::vector<DwgGroup>& groups, const DwgIdOf& idOf,
+                             DwgCustomGroups& custom,
+                             std::vector<std::string>* outOfRange = nullptr);
 
 } // namespace dwg

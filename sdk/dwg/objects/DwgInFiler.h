@@ -45,8 +45,10 @@ public:
   // Custom spots seen while the described fields were applied, for the caller
   // to hand to the class's own operations.
   const DwgCustomGroups& customGroups() const { return m_custom; }
+  // Described fields whose value was out of range and kept their default.
+  const std::vector<std::string>& fieldsOutOfRange() const { return m_outOfRange; }
 
-private:
+ private:
   OdDbObjectId nextId();
 
   OdDbDatabase* m_db;
@@ -55,6 +57,7 @@ private:
   DwgObjectStreams& m_streams;
   DwgIdOf m_idOf;
   DwgCustomGroups m_custom;
+  std::vector<std::string> m_outOfRange;
 };
 
 OdDb::DwgVersion dwgDbVersion(DwgVersion v);

@@ -354,6 +354,8 @@ private:
         // DWG, like DXF, gives some points in object coordinates.
         if (auto* ent = dynamic_cast<OdDbEntity*>(obj.get()))
           oddbPlaceInWorld(ent);
+        for (const std::string& field : filer.fieldsOutOfRange())
+          problem(rec->handle, rec->dxfName + " " + field + " out of range", "default used", false);
       } catch (const OdError& e) {
         problem(rec->handle, "fields of " + rec->dxfName + " could not be set", "object kept with defaults", false);
       }
