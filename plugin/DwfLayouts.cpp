@@ -7,6 +7,7 @@
 
 #include "plugin/DrawingType.h"
 #include "plugin/ErrorTrace.h"
+#include "plugin/LayoutList.h"
 #include "plugin/LocaleScope.h"
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwf/OdDwfImport.h"
@@ -17,6 +18,11 @@
 #include "sdk/services/MyServices.h"
 
 namespace {
+
+OdString& lastRefusal() {
+  static OdString text;
+  return text;
+}
 
 OdDwfImportPtr createImporter() {
   OdDwfImportModulePtr module =
@@ -63,7 +69,10 @@ bool IsLayoutEmpty(const OdDbLayoutPtr& layout) {
   return block->newIterator(true, true, false)->done();
 }
 
+const OdString& DwfImportRefusal() { return lastRefusal(); }
+
 bool ImportDwf(OdDbDatabasePtr db, const OdString& path, int layoutNumber) {
+  lastRefusal() = OdString();
   OdDwfImportPtr importer = createImporter();
   if (importer.isNull()) return false;
   OdRxDictionaryPtr properties = importer->properties();
@@ -77,8 +86,10 @@ bool ImportDwf(OdDbDatabasePtr db, const OdString& path, int layoutNumber) {
     importer->import();
   } catch (const OdError& e) {
     LogOdError(e);
+    lastRefusal() = e.description();
   } catch (...) {
     LogUnknownException();
+    lastRefusal() = OdString("unknown error");
   }
   return true;
 }
@@ -121,9 +132,13 @@ int ListDwfLayouts(const char* path, char** names) {
 
 int ChooseDwfLayout(const char* file) {
   char* names = nullptr;
-  const int count = ListDwfLayouts(file, &names);
   int layoutNumber = -1;
-  (void)count;
+  if (ListDwfLayouts(file, &names) > 1) {
+    layoutList picker;
+    picker.selected = 0;
+    picker.names = names;
+    if (picker.DoModal() == IDOK) layoutNumber = picker.selected;
+  }
   if (names) std::free(names);
   return layoutNumber;
 }

@@ -15,6 +15,10 @@ bool IsLayoutEmpty(const OdDbLayoutPtr& layout);
 // importer cannot be created (what the import itself does is logged, not reported).
 bool ImportDwf(OdDbDatabasePtr db, const OdString& path, int layoutNumber);
 
+// Why the last ImportDwf's importer refused the file (nothing of it was imported); empty
+// when it imported the file, or as much of it as could be read.
+const OdString& DwfImportRefusal();
+
 // The layout of a DWF that the user picks when it has several non-empty layouts; -1 when
 // none was chosen.
 int ChooseDwfLayout(const char* file);

@@ -149,6 +149,7 @@ void ImportSession(const char* path, int layoutNumber) {
     // Why the drawing could not be opened, for the user when no attempt opens it.
     ImportFailure failure;
     bool opened = false;
+    bool dwfRefused = false;  // the DWF importer read nothing of the file
 
     while (attempt == 1 || attempt == 2) {
       try {
@@ -163,7 +164,12 @@ void ImportSession(const char* path, int layoutNumber) {
             }
           } else if (type == kDrawingDwf) {
             pDb = svcs.createDatabase(true, OdDb::kEnglish);
-            if (!pDb.isNull() && !ImportDwf(pDb, dwffile, layoutNumber)) pDb.release();
+            if (!pDb.isNull() && !ImportDwf(pDb, dwffile, layoutNumber)) {
+              pDb.release();
+            } else if (!DwfImportRefusal().isEmpty()) {
+              dwfRefused = true;
+              failure.noteError(OdError(eBadFileData, DwfImportRefusal()));
+            }
           }
         } else if (drawingFile) {
           OdRdFileBufPtr sFile = OdRdFileBuf::createObject();
@@ -199,7 +205,7 @@ void ImportSession(const char* path, int layoutNumber) {
     }
 
     setup.teardown();
-    if (drawingFile && !opened && failure.noted() && esc_flag == 0)
+    if (((drawingFile && !opened) || dwfRefused) && failure.noted() && esc_flag == 0)
       ReportUnreadableDrawing(path, failure.reason());
   } catch (const OdError& e) {
     LogOdError(e);

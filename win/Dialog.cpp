@@ -7,6 +7,7 @@
 #include "win/CodePage.h"
 #include "win/DataExchange.h"
 #include "win/DialogDriver.h"
+#include "win/ListCtrl.h"
 
 struct CDialog::Open {
   DialogTemplate layout;
@@ -26,8 +27,9 @@ std::vector<CDialog*>& openDialogs() {
   return dialogs;
 }
 
-std::unique_ptr<CWnd> windowFor(ControlKind kind) {
-  switch (kind) {
+std::unique_ptr<CWnd> windowFor(const ControlTemplate& layout) {
+  if (layout.listView) return std::make_unique<CListCtrl>();
+  switch (layout.kind) {
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
     case ControlKind::RadioButton:
@@ -126,7 +128,7 @@ int itemCount(const qvwin::ControlState* c) {
 }
 
 bool isSorted(const qvwin::ControlState* c) {
-  if (!c) return false;
+  if (!c || c->layout.listView) return false;
   DWORD flag = c->layout.kind == ControlKind::ComboBox ? CBS_SORT : LBS_SORT;
   return (c->layout.style & flag) != 0;
 }
@@ -177,6 +179,40 @@ HWND CWnd::GetSafeHwnd() const {
   if (auto* dialog = dynamic_cast<const CDialog*>(this); dialog && dialog->isOpen())
     return reinterpret_cast<HWND>(const_cast<CDialog*>(dialog));
   return nullptr;
+}
+
+namespace qvwin::detail {
+static_assert(sizeof(AFX_PMSG) == sizeof(AFX_PNOTIFY));
+AFX_PMSG notifyEntry(AFX_PNOTIFY handler) {
+  AFX_PMSG entry;
+  std::memcpy(&entry, &handler, sizeof entry);
+  return entry;
+}
+AFX_PNOTIFY notifyHandler(AFX_PMSG entry) {
+  AFX_PNOTIFY handler;
+  std::memcpy(&handler, &entry, sizeof handler);
+  return handler;
+}
+}  // namespace qvwin::detail
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+// Dialog units to pixels for the dialog font: a character cell of 6 by 13 pixels is 4 by
+// 8 dialog units.
+void CWnd::GetClientRect(RECT* rect) const {
+  if (!rect) return;
+  *rect = {0, 0, 0, 0};
+  if (!state_) return;
+  rect->right = state_->layout.cx * 6 / 4;
+  rect->bottom = state_->layout.cy * 13 / 8;
+}
+
+void CWnd::GetWindowRect(RECT* rect) const {
+  GetClientRect(rect);
+  if (!rect || !state_) return;
+  const LONG left = state_->layout.x * 6 / 4;
+  const LONG top = state_->layout.y * 13 / 8;
+  *rect = {left, top, left + rect->right, top + rect->bottom};
 }
 
 // Controls
@@ -263,7 +299,7 @@ INT_PTR CDialog::DoModal() {
   }
   open_->layout = std::move(layout);
   for (qvwin::ControlState& c : open_->controls) {
-    open_->ownWindows.push_back(windowFor(c.layout.kind));
+    open_->ownWindows.push_back(windowFor(c.layout));
     CWnd* w = open_->ownWindows.back().get();
     w->state_ = &c;
     w->owner_ = this;
@@ -428,6 +464,22 @@ const qvwin::ControlState* CDialog::focusedControl() const {
 }
 
 bool CDialog::isOpen() const { return open_ && !open_->ended; }
+
+bool CDialog::SendNotify(UINT id, UINT code) {
+  const qvwin::ControlState* c = findControl(static_cast<int>(id));
+  NMHDR header{reinterpret_cast<HWND>(const_cast<qvwin::ControlState*>(c)), id, code};
+  LRESULT result = 0;
+  for (const AFX_MSGMAP* map = GetMessageMap(); map;
+       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->pfn; ++e) {
+      if (e->nMessage == WM_NOTIFY && e->nCode == code && id >= e->nID && id <= e->nLastID) {
+        (this->*qvwin::detail::notifyHandler(e->pfn))(&header, &result);
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 bool CDialog::SendCommand(UINT id, UINT code) {
   for (const AFX_MSGMAP* map = GetMessageMap(); map;

@@ -57,6 +57,49 @@ constexpr int IDHELP = 9;
 #define ON_LBN_SELCHANGE(id, memberFxn) QV_MSGMAP_COMMAND(LBN_SELCHANGE, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) QV_MSGMAP_COMMAND(LBN_DBLCLK, id, memberFxn)
 
+// Notifications of common controls (list views): WM_NOTIFY with an NMHDR; the handler
+// takes (NMHDR*, LRESULT*), as MFC's do.
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+constexpr UINT_PTR kNotifySignature = 1;  // nSig of WM_NOTIFY entries
+using AFX_PNOTIFY = void (CCmdTarget::*)(NMHDR*, LRESULT*);
+namespace qvwin::detail {
+// A notification handler kept in an entry's AFX_PMSG slot (of the same size), and back.
+AFX_PMSG notifyEntry(AFX_PNOTIFY handler);
+AFX_PNOTIFY notifyHandler(AFX_PMSG entry);
+}  // namespace qvwin::detail
+#define ON_NOTIFY(code, id, memberFxn)                                                   \
+  {WM_NOTIFY,                                                                            \
+   (code),                                                                               \
+   static_cast<UINT>(id),                                                                \
+   static_cast<UINT>(id),                                                                \
+   kNotifySignature,                                                                     \
+   qvwin::detail::notifyEntry(static_cast<AFX_PNOTIFY>(                                  \
+       static_cast<void (ThisClass::*)(NMHDR*, LRESULT*)>(memberFxn)))},
+
+// Keyboard messages that a dialog sees first in PreTranslateMessage.
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_END = 0x23;
+constexpr WPARAM VK_HOME = 0x24;
+constexpr WPARAM VK_LEFT = 0x25;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
+struct MSG {
+  HWND hwnd;  // the control with the focus
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
 class CDialog;
 class CDataExchange;
 
@@ -101,6 +144,11 @@ class CWnd : public CCmdTarget {
   static CWnd* GetFocus();
   // Non-null while the window is on the screen.
   HWND GetSafeHwnd() const;
+  // A key message before the control it is meant for sees it: TRUE swallows it.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // The control's size in pixels of the dialog's font (left and top 0).
+  void GetClientRect(RECT* rect) const;
+  void GetWindowRect(RECT* rect) const;
 
  protected:
   qvwin::ControlState* control() const { return state_; }
@@ -194,6 +242,8 @@ class CDialog : public CWnd {
   // Sends a control's notification as WM_COMMAND: the first entry of the message maps
   // (this class's first, then its bases') that takes it runs. True when one did.
   bool SendCommand(UINT id, UINT code);
+  // Sends a control's WM_NOTIFY notification the same way.
+  bool SendNotify(UINT id, UINT code);
 
  protected:
   UINT m_nIDHelp = 0;

@@ -156,8 +156,9 @@ bool checkState(const CDialog& dialog, const Command& c, const std::string& line
 }
 
 const char* kHelp =
-    "  click ID (c) | set ID TEXT (s) | select ID N (l) | pick ID TEXT | dblclick ID [N]\n"
+    "  click ID [N] (c) | set ID TEXT (s) | select ID N (l) | pick ID TEXT | dblclick ID [N]\n"
     "  focus ID (f) | tab (t) | backtab | space | enter (e) | esc | ok (o) | cancel (x)\n"
+    "  key home|end|up|down|left|right\n"
     "  show | ids (ids on or off in the picture) | help (?)\n";
 
 // Runs one command on the open dialog. False, with the reason, when it could not run.
@@ -177,7 +178,24 @@ bool runCommand(CDialog& dialog, const std::string& line, bool fromScript, std::
     return true;
   };
   UINT control = 0;
-  if (v == "click" || v == "c") return id(control) && user.click(control, why);
+  if (v == "click" || v == "c") {
+    if (!id(control)) return false;
+    long row = -1;
+    if (c.words.size() >= 2 && !number(c.words[1], row)) {
+      why = v + " needs a row number";
+      return false;
+    }
+    return c.words.size() >= 2 ? user.clickRow(control, static_cast<int>(row), why) : user.click(control, why);
+  }
+  if (v == "key") {
+    static const std::pair<const char*, WPARAM> keys[] = {
+        {"home", VK_HOME}, {"end", VK_END},     {"up", VK_UP},        {"down", VK_DOWN},
+        {"left", VK_LEFT}, {"right", VK_RIGHT}, {"enter", VK_RETURN}, {"esc", VK_ESCAPE}};
+    for (const auto& [name, vk] : keys)
+      if (c.words.size() == 1 && c.words[0] == name) return user.key(vk, why);
+    why = "key needs one of home, end, up, down, left, right, enter, esc";
+    return false;
+  }
   if (v == "set" || v == "s")
     return id(control) && user.setText(control, utf8ToAnsi(restText(line, 2)), why);
   if (v == "pick") return id(control) && user.pick(control, utf8ToAnsi(restText(line, 2)), why);

@@ -2,14 +2,15 @@
 // runs), a person at the terminal, or nobody, when the dialog answers Cancel.
 //
 // Commands, one a line (a script's lines starting with '#' are comments):
-//   click ID      (c)   clicks a button, check box or radio button; other controls get
-//                       the focus
+//   click ID [N]  (c)   clicks a button, check box or radio button; other controls get
+//                       the focus; a list view's row N, or without N the empty area
 //   set ID TEXT   (s)   types TEXT into an edit (replacing its text; "" for none)
 //   select ID N   (l)   selects item N (from 0) of a combo or list box
 //   pick ID TEXT        selects the item with that text
 //   dblclick ID [N]     double-clicks a list box (on item N) or a button
 //   focus ID      (f)   moves the focus (the control losing it is told)
 //   tab (t), backtab    moves the focus to the next or previous control
+//   key NAME            presses home, end, up, down, left, right, enter or esc
 //   space               clicks the control that has the focus
 //   enter (e)           the Enter key: the focused push button, else the default button
 //   esc                 the Escape key: Cancel
@@ -70,6 +71,10 @@ class DialogUser {
   bool select(UINT id, int index, std::string& why);
   bool pick(UINT id, const std::string& ansiText, std::string& why);
   bool doubleClick(UINT id, int index, std::string& why);
+  // A click on row `row` of a list view (-1: below the rows, where none is).
+  bool clickRow(UINT id, int row, std::string& why);
+  // A key pressed: the dialog's PreTranslateMessage sees it first.
+  bool key(WPARAM vk, std::string& why);
   bool focus(UINT id, std::string& why);
   void tab(bool forward);
   bool space(std::string& why);
@@ -81,6 +86,7 @@ class DialogUser {
 
  private:
   qvwin::ControlState* usable(UINT id, std::string& why);
+  bool preTranslate(WPARAM key);
   bool clickControl(qvwin::ControlState* c);
   CDialog& dialog_;
 };

@@ -78,6 +78,12 @@ const std::map<std::string, DWORD>& styleNames() {
       {"LBS_NOINTEGRALHEIGHT", 0x100},
       {"LBS_USETABSTOPS", 0x80},
       {"LBS_DISABLENOSCROLL", 0x1000},
+      {"LVS_REPORT", LVS_REPORT},
+      {"LVS_SINGLESEL", LVS_SINGLESEL},
+      {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+      {"LVS_EDITLABELS", LVS_EDITLABELS},
+      {"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
+      {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
       {"LBS_STANDARD", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER},
       {"SS_LEFT", 0x0},
       {"SS_CENTER", 0x1},
@@ -263,7 +269,10 @@ bool setKindFromClass(ScriptLexer& lex, const std::string& windowClass, ControlT
     c.kind = ControlKind::ComboBox;
   else if (cls == "listbox")
     c.kind = ControlKind::ListBox;
-  else
+  else if (cls == "syslistview32") {
+    c.kind = ControlKind::ListBox;
+    c.listView = true;
+  } else
     return lex.fail(error, "unsupported control class \"" + windowClass + "\"");
   return true;
 }

@@ -44,6 +44,15 @@ constexpr DWORD CBS_SORT = 0x100;
 constexpr DWORD LBS_NOTIFY = 0x1;
 constexpr DWORD LBS_SORT = 0x2;
 
+// List views (class "SysListView32"): a list box of rows that tells the dialog of clicks
+// and double clicks by WM_NOTIFY.
+constexpr DWORD LVS_REPORT = 0x1;
+constexpr DWORD LVS_SINGLESEL = 0x4;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x8;
+constexpr DWORD LVS_EDITLABELS = 0x200;
+constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;
+
 // What a control is, as far as a user can work it.
 enum class ControlKind {
   Label,  // static text
@@ -64,6 +73,7 @@ struct ControlTemplate {
   DWORD style = 0;
   bool automatic = false;      // check box or radio button that checks itself when clicked
   bool defaultButton = false;  // BS_DEFPUSHBUTTON
+  bool listView = false;       // a ListBox kind made from class "SysListView32"
 };
 
 struct DialogTemplate {

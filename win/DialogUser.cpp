@@ -1,4 +1,6 @@
 #include "win/DialogDriver.h"
+
+#include <algorithm>
 #include "win/MessageBox.h"
 
 namespace qvwin {
@@ -50,6 +52,7 @@ bool DialogUser::clickControl(qvwin::ControlState* c) {
 bool DialogUser::click(UINT id, std::string& why) {
   qvwin::ControlState* c = usable(id, why);
   if (!c) return false;
+  if (c->layout.listView) return clickRow(id, -1, why);  // the empty area below the rows
   switch (c->layout.kind) {
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
@@ -88,9 +91,26 @@ bool DialogUser::setText(UINT id, const std::string& ansiText, std::string& why)
   return true;
 }
 
+bool DialogUser::clickRow(UINT id, int row, std::string& why) {
+  qvwin::ControlState* c = usable(id, why);
+  if (!c) return false;
+  if (!c->layout.listView) return row < 0 ? click(id, why) : select(id, row, why);
+  if (row >= static_cast<int>(c->items.size())) {
+    why = "control " + std::to_string(id) + " has " + std::to_string(c->items.size()) + " rows, no row " +
+          std::to_string(row);
+    return false;
+  }
+  dialog_.setFocusIndex(dialog_.indexOf(c));
+  if (!dialog_.isOpen()) return true;
+  c->selection = row < 0 ? -1 : row;
+  dialog_.SendNotify(id, NM_CLICK);
+  return true;
+}
+
 bool DialogUser::select(UINT id, int index, std::string& why) {
   qvwin::ControlState* c = usable(id, why);
   if (!c) return false;
+  if (c->layout.listView) return clickRow(id, index < 0 ? static_cast<int>(c->items.size()) : index, why);
   bool combo = c->layout.kind == ControlKind::ComboBox;
   if (!combo && c->layout.kind != ControlKind::ListBox) {
     why = "control " + std::to_string(id) + " has no items";
@@ -126,6 +146,12 @@ bool DialogUser::doubleClick(UINT id, int index, std::string& why) {
   qvwin::ControlState* c = usable(id, why);
   if (!c) return false;
   if (c->layout.kind != ControlKind::ListBox) return click(id, why);
+  if (c->layout.listView) {
+    // The first click of the two selects the row (or clears the selection below the rows).
+    if (index >= 0 && !clickRow(id, index, why)) return false;
+    if (dialog_.isOpen()) dialog_.SendNotify(id, NM_DBLCLK);
+    return true;
+  }
   if (index >= 0 && !select(id, index, why)) return false;
   if (!dialog_.isOpen()) return true;
   dialog_.setFocusIndex(dialog_.indexOf(c));
@@ -165,7 +191,40 @@ bool DialogUser::space(std::string& why) {
   return click(c->layout.id, why);
 }
 
+bool DialogUser::preTranslate(WPARAM key) {
+  const qvwin::ControlState* focused = dialog_.focusedControl();
+  MSG msg{reinterpret_cast<HWND>(const_cast<qvwin::ControlState*>(focused)), WM_KEYDOWN, key, 0};
+  return dialog_.PreTranslateMessage(&msg) != FALSE;
+}
+
+bool DialogUser::key(WPARAM vk, std::string& why) {
+  if (vk == VK_RETURN) {
+    enter();
+    return true;
+  }
+  if (vk == VK_ESCAPE) {
+    escape();
+    return true;
+  }
+  if (preTranslate(vk) || !dialog_.isOpen()) return true;
+  qvwin::ControlState* c = const_cast<qvwin::ControlState*>(dialog_.focusedControl());
+  if (!c || c->layout.kind != ControlKind::ListBox || c->items.empty()) return true;
+  // A list moves its selection itself.
+  const int last = static_cast<int>(c->items.size()) - 1;
+  int row = c->selection;
+  if (vk == VK_HOME) row = 0;
+  if (vk == VK_END) row = last;
+  if (vk == VK_UP) row = row < 0 ? 0 : std::max(0, row - 1);
+  if (vk == VK_DOWN) row = std::min(last, row + 1);
+  if (row == c->selection) return true;
+  c->selection = row;
+  if (!c->layout.listView && (c->layout.style & LBS_NOTIFY)) dialog_.SendCommand(c->layout.id, LBN_SELCHANGE);
+  (void)why;
+  return true;
+}
+
 void DialogUser::enter() {
+  if (preTranslate(VK_RETURN)) return;
   const qvwin::ControlState* focused = dialog_.focusedControl();
   if (focused && focused->layout.kind == ControlKind::PushButton && focused->enabled) {
     dialog_.SendCommand(focused->layout.id, BN_CLICKED);
@@ -181,6 +240,7 @@ void DialogUser::enter() {
 }
 
 void DialogUser::escape() {
+  if (preTranslate(VK_ESCAPE)) return;
   if (const qvwin::ControlState* c = dialog_.findControl(IDCANCEL); c && !c->enabled) return;
   dialog_.SendCommand(IDCANCEL, BN_CLICKED);
 }

@@ -51,6 +51,11 @@ using HBITMAP = HBITMAP__*;
 
 using FARPROC = void (*)();
 
+struct RECT {
+  LONG left, top, right, bottom;
+};
+using LPRECT = RECT*;
+
 // Error codes (GetLastError and the registry functions' results).
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;

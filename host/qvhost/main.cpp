@@ -33,9 +33,10 @@ const char* kHelp =
     "names another) and runs the commands in order in one session.\n"
     "\n"
     "commands:\n"
-    "  import FILE [--json OUT] [--svg OUT]\n"
+    "  import FILE [--json OUT] [--svg OUT] [--layout N]\n"
     "      imports a drawing (DoImport), prints a summary of the host database;\n"
-    "      --json writes the host database as JSON, --svg a picture of its top view\n"
+    "      --json writes the host database as JSON, --svg a picture of its top view;\n"
+    "      --layout answers the DWF layout picker with row N (from 0)\n"
     "  options import [FILE]\n"
     "      the import options dialog (DoImportOptionsDialog; FILE is what its scan reads)\n"
     "  options export [FILE]\n"
@@ -59,6 +60,7 @@ struct Command {
   std::string json;
   std::string svg;
   std::string out; // preview picture
+  int layout = -1;  // the picker's row to choose; -1: the picker asks as usual
 };
 
 int fail(int code, const std::string& why) {
@@ -96,7 +98,20 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
   std::cerr << "qvhost: importing " << c.file << "\n";
   char result = 0;
   qvwin::clearMessageBoxes();
+  if (c.layout >= 0 && qvwin::dialogScriptLeft() > 0)
+    return fail(kUsage, "--layout and --script do not mix: answer the picker in the script");
+  if (c.layout >= 0) {
+    // A double click on the row ends the picker with it; a row the picker does not have
+    // is a problem of the script, and the picker is cancelled.
+    qvwin::clearDialogTranscript();
+    qvwin::setDialogScript("dialog 902\ndblclick 2215 " + std::to_string(c.layout) + "\n");
+  }
   if (!plugin.doImport(c.file, result, why)) return fail(kNoPlugin, why);
+  if (c.layout >= 0) {
+    const std::vector<std::string> problems = qvwin::dialogScriptProblems();
+    qvwin::clearDialogScript();
+    if (!problems.empty()) return fail(kUsage, "--layout " + std::to_string(c.layout) + ": " + problems.front());
+  }
   // The plug-in tells the user in an error box when the drawing cannot be read at all.
   for (const qvwin::MessageBoxRecord& box : qvwin::messageBoxes())
     if ((box.type & 0xF0) == MB_ICONERROR) return fail(kUnreadable, one_line(box.text));
@@ -201,6 +216,12 @@ int main(int argc, char** argv) {
       std::string script, error;
       if (!value(script)) return fail(kUsage, "--script needs a file");
       if (!qvwin::loadDialogScript(script, error)) return fail(kUsage, error);
+    } else if (a == "--layout") {
+      if (commands.empty() || commands.back().name != "import") return fail(kUsage, a + " belongs to an import command");
+      std::string row;
+      if (!value(row) || row.empty() || row.size() > 6 || row.find_first_not_of("0123456789") != std::string::npos)
+        return fail(kUsage, "--layout needs a row number (0, 1, ...)");
+      commands.back().layout = std::stoi(row);
     } else if (a == "--json" || a == "--svg") {
       if (commands.empty() || commands.back().name != "import")
         return fail(kUsage, a + " belongs to an import command");

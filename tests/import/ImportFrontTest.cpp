@@ -85,15 +85,22 @@ TEST_F(ImportFrontTest, DrawingImportTakesTheRecordsOptions) {
   EXPECT_FALSE(host_cursor_busy());
 }
 
+// A single-stream DWF of one line, as a converted Inventor drawing.
+std::string writeSmallDwf(const std::string& path) {
+  qvtest::writeFile(path, "(DWF V00.34)L 0,0 100,0 (EndOfDWF)");
+  return path;
+}
+
 // DWF, Inventor and SolidWorks drawings take every type, show paper space and break
 // dimensions, whatever the record says; the mask in force before is back afterwards.
 TEST_F(ImportFrontTest, ConvertedAndDwfDrawingsForceEveryTypeAndRestoreTheMask) {
   const std::string folder = qvtest::freshFolder("forced");
-  const std::string source = qvtest::sampleDrawing();
+  const std::string dwf = writeSmallDwf(folder + "part.dwf");
   setenv("QV_TEST_SIBLING", "ok", 1);
-  setenv("QV_TEST_SIBLING_SOURCE", source.c_str(), 1);
   for (const char* name : {"part.dwf", "part.idw", "part.slddrw"}) {
     SCOPED_TRACE(name);
+    // The Inventor converter makes a DWF, the SolidWorks one a DWG (here a DXF).
+    setenv("QV_TEST_SIBLING_SOURCE", std::strstr(name, ".idw") ? dwf.c_str() : qvtest::sampleDrawing().c_str(), 1);
     const std::uint8_t before[5] = {1, 2, 3, 4, 5};
     std::memcpy(dwg_ent_mask, before, 5);
     break_dims = 42;
@@ -111,7 +118,7 @@ TEST_F(ImportFrontTest, ConvertedAndDwfDrawingsForceEveryTypeAndRestoreTheMask) 
 TEST_F(ImportFrontTest, SiblingRoads) {
   const std::string folder = qvtest::freshFolder("siblings");
   const std::string temp = GetTempDirectory();
-  setenv("QV_TEST_SIBLING_SOURCE", qvtest::sampleDrawing().c_str(), 1);
+  const std::string dwf = writeSmallDwf(folder + "converted.dwf");
   const struct {
     const char* what;
     const char* file;
@@ -134,6 +141,7 @@ TEST_F(ImportFrontTest, SiblingRoads) {
     SCOPED_TRACE(c.what);
     host_set_plugin_dir(c.pluginDir ? c.pluginDir : (folder + "empty").c_str());
     setenv("QV_TEST_SIBLING", c.mode, 1);
+    setenv("QV_TEST_SIBLING_SOURCE", std::strstr(c.file, ".idw") ? dwf.c_str() : qvtest::sampleDrawing().c_str(), 1);
     fs::remove(temp + c.temporary);
     qvwin::clearMessageBoxes();
     levels_reset();
