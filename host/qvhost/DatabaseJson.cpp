@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/SatBodies.h"
 #include "host/Curves.h"
 #include "host/Drafting.h"
 #include "host/EntityDb.h"
@@ -93,6 +94,13 @@ void view_point(Json& j, const double p[3], short view) {
 void font_fields(Json& j, const font_attr& f) {
   j.key("height").num(f.height).raw(",").key("angle").num(f.angle).raw(",");
   j.key("widthFactor").num(f.widthFactor).raw(",").key("font").integer(f.font);
+}
+
+// A solid's or surface's body: its faces and edges (absent without a body).
+void body_counts(Json& j, long body) {
+  sat::BodyGeometry g;
+  if (!host_body_geometry(body, g)) return;
+  j.raw(",").key("faces").integer(g.faces).raw(",").key("edges").integer(g.edges);
 }
 
 void geometry(Json& j, const ent& e) {
@@ -216,10 +224,12 @@ void geometry(Json& j, const ent& e) {
   case ENT_SURFACE:
     j.key("kind").integer(e.geom.surface.surfaceKind).raw(",").key("body").integer(e.geom.surface.surfaceBody);
     j.raw(",").key("boxMin").point(e.geom.surface.boxMin).raw(",").key("boxMax").point(e.geom.surface.boxMax);
+    body_counts(j, e.geom.surface.surfaceBody);
     break;
   case ENT_SOLID:
     j.key("body").integer(e.geom.solid.solidBody).raw(",").key("flags").integer(e.geom.solid.solidFlags);
     j.raw(",").key("boxMin").point(e.geom.solid.boxMin).raw(",").key("boxMax").point(e.geom.solid.boxMax);
+    body_counts(j, e.geom.solid.solidBody);
     break;
   case ENT_SEGLIST:
     j.key("vertexCount").integer(e.geom.seglist.vertexCount).raw(",").key("view").integer(e.geom.seglist.view);
