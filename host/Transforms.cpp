@@ -6,6 +6,7 @@
 #include "host/Curves.h"
 #include "host/Drafting.h"
 #include "host/EntityDb.h"
+#include "host/SatBodies.h"
 #include "host/Views.h"
 
 namespace {
@@ -173,6 +174,25 @@ void transform_box(const Affine& a, double lo[3], double hi[3]) {
   std::copy(nhi, nhi + 3, hi);
 }
 
+// A solid or surface: its body moves and its box is the moved body's; one
+// without a body keeps only a box, which is moved as a box.
+bool transform_body(const Affine& a, int32_t body, double lo[3], double hi[3]) {
+  if (body <= 0) {
+    transform_box(a, lo, hi);
+    return true;
+  }
+  sat::Affine map;
+  std::copy(&a.m[0][0], &a.m[0][0] + 9, &map.m[0][0]);
+  std::copy(a.t, a.t + 3, map.t);
+  sat::BodyGeometry g;
+  if (!host_transform_body(body, map, &g)) return false;
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = g.box.min[size_t(k)];
+    hi[k] = g.box.max[size_t(k)];
+  }
+  return true;
+}
+
 void transform_wit_ldr(const Affine& a, v8_wit_ldr& r, short from, short to, double scale) {
   if (!r.active) return;
   if (r.ldrKind == 0 || r.ldrKind == 1) {
@@ -293,11 +313,9 @@ bool transform_entity(ent& e, const Affine& a) {
     return true;
   }
   case ENT_SURFACE:
-    transform_box(a, e.geom.surface.boxMin, e.geom.surface.boxMax);
-    return true;
+    return transform_body(a, e.geom.surface.surfaceBody, e.geom.surface.boxMin, e.geom.surface.boxMax);
   case ENT_SOLID:
-    transform_box(a, e.geom.solid.boxMin, e.geom.solid.boxMax);
-    return true;
+    return transform_body(a, e.geom.solid.solidBody, e.geom.solid.boxMin, e.geom.solid.boxMax);
   default:
     return false;
   }

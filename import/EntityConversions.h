@@ -32,6 +32,8 @@ void ConvertSolidEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertFaceEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertProxyEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertBodyEntity(OdDbEntity* entity, const ConversionCall& call);  // solids, bodies, regions, surfaces
+// The proxy row's road for proxies of parts (IsPartProxy, import/ModelerBodies.h).
+void ConvertPartProxyEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertBlockReferenceEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertRotatedDimensionEntity(OdDbEntity* entity, const ConversionCall& call);
 void ConvertRadialDimensionEntity(OdDbEntity* entity, const ConversionCall& call);  // also large

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import/EntityConversions.h"
+#include "import/ModelerBodies.h"
 #include "plugin/ErrorTrace.h"
 #include "sdk/db/OdDbEntity.h"
 
@@ -19,8 +20,12 @@ void traceUnconverted(const OdDbEntity* entity) {
 
 }  // namespace
 
-void ConvertProxyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
-void ConvertBodyEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
+void ConvertProxyEntity(OdDbEntity* e, const ConversionCall& call) {
+  if (IsPartProxy(e))
+    ConvertPartProxyEntity(e, call);
+  else
+    traceUnconverted(e);
+}
 void ConvertTableEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertArcDimensionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }
 void ConvertAttributeDefinitionEntity(OdDbEntity* e, const ConversionCall&) { traceUnconverted(e); }

@@ -230,9 +230,10 @@ bool runCommand(CDialog& dialog, const std::string& line, bool fromScript, std::
   if (v == "ok" || v == "o") return user.ok(why);
   if (v == "cancel" || v == "x") return user.cancel(why);
   if (v == "show") {
-    if (fromScript)
+    if (fromScript) {
       state().transcript.push_back(drawDialog(dialog));
-    else
+      std::cout << state().transcript.back() << std::flush;
+    } else
       std::cout << drawDialog(dialog, {true, state().showIds}) << std::flush;
     return true;
   }

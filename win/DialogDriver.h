@@ -15,7 +15,8 @@
 //   enter (e)           the Enter key: the focused push button, else the default button
 //   esc                 the Escape key: Cancel
 //   ok (o), cancel (x)  click OK or Cancel
-//   show                draws the dialog (a script's drawing goes to the transcript)
+//   show                draws the dialog on standard output (and a script's into the
+//                       transcript)
 //   expect ID STATE     a script's check: checked, unchecked, enabled, disabled, focused,
 //                       visible, hidden, text TEXT, selection N, count N
 //   dialog ID           a script's check that dialog ID is the one open

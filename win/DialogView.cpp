@@ -151,7 +151,7 @@ void drawFrame(Canvas& canvas, int r0, int c0, int r1, int c1, const std::string
 std::string drawDialog(const CDialog& dialog, const DialogDrawing& how) {
   const DialogTemplate& layout = dialog.layout();
   int cols = colOf(layout.cx) + 2;
-  int rows = rowOf(layout.cy) + 1;
+  int rows = rowOf(layout.cy) + 2;
   Canvas canvas(rows, cols);
   drawFrame(canvas, 0, 0, rows - 1, cols - 1, ansiToUtf8(dialog.caption()), kNormal);
   const ControlState* focus = dialog.focusedControl();
@@ -172,7 +172,7 @@ std::string drawDialog(const CDialog& dialog, const DialogDrawing& how) {
     int used = 0;
     switch (t.kind) {
       case ControlKind::GroupBox:
-        drawFrame(canvas, r0, c0, r0 + std::max(1, height - 1), c0 + width - 1, prefix + text,
+        drawFrame(canvas, r0, c0, r0 + height, c0 + width - 1, prefix + text,
                   attr == kFocus ? kNormal : attr);
         continue;
       case ControlKind::Label: {

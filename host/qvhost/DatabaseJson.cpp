@@ -2,11 +2,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
+#include "host/SatBodies.h"
 #include "host/Curves.h"
 #include "host/Drafting.h"
 #include "host/EntityDb.h"
+#include "host/Groups.h"
 #include "host/Globals.h"
 #include "host/Levels.h"
 #include "host/Session.h"
@@ -95,6 +98,13 @@ void font_fields(Json& j, const font_attr& f) {
   j.key("widthFactor").num(f.widthFactor).raw(",").key("font").integer(f.font);
 }
 
+// A solid's or surface's body: its faces and edges (absent without a body).
+void body_counts(Json& j, long body) {
+  sat::BodyGeometry g;
+  if (!host_body_geometry(body, g)) return;
+  j.raw(",").key("faces").integer(g.faces).raw(",").key("edges").integer(g.edges);
+}
+
 void geometry(Json& j, const ent& e) {
   j.raw("{");
   switch (e.type) {
@@ -159,6 +169,12 @@ void geometry(Json& j, const ent& e) {
       if (eval_curve(&e, 0, k, p, nullptr)) nodes.push_back({p[0], p[1], p[2]});
     }
     j.raw(",").key("nodes").points(nodes);
+    // The segments' power coefficients (x, y, z of each, lowest power first), so that the
+    // spline can be loaded again exactly.
+    j.raw(",").key("coefficients").raw("[");
+    size_t count = s.data && s.segmentCount > 0 ? size_t(s.segmentCount) * s.order * 3 : 0;
+    for (size_t i = 0; i < count; ++i) (i ? j.raw(",") : j).num(s.data[i]);
+    j.raw("]");
     break;
   }
   case ENT_NOTE: {
@@ -216,10 +232,12 @@ void geometry(Json& j, const ent& e) {
   case ENT_SURFACE:
     j.key("kind").integer(e.geom.surface.surfaceKind).raw(",").key("body").integer(e.geom.surface.surfaceBody);
     j.raw(",").key("boxMin").point(e.geom.surface.boxMin).raw(",").key("boxMax").point(e.geom.surface.boxMax);
+    body_counts(j, e.geom.surface.surfaceBody);
     break;
   case ENT_SOLID:
     j.key("body").integer(e.geom.solid.solidBody).raw(",").key("flags").integer(e.geom.solid.solidFlags);
     j.raw(",").key("boxMin").point(e.geom.solid.boxMin).raw(",").key("boxMax").point(e.geom.solid.boxMax);
+    body_counts(j, e.geom.solid.solidBody);
     break;
   case ENT_SEGLIST:
     j.key("vertexCount").integer(e.geom.seglist.vertexCount).raw(",").key("view").integer(e.geom.seglist.view);
@@ -253,9 +271,12 @@ void write_database_json(std::ostream& out) {
   ent e{};
   char ok = 0;
   first = true;
+  std::map<db_list_ent_type*, long long> index;
   for (;;) {
     get_raw_ent(0, &cursor, nullptr, &e, 0, 0x7FFFFFFF, &ok);
     if (!ok) break;
+    long long at = static_cast<long long>(index.size());
+    index[cursor] = at;
     j.raw(first ? "\n" : ",\n");
     first = false;
     j.raw("{").key("type").raw("\"").raw(ent_type_name(e.type)).raw("\",");
@@ -264,6 +285,24 @@ void write_database_json(std::ostream& out) {
     j.raw(",").key("blanked").boolean(e.flags & ENT_FLAG_BLANKED).raw(",").key("geometry");
     geometry(j, e);
     j.raw("}");
+  }
+  j.raw("],\n").key("groups").raw("[");
+  first = true;
+  for (int g = 0; g < TpMainGrpMgr.size(); ++g) {
+    const _op_group* group = TpMainGrpMgr.get(g);
+    if (!group) continue;
+    j.raw(first ? "" : ",");
+    first = false;
+    j.raw("{").key("name").text(bounded(group->name, sizeof group->name)).raw(",");
+    j.key("state").integer(group->groupState).raw(",").key("members").raw("[");
+    bool firstMember = true;
+    for (int m = 0; m < group->memberCount; ++m) {
+      auto it = index.find(group->members[m].memberEptr);
+      if (it == index.end()) continue;
+      (firstMember ? j : j.raw(",")).integer(it->second);
+      firstMember = false;
+    }
+    j.raw("]}");
   }
   j.raw("]}\n");
 }

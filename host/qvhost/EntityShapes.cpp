@@ -1,3 +1,4 @@
+#include "host/SatBodies.h"
 #include "host/qvhost/EntityShapes.h"
 
 #include <algorithm>
@@ -133,6 +134,15 @@ Shape entity_shape(const ent& e) {
   case ENT_DIMENSION:
     dimension_shape(e, s);
     break;
+  case ENT_SOLID:
+  case ENT_SURFACE: {
+    // Drawn by the edges of the body, as a wireframe.
+    sat::BodyGeometry g;
+    long body = e.type == ENT_SOLID ? e.geom.solid.solidBody : e.geom.surface.surfaceBody;
+    if (host_body_geometry(body, g))
+      for (auto& edge : g.edgePolylines) s.polylines.push_back(std::move(edge));
+    break;
+  }
   default:
     break;
   }

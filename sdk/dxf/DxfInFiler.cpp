@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "sdk/db/OdDbObject.h"
+#include "sdk/db/OdDbTextEntities.h"
 #include "sdk/dxf/DxfCustomFields.h"
 #include "sdk/rx/OdError.h"
 
@@ -259,6 +260,22 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
         const Group& version = groups_[pos_++];
         keepUnhandled(version, plainValue(version));
       }
+      continue;
+    }
+    if (g.code == 101) {
+      // Embedded object data (from 2018: an MText's columns, the MText of a multi-line
+      // attribute) runs to the next marker or the end: none of it fills the object's own
+      // fields (its 10 and 11 are not the MText's location and direction).
+      keepUnhandled(g, plainValue(g));
+      std::string embeddedText;
+      while (pos_ < count_ && groups_[pos_].code != 100) {
+        const Group& e = groups_[pos_++];
+        if (e.code == 3 || e.code == 1) embeddedText += e.text;
+        keepUnhandled(e, plainValue(e));
+      }
+      // A multi-line attribute keeps its whole text there; its own group 1 has one line.
+      auto* text = dynamic_cast<OdDbText*>(object);
+      if (text && !embeddedText.empty()) text->setTextString(ctx_.text(embeddedText));
       continue;
     }
     const OdDbFieldSpec* f =

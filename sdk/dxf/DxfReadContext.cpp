@@ -8,6 +8,10 @@ namespace dxf {
 OdString ReadContext::text(std::string_view raw) {
   scratch_.clear();
   decodeText(raw, codePage, scratch_);
+  // Writers put control characters of a text (a line feed, a tab) in caret form, "^J". A
+  // caret before a blank is left as it stands: in a plain text it is most often just that.
+  if (raw.find('^') != std::string_view::npos)
+    return OdString(decodeCaretControls(scratch_, false));
   return OdString(scratch_);
 }
 

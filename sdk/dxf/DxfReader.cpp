@@ -144,6 +144,7 @@ class DatabaseReader {
   OdDbObjectPtr createObject(OdRxClass* cls);
   OdDbSymbolTable* tableOf(const TableInfo& info, bool create);
   OdDbBlockTableRecord* blockRecordForName(std::string_view rawName, OdDbObjectId ownerHint);
+  OdDbBlockTableRecord* r12SpaceBlock(std::string_view rawName, OdDbObjectId owner);
   OdDbBlockTableRecord* spaceRecord(bool paper);
   OdDbBlockTableRecord* entitySpace(OdDbEntity* entity, OdDbBlockTableRecord* declared);
   void appendToBlock(OdDbBlockTableRecord* block, OdDbEntity* entity);
@@ -676,6 +677,16 @@ OdDbBlockTableRecord* DatabaseReader::blockRecordForName(std::string_view rawNam
   return btr.get();
 }
 
+// Release 12 has no block records, and its block names cannot start with '*': newer programs
+// writing an R12 file give the two layout blocks as "$MODEL_SPACE" and "$PAPER_SPACE".
+OdDbBlockTableRecord* DatabaseReader::r12SpaceBlock(std::string_view rawName, OdDbObjectId owner) {
+  const bool model = equalsNoCase(rawName, "$MODEL_SPACE");
+  if (!model && !equalsNoCase(rawName, "$PAPER_SPACE")) return nullptr;
+  if (!owner.isNull() || !ctx_.findRecord(OdDbSymbolTableKind::kBlock, rawName).isNull())
+    return nullptr;
+  return spaceRecord(!model);
+}
+
 void DatabaseReader::beginBlock() {
   closeComplex();
   if (currentBlock_) {
@@ -690,7 +701,8 @@ void DatabaseReader::beginBlock() {
     currentBlock_ = nullptr;
     return;
   }
-  OdDbBlockTableRecord* btr = blockRecordForName(rawName, parts.owner);
+  OdDbBlockTableRecord* btr = r12SpaceBlock(rawName, parts.owner);
+  if (!btr) btr = blockRecordForName(rawName, parts.owner);
   currentBlock_ = OdDbBlockTableRecordPtr(btr);
   OdDbBlockBeginPtr begin = OdDbBlockBegin::createObject();
   parts.owner = btr->objectId();
@@ -857,9 +869,11 @@ void DatabaseReader::readEntity(bool inBlocks) {
   addToDatabase(entity, parts);
   readBody(entity, parts, madeProxy ? OdDbEntity::desc() : nullptr);
   if (isAttrib) oddbPlaceInWorld(entity);
-  if (auto* surface = dynamic_cast<OdDbSurface*>(entity)) surface->setDxfName(ctx_.text(trimmed(type)));
-  // The frames of a tolerance are separated by line feeds, which DXF writes as "^J".
-  if (auto* fcf = dynamic_cast<OdDbFcf*>(entity)) fcf->setText(OdString(decodeCaretControls(fcf->text().u16())));
+  if (auto* surface = dynamic_cast<OdDbSurface*>(entity))
+    surface->setDxfName(ctx_.text(trimmed(type)));
+  // A tolerance's text has no blanks of its own: "^ " there is a caret.
+  if (auto* fcf = dynamic_cast<OdDbFcf*>(entity))
+    fcf->setText(OdString(decodeCaretControls(fcf->text().u16())));
 
   if (isVertex || isAttrib || isSeqend) {
     entity->setOwnerId(complex_->objectId());

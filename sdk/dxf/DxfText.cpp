@@ -92,7 +92,7 @@ void decodeText(std::string_view raw, OdCodePageId codePage, std::u16string& out
   appendBytes(raw.substr(runStart), codePage, out);
 }
 
-std::u16string decodeCaretControls(std::u16string_view text) {
+std::u16string decodeCaretControls(std::u16string_view text, bool caretSpace) {
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -104,7 +104,7 @@ std::u16string decodeCaretControls(std::u16string_view text) {
         ++i;
         continue;
       }
-      if (n == u' ') {
+      if (n == u' ' && caretSpace) {
         out.push_back(u'^');
         ++i;
         continue;

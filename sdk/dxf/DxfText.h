@@ -14,8 +14,8 @@ namespace dxf {
 // release 2007 and later) to out.
 void decodeText(std::string_view raw, OdCodePageId codePage, std::u16string& out);
 
-// Control characters written in caret form: "^J" is a line feed (the letter less 0x40), "^ " a
-// caret itself. A caret before anything else stays as it is.
-std::u16string decodeCaretControls(std::u16string_view text);
+// Control characters written in caret form: "^J" is a line feed (the letter less 0x40), and
+// with caretSpace "^ " a caret itself. A caret before anything else stays as it is.
+std::u16string decodeCaretControls(std::u16string_view text, bool caretSpace = true);
 
 }  // namespace dxf

@@ -585,3 +585,85 @@ TEST_F(DxfReader, EnumeratedFieldsOutOfRangeKeepTheirDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text value takes the caret form of control characters, not only a tolerance's.
+TEST_F(DxfReader, CaretFormIsAControlCharacterInEveryText) {
+  const std::string text =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n1\n 20\n2\n 40\n1\n  1\nA^IB^ C^\n"
+      "  0\nMTEXT\n  8\n0\n 10\n1\n 20\n2\n 40\n1\n  1\none^Jtwo\n  0\nENDSEC\n  0\nEOF\n";
+  OdDbDatabasePtr db = svcs_.readFile(write("carets.dxf", text).c_str());
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject().get());
+  OdDbObjectIteratorPtr it = model->newIterator();
+  OdDbTextPtr t = OdDbText::cast(it->entity().get());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->textString(), OdString(u"A\tB^ C^"));
+  it->step();
+  OdDbMTextPtr m = OdDbMText::cast(it->entity().get());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->contents(), OdString(u"one\ntwo"));
+}
+
+}  // namespace
+
+namespace {
+
+// An R12 file written by a newer program gives its layout blocks as $MODEL_SPACE and
+// $PAPER_SPACE: they are the spaces, not blocks of their own.
+TEST_F(DxfReader, R12DollarSpaceBlocksAreTheLayoutBlocks) {
+  const std::string text =
+      "  0\nSECTION\n  2\nBLOCKS\n"
+      "  0\nBLOCK\n  8\n0\n  2\n$MODEL_SPACE\n 70\n0\n 10\n0\n 20\n0\n  3\n$MODEL_SPACE\n  "
+      "0\nENDBLK\n  8\n0\n"
+      "  0\nBLOCK\n  8\n0\n  2\n$PAPER_SPACE\n 70\n0\n 10\n0\n 20\n0\n  3\n$PAPER_SPACE\n"
+      "  0\nLINE\n  8\n0\n 67\n1\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  8\n0\n"
+      "  0\nBLOCK\n  8\n0\n  2\nBOLT\n 70\n0\n 10\n0\n 20\n0\n  0\nENDBLK\n  8\n0\n"
+      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
+  OdDbDatabasePtr db = svcs_.readFile(write("r12_spaces.dxf", text).c_str());
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject().get());
+  ASSERT_TRUE(blocks);
+  EXPECT_TRUE(blocks->getAt(OdString("$MODEL_SPACE")).isNull());
+  EXPECT_TRUE(blocks->getAt(OdString("$PAPER_SPACE")).isNull());
+  EXPECT_FALSE(blocks->getAt(OdString("BOLT")).isNull());
+  EXPECT_EQ(census(db.get(), db->getModelSpaceId())["LINE"], 1);
+  EXPECT_EQ(census(db.get(), db->getPaperSpaceId())["LINE"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// From 2018 an MText and a multi-line attribute carry embedded object data after group 101:
+// its points are not the entity's, and a multi-line attribute's text is there in full.
+TEST_F(DxfReader, EmbeddedObjectDataAfterGroup101) {
+  const std::string text =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nMTEXT\n  8\n0\n100\nAcDbEntity\n100\nAcDbMText\n 10\n5\n 20\n6\n 30\n0\n 40\n2\n  "
+      "1\nhello\n"
+      " 11\n1\n 21\n0\n 31\n0\n101\nEmbedded Object\n 70\n1\n 10\n1\n 20\n0\n 30\n0\n 11\n5\n "
+      "21\n6\n 31\n0\n"
+      " 40\n0\n 41\n0\n 42\n0\n 43\n0\n 71\n0\n 72\n0\n"
+      "  0\nATTDEF\n  8\n0\n100\nAcDbEntity\n100\nAcDbText\n 10\n0\n 20\n0\n 40\n1\n  1\nfirst "
+      "line\n"
+      "100\nAcDbAttributeDefinition\n  3\nPrompt\n  2\nNOTE\n 70\n0\n"
+      "101\nEmbedded Object\n 10\n0\n 20\n0\n 40\n1\n  3\nfirst line\\Psecond \n  1\nline\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  OdDbDatabasePtr db = svcs_.readFile(write("embedded.dxf", text).c_str());
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject().get());
+  OdDbObjectIteratorPtr it = model->newIterator();
+  OdDbMTextPtr m = OdDbMText::cast(it->entity().get());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->location(), OdGePoint3d(5, 6, 0));
+  EXPECT_EQ(m->direction(), OdGeVector3d(1, 0, 0));
+  it->step();
+  OdDbAttributeDefinitionPtr a = OdDbAttributeDefinition::cast(it->entity().get());
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->tag(), OdString("NOTE"));
+  EXPECT_EQ(a->textString(), OdString("first line\\Psecond line"));
+}
+
+}  // namespace

@@ -4,48 +4,17 @@
 #include <string>
 
 #include "ConvertFixture.h"
+#include "import/ExpansionLimits.h"
 #include "import/host/HostColors.h"
 #include "import/host/ViewMatrices.h"
-#include "import/ExpansionLimits.h"
 #include "plugin/OdIdBlockReference.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class Blocks : public ConvertFixture {
- protected:
-  OdDbBlockTableRecordPtr block(const char* name, const OdGePoint3d& origin) {
-    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-    OdDbBlockTableRecordPtr rec = OdDbBlockTableRecord::createObject();
-    rec->setName(name);
-    rec->setOrigin(origin);
-    table->add(rec.get());
-    return rec;
-  }
-  static OdDbBlockReferencePtr reference(OdDbBlockTableRecord* owner,
-                                         const OdDbBlockTableRecord* target, const OdGePoint3d& at,
-                                         const OdGeScale3d& scale, double rotation,
-                                         const OdGeVector3d& normal) {
-    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-    ref->setDatabaseDefaults(owner->database());
-    ref->setBlockTableRecord(target->objectId());
-    ref->setPosition(at);
-    ref->setScaleFactors(scale);
-    ref->setRotation(rotation);
-    ref->setNormal(normal);
-    owner->appendOdDbEntity(ref.get());
-    return ref;
-  }
-  static OdDbLinePtr line(OdDbBlockTableRecord* owner, const OdGePoint3d& a, const OdGePoint3d& b) {
-    OdDbLinePtr l = OdDbLine::createObject();
-    l->setDatabaseDefaults(owner->database());
-    l->setStartPoint(a);
-    l->setEndPoint(b);
-    owner->appendOdDbEntity(l.get());
-    return l;
-  }
-};
+// Blocks, references and lines: the fixture's block helpers.
+class Blocks : public ConvertFixture {};
 
 // Three blocks nested in each other, rotated, scaled unevenly, mirrored and tilted; every
 // line lands where the composed block transforms of the drawing put it.

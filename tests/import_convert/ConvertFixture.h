@@ -65,6 +65,38 @@ class ConvertFixture : public ::testing::Test {
     return entity;
   }
 
+  // A block record, references to it and lines in it.
+  OdDbBlockTableRecordPtr block(const char* name, const OdGePoint3d& origin) {
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr rec = OdDbBlockTableRecord::createObject();
+    rec->setName(name);
+    rec->setOrigin(origin);
+    table->add(rec.get());
+    return rec;
+  }
+  static OdDbBlockReferencePtr reference(OdDbBlockTableRecord* owner,
+                                         const OdDbBlockTableRecord* target, const OdGePoint3d& at,
+                                         const OdGeScale3d& scale, double rotation,
+                                         const OdGeVector3d& normal) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setDatabaseDefaults(owner->database());
+    ref->setBlockTableRecord(target->objectId());
+    ref->setPosition(at);
+    ref->setScaleFactors(scale);
+    ref->setRotation(rotation);
+    ref->setNormal(normal);
+    owner->appendOdDbEntity(ref.get());
+    return ref;
+  }
+  static OdDbLinePtr line(OdDbBlockTableRecord* owner, const OdGePoint3d& a, const OdGePoint3d& b) {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setDatabaseDefaults(owner->database());
+    l->setStartPoint(a);
+    l->setEndPoint(b);
+    owner->appendOdDbEntity(l.get());
+    return l;
+  }
+
   // Every entity of model space, top level, as the walk hands them over.
   void convertModelSpace() {
     for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step()) {
