@@ -251,3 +251,76 @@ char alloc_spline_data_ptr(::spline* s, int) {
   s->data = hostdetail::pool_alloc(size_t(s->segmentCount) * s->order * 3, s);
   return s->data ? 1 : 0;
 }
+
+namespace {
+
+double binomial(int n, int k) {
+  double r = 1.0;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
+}
+
+} // namespace
+
+char convert_spline_to_nb(const ent* e, nb_type* nb, int) {
+  if (!e || !nb || e->type != ENT_SPLINE) return 0;
+  const ::spline& s = e->geom.spline;
+  const int p = s.order - 1;
+  const int n = s.segmentCount;
+  if (p < 1 || n < 1 || !s.data) return 0;
+  double t1 = std::isfinite(s.t1) ? std::clamp(s.t1, 0.0, double(n)) : 0.0;
+  double t2 = std::isfinite(s.t2) ? std::clamp(s.t2, 0.0, double(n)) : double(n);
+  if (!(t2 > t1)) {
+    t1 = 0.0;
+    t2 = n;
+  }
+  const int first = std::clamp(int(std::floor(t1)), 0, n - 1);
+  const int last = std::clamp(int(std::ceil(t2)) - 1, first, n - 1);
+  const long segs = last - first + 1;
+  const long points = segs * p + 1;
+  const long knots = points + p + 1;
+  if (knots > INT16_MAX) return 0;
+  *nb = nb_type{};
+  nb->degree = uint8_t(p);
+  nb->dimension = 3;
+  nb->nbFlags = NB_NON_RATIONAL;
+  nb->pointCount = int16_t(points);
+  nb->knotCount = int16_t(knots);
+  if (!alloc_nurbs_data_ptr(nb, 0)) return 0;
+  int k = 0;
+  for (int i = 0; i <= p; ++i) nb->knots[k++] = t1;
+  for (int node = first + 1; node <= last; ++node)
+    for (int i = 0; i < p; ++i) nb->knots[k++] = node;
+  for (int i = 0; i <= p; ++i) nb->knots[k++] = t2;
+  // Each segment, cut to the used range, in Bernstein form: exact control points.
+  for (int g = first; g <= last; ++g) {
+    double u0 = g == first ? t1 - g : 0.0;
+    double u1 = g == last ? t2 - g : 1.0;
+    double d = u1 - u0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const double* c;
+      spline_coeff(&s, g, axis, c);
+      std::vector<double> q(size_t(p) + 1, 0.0);
+      for (int kk = 0; kk <= p; ++kk)
+        for (int m = kk; m <= p; ++m) q[kk] += c[m] * binomial(m, kk) * std::pow(u0, m - kk) * std::pow(d, kk);
+      for (int i = 0; i <= p; ++i) {
+        double b = 0.0;
+        for (int kk = 0; kk <= i; ++kk) b += binomial(i, kk) / binomial(p, kk) * q[kk];
+        nb->points[size_t((g - first) * p + i) * 3 + axis] = b;
+      }
+    }
+  }
+  nb->t1 = t1;
+  nb->t2 = t2;
+  for (int axis = 0; axis < 3; ++axis) {
+    nb->firstPoint[axis] = nb->points[axis];
+    nb->lastPoint[axis] = nb->points[size_t(points - 1) * 3 + axis];
+  }
+  return 1;
+}
+
+void free_nurbs_data_ptr(nb_type* nb) {
+  if (!nb) return;
+  hostdetail::pool_release_owner(nb);
+  nb->knots = nb->points = nullptr;
+}

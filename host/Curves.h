@@ -34,3 +34,9 @@ char curve_endpoints(const ent* e, double start[3], double end[3]);
 void arc_ep_3d(const a_3d* arc, double startPoint[3], double endPoint[3]);
 // Gives s fresh zero-filled coefficient storage for segmentCount segments of `order`.
 char alloc_spline_data_ptr(::spline* s, int flags);
+// The NURBS form (non-rational, of the spline's degree) of a spline's used range t1..t2,
+// exact: each segment cut to the range and written in Bernstein form, the knots at the
+// nodes. Arrays from alloc_nurbs_data_ptr, released with free_nurbs_data_ptr. flag is 1.
+// Returns 1, or 0 for a spline without data or with more knots than a curve holds.
+char convert_spline_to_nb(const ent* e, nb_type* nb, int flag);
+void free_nurbs_data_ptr(nb_type* nb);

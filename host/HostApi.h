@@ -7,6 +7,7 @@
 #include "host/EntityDb.h"
 #include "host/Files.h"
 #include "host/Globals.h"
+#include "host/Groups.h"
 #include "host/Levels.h"
 #include "host/Plugins.h"
 #include "host/Session.h"

@@ -2,9 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <strings.h>
+
 #include <cctype>
+#include <cstdio>
+#include <vector>
 #include <string>
 
+#include "host/Entity.h"
 #include "host/Files.h"
 #include "win/Module.h"
 
@@ -50,4 +55,47 @@ HINSTANCE loadQVImportExport(const char* dllName) {
       if (HINSTANCE h = LoadLibraryA(path.c_str())) return h;
   }
   return nullptr;
+}
+
+namespace {
+
+struct ForeignApp {
+  std::string ext, direction, name, folder;
+};
+std::vector<ForeignApp>& foreignApps() {
+  static std::vector<ForeignApp> apps;
+  return apps;
+}
+
+void copyOut(char* out, const std::string& s) {
+  if (!out) return;
+  std::snprintf(out, HOST_PATH_MAX, "%s", s.c_str());
+}
+
+} // namespace
+
+bool GetForeignAppName(const char* ext, const char* direction, char* appName, char* appFolder, void*) {
+  copyOut(appName, "");
+  copyOut(appFolder, "");
+  if (!ext || !direction) return false;
+  for (const ForeignApp& a : foreignApps())
+    if (strcasecmp(a.ext.c_str(), ext) == 0 && strcasecmp(a.direction.c_str(), direction) == 0) {
+      copyOut(appName, a.name);
+      copyOut(appFolder, a.folder);
+      return true;
+    }
+  return false;
+}
+
+void host_register_foreign_app(const char* ext, const char* direction, const char* appName, const char* appFolder) {
+  if (!ext || !direction) return;
+  auto& apps = foreignApps();
+  for (auto it = apps.begin(); it != apps.end();)
+    it = strcasecmp(it->ext.c_str(), ext) == 0 && strcasecmp(it->direction.c_str(), direction) == 0 ? apps.erase(it)
+                                                                                                       : std::next(it);
+  if (appName && *appName) apps.push_back({ext, direction, appName, appFolder ? appFolder : ""});
+}
+
+int ps_surf_to_ps_sheet(const ent* e, int) {
+  return e && e->type == ENT_SURFACE && e->geom.surface.surfaceBody > 0 ? e->geom.surface.surfaceBody : 0;
 }

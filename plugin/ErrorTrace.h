@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-class OdError;
+#include "sdk/rx/OdError.h"
 
 extern std::FILE* dump_file;
 
@@ -13,3 +13,15 @@ void TraceLine(const char* text);
 // after Escape, are not traced.
 void LogOdError(const OdError& error);
 void LogUnknownException();
+
+// Runs one step; what it throws is traced and the caller goes on.
+template <class Step>
+void RunLogged(Step step) noexcept {
+  try {
+    step();
+  } catch (const OdError& e) {
+    LogOdError(e);
+  } catch (...) {
+    LogUnknownException();
+  }
+}

@@ -8,7 +8,8 @@
 
 // Imports the drawing at path into the host. Always 1.
 QV_EXPORT char DoImport(CString& path);
-// Writes the host's entities to the DWG or DXF file at path. Always 1.
+// Writes the host's entities to the DWG or DXF file at path. 1 when the whole file was
+// written; 0 otherwise (an existing file is then left as it was).
 QV_EXPORT char DoExport(CString& path);
 // Import options and entity-type mask; 1 when the user confirmed. path may be null.
 QV_EXPORT char DoImportOptionsDialog(CString* path);

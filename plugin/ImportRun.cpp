@@ -28,13 +28,7 @@ namespace {
 // Runs one teardown step; a failure is logged and the remaining steps still run.
 template <typename Step>
 void undo(Step step) noexcept {
-  try {
-    step();
-  } catch (const OdError& e) {
-    LogOdError(e);
-  } catch (...) {
-    LogUnknownException();
-  }
+  RunLogged(step);
 }
 
 // The set-up steps of a session that have completed, undone in the teardown order (crypt

@@ -2,12 +2,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "host/SatBodies.h"
 #include "host/Curves.h"
 #include "host/Drafting.h"
 #include "host/EntityDb.h"
+#include "host/Groups.h"
 #include "host/Globals.h"
 #include "host/Levels.h"
 #include "host/Session.h"
@@ -167,6 +169,12 @@ void geometry(Json& j, const ent& e) {
       if (eval_curve(&e, 0, k, p, nullptr)) nodes.push_back({p[0], p[1], p[2]});
     }
     j.raw(",").key("nodes").points(nodes);
+    // The segments' power coefficients (x, y, z of each, lowest power first), so that the
+    // spline can be loaded again exactly.
+    j.raw(",").key("coefficients").raw("[");
+    size_t count = s.data && s.segmentCount > 0 ? size_t(s.segmentCount) * s.order * 3 : 0;
+    for (size_t i = 0; i < count; ++i) (i ? j.raw(",") : j).num(s.data[i]);
+    j.raw("]");
     break;
   }
   case ENT_NOTE: {
@@ -263,9 +271,12 @@ void write_database_json(std::ostream& out) {
   ent e{};
   char ok = 0;
   first = true;
+  std::map<db_list_ent_type*, long long> index;
   for (;;) {
     get_raw_ent(0, &cursor, nullptr, &e, 0, 0x7FFFFFFF, &ok);
     if (!ok) break;
+    long long at = static_cast<long long>(index.size());
+    index[cursor] = at;
     j.raw(first ? "\n" : ",\n");
     first = false;
     j.raw("{").key("type").raw("\"").raw(ent_type_name(e.type)).raw("\",");
@@ -274,6 +285,24 @@ void write_database_json(std::ostream& out) {
     j.raw(",").key("blanked").boolean(e.flags & ENT_FLAG_BLANKED).raw(",").key("geometry");
     geometry(j, e);
     j.raw("}");
+  }
+  j.raw("],\n").key("groups").raw("[");
+  first = true;
+  for (int g = 0; g < TpMainGrpMgr.size(); ++g) {
+    const _op_group* group = TpMainGrpMgr.get(g);
+    if (!group) continue;
+    j.raw(first ? "" : ",");
+    first = false;
+    j.raw("{").key("name").text(bounded(group->name, sizeof group->name)).raw(",");
+    j.key("state").integer(group->groupState).raw(",").key("members").raw("[");
+    bool firstMember = true;
+    for (int m = 0; m < group->memberCount; ++m) {
+      auto it = index.find(group->members[m].memberEptr);
+      if (it == index.end()) continue;
+      (firstMember ? j : j.raw(",")).integer(it->second);
+      firstMember = false;
+    }
+    j.raw("]}");
   }
   j.raw("]}\n");
 }

@@ -38,6 +38,14 @@ void* PluginLink::find(const char* name, std::string& error) {
   return fn;
 }
 
+bool PluginLink::doExport(const std::string& path, char& result, std::string& error) {
+  auto fn = reinterpret_cast<char (*)(CString&)>(find("DoExport", error));
+  if (!fn) return false;
+  CString p(path.c_str());
+  result = fn(p);
+  return true;
+}
+
 bool PluginLink::doImportOptionsDialog(const std::string& path, char& result,
                                        std::string& error) {
   auto fn = reinterpret_cast<char (*)(CString*)>(find("DoImportOptionsDialog", error));

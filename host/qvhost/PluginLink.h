@@ -16,6 +16,8 @@ public:
   bool loaded() const { return module_ != nullptr; }
   // DoImport(path); false with a reason when the export is missing.
   bool doImport(const std::string& path, char& result, std::string& error);
+  // DoExport(path); false with a reason when the export is missing.
+  bool doExport(const std::string& path, char& result, std::string& error);
   // DoImportOptionsDialog / DoExportOptionsDialog(path, null when empty).
   bool doImportOptionsDialog(const std::string& path, char& result, std::string& error);
   bool doExportOptionsDialog(const std::string& path, char& result, std::string& error);

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/Session.h"
+#include "host/qvhost/DatabaseLoad.h"
 #include "host/qvhost/DatabaseReport.h"
 #include "host/Globals.h"
 #include "host/qvhost/PluginLink.h"
@@ -37,6 +39,11 @@ const char* kHelp =
     "      imports a drawing (DoImport), prints a summary of the host database;\n"
     "      --json writes the host database as JSON, --svg a picture of its top view;\n"
     "      --layout answers the DWF layout picker with row N (from 0)\n"
+    "  load FILE.json [--json OUT] [--svg OUT]\n"
+    "      fills the host database from JSON in the form --json writes\n"
+    "  export FILE [--release R12|R13|R14|2000|2004|2007]\n"
+    "      writes the host database to a DWG or DXF file (DoExport) in the release given\n"
+    "      (the host's release option, else its current setting)\n"
     "  options import [FILE]\n"
     "      the import options dialog (DoImportOptionsDialog; FILE is what its scan reads)\n"
     "  options export [FILE]\n"
@@ -51,7 +58,8 @@ const char* kHelp =
     "      shows this text\n"
     "\n"
     "exit status: 0 done, 1 bad command line, 2 a drawing cannot be read,\n"
-    "3 the plug-in cannot be loaded, 4 an output file cannot be written,\n"
+    "3 the plug-in cannot be loaded, 4 an output file cannot be written (or an export\n"
+    "wrote no file),\n"
     "5 the drawing has no thumbnail the preview can show\n";
 
 struct Command {
@@ -60,8 +68,17 @@ struct Command {
   std::string json;
   std::string svg;
   std::string out; // preview picture
+  std::string release;
   int layout = -1;  // the picker's row to choose; -1: the picker asks as usual
 };
+
+// Positions of the host's export release list, as the release dialog stores them.
+int release_position(const std::string& name) {
+  static const char* const names[] = {"2007", "2004", "2000", "R14", "R13", "R12"};
+  for (int i = 0; i < 6; ++i)
+    if (strcasecmp(name.c_str(), names[i]) == 0) return i;
+  return -1;
+}
 
 int fail(int code, const std::string& why) {
   std::cerr << "qvhost: " << why << "\n";
@@ -91,6 +108,8 @@ bool readable(const std::string& path, std::string& why) {
   return true;
 }
 
+int report(const Command& c);
+
 int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
   std::string why;
   if (!readable(c.file, why)) return fail(kUnreadable, why);
@@ -115,6 +134,12 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
   // The plug-in tells the user in an error box when the drawing cannot be read at all.
   for (const qvwin::MessageBoxRecord& box : qvwin::messageBoxes())
     if ((box.type & 0xF0) == MB_ICONERROR) return fail(kUnreadable, one_line(box.text));
+  return report(c);
+}
+
+// The summary, and the JSON and picture the command asks for.
+int report(const Command& c) {
+  std::string why;
   qvhost::write_summary(std::cout);
   if (!c.json.empty()) {
     if (!qvhost::write_file(c.json, qvhost::write_database_json, why)) return fail(kUnwritable, why);
@@ -125,6 +150,25 @@ int run_import(qvhost::PluginLink& plugin, const std::string& pluginPath, const 
     std::cerr << "qvhost: picture written to " << c.svg << "\n";
   }
   return 0;
+}
+
+int run_export(qvhost::PluginLink& plugin, const std::string& pluginPath, const Command& c) {
+  std::string why;
+  if (!plugin.load(pluginPath, why)) return fail(kNoPlugin, why);
+  if (!c.release.empty()) convDWGOutputVersion = release_position(c.release);
+  std::cerr << "qvhost: exporting to " << c.file << "\n";
+  char result = 0;
+  if (!plugin.doExport(c.file, result, why)) return fail(kNoPlugin, why);
+  if (!result) return fail(kUnwritable, "the export wrote no file " + c.file);
+  std::cerr << "qvhost: drawing written to " << c.file << "\n";
+  return 0;
+}
+
+int run_load(const Command& c) {
+  std::string why;
+  if (!readable(c.file, why)) return fail(kUnreadable, why);
+  if (!qvhost::load_database_json(c.file, why)) return fail(kUnreadable, why);
+  return report(c);
 }
 
 void print_import_options() {
@@ -170,7 +214,8 @@ int run_preview(qvhost::PluginLink& plugin, const std::string& pluginPath, const
 }
 
 bool is_command_word(const std::string& a) {
-  return a == "import" || a == "options" || a == "preview" || a.rfind("--", 0) == 0;
+  return a == "import" || a == "options" || a == "preview" || a == "export" || a == "load" ||
+         a.rfind("--", 0) == 0;
 }
 
 } // namespace
@@ -193,19 +238,28 @@ int main(int argc, char** argv) {
     if (a == "--plugin") {
       if (!value(pluginPath)) return fail(kUsage, "--plugin needs a path");
     } else if (a == "import") {
-      Command c{"import", "", "", "", ""};
+      Command c{"import", "", "", "", "", ""};
       if (!value(c.file)) return fail(kUsage, "import needs a drawing file");
       commands.push_back(c);
+    } else if (a == "export" || a == "load") {
+      Command c{a, "", "", "", "", ""};
+      if (!value(c.file)) return fail(kUsage, a + " needs a file");
+      commands.push_back(c);
+    } else if (a == "--release") {
+      if (commands.empty() || commands.back().name != "export")
+        return fail(kUsage, "--release belongs to an export command");
+      if (!value(commands.back().release) || release_position(commands.back().release) < 0)
+        return fail(kUsage, "--release needs one of R12, R13, R14, 2000, 2004, 2007");
     } else if (a == "options") {
       std::string which;
       if (!value(which) || (which != "import" && which != "export"))
         return fail(kUsage, "options needs import or export");
-      Command c{"options " + which, "", "", "", ""};
+      Command c{"options " + which, "", "", "", "", ""};
       if (i + 1 < args.size() && !is_command_word(args[i + 1])) c.file = args[++i];
       if (which == "export" && c.file.empty()) c.file = "drawing.dwg";
       commands.push_back(c);
     } else if (a == "preview") {
-      Command c{"preview", "", "", "", ""};
+      Command c{"preview", "", "", "", "", ""};
       if (!value(c.file)) return fail(kUsage, "preview needs a drawing file");
       commands.push_back(c);
     } else if (a == "--out") {
@@ -223,8 +277,8 @@ int main(int argc, char** argv) {
         return fail(kUsage, "--layout needs a row number (0, 1, ...)");
       commands.back().layout = std::stoi(row);
     } else if (a == "--json" || a == "--svg") {
-      if (commands.empty() || commands.back().name != "import")
-        return fail(kUsage, a + " belongs to an import command");
+      if (commands.empty() || (commands.back().name != "import" && commands.back().name != "load"))
+        return fail(kUsage, a + " belongs to an import or load command");
       if (!value(a == "--json" ? commands.back().json : commands.back().svg))
         return fail(kUsage, a + " needs a file name");
     } else {
@@ -242,6 +296,8 @@ int main(int argc, char** argv) {
   for (const Command& c : commands) {
     int rc = c.name == "preview"                 ? run_preview(plugin, pluginPath, c)
              : c.name.rfind("options", 0) == 0 ? run_options(plugin, pluginPath, c)
+             : c.name == "export"              ? run_export(plugin, pluginPath, c)
+             : c.name == "load"                ? run_load(c)
                                                  : run_import(plugin, pluginPath, c);
     if (rc) return rc;
   }

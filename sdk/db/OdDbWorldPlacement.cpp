@@ -3,10 +3,13 @@
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbTextEntities.h"
 
-void oddbPlaceInWorld(OdDbEntity* entity) {
-  auto planeToWorld = [](const OdGeVector3d& n, bool& needed) {
+namespace {
+
+void place(OdDbEntity* entity, bool toWorld) {
+  auto planeToWorld = [toWorld](const OdGeVector3d& n, bool& needed) {
     needed = !(n.x == 0.0 && n.y == 0.0 && n.z > 0.0);
-    return needed ? OdGeMatrix3d::planeToWorld(n) : OdGeMatrix3d();
+    if (!needed) return OdGeMatrix3d();
+    return toWorld ? OdGeMatrix3d::planeToWorld(n) : OdGeMatrix3d::worldToPlane(n);
   };
   bool needed = false;
   if (auto* circle = dynamic_cast<OdDbCircle*>(entity)) {
@@ -22,4 +25,22 @@ void oddbPlaceInWorld(OdDbEntity* entity) {
       text->setAlignmentPoint(OdGePoint3d(text->alignmentPoint()).transformBy(m));
     }
   }
+}
+
+}  // namespace
+
+void oddbPlaceInWorld(OdDbEntity* entity) { place(entity, true); }
+void oddbPlaceInObject(OdDbEntity* entity) { place(entity, false); }
+
+bool oddbHasObjectPoints(const OdDbEntity* entity) {
+  OdGeVector3d n;
+  if (auto* circle = dynamic_cast<const OdDbCircle*>(entity))
+    n = circle->normal();
+  else if (auto* arc = dynamic_cast<const OdDbArc*>(entity))
+    n = arc->normal();
+  else if (auto* text = dynamic_cast<const OdDbText*>(entity))
+    n = text->normal();
+  else
+    return false;
+  return !(n.x == 0.0 && n.y == 0.0 && n.z > 0.0);
 }

@@ -6,6 +6,7 @@
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/db/OdDbHeaderDescription.h"
+#include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/rx/OdError.h"
@@ -172,7 +173,14 @@ class FileWriter {
     DxfOutFiler f = filer(out);
     if (form == OlderForm::kAsIs) {
       common(f, e, e->dxfName(), e->objectId().getHandle(), owner.getHandle());
-      e->dxfOutFields(&f);
+      if (oddbHasObjectPoints(e)) {
+        // The file gives these points in the object coordinates of the normal.
+        OdDbEntityPtr copy = OdDbEntity::cast(e->clone().get());
+        oddbPlaceInObject(copy.get());
+        copy->dxfOutFields(&f);
+      } else {
+        e->dxfOutFields(&f);
+      }
       return;
     }
     // The stand-ins: a POLYLINE owns the VERTEX and SEQEND records after it.

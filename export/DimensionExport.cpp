@@ -1,0 +1,3 @@
+#include "export/EntityWriters.h"
+
+void export_dimension(const ent*, const char*, short, int, bool) {}
