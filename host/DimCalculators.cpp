@@ -474,13 +474,14 @@ void calc_circular_dimension(ent* e, const a_3d* arc, int, const short*, int dia
     d.dimLineShow &= uint16_t(~2u);
   } else {
     const V2 q1 = minus(c, mul(u, r));
+    // The first half is the one towards the text: the one a single arrow keeps.
     if (d.flip) {
-      line_record(d.witLdr[2], q1, minus(q1, mul(u, 2 * size.length)), z, true);
-      line_record(d.witLdr[3], q, add(q, mul(u, std::max(2 * size.length, textOut))), z, true);
+      line_record(d.witLdr[2], q, add(q, mul(u, std::max(2 * size.length, textOut))), z, true);
+      line_record(d.witLdr[3], q1, minus(q1, mul(u, 2 * size.length)), z, true);
       line_record(d.witLdr[4], q1, q, z, false);
     } else {
-      line_record(d.witLdr[2], q1, c, z, true);
-      line_record(d.witLdr[3], q, c, z, true);
+      line_record(d.witLdr[2], q, c, z, true);
+      line_record(d.witLdr[3], q1, c, z, true);
       if (textOut > tol) line_record(d.witLdr[4], q, t, z, false);
     }
   }

@@ -5,8 +5,9 @@
 // The picture, in the coordinates of the record's view (dim_geom::view):
 // - witLdr[0], witLdr[1]: the two extension lines (ordinate: the leader, in two pieces);
 // - witLdr[2], witLdr[3]: the two halves of the dimension line or arc, each with its
-//   arrowhead at its first point (an arc record: at its start angle). witLdr[2] holds the
-//   arrow size on entry (arrowLength, arrowWidth);
+//   arrowhead at its first point (an arc record: at its start angle); for a diameter
+//   witLdr[2] is the half towards the text. witLdr[2] holds the arrow size on entry
+//   (arrowLength, arrowWidth);
 // - witLdr[4]: the part between the arrowheads when they stand outside (flip 1), or the
 //   line out to a text beyond the circle (radius and diameter).
 // A record with `active` 0 is not drawn. Bit 1 of extLineShow shows the first extension

@@ -330,4 +330,24 @@ TEST_F(Dimensions, ADimensionWithoutBlockInsideABlockIsDrawnFromItsPoints) {
   EXPECT_STREQ(text, "10.0000");
 }
 
+TEST_F(Dimensions, ADimensionInsideADimensionsBlockLeavesTheOuterOneWhole) {
+  auto outer = dimension<OdDbAlignedDimension>("OUTER");
+  outer->setXLine1Point({0, 0, 0}), outer->setXLine2Point({10, 0, 0}), outer->setDimLinePoint({0, 5, 0});
+  OdDbAlignedDimensionPtr inner = OdDbAlignedDimension::createObject();
+  inner->setDatabaseDefaults(db.get());
+  inner->setDimBlockId(dimBlock("INNER", {5, 20, 0})->objectId());
+  inner->setDimensionStyle(db->getDimStyleStandardId());
+  inner->setXLine1Point({0, 15, 0}), inner->setXLine2Point({4, 15, 0}), inner->setDimLinePoint({0, 20, 0});
+  OdDbBlockTableRecordPtr outerBlock = outer->dimBlockId().safeOpenObject(OdDb::kForWrite);
+  outerBlock->appendOdDbEntity(inner.get());
+  convertModelSpace();
+  const std::vector<ent> found = dims();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_STREQ(found[0].geom.dim.text, "INNER");
+  EXPECT_NEAR(found[0].geom.dim.measured, 4.0, 1e-12);
+  EXPECT_STREQ(found[1].geom.dim.text, "OUTER");
+  EXPECT_NEAR(found[1].geom.dim.measured, 10.0, 1e-12);
+  EXPECT_EQ(stored().size(), 2u);
+}
+
 }  // namespace
