@@ -185,7 +185,8 @@ bool runCommand(CDialog& dialog, const std::string& line, bool fromScript, std::
       why = v + " needs a row number";
       return false;
     }
-    return c.words.size() >= 2 ? user.clickRow(control, static_cast<int>(row), why) : user.click(control, why);
+    return c.words.size() >= 2 ? user.clickRow(control, static_cast<int>(row), why)
+                               : user.click(control, why);
   }
   if (v == "key") {
     static const std::pair<const char*, WPARAM> keys[] = {
@@ -296,6 +297,11 @@ void runTerminal(CDialog& dialog) {
       std::cout << "\n";
       endUnanswered(dialog);
       return;
+    }
+    // The Tab key (then Enter) moves the focus as "tab" does, once for each press.
+    if (!line.empty() && line.find_first_not_of('\t') == std::string::npos) {
+      for (size_t i = 0; i < line.size(); ++i) DialogUser(dialog).tab(true);
+      line.clear();
     }
     std::string why;
     if (!runCommand(dialog, line, false, why)) std::cout << "  " << why << "\n";

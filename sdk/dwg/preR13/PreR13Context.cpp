@@ -14,6 +14,7 @@ std::string hexOffset(std::size_t offset) {
 }
 
 void Reading::damage(const std::string& where, const std::string& what, const std::string& done) {
+  if (quiet) return;
   if (!audit_)
     throw OdError(eBadFileData, OdString("damaged DWG file (" + magicOf(layout.release) +
                                          "): " + where + ": " + what));
@@ -21,6 +22,7 @@ void Reading::damage(const std::string& where, const std::string& what, const st
 }
 
 void Reading::quietFix(const std::string& where, const std::string& what, const std::string& done) {
+  if (quiet) return;
   if (audit_)
     audit_->printError(OdString(where), OdString(what), OdString("readable data"), OdString(done));
 }

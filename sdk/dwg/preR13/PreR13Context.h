@@ -43,8 +43,10 @@ struct TableEntry {
   bool usable = false;  // neither erased nor damaged
   int flags = 0;
   std::string name;
-  std::uint32_t blockAddress =
-      0;  // BLOCK table: the offset of its BLOCK entity in the blocks section
+  // BLOCK table: the offset of its BLOCK entity in the blocks section, and the whole
+  // name that entity gives, if any.
+  std::uint32_t blockAddress = 0;
+  std::string blockName;
 };
 
 struct FileLayout {
@@ -76,6 +78,8 @@ class Reading {
   bool since(Release r) const { return layout.release >= r; }
   bool before(Release r) const { return layout.release < r; }
   bool recovering() const { return audit_ != nullptr; }
+  // While set, damage is neither reported nor thrown (a look ahead that a later pass reports).
+  bool quiet = false;
 
   // Damage: a plain read stops with OdError(eBadFileData) naming the place; a recovery
   // counts it and goes on with `done` (what was left out or put in its place).

@@ -512,7 +512,10 @@ class EntityDecoder {
   static std::string blockNameOf(const Reading& r, int index) {
     const TableEntry* e = r.entry(TableKind::Block, index);
     if (!e) return {};
-    // Anonymous blocks are named by their table prefix and their index.
+    // Anonymous blocks are named by their BLOCK entity when it gives more than the table's
+    // prefix, else by the prefix and their index.
+    if (e->blockName.size() > e->name.size() && e->blockName.rfind(e->name, 0) == 0)
+      return e->blockName;
     if (e->flags & 1) return e->name + std::to_string(index);
     return e->name;
   }
@@ -571,6 +574,27 @@ Span spanOf(const Reading& r, std::size_t begin, std::size_t end) {
   return s;
 }
 
+// The names the BLOCK entities give, taken before any insert of the section needs one.
+void nameBlocks(Reading& r, const Span& span) {
+  auto& records = r.entries[static_cast<std::size_t>(TableKind::Block)];
+  DxfGroupStream scratch;
+  EntityDecoder decoder(r, scratch, false);
+  r.quiet = true;
+  const std::unordered_set<std::uint64_t> handles = r.handlesSeen;
+  for (std::size_t at = span.begin; at < span.end;) {
+    Head h;
+    if (!readHead(r, at, span, "blocks", h)) break;
+    if (!h.erased && h.kind == kBlock) {
+      Decoded d = decoder.decode(h);
+      for (TableEntry& e : records)
+        if (d.ok && e.usable && e.blockAddress == at - span.begin) e.blockName = d.blockName;
+    }
+    at += h.length;
+  }
+  r.quiet = false;
+  r.handlesSeen = handles;
+}
+
 }  // namespace
 
 void readEntitiesSection(Reading& r) {
@@ -627,6 +651,7 @@ void readBlocksSection(Reading& r) {
   Span span = spanOf(r, l.blocksStart, std::size_t(l.blocksStart) + l.blocksSize);
   if (std::size_t(l.blocksStart) + l.blocksSize > r.size)
     r.damage("blocks section", "runs past the end of the file", "blocks read to the file's end");
+  nameBlocks(r, span);
   const auto& records = r.entries[static_cast<std::size_t>(TableKind::Block)];
   std::vector<bool> defined(records.size(), false);
   // Each definition runs from a BLOCK entity to its ENDBLK.
@@ -665,8 +690,6 @@ void readBlocksSection(Reading& r) {
         } else if (d.ok || !r.recovering()) {
           const TableEntry& e = records[static_cast<std::size_t>(current)];
           std::string name = EntityDecoder::blockNameOf(r, current);
-          if (d.blockName.size() > e.name.size() && d.blockName.rfind(e.name, 0) == 0)
-            name = d.blockName;
           writeBlockBegin(body, name, e.flags & 0x7F, decoder.blockBase());
           defined[static_cast<std::size_t>(current)] = true;
         } else {
