@@ -17,19 +17,17 @@ namespace qvhost {
 namespace {
 
 // A JSON value, parsed whole.
+struct Member;
+
 struct Value {
   enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
   bool b = false;
   double n = 0.0;
   std::string s;
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Member> members;  // a pair would need Value complete here
 
-  const Value* get(const char* key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return &v;
-    return nullptr;
-  }
+  const Value* get(const char* key) const;
   double num(const char* key, double fallback = 0.0) const {
     const Value* v = get(key);
     return v && v->kind == kNumber ? v->n : fallback;
@@ -43,6 +41,17 @@ struct Value {
     return v && v->kind == kString ? v->s : std::string();
   }
 };
+
+struct Member {
+  std::string first;
+  Value second;
+};
+
+const Value* Value::get(const char* key) const {
+  for (const auto& [k, v] : members)
+    if (k == key) return &v;
+  return nullptr;
+}
 
 class Parser {
  public:
@@ -88,7 +97,7 @@ class Parser {
         space();
         std::string key = string();
         expect(':');
-        v.members.emplace_back(key, value(depth + 1));
+        v.members.push_back(Member{key, value(depth + 1)});
       } while (take(','));
       expect('}');
     } else if (c == '[') {
