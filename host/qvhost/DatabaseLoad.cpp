@@ -17,17 +17,20 @@ namespace qvhost {
 namespace {
 
 // A JSON value, parsed whole.
-struct Member;
-
 struct Value {
   enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
   bool b = false;
   double n = 0.0;
   std::string s;
   std::vector<Value> items;
-  std::vector<Member> members;  // a pair would need Value complete here
+  std::vector<std::string> keys;  // an object's member names, beside their values in items
 
-  const Value* get(const char* key) const;
+  const Value* get(const char* key) const {
+    if (kind != kObject) return nullptr;
+    for (std::size_t i = 0; i < keys.size() && i < items.size(); ++i)
+      if (keys[i] == key) return &items[i];
+    return nullptr;
+  }
   double num(const char* key, double fallback = 0.0) const {
     const Value* v = get(key);
     return v && v->kind == kNumber ? v->n : fallback;
@@ -41,17 +44,6 @@ struct Value {
     return v && v->kind == kString ? v->s : std::string();
   }
 };
-
-struct Member {
-  std::string first;
-  Value second;
-};
-
-const Value* Value::get(const char* key) const {
-  for (const auto& [k, v] : members)
-    if (k == key) return &v;
-  return nullptr;
-}
 
 class Parser {
  public:
@@ -97,7 +89,8 @@ class Parser {
         space();
         std::string key = string();
         expect(':');
-        v.members.push_back(Member{key, value(depth + 1)});
+        v.keys.push_back(key);
+        v.items.push_back(value(depth + 1));
       } while (take(','));
       expect('}');
     } else if (c == '[') {
