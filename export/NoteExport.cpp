@@ -12,7 +12,6 @@
 
 #include "export/Creators.h"
 #include "export/EntityWriters.h"
-#include "plugin/ErrorTrace.h"
 #include "export/ExportState.h"
 #include "export/ExportTables.h"
 #include "host/HostApi.h"

@@ -150,7 +150,8 @@ void ImportSession(const char* path, int layoutNumber) {
         OdDbDatabasePtr pDb;
         if (attempt == 1) {
           if (drawingFile) {
-            pDb = svcs.readFile(dwffile, false, false, Oda::kShareDenyNo, OdString::kEmpty);
+            pDb = svcs.readFile(dwffile, false, false, OdRxSystemServices::kShareDenyNo,
+                                OdString::kEmpty);
             if (pDb.isNull()) {
               failure.noteNoDatabase();
               attempt = 2;

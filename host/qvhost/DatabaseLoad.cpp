@@ -23,11 +23,12 @@ struct Value {
   double n = 0.0;
   std::string s;
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<std::string> keys;  // an object's member names, beside their values in items
 
   const Value* get(const char* key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return &v;
+    if (kind != kObject) return nullptr;
+    for (std::size_t i = 0; i < keys.size() && i < items.size(); ++i)
+      if (keys[i] == key) return &items[i];
     return nullptr;
   }
   double num(const char* key, double fallback = 0.0) const {
@@ -88,7 +89,8 @@ class Parser {
         space();
         std::string key = string();
         expect(':');
-        v.members.emplace_back(key, value(depth + 1));
+        v.keys.push_back(key);
+        v.items.push_back(value(depth + 1));
       } while (take(','));
       expect('}');
     } else if (c == '[') {

@@ -95,6 +95,11 @@ class OdDbTable : public OdDbBlockReference {
   OdInt16 tableVersion() const { return m_version; }
   void setTableVersion(OdInt16 v) { m_version = v; }
 
+  // The table's picture: a reference to its anonymous block, placed where the table is
+  // (the block holds the cell borders and texts); without the block its proxy graphics,
+  // else its grid lines and cell texts drawn from its own data.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
+
  private:
   OdDbObjectId m_style;
   OdGeVector3d m_direction = OdGeVector3d::kXAxis;

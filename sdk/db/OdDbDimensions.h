@@ -290,6 +290,8 @@ class OdDbArcDimension : public OdDbDimension {
   void setArcStartParam(double p) { m_startParam = p; }
   double arcEndParam() const { return m_endParam; }
   void setArcEndParam(double p) { m_endParam = p; }
+  // The entities of its block, placed; without a block, what its proxy graphics draw.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
   bool hasLeader() const { return m_hasLeader; }
   void setHasLeader(bool on) { m_hasLeader = on; }
   OdGePoint3d leader1Point() const { return m_leader1; }

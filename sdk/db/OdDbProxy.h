@@ -51,6 +51,8 @@ class OdDbProxyEntity : public OdDbEntity, public OdDbProxyData {
 
   // The graphics the class drew itself (proxyGraphics() of OdDbEntity).
   OdInt32 graphicsMetafileType() const { return proxyGraphics().isEmpty() ? 0 : 2; }
+  // The entities its graphics draw (OdDbProxyGraphics.h); eNotApplicable without graphics.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
 };
 using OdDbProxyEntityPtr = OdSmartPtr<OdDbProxyEntity>;
 

@@ -48,3 +48,11 @@ OdDbObjectId OdDbFcf::dimtxsty() const {
   }
   return OdDbObjectId();
 }
+
+OdResult OdDbAttributeDefinition::explode(OdRxObjectPtrArray& entitySet) const {
+  OdDbTextPtr text = OdDbText::createObject();
+  static_cast<OdDbText&>(*text) = static_cast<const OdDbText&>(*this);
+  text->setTextString(tag());
+  entitySet.append(OdRxObjectPtr(text.get()));
+  return eOk;
+}

@@ -101,6 +101,8 @@ class OdDbAttributeDefinition : public OdDbText, public OdDbAttributeFlags {
 
   OdString prompt() const { return m_prompt; }
   void setPrompt(const OdString& p) { m_prompt = p; }
+  // A text that shows the tag where the definition stands, with its properties.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const override;
 
  private:
   OdString m_prompt;

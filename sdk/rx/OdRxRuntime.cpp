@@ -110,15 +110,17 @@ OdRxClass* OdRxSystemServices::desc() {
 }
 OdRxClass* OdRxSystemServices::isA() const { return desc(); }
 
-OdStreamBufPtr OdRxSystemServices::createFile(const OdString& fileName, Oda::FileAccessMode, Oda::FileShareMode,
-                                              Oda::FileCreationDisposition) {
+OdStreamBufPtr OdRxSystemServices::createFile(const OdString& fileName,
+                                              OdRxSystemServices::FileAccessMode,
+                                              OdRxSystemServices::FileShareMode,
+                                              OdRxSystemServices::FileCreationDisposition) {
   throw OdError(eCantOpenFile, OdString("Cannot open file ") + fileName);
 }
 
 bool OdRxSystemServices::accessFile(const OdString& fileName, int accessMode) {
   int mode = F_OK;
-  if (accessMode & Oda::kFileRead) mode |= R_OK;
-  if (accessMode & Oda::kFileWrite) mode |= W_OK;
+  if (accessMode & OdRxSystemServices::kFileRead) mode |= R_OK;
+  if (accessMode & OdRxSystemServices::kFileWrite) mode |= W_OK;
   return ::access(fileName.toUtf8().c_str(), mode) == 0;
 }
 

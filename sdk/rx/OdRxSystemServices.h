@@ -4,23 +4,32 @@
 #include "sdk/rx/OdStreamBuf.h"
 #include "sdk/rx/OdString.h"
 
-namespace Oda {
-// Windows-style file access, share and creation values, as the callers pass them.
-enum FileAccessMode : unsigned int { kFileRead = 0x80000000u, kFileWrite = 0x40000000u };
-enum FileShareMode : unsigned int { kShareDenyReadWrite = 0x10, kShareDenyWrite = 0x20, kShareDenyRead = 0x30, kShareDenyNo = 0x40 };
-enum FileCreationDisposition : unsigned int { kCreateNew = 1, kCreateAlways = 2, kOpenExisting = 3, kOpenAlways = 4, kTruncateExisting = 5 };
-}  // namespace Oda
-
 class OdRxSystemServices : public OdRxObject {
  public:
+  // Windows-style file access, share and creation values, as the callers pass them.
+  enum FileAccessMode : unsigned int { kFileRead = 0x80000000u, kFileWrite = 0x40000000u };
+  enum FileShareMode : unsigned int {
+    kShareDenyReadWrite = 0x10,
+    kShareDenyWrite = 0x20,
+    kShareDenyRead = 0x30,
+    kShareDenyNo = 0x40
+  };
+  enum FileCreationDisposition : unsigned int {
+    kCreateNew = 1,
+    kCreateAlways = 2,
+    kOpenExisting = 3,
+    kOpenAlways = 4,
+    kTruncateExisting = 5
+  };
+
   static OdRxClass* desc();
   OdRxClass* isA() const override;
 
   // Opens or creates a file; throws OdError(eCantOpenFile) when it can't.
   // The base class has no file streams and always throws.
-  virtual OdStreamBufPtr createFile(const OdString& fileName, Oda::FileAccessMode access = Oda::kFileRead,
-                                    Oda::FileShareMode share = Oda::kShareDenyNo,
-                                    Oda::FileCreationDisposition creation = Oda::kOpenExisting);
+  virtual OdStreamBufPtr createFile(const OdString& fileName, FileAccessMode access = kFileRead,
+                                    FileShareMode share = kShareDenyNo,
+                                    FileCreationDisposition creation = kOpenExisting);
   // Whether the file exists and allows the access asked (kFileRead / kFileWrite).
   virtual bool accessFile(const OdString& fileName, int accessMode);
 };

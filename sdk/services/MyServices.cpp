@@ -87,18 +87,19 @@ bool isFileError(OdResult code) {
 
 }  // namespace
 
-OdStreamBufPtr ExSystemServices::createFile(const OdString& fileName, Oda::FileAccessMode access,
-                                            Oda::FileShareMode share,
-                                            Oda::FileCreationDisposition creation) {
-  if (access & Oda::kFileWrite)
+OdStreamBufPtr ExSystemServices::createFile(const OdString& fileName,
+                                            OdRxSystemServices::FileAccessMode access,
+                                            OdRxSystemServices::FileShareMode share,
+                                            OdRxSystemServices::FileCreationDisposition creation) {
+  if (access & OdRxSystemServices::kFileWrite)
     return OdStreamBufPtr(new OdWrFileBuf(fileName, access, share, creation));
   return OdStreamBufPtr(new OdRdFileBuf(fileName, share));
 }
 
 bool ExSystemServices::accessFile(const OdString& fileName, int accessMode) {
   int mode = 0;
-  if (accessMode & Oda::kFileRead) mode |= R_OK;
-  if (accessMode & Oda::kFileWrite) mode |= W_OK;
+  if (accessMode & OdRxSystemServices::kFileRead) mode |= R_OK;
+  if (accessMode & OdRxSystemServices::kFileWrite) mode |= W_OK;
   return ::access(fileName.toUtf8().c_str(), mode ? mode : F_OK) == 0;
 }
 

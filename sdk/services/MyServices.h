@@ -15,9 +15,12 @@
 class ExSystemServices : public OdRxSystemServices {
  public:
   // Read streams are OdRdFileBuf, write streams OdWrFileBuf; both throw OdError(eCantOpenFile).
-  OdStreamBufPtr createFile(const OdString& fileName, Oda::FileAccessMode access = Oda::kFileRead,
-                            Oda::FileShareMode share = Oda::kShareDenyNo,
-                            Oda::FileCreationDisposition creation = Oda::kOpenExisting) override;
+  OdStreamBufPtr createFile(
+      const OdString& fileName,
+      OdRxSystemServices::FileAccessMode access = OdRxSystemServices::kFileRead,
+      OdRxSystemServices::FileShareMode share = OdRxSystemServices::kShareDenyNo,
+      OdRxSystemServices::FileCreationDisposition creation =
+          OdRxSystemServices::kOpenExisting) override;
   bool accessFile(const OdString& fileName, int accessMode) override;
 };
 
@@ -28,7 +31,8 @@ class ExHostAppServices : public OdDbHostAppServices {
   // or is a DWG the reader does not take (eUnsupportedVersion, eDecryptionError). The two flags
   // are accepted for the interface.
   OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion = false,
-                           bool partialLoad = false, int shareMode = Oda::kShareDenyNo,
+                           bool partialLoad = false,
+                           int shareMode = OdRxSystemServices::kShareDenyNo,
                            const OdString& password = OdString::kEmpty);
   // Reads what can be read of a damaged drawing from the stream: every error found is counted in
   // the audit, and repaired when its fixErrors() is on. A DXF stream always gives a database

@@ -1,5 +1,6 @@
 // Every DWF of the corpus: the sheets it becomes, what each holds, where a few entities
 // land (decoded by hand from the files), and the files that hold no 2-D sheet.
+#include <cctype>
 #include <cmath>
 
 #include "tests/dwf/DwfImportTestSupport.h"
@@ -64,22 +65,32 @@ const std::vector<CorpusCase>& corpusCases() {
   return cases;
 }
 
-TEST_F(DwfRun, EveryCorpusFileBecomesOneLayoutPerSheetInFileOrder) {
+// One test per file, so that the big ones run side by side.
+class DwfCorpusFile : public DwfRun, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DwfCorpusFile, BecomesOneLayoutPerSheetInFileOrder) {
   REQUIRE_DWF_CORPUS();
-  for (const CorpusCase& c : corpusCases()) {
-    SCOPED_TRACE(c.file);
-    const dwftest::Imported run = dwftest::importDwf(dwftest::corpus(c.file));
-    ASSERT_FALSE(run.threw) << run.error;
-    EXPECT_EQ(dwftest::nonEmptyListing(run.db.get()), c.listing);
-    const auto all = dwftest::layouts(run.db.get());
-    ASSERT_EQ(all.size(), c.sheets.size() + 1);
-    EXPECT_TRUE(dwftest::entities(all[0]).empty()) << "model space stays empty";
-    for (std::size_t i = 0; i < c.sheets.size(); ++i) {
-      EXPECT_EQ(all[i + 1]->getLayoutName().toUtf8(), c.sheets[i].name);
-      EXPECT_EQ(dwftest::kinds(all[i + 1]), c.sheets[i].kinds) << c.sheets[i].name;
-    }
+  const CorpusCase& c = corpusCases().at(GetParam());
+  SCOPED_TRACE(c.file);
+  const dwftest::Imported run = dwftest::importDwf(dwftest::corpus(c.file));
+  ASSERT_FALSE(run.threw) << run.error;
+  EXPECT_EQ(dwftest::nonEmptyListing(run.db.get()), c.listing);
+  const auto all = dwftest::layouts(run.db.get());
+  ASSERT_EQ(all.size(), c.sheets.size() + 1);
+  EXPECT_TRUE(dwftest::entities(all[0]).empty()) << "model space stays empty";
+  for (std::size_t i = 0; i < c.sheets.size(); ++i) {
+    EXPECT_EQ(all[i + 1]->getLayoutName().toUtf8(), c.sheets[i].name);
+    EXPECT_EQ(dwftest::kinds(all[i + 1]), c.sheets[i].kinds) << c.sheets[i].name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, DwfCorpusFile, ::testing::Range<std::size_t>(0, corpusCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name = corpusCases().at(info.param).file;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST_F(DwfRun, ThreeDModelsAreReportedAsNotImported) {
   REQUIRE_DWF_CORPUS();

@@ -16,6 +16,7 @@
 #include "sdk/services/MyServices.h"
 #include "tests/import/ConvertEntityRecorder.h"
 #include "tests/import/TestFiles.h"
+#include "win/DialogDriver.h"
 
 namespace {
 
@@ -180,6 +181,44 @@ TEST_F(ImportSessionTest, DwfWithoutImporterReadsNothing) {
   EXPECT_TRUE(recordedCalls().empty());
   EXPECT_EQ(levelTableCount, 0);
   expectNothingLeftRegistered();
+}
+
+// The run lets the user pick one of several DWF layouts: the picker's row goes to the
+// importer; Cancel imports every sheet; one layout, or a scan, shows no picker.
+TEST_F(ImportSessionTest, DwfLayoutPickerChoosesWhatIsImported) {
+  // Two sheets, PushPin and PushPin - Blue, of one filled area each.
+  const std::string pins = std::string(QV_CORPUS_DIR) + "/dwf/basic_symbols.dwf";
+  const std::string ship = std::string(QV_CORPUS_DIR) + "/dwf/spaceship.dwf";
+  if (!std::filesystem::exists(pins)) GTEST_SKIP() << "no corpus";
+  const std::uint8_t mask[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const struct {
+    const char* what;
+    std::string file;
+    std::uint8_t scan;
+    const char* script;
+    size_t entities;
+    size_t scriptLeft;  // commands the run did not take
+  } rows[] = {
+      {"second row only", pins, 0, "dialog 902\nexpect 2215 count 2\nkey down\nok\n", 1, 0},
+      {"cancelled: every sheet", pins, 0, "dialog 902\ncancel\n", 2, 0},
+      {"one layout: no picker", ship, 0, "dialog 902\ncancel\n", 482, 2},
+      {"a scan: no picker", pins, 1, "dialog 902\ncancel\n", 2, 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    resetRecorder();
+    free_level_table();
+    qvwin::setDialogInput(qvwin::DialogInput::Script);
+    qvwin::setDialogScript(row.script);
+    RunImport(row.file.c_str(), row.scan, 0, 1, mask, nullptr);
+    EXPECT_EQ(recordedCalls().size(), row.entities);
+    EXPECT_EQ(qvwin::dialogScriptLeft(), row.scriptLeft);
+    EXPECT_TRUE(qvwin::dialogScriptProblems().empty());
+    qvwin::clearDialogScript();
+    qvwin::setDialogInput(qvwin::DialogInput::Automatic);
+    expectNothingLeftRegistered();
+  }
+  scan_only = 0;
 }
 
 TEST_F(ImportSessionTest, TwoImportsInARowRegisterAndRemoveEverythingTwice) {

@@ -163,7 +163,10 @@ int unmatched(std::vector<Segment> have, const std::vector<Segment>& want) {
 // pieces; the DWG keeps them as their own kinds, whose conversions come with a later issue.
 bool twinDiffersByItsWriter(const fs::path& dwg) {
   const std::string stem = dwg.stem().string();
-  return stem == "example_r13" || stem == "example_r14";
+  // The R14 DXF of Leader keeps its multileader as a proxy entity (drawn from its
+  // graphics), the DWG as a multileader, which no conversion takes.
+  const bool r14Leader = stem == "Leader" && dwg.parent_path().filename() == "r14";
+  return stem == "example_r13" || stem == "example_r14" || r14Leader;
 }
 
 }  // namespace

@@ -331,3 +331,37 @@ TEST_F(CorpusModeler, WithoutTheModelerThereIsNoServiceAndPartProxiesGiveTheirBo
 }
 
 }  // namespace
+
+namespace {
+
+// The DWG records around the bodies: 2013+ records begin with the wireframe and end with
+// the revision GUID that DXF gives as group 2; the 2004 surfaces whose wireframe says so
+// carry the isoline counts of DXF 71/72.
+TEST_F(CorpusModeler, DwgBodyRecordsGiveWhatTheirDxfTwinsGive) {
+  auto object = [&](const char* file, OdUInt64 h) {
+    data(file, h);
+    return dbs_[file]->getOdDbObjectId(OdDbHandle(h)).openObject();
+  };
+  for (const char* stem : {"example_2013", "example_2018"})
+    for (OdUInt64 h : {0x176, 0x2E1, 0x37D}) {
+      SCOPED_TRACE(std::string(stem) + " " + OdDbHandle(h).ascii().toUtf8());
+      auto* dwg =
+          dynamic_cast<OdDbModelerData*>(object((std::string(stem) + ".dwg").c_str(), h).get());
+      auto* dxf =
+          dynamic_cast<OdDbModelerData*>(object((std::string(stem) + ".dxf").c_str(), h).get());
+      ASSERT_TRUE(dwg && dxf);
+      EXPECT_EQ(dwg->uid().iCompare(dxf->uid()), 0)
+          << dwg->uid().toUtf8() << " vs " << dxf->uid().toUtf8();
+    }
+  for (OdUInt64 h : {0x366, 0x411, 0x50A}) {
+    SCOPED_TRACE(OdDbHandle(h).ascii().toUtf8());
+    OdDbSurfacePtr dwg = OdDbSurface::cast(object("2004/Surface.dwg", h));
+    OdDbSurfacePtr dxf = OdDbSurface::cast(object("2004/Surface.dxf", h));
+    ASSERT_FALSE(dwg.isNull() || dxf.isNull());
+    EXPECT_EQ(dwg->uIsolineDensity(), dxf->uIsolineDensity());
+    EXPECT_EQ(dwg->vIsolineDensity(), dxf->vIsolineDensity());
+    EXPECT_EQ(dxf->uIsolineDensity(), 6);
+  }
+}
+
+}  // namespace

@@ -620,10 +620,11 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
       text.push_back('\n');
     } else if (g.code == 310 && g.kind == G::Kind::Binary) {
       m.setSatData(std::string(g.bin.begin(), g.bin.end()), true);
-      return;
+    } else if (g.code == 2 && g.kind == G::Kind::Text) {
+      m.setUid(OdString(g.s));
     }
   }
-  if (!text.empty())
+  if (!text.empty() && m.isNull())
     m.setSatData(text, false);
 }
 

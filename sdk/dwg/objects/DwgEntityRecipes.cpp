@@ -6,7 +6,10 @@
 #include "sdk/dwg/objects/DwgRecipes.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace dwg {
 namespace {
@@ -794,9 +797,11 @@ void modelerWire(DwgFieldReader& f) {
   }
 }
 
-void modelerWireframe(DwgFieldReader& f) {
+// Answers the wireframe's last bit, which tells whether a surface's isoline
+// counts follow the modeler data.
+bool modelerWireframe(DwgFieldReader& f) {
   if (!f.b())
-    return;
+    return false;
   if (f.b())
     f.bd3();
   f.bl();
@@ -818,17 +823,49 @@ void modelerWireframe(DwgFieldReader& f) {
       }
     }
   }
-  f.b();
+  return f.b();
 }
 
-void modelerEntity(DwgFieldReader& f) {
-  // From 2013 the modeler data of most bodies lives in the data-store section
-  // and the record's remaining layout differs; its wireframe is not needed.
-  if (!modelerBody(f) && f.since(V::R2013))
+// 2013+: the revision GUID (DXF 290 and 2), then a zero BL.
+void modelerRevision(DwgFieldReader& f) {
+  f.b(290);
+  std::uint32_t a = static_cast<std::uint32_t>(f.bl());
+  int b = f.bs(), c = f.bs();
+  std::vector<std::uint8_t> tail = f.bytes(8);
+  f.bl();
+  if (!f.ok() || tail.size() != 8)
     return;
-  modelerWireframe(f);
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", a, b & 0xFFFF, c & 0xFFFF,
+                tail[0], tail[1], tail[2], tail[3], tail[4], tail[5], tail[6], tail[7]);
+  f.putText(2, std::u16string(text, text + std::strlen(text)));
+}
+
+// Answers the wireframe's last bit (see modelerWireframe).
+bool modelerEntity(DwgFieldReader& f) {
+  // From 2013 an entity whose body lives in the data-store section has no
+  // modeler data of its own: the record starts with the wireframe.
+  bool inStore = f.since(V::R2013) && f.record().ent.hasDataStoreData;
+  if (!inStore)
+    modelerBody(f);
+  bool isolines = modelerWireframe(f);
   if (f.since(V::R2007))
     f.bl();
+  if (f.since(V::R2013))
+    modelerRevision(f);
+  return isolines;
+}
+
+void modelerRecord(DwgFieldReader& f) { modelerEntity(f); }
+
+// Surfaces start like regions; where the wireframe says so, the isoline
+// counts follow (PLANESURFACE, REVOLVEDSURFACE and SWEPTSURFACE of 2004 do;
+// what follows in the other kinds is not read).
+void surface(DwgFieldReader& f) {
+  if (modelerEntity(f) && f.before(V::R2013)) {
+    f.bs(71);
+    f.bs(72);
+  }
 }
 
 void solid3d(DwgFieldReader& f) {
@@ -1223,9 +1260,10 @@ constexpr DwgNamedRecipe kEntityRecipes[] = {
     {"ELLIPSE", ellipse},
     {"SPLINE", spline},
     {"HELIX", helix},
-    {"REGION", modelerEntity},
+    {"REGION", modelerRecord},
+    {"SURFACE", surface},
     {"3DSOLID", solid3d},
-    {"BODY", modelerEntity},
+    {"BODY", modelerRecord},
     {"RAY", rayOrXline},
     {"XLINE", rayOrXline},
     {"MTEXT", mtext},

@@ -153,9 +153,9 @@ struct ClassByDxfName {
   const char* recipe;
 };
 const ClassByDxfName kClassByDxfName[] = {
-    {"PLANESURFACE", &OdDbSurface::desc, "REGION"},  {"EXTRUDEDSURFACE", &OdDbSurface::desc, "REGION"},
-    {"LOFTEDSURFACE", &OdDbSurface::desc, "REGION"}, {"REVOLVEDSURFACE", &OdDbSurface::desc, "REGION"},
-    {"SWEPTSURFACE", &OdDbSurface::desc, "REGION"},  {"NURBSURFACE", &OdDbSurface::desc, "REGION"},
+    {"PLANESURFACE", &OdDbSurface::desc, "SURFACE"},  {"EXTRUDEDSURFACE", &OdDbSurface::desc, "SURFACE"},
+    {"LOFTEDSURFACE", &OdDbSurface::desc, "SURFACE"}, {"REVOLVEDSURFACE", &OdDbSurface::desc, "SURFACE"},
+    {"SWEPTSURFACE", &OdDbSurface::desc, "SURFACE"},  {"NURBSURFACE", &OdDbSurface::desc, "SURFACE"},
 };
 
 const ClassByDxfName* classByDxfName(const std::string& dxf) {

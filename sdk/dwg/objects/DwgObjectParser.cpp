@@ -284,7 +284,7 @@ void readEntityCommon(DwgBitReader& r, DwgRecord& rec, std::uint64_t& r13HandleS
   else
     rec.xdictionary = 1;
   if (v >= V::R2013)
-    r.readB();
+    e.hasDataStoreData = r.readB();
   bool linetypeByLayer = false;
   if (v < V::R2000)
     linetypeByLayer = r.readB();

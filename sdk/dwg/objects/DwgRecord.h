@@ -39,6 +39,7 @@ struct DwgEntityCommon {
   bool noLinks = false;           // R13-R2000: neighbours are handle +-1
   bool hasGraphics = false;
   std::vector<std::uint8_t> graphics; // proxy graphics bytes, if any
+  bool hasDataStoreData = false;  // 2013+: data of this entity is kept in the data store
   std::uint64_t layer = 0, linetype = 0, plotStyle = 0, material = 0, colorBook = 0;
   std::uint64_t prevEntity = 0, nextEntity = 0; // R13-R2000 chain
 };
