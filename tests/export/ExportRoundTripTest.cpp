@@ -138,11 +138,12 @@ TEST_F(ExportRoundTrip, ImportedCorpusDrawingComesBackInEveryRelease) {
   roundTrip("import " + corpus + "/r13/v.dxf", "v", false);
 }
 
-// A larger drawing with dimensions, a solid and surfaces, in the oldest and newest release.
+// A larger drawing with dimensions, a solid and surfaces, in the newest release (R12 holds no
+// bodies).
 TEST_F(ExportRoundTrip, CorpusDrawingWithBodiesAndDimensionsComesBack) {
   const std::string corpus = QV_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
-  roundTrip("import " + corpus + "/example_2000.dwg", "example_2000", false, {"R12", "2007"});
+  roundTrip("import " + corpus + "/example_2000.dwg", "example_2000", false, {"2007"});
 }
 
 // What every exported drawing holds whatever the host has: the header settings, the
