@@ -25,11 +25,14 @@ struct Value {
   std::vector<Value> items;
   std::vector<std::pair<std::string, Value>> members;
 
-  const Value* get(const char* key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return &v;
-    return nullptr;
-  }
+  // Defined below the struct: members' element type is complete only there (clang).
+  Value();
+  Value(const Value&);
+  Value(Value&&) noexcept;
+  Value& operator=(const Value&);
+  Value& operator=(Value&&) noexcept;
+  ~Value();
+  const Value* get(const char* key) const;
   double num(const char* key, double fallback = 0.0) const {
     const Value* v = get(key);
     return v && v->kind == kNumber ? v->n : fallback;
@@ -43,6 +46,19 @@ struct Value {
     return v && v->kind == kString ? v->s : std::string();
   }
 };
+
+Value::Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
+const Value* Value::get(const char* key) const {
+  for (const auto& [k, v] : members)
+    if (k == key) return &v;
+  return nullptr;
+}
 
 class Parser {
  public:
