@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "plugin/ErrorTrace.h"
 #include "export/ExportState.h"
 #include "export/ExportTables.h"
 #include "import/host/CoordConversion.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "export/EntityLoop.h"
-#include "plugin/ErrorTrace.h"
 #include "export/ExportRelease.h"
 #include "export/ExportState.h"
 #include "export/ExportTables.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "plugin/ErrorTrace.h"
 #include "export/ExportState.h"
 #include "import/host/HostFonts.h"
 #include "plugin/ErrorTrace.h"

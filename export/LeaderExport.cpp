@@ -8,7 +8,6 @@
 #include "export/ArcExport.h"
 #include "export/Creators.h"
 #include "export/EntityWriters.h"
-#include "plugin/ErrorTrace.h"
 #include "host/HostApi.h"
 #include "plugin/ErrorTrace.h"
 #include "sdk/db/OdDbAll.h"

@@ -7,7 +7,6 @@
 
 #include "export/Creators.h"
 #include "export/EntityWriters.h"
-#include "plugin/ErrorTrace.h"
 #include "host/HostApi.h"
 #include "plugin/ErrorTrace.h"
 #include "sdk/db/OdDbAll.h"

@@ -62,8 +62,9 @@ namespace {
 struct ForeignApp {
   std::string ext, direction, name, folder;
 };
+// The host's own SAT exporter is installed beside the host program.
 std::vector<ForeignApp>& foreignApps() {
-  static std::vector<ForeignApp> apps;
+  static std::vector<ForeignApp> apps{{".SAT", "Export", "QVSATEXPORT.DLL", ""}};
   return apps;
 }
 

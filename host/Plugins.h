@@ -16,7 +16,8 @@ const char* host_plugin_dir();
 // The sibling plug-in that handles files of an extension (".SAT") in one direction
 // ("Import" or "Export"): its library name and the sub-folder of the host's main folder it
 // lives in ("" for the plug-in folder), each in HOST_PATH_MAX bytes. False, outputs empty,
-// when none is installed. reserved is null.
+// when none is installed. reserved is null. The host's SAT exporter QVSATEXPORT.DLL
+// (convertOneSolidToSAT) is installed for ".SAT" "Export".
 bool GetForeignAppName(const char* ext, const char* direction, char* appName, char* appFolder, void* reserved);
 // Installs (or, with a null name, removes) the sibling for an extension and direction.
 void host_register_foreign_app(const char* ext, const char* direction, const char* appName, const char* appFolder);

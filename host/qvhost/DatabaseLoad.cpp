@@ -23,16 +23,14 @@ struct Value {
   double n = 0.0;
   std::string s;
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<std::string> keys;  // an object's member names, beside their values in items
 
-  // Defined below the struct: members' element type is complete only there (clang).
-  Value();
-  Value(const Value&);
-  Value(Value&&) noexcept;
-  Value& operator=(const Value&);
-  Value& operator=(Value&&) noexcept;
-  ~Value();
-  const Value* get(const char* key) const;
+  const Value* get(const char* key) const {
+    if (kind != kObject) return nullptr;
+    for (std::size_t i = 0; i < keys.size() && i < items.size(); ++i)
+      if (keys[i] == key) return &items[i];
+    return nullptr;
+  }
   double num(const char* key, double fallback = 0.0) const {
     const Value* v = get(key);
     return v && v->kind == kNumber ? v->n : fallback;
@@ -46,19 +44,6 @@ struct Value {
     return v && v->kind == kString ? v->s : std::string();
   }
 };
-
-Value::Value() = default;
-Value::Value(const Value&) = default;
-Value::Value(Value&&) noexcept = default;
-Value& Value::operator=(const Value&) = default;
-Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
-
-const Value* Value::get(const char* key) const {
-  for (const auto& [k, v] : members)
-    if (k == key) return &v;
-  return nullptr;
-}
 
 class Parser {
  public:
@@ -104,7 +89,8 @@ class Parser {
         space();
         std::string key = string();
         expect(':');
-        v.members.emplace_back(key, value(depth + 1));
+        v.keys.push_back(key);
+        v.items.push_back(value(depth + 1));
       } while (take(','));
       expect('}');
     } else if (c == '[') {

@@ -25,6 +25,7 @@ bool write_png(const std::string& path, int width, int height,
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
+  image.flags = PNG_IMAGE_FLAG_FAST;  // pictures for a person to look at: speed over size
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
     error = "cannot write " + path + (image.message[0] ? std::string(": ") + image.message : "");
     return false;

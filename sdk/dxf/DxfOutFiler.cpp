@@ -1,5 +1,6 @@
 #include "sdk/dxf/DxfOutFiler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -382,10 +383,17 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
         for (std::size_t i = start; i < end; ++i) {
           unsigned char u = static_cast<unsigned char>(sat[i]);
           if (u == '\r') continue;
-          line.push_back(u == ' ' ? ' ' : static_cast<char>(159 - u));
+          char coded = u == ' ' ? ' ' : static_cast<char>(159 - u);
+          line.push_back(coded);
+          if (coded == '^') line.push_back(' ');  // as in every DXF text, a caret is "^ "
         }
-        for (std::size_t pos = 0, first = 1; pos < line.size() || first; pos += kChunk, first = 0)
-          wrRaw(first ? 1 : 3, line.substr(pos, kChunk));
+        std::size_t pos = 0;
+        for (bool first = true; first || pos < line.size(); first = false) {
+          std::size_t n = std::min(kChunk, line.size() - pos);
+          if (pos + n < line.size() && n > 1 && line[pos + n - 1] == '^') --n;  // keep "^ " whole
+          wrRaw(first ? 1 : 3, line.substr(pos, n));
+          pos += n;
+        }
         start = end + 1;
       }
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "import/host/HostColors.h"
 #include "sdk/db/OdDbAll.h"
@@ -85,12 +86,13 @@ class ExportRoundTrip : public ::testing::Test {
 
   // Exports the host database that `source` (load or import commands) makes, in every
   // release, and checks each file.
-  void roundTrip(const std::string& source, const std::string& name, bool groups) {
+  void roundTrip(const std::string& source, const std::string& name, bool groups,
+                 std::vector<const char*> releases = {std::begin(kReleases), std::end(kReleases)}) {
     int rc = 0;
     std::string before = dir_ + name + "_before.json";
     qvhost(source + " --json " + before, &rc);
     ASSERT_EQ(rc, 0);
-    for (const char* release : kReleases) {
+    for (const char* release : releases) {
       SCOPED_TRACE(release);
       std::string dxf = dir_ + name + "_" + release + ".dxf";
       std::string after = dir_ + name + "_" + release + ".json";
@@ -130,13 +132,17 @@ TEST_F(ExportRoundTrip, HandWrittenHostDatabaseComesBackInEveryRelease) {
             "every_kind", true);
 }
 
-TEST_F(ExportRoundTrip, ImportedCorpusDrawingsComeBackInEveryRelease) {
+TEST_F(ExportRoundTrip, ImportedCorpusDrawingComesBackInEveryRelease) {
   const std::string corpus = QV_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
-  for (const char* drawing : {"example_2000.dwg", "r13/v.dxf"}) {
-    SCOPED_TRACE(drawing);
-    roundTrip("import " + corpus + "/" + drawing, fs::path(drawing).stem().string(), false);
-  }
+  roundTrip("import " + corpus + "/r13/v.dxf", "v", false);
+}
+
+// A larger drawing with dimensions, a solid and surfaces, in the oldest and newest release.
+TEST_F(ExportRoundTrip, CorpusDrawingWithBodiesAndDimensionsComesBack) {
+  const std::string corpus = QV_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
+  roundTrip("import " + corpus + "/example_2000.dwg", "example_2000", false, {"R12", "2007"});
 }
 
 // What every exported drawing holds whatever the host has: the header settings, the

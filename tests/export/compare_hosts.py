@@ -95,6 +95,8 @@ def same(b, a):
         if gb["hJust"] == 0 and gb["vJust"] == 3 and "\n" not in gb["text"]:
             return close_pt(gb["position"], ga["position"])
         return True
+    if t in ("surface", "solid"):
+        return close_pt(gb["boxMin"], ga["boxMin"]) and close_pt(gb["boxMax"], ga["boxMax"])
     if t == "leader":
         return all(close_pt(p, q) for p, q in zip(gb["vertices"], ga["vertices"])) and \
             len(gb["vertices"]) == len(ga["vertices"]) and gb["arrow"] == ga["arrow"]
@@ -106,8 +108,10 @@ def expected(e):
     t = e["type"]
     if e["blanked"]:
         return None  # written invisible; the import leaves invisible entities out
-    if t in ("dimension", "surface", "solid"):
-        return None  # dimensions are broken into geometry; bodies need the SAT exporter
+    if t == "dimension":
+        return None  # dimensions are written as plain geometry, which comes back as such
+    if r12 and t in ("surface", "solid"):
+        return None  # R12 has no ACIS bodies
     if r12 and t in ("nurbs", "spline", "leader"):
         return None  # R12: polylines through the curve, lines and a solid arrowhead
     if r12 and t == "note" and "\n" in e["geometry"]["text"]:
@@ -128,6 +132,9 @@ for index, b in enumerate(before["entities"]):
 
 if not r12:
     extra = [a["type"] for a in pool]
+    if any(b["type"] == "dimension" for b in before["entities"]):
+        # the geometry of dimensions comes back as what it was written as
+        extra = [t for t in extra if t not in ("line", "arc", "note")]
     if extra:
         problems.append("entities not exported: %s" % extra)
 

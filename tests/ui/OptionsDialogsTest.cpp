@@ -342,6 +342,34 @@ TEST_F(OptionsDialogs, ReleaseDialogStoresThePositionTheExportWrites) {
   EXPECT_EQ(convDWGOutputVersion, -1);
 }
 
+// The position chosen in the dialog is the release the export writes.
+TEST_F(OptionsDialogs, ChosenReleaseReachesTheExport) {
+  struct Case {
+    const char* script;
+    const char* release;  // $ACADVER of the file written
+  } cases[] = {
+      {"select 1036 0\nok\n", "AC1021"},
+      {"select 1036 1\nok\n", "AC1018"},
+      {"select 1036 2\nok\n", "AC1015"},
+      {"select 1036 3\nok\n", "AC1014"},
+      {"select 1036 4\nok\n", "AC1012"},
+      {"select 1036 5\nok\n", "AC1009"},
+      {"cancel\n", "AC1009"},  // the last choice stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string target = (dir_ / "part.dxf").string();
+    qvwin::setDialogScript(c.script);
+    exportOptions(target.c_str());
+    ASSERT_EQ(exportDrawing(target.c_str()), 1);
+    std::string bytes = fileBytes(target);
+    size_t at = bytes.find("$ACADVER");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.substr(at, 30).find(c.release) != std::string::npos, true)
+        << bytes.substr(at, 30);
+  }
+}
+
 TEST_F(OptionsDialogs, DrawingShowsTheTextsAndState) {
   qvwin::setDialogScript("show\nclick 1006\nshow\ncancel\ncancel\n");
   importOptions(nullptr);

@@ -69,6 +69,11 @@ char PluginTest::preview(const char* path, HBITMAP* bitmap) {
                                                                         bitmap);
 }
 
+char PluginTest::exportDrawing(const char* path) {
+  CString p(path);
+  return exportOf<char(CString&)>(plugin_, "DoExport")(p);
+}
+
 std::string PluginTest::scriptProblems() {
   std::string all;
   for (const std::string& p : qvwin::dialogScriptProblems()) all += p + "\n";

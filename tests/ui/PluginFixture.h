@@ -20,6 +20,7 @@ class PluginTest : public ::testing::Test {
   static char importOptions(const char* path);
   static char exportOptions(const char* path);
   static char preview(const char* path, HBITMAP* bitmap);
+  static char exportDrawing(const char* path);
 
   // Problems of the dialog script, one a line.
   static std::string scriptProblems();
