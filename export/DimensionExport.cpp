@@ -114,15 +114,13 @@ void placeText(const double pos[3], const font_attr& attr, const std::string& te
   if (text.empty()) return;
   NoteText t{};
   font_attr a = attr;
-  double base = 0, cap = 0, corners[4][3] = {};
   double anchor[3] = {pos[0], pos[1], depth};
-  if (get_ext(anchor, text.c_str(), &a, &base, &cap, &t.blockHeight, &t.textLength, corners) == 0) {
-    // The left end of the first line's base line: a left, baseline text.
-    double c = std::cos(a.angle), s = std::sin(a.angle);
-    double x0 = corners[2][0] - anchor[0], y0 = corners[2][1] - anchor[1];  // upper left, rotated
-    double lx = x0 * c + y0 * s;  // back to the text's frame
-    anchor[0] = pos[0] + lx * c - base * s;
-    anchor[1] = pos[1] + lx * s + base * c;
+  double base[3];
+  if (TextBaseLeft(anchor, text.c_str(), a, base)) {
+    double cap = 0, corners[4][3];
+    double baseLine = 0;
+    get_ext(anchor, text.c_str(), &a, &baseLine, &cap, &t.blockHeight, &t.textLength, corners);
+    for (int i = 0; i < 3; ++i) anchor[i] = base[i];
     t.horizontal = 0;
     t.vertical = 3;
   } else {
@@ -130,6 +128,7 @@ void placeText(const double pos[3], const font_attr& attr, const std::string& te
     t.vertical = static_cast<short>((a.alignFlags >> 10) & 7);
   }
   view_to_world(anchor, view, t.position);
+  view_to_world(anchor, view, t.basePoint);
   double m[3][3];
   get_view_matrix(view, m);
   for (int i = 0; i < 3; ++i) t.normal[i] = m[2][i];

@@ -120,6 +120,19 @@ void StrokeFontTextStyle(OdDbObjectId& id, int font, double xScale, double obliq
   textStyleCache.push_back({id, xScale, obliquingAngle, CString(name)});
 }
 
+bool TextBaseLeft(const double pos[3], const char* text, const font_attr& attr, double out[3]) {
+  font_attr a = attr;
+  double base = 0, cap = 0, height = 0, length = 0, corners[4][3] = {};
+  if (get_ext(pos, text, &a, &base, &cap, &height, &length, corners) != 0) return false;
+  double c = std::cos(a.angle), s = std::sin(a.angle);
+  // corners[2] is the upper left corner, turned by the angle about pos
+  double left = (corners[2][0] - pos[0]) * c + (corners[2][1] - pos[1]) * s;
+  out[0] = pos[0] + left * c - base * s;
+  out[1] = pos[1] + left * s + base * c;
+  out[2] = pos[2];
+  return true;
+}
+
 int get_note_text(const ent* e, NoteText* t) {
   *t = NoteText{};
   const note_geom& g = e->geom.note;
@@ -146,6 +159,9 @@ int get_note_text(const ent* e, NoteText* t) {
     pos[1] = corners[0][1];
   }
   view_to_world(pos, g.view, t->position);
+  double baseLeft[3] = {pos[0], pos[1], pos[2]};
+  if (!t->mtext) TextBaseLeft(pos, text.c_str(), fa, baseLeft);
+  view_to_world(baseLeft, g.view, t->basePoint);
   double m[3][3];
   get_view_matrix(g.view, m);
   for (int i = 0; i < 3; ++i) t->normal[i] = m[2][i];
@@ -202,16 +218,23 @@ void AddText(const NoteText& t, const char* layer, short color, int lineStyleInd
   RunLogged([&] {
     OdDbTextPtr text = OdDbText::createObject();
     OdGePoint3d pos(t.position[0], t.position[1], t.position[2]);
+    OdGePoint3d base(t.basePoint[0], t.basePoint[1], t.basePoint[2]);
     // The import gives code 1 to a text mirrored in Y and 2 to one mirrored in X; the
     // export reads them the same way, so that a mirrored text keeps its axis.
     text->mirrorInY(t.mirror == 1 || t.mirror == 3);
     text->mirrorInX(t.mirror == 2 || t.mirror == 3);
     if (t.mirror == 2 || t.mirror == 3) {
       double c = std::cos(t.angle), s = std::sin(t.angle);
-      pos += OdGeVector3d(t.textLength * c - t.blockHeight * s,
-                          t.textLength * s + t.blockHeight * c, 0.0);
+      OdGeVector3d move(t.textLength * c - t.blockHeight * s, t.textLength * s + t.blockHeight * c,
+                        0.0);
+      pos += move;
+      base += move;
     }
-    text->setPosition(pos);
+    // Readers anchor a justified text at its alignment point; those that ignore the
+    // justification find the base line's left end in the position.
+    bool justified =
+        TextHorzModeFromHost(t.horizontal) != 0 || TextVertModeFromHost(t.vertical) != 0;
+    text->setPosition(justified ? base : pos);
     text->setAlignmentPoint(pos);
     text->setNormal(OdGeVector3d(t.normal[0], t.normal[1], t.normal[2]));
     text->setHeight(t.height);

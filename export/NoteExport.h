@@ -6,7 +6,8 @@
 #include "sdk/db/OdDbObjectId.h"
 
 struct NoteText {
-  double position[3];  // world
+  double position[3];   // world: where the justification anchors the text
+  double basePoint[3];  // world: the left end of the first line's base line
   double normal[3];
   double direction[3];  // world direction of the text's base line
   double height, angle, slant, widthFactor;
@@ -16,6 +17,10 @@ struct NoteText {
   char* text;  // "\P" between lines; freed by the caller with free()
   bool mtext, hasLeader;
 };
+
+// The left end of the first line's base line of a text placed at pos (view coordinates) with
+// its justification, in view coordinates; false when the host cannot measure the text.
+bool TextBaseLeft(const double pos[3], const char* text, const font_attr& attr, double out[3]);
 
 // 1 when the note has text to write.
 int get_note_text(const ent* e, NoteText* out);

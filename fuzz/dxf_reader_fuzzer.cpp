@@ -11,6 +11,10 @@
 #include "sdk/services/MyServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Larger inputs find nothing that small ones do not, at many times the cost (scripts/fuzz.sh
+  // passes the same bound as -max_len).
+  constexpr std::size_t kMaxInput = 128 * 1024;
+  if (size > kMaxInput) return 0;
   static OdStaticRxObject<MyServices> svcs;
   // Started once: a start registers every class, which would cost more than most reads.
   static bool started = (odInitialize(&svcs), true);
@@ -25,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     req.size = buf.size();
     req.services = &svcs;
     req.audit = recover ? &audit : nullptr;
+    // The recovery runs where the plain read fails, as in an import.
     try {
       OdDbDatabasePtr db = dxf::readDxf(req);
       if (!db) __builtin_trap();
+      break;
     } catch (const OdError&) {
     }
   }

@@ -151,6 +151,8 @@ void write_database_svg(std::ostream& out) {
     for (const auto& pl : s.polylines)
       for (const Point3& p : pl) grow(p);
     for (const Point3& p : s.markers) grow(p);
+    for (const auto& area : s.filled)
+      for (const Point3& p : area) grow(p);
     if (e.type == ENT_NOTE || e.type == ENT_DIMENSION) {
       DrawnNote n;
       std::vector<Point3> box;
@@ -161,7 +163,8 @@ void write_database_svg(std::ostream& out) {
         notes.push_back(std::move(n));
       }
     }
-    if (!s.polylines.empty() || !s.markers.empty()) drawn.push_back({e, std::move(s)});
+    if (!s.polylines.empty() || !s.markers.empty() || !s.filled.empty())
+      drawn.push_back({e, std::move(s)});
   }
   if (!(maxX >= minX)) minX = minY = 0, maxX = maxY = 1;
   double w = std::max(maxX - minX, 1e-9), h = std::max(maxY - minY, 1e-9);
@@ -193,6 +196,18 @@ void write_database_svg(std::ostream& out) {
       out << " points=\"";
       bool first = true;
       for (const Point3& p : pl) {
+        if (!usable(p)) continue;
+        std::snprintf(buf, sizeof buf, "%s%.2f,%.2f", first ? "" : " ", px(p), py(p));
+        out << buf;
+        first = false;
+      }
+      out << "\"/>\n";
+    }
+    for (const auto& area : d.shape.filled) {
+      out << "<polygon fill=\"" << stroke << "\" stroke=\"" << stroke << "\" stroke-width=\"" << width
+          << "\" points=\"";
+      bool first = true;
+      for (const Point3& p : area) {
         if (!usable(p)) continue;
         std::snprintf(buf, sizeof buf, "%s%.2f,%.2f", first ? "" : " ", px(p), py(p));
         out << buf;

@@ -25,7 +25,7 @@ std::vector<Point3> sample_curve(const ent& e, double t1, double t2, int steps) 
   return pts;
 }
 
-// The picture of a dimension from its records: lines, arcs and arrowheads (closed
+// The picture of a dimension from its records: lines, arcs and arrowheads (filled
 // triangles with the tip at the record's first point).
 void dimension_shape(const ent& e, Shape& s) {
   const dim_geom& d = e.geom.dim;
@@ -72,7 +72,7 @@ void dimension_shape(const ent& e, Shape& s) {
     double base[3] = {tip[0] + dx * r.arrowLength, tip[1] + dy * r.arrowLength, tip[2]};
     double c1[3] = {base[0] - dy * half, base[1] + dx * half, tip[2]};
     double c2[3] = {base[0] + dy * half, base[1] - dx * half, tip[2]};
-    s.polylines.push_back({world(tip), world(c1), world(c2), world(tip)});
+    s.filled.push_back({world(tip), world(c1), world(c2)});
   }
 }
 

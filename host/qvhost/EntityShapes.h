@@ -14,6 +14,7 @@ using Point3 = std::array<double, 3>;
 struct Shape {
   std::vector<std::vector<Point3>> polylines;
   std::vector<Point3> markers; // point entities
+  std::vector<std::vector<Point3>> filled; // closed areas drawn filled (arrowheads)
 };
 
 // Outline of one entity; empty for kinds that have no outline yet.

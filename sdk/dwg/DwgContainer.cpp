@@ -23,7 +23,12 @@ bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objec
   }
   if (mapRead && bad == 0) return true;
   // Entries that point at nothing sound: look for the objects themselves.
-  std::vector<DwgObjectLocation> scanned = scanDwgObjects(file, objectsStart, objectsEnd);
+  std::vector<std::uint64_t> goodOffsets;
+  goodOffsets.reserve(good.size());
+  for (const DwgObjectLocation& loc : good) goodOffsets.push_back(loc.offset);
+  std::sort(goodOffsets.begin(), goodOffsets.end());
+  std::vector<DwgObjectLocation> scanned =
+      scanDwgObjects(file, objectsStart, objectsEnd, goodOffsets);
   std::unordered_set<std::uint64_t> known;
   for (const DwgObjectLocation& loc : good) known.insert(loc.handle);
   std::size_t added = 0;

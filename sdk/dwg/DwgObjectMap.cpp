@@ -94,7 +94,8 @@ bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc) {
 }
 
 std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
-                                              std::uint64_t endOffset) {
+                                              std::uint64_t endOffset,
+                                              const std::vector<std::uint64_t>& known) {
   std::vector<DwgObjectLocation> found;
   const std::vector<std::uint8_t>& data = file.objectData;
   endOffset = std::min<std::uint64_t>(endOffset, data.size());
@@ -102,7 +103,17 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
   // Bytes the CRCs of rejected candidates may cost: data made to look like
   // records at every offset must not make the scan quadratic.
   std::uint64_t crcBudget = 16 * (endOffset - std::min(firstOffset, endOffset)) + (1u << 20);
+  auto nextKnown = std::lower_bound(known.begin(), known.end(), pos);
   while (pos + 4 <= endOffset) {
+    // A record the map gave rightly is not searched again.
+    while (nextKnown != known.end() && *nextKnown < pos) ++nextKnown;
+    if (nextKnown != known.end() && *nextKnown == pos) {
+      DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version, false);
+      if (env.valid && env.dataStart + env.size + 2 <= endOffset) {
+        pos = env.dataStart + env.size + 2;
+        continue;
+      }
+    }
     // Cheap checks first: a frame that fits and a plausible own handle; the CRC
     // over the whole record only for the few candidates that pass.
     DwgObjectEnvelope env = readDwgObjectEnvelope(data, pos, file.version, false);

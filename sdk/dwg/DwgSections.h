@@ -64,9 +64,11 @@ void readDwgTemplateSection(const std::uint8_t* data, std::size_t size, DwgProbl
 
 // Recovery: finds the objects by walking the object data between the two
 // offsets, accepting every record whose frame and CRC check out and whose own
-// handle reads. Sorted by handle.
+// handle reads. Sorted by handle. `known` lists records already found (their
+// offsets, ascending), which the walk steps over instead of searching inside them.
 std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t firstOffset,
-                                              std::uint64_t endOffset);
+                                              std::uint64_t endOffset,
+                                              const std::vector<std::uint64_t>& known = {});
 
 // Whether the object at `loc` has a frame that fits and the map's handle. Its
 // CRC is left to the object decoder, which reports a mismatch and still uses

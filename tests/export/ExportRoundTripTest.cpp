@@ -132,11 +132,16 @@ TEST_F(ExportRoundTrip, HandWrittenHostDatabaseComesBackInEveryRelease) {
             "every_kind", true);
 }
 
-TEST_F(ExportRoundTrip, ImportedCorpusDrawingsComeBackInEveryRelease) {
+TEST_F(ExportRoundTrip, ImportedCorpusDrawingComesBackInEveryRelease) {
   const std::string corpus = QV_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
   roundTrip("import " + corpus + "/r13/v.dxf", "v", false);
-  // A larger drawing with dimensions, a solid and surfaces, in the oldest and newest release.
+}
+
+// A larger drawing with dimensions, a solid and surfaces, in the oldest and newest release.
+TEST_F(ExportRoundTrip, CorpusDrawingWithBodiesAndDimensionsComesBack) {
+  const std::string corpus = QV_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
   roundTrip("import " + corpus + "/example_2000.dwg", "example_2000", false, {"R12", "2007"});
 }
 

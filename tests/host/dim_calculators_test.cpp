@@ -5,10 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 #include "host/DimCalculators.h"
 #include "host/Drafting.h"
+#include "host/EntityDb.h"
 #include "host/Globals.h"
+#include "host/qvhost/DatabaseReport.h"
+#include "TextCheck.h"
 
 namespace {
 
@@ -172,6 +176,35 @@ TEST(DimCalculators, RadiusDiameterAndOrdinate) {
     ASSERT_EQ(ok, 1);
     EXPECT_NEAR(e.geom.dim.measured, code == 0 ? 6.0 : 3.0, 1e-12);
   }
+}
+
+TEST(DimCalculators, StoredDimensionIsListedAndDrawn) {
+  host_reset_globals();
+  db_clear();
+  ent e = fresh();
+  std::strcpy(e.geom.dim.text, "10");
+  e.geom.dim.textOverride = 1;
+  const aPoint a1 = at(0, 0), a2 = at(10, 0);
+  const double text[3] = {5, 4, 0};
+  const short sub = 0;
+  char ok = 0;
+  calc_linear_dimension(&e, &a1, &a2, text, 1, &sub, 0, nullptr, &ok);
+  ASSERT_EQ(ok, 1);
+  store_ent(&e, nullptr, 1, 15, 1, main_attrib, &ok);
+  ASSERT_EQ(ok, 1);
+  std::ostringstream json, svg;
+  qvhost::write_database_json(json);
+  qvhost::write_database_svg(svg);
+  ASSERT_TRUE(textcheck::json_valid(json.str())) << json.str();
+  for (const char* want : {"\"kind\":\"linear\"", "\"measured\":10", "\"text\":\"10\"",
+                           "\"points\":[[0,0,0],[10,0,0],[5,4,0]]"})
+    EXPECT_NE(json.str().find(want), std::string::npos) << want << "\n" << json.str();
+  ASSERT_TRUE(textcheck::xml_well_formed(svg.str()));
+  size_t arrows = 0;
+  for (size_t p = 0; (p = svg.str().find("<polygon", p)) != std::string::npos; ++p) ++arrows;
+  EXPECT_EQ(arrows, 2u);
+  EXPECT_NE(svg.str().find(">10</text>"), std::string::npos);
+  db_clear();
 }
 
 }  // namespace

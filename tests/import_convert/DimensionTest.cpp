@@ -63,6 +63,7 @@ TEST_F(Dimensions, EveryClassBecomesOneHostDimensionOfItsKind) {
     std::function<OdDbDimensionPtr(Dimensions&)> make;
     uint8_t kind, subtype;
     double measured;
+    OdGePoint3d firstPoint;  // linear: the first point; angular: the vertex; radial: the centre
   };
   const double s = std::sqrt(0.5);
   const Case cases[] = {
@@ -70,34 +71,34 @@ TEST_F(Dimensions, EveryClassBecomesOneHostDimensionOfItsKind) {
          auto d = t.dimension<OdDbRotatedDimension>();
          d->setXLine1Point({0, 0, 0}), d->setXLine2Point({10, 3, 0}), d->setDimLinePoint({0, 5, 0});
          return OdDbDimensionPtr(d);
-       }, DIM_LINEAR, 0, 10.0},
+       }, DIM_LINEAR, 0, 10.0, {0, 0, 0}},
       {"aligned", [](Dimensions& t) {
          auto d = t.dimension<OdDbAlignedDimension>();
          d->setXLine1Point({0, 0, 0}), d->setXLine2Point({6, 8, 0}), d->setDimLinePoint({-4, 3, 0});
          return OdDbDimensionPtr(d);
-       }, DIM_LINEAR, 0, 10.0},
+       }, DIM_LINEAR, 0, 10.0, {0, 0, 0}},
       {"radial", [](Dimensions& t) {
          auto d = t.dimension<OdDbRadialDimension>("R5", {8, 0, 0});
          d->setCenter({0, 0, 0}), d->setChordPoint({5, 0, 0});
          return OdDbDimensionPtr(d);
-       }, DIM_RADIUS, 0, 5.0},
+       }, DIM_RADIUS, 0, 5.0, {0, 0, 0}},
       {"diametric", [](Dimensions& t) {
          auto d = t.dimension<OdDbDiametricDimension>("%%c10", {8, 0, 0});
          d->setFarChordPoint({-5, 0, 0}), d->setChordPoint({5, 0, 0});
          return OdDbDimensionPtr(d);
-       }, DIM_DIAMETER, 0, 10.0},
+       }, DIM_DIAMETER, 0, 10.0, {0, 0, 0}},
       {"ordinate", [](Dimensions& t) {
          auto d = t.dimension<OdDbOrdinateDimension>("7", {7, 12, 0});
          d->setOrigin({0, 0, 0}), d->setDefiningPoint({7, 4, 0}), d->setLeaderEndPoint({7, 12, 0});
          d->useXAxis();
          return OdDbDimensionPtr(d);
-       }, DIM_ORDINATE, 3, 7.0},
+       }, DIM_ORDINATE, 3, 7.0, {7, 4, 0}},
       {"three-point angular", [s](Dimensions& t) {
          auto d = t.dimension<OdDb3PointAngularDimension>("90", {6 * s, 6 * s, 0});
          d->setCenterPoint({0, 0, 0}), d->setXLine1Point({10, 0, 0}), d->setXLine2Point({0, 10, 0});
          d->setArcPoint({5 * s, 5 * s, 0});
          return OdDbDimensionPtr(d);
-       }, DIM_ANGULAR, 1, kPi / 2},
+       }, DIM_ANGULAR, 1, kPi / 2, {0, 0, 0}},
       {"two-line angular", [](Dimensions& t) {
          auto d = t.dimension<OdDb2LineAngularDimension>("135", {-3, 6, 0});
          // The x axis and the diagonal; the arc point lies in the obtuse sector.
@@ -105,7 +106,7 @@ TEST_F(Dimensions, EveryClassBecomesOneHostDimensionOfItsKind) {
          d->setXLine2Start({1, 1, 0}), d->setXLine2End({-5, -5, 0});
          d->setArcPoint({-2, 5, 0});
          return OdDbDimensionPtr(d);
-       }, DIM_ANGULAR, 1, 3 * kPi / 4},
+       }, DIM_ANGULAR, 1, 3 * kPi / 4, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +122,7 @@ TEST_F(Dimensions, EveryClassBecomesOneHostDimensionOfItsKind) {
     EXPECT_NEAR(g.measured, c.measured, 1e-9 * c.measured);
     EXPECT_NEAR(g.measured, d->getMeasurement(), 1e-9 * c.measured);
     EXPECT_NEAR(g.witLdr[2].arrowLength, 2.5, 1e-9) << "from the collected arrowhead";
+    EXPECT_PT_NEAR(g.defPoints[0], c.firstPoint, 1e-12);
   }
 }
 
@@ -348,6 +350,33 @@ TEST_F(Dimensions, ADimensionInsideADimensionsBlockLeavesTheOuterOneWhole) {
   EXPECT_STREQ(found[1].geom.dim.text, "OUTER");
   EXPECT_NEAR(found[1].geom.dim.measured, 10.0, 1e-12);
   EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(Dimensions, ToleranceNotesOfTheBlock) {
+  OdDbDimStyleTableRecordPtr style = db->getDimStyleStandardId().safeOpenObject(OdDb::kForWrite);
+  style->setDimtol(true);
+  style->setDimtp(0.1);
+  style->setDimtm(0.05);
+  auto d = dimension<OdDbAlignedDimension>("10");
+  d->setXLine1Point({0, 0, 0}), d->setXLine2Point({10, 0, 0}), d->setDimLinePoint({0, 5, 0});
+  OdDbBlockTableRecordPtr block = d->dimBlockId().safeOpenObject(OdDb::kForWrite);
+  for (const char* t : {"+0.1", "-0.05"}) {
+    OdDbMTextPtr m = OdDbMText::createObject();
+    m->setDatabaseDefaults(db.get());
+    m->setLocation({8, t[0] == '+' ? 7.0 : 5.5, 0});
+    m->setTextHeight(1.5);
+    m->setContents(t);
+    block->appendOdDbEntity(m.get());
+  }
+  convertModelSpace();
+  const std::vector<ent> found = dims();
+  ASSERT_EQ(found.size(), 1u);
+  const dim_geom& g = found[0].geom.dim;
+  EXPECT_EQ(g.tolMode, 1);
+  EXPECT_STREQ(g.tolText1, "+0.1");
+  EXPECT_STREQ(g.tolText2, "-0.05");
+  EXPECT_NEAR(g.tolPlus, 0.1, 1e-12);
+  EXPECT_NEAR(g.tolMinus, -0.05, 1e-12);
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 // patterns that would make an absurd number of lines.
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 
 #include "ConvertFixture.h"
-#include "CorpusEntities.h"
+#include "sdk/services/MyServices.h"
 
 namespace {
 
@@ -282,34 +283,45 @@ TEST_F(Hatches, ExtentsFollowArcsAndBulges) {
   EXPECT_NEAR(e.maxPoint().y, 50, 1e-9);
 }
 
-// The hatches of the corpus explode into lines inside their extents.
+// The hatches of the corpus drawings that have them, in model space and in blocks,
+// explode into lines inside their extents.
 TEST(CorpusHatches, PatternLinesStayInsideTheHatch) {
   if (!std::filesystem::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
   OdStaticRxObject<OdRxSystemServices> services;
   odInitialize(&services);
   int exploded = 0;
-  forEachCorpusModelSpaceEntity([&](OdDbEntity* e) {
-    OdDbHatchPtr h = OdDbHatch::cast(e);
-    if (h.isNull() || h->isSolidFill() || !h->isHatch()) return;  // fills go through a clone
-    OdGeExtents3d box;
-    ASSERT_EQ(h->getGeomExtents(box), eOk);
-    OdRxObjectPtrArray pieces;
-    ASSERT_EQ(h->explode(pieces), eOk);
-    EXPECT_FALSE(pieces.isEmpty());
-    for (unsigned i = 0; i < pieces.size(); ++i) {
-      OdDbLinePtr l = OdDbLine::cast(pieces[i].get());
-      if (l.isNull()) continue;
-      for (const OdGePoint3d& p : {l->startPoint(), l->endPoint()}) {
-        const double tol = 1e-6 * (1 + std::fabs(p.x) + std::fabs(p.y));
-        EXPECT_GE(p.x, box.minPoint().x - tol);
-        EXPECT_LE(p.x, box.maxPoint().x + tol);
-        EXPECT_GE(p.y, box.minPoint().y - tol);
-        EXPECT_LE(p.y, box.maxPoint().y + tol);
+  for (const char* name : {"example_2000.dxf", "example_2018.dwg", "2000/TS1.dwg", "2004/HatchG.dwg",
+                           "2018/Dynblocks.dwg"}) {
+    SCOPED_TRACE(name);
+    MyServices reader;
+    OdDbDatabasePtr drawing = reader.readFile((std::string(QV_CORPUS_DIR) + "/" + name).c_str());
+    OdDbBlockTablePtr blocks = drawing->getBlockTableId().safeOpenObject();
+    for (OdDbSymbolTableIteratorPtr b = blocks->newIterator(); !b->done(); b->step()) {
+      OdDbBlockTableRecordPtr block = b->getRecordId().safeOpenObject();
+      for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbHatchPtr h = OdDbHatch::cast(it->entity().get());
+        if (h.isNull() || h->isSolidFill() || !h->isHatch()) continue;  // fills go through a clone
+        OdGeExtents3d box;
+        ASSERT_EQ(h->getGeomExtents(box), eOk);
+        OdRxObjectPtrArray pieces;
+        ASSERT_EQ(h->explode(pieces), eOk);
+        EXPECT_FALSE(pieces.isEmpty());
+        for (unsigned i = 0; i < pieces.size(); ++i) {
+          OdDbLinePtr l = OdDbLine::cast(pieces[i].get());
+          if (l.isNull()) continue;
+          for (const OdGePoint3d& p : {l->startPoint(), l->endPoint()}) {
+            const double tol = 1e-6 * (1 + std::fabs(p.x) + std::fabs(p.y));
+            EXPECT_GE(p.x, box.minPoint().x - tol);
+            EXPECT_LE(p.x, box.maxPoint().x + tol);
+            EXPECT_GE(p.y, box.minPoint().y - tol);
+            EXPECT_LE(p.y, box.maxPoint().y + tol);
+          }
+        }
+        ++exploded;
       }
     }
-    ++exploded;
-  });
-  EXPECT_GT(exploded, 0);
+  }
+  EXPECT_GT(exploded, 3);
   odUninitialize();
 }
 

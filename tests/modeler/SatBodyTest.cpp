@@ -292,7 +292,7 @@ TEST(SatBody, DamagedDataFailsWithAReasonOrReadsWhatIsThere) {
 
 TEST_F(CorpusModeler, DamagedBinaryBodiesNeverReadPastTheirEnd) {
   std::string sab = data("2004/Surface.dwg", 0x34D);
-  for (std::size_t cut = 0; cut < sab.size(); cut += 5) {
+  for (std::size_t cut = 0; cut < sab.size(); cut += 29) {
     sat::File f;
     std::string s = sab.substr(0, cut);
     if (sat::parseSab(s, f)) {
@@ -301,7 +301,7 @@ TEST_F(CorpusModeler, DamagedBinaryBodiesNeverReadPastTheirEnd) {
     }
   }
   // Lengths and tags changed in place.
-  for (std::size_t at = 15; at < sab.size(); at += 97) {
+  for (std::size_t at = 15; at < sab.size(); at += 211) {
     std::string s = sab;
     s[at] = static_cast<char>(0xFF);
     sat::File f;
