@@ -138,11 +138,12 @@ TEST_F(ExportRoundTrip, ImportedCorpusDrawingComesBackInEveryRelease) {
   roundTrip("import " + corpus + "/r13/v.dxf", "v", false);
 }
 
-// A larger drawing with dimensions, a solid and surfaces, in the oldest and newest release.
+// A larger drawing with dimensions, a solid and surfaces, in the newest release (R12 holds no
+// bodies).
 TEST_F(ExportRoundTrip, CorpusDrawingWithBodiesAndDimensionsComesBack) {
   const std::string corpus = QV_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
-  roundTrip("import " + corpus + "/example_2000.dwg", "example_2000", false, {"R12", "2007"});
+  roundTrip("import " + corpus + "/example_2000.dwg", "example_2000", false, {"2007"});
 }
 
 // What every exported drawing holds whatever the host has: the header settings, the
@@ -210,6 +211,30 @@ TEST_F(ExportRoundTrip, FixedHeaderValuesAndLinetypes) {
     EXPECT_EQ(centre, 1);
   }
   odUninitialize();
+}
+
+// Two exports in one session give the same drawing: the same header settings, linetypes in
+// the same order and text styles made afresh (only the update time differs).
+TEST_F(ExportRoundTrip, TwoExportsInARowGiveTheSameDrawing) {
+  int rc = 0;
+  qvhost("load " + std::string(QV_SOURCE_DIR) + "/tests/export/data/every_kind.json export " +
+             dir_ + "a.dxf export " + dir_ + "b.dxf",
+         &rc);
+  ASSERT_EQ(rc, 0);
+  auto withoutUpdateTimes = [](std::string text) {
+    for (const char* name : {"$TDUPDATE", "$TDUUPDATE"}) {
+      std::size_t at = text.find(name);
+      if (at == std::string::npos) continue;
+      std::size_t end = at;
+      for (int lines = 0; lines < 3 && end != std::string::npos; ++lines)
+        end = text.find('\n', end + 1);
+      text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return text;
+  };
+  std::string a = readAll(dir_ + "a.dxf"), b = readAll(dir_ + "b.dxf");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(withoutUpdateTimes(a), withoutUpdateTimes(b));
 }
 
 // A write that fails leaves the file that was there as it was, and the export says so.
