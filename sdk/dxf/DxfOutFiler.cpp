@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/dxf/DxfText.h"
 #include "sdk/rx/OdError.h"
 
 namespace dxf {
@@ -81,28 +82,7 @@ std::string DxfOutFiler::encode(const OdString& text) const {
       cared.push_back(c);
     }
   }
-  if (release_.utf8()) return odUtf16ToUtf8(cared);
-  std::string out;
-  out.reserve(cared.size());
-  char16_t one[2] = {0, 0};
-  for (char16_t c : cared) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    one[0] = c;
-    std::string bytes = (c >= 0xD800 && c <= 0xDFFF)
-                            ? std::string("?")
-                            : odEncodeCodePage(std::u16string(one, 1), release_.codePage);
-    if (bytes.empty() || bytes == "?") {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\U+%04X", static_cast<unsigned>(c));
-      out += esc;
-    } else {
-      out += bytes;
-    }
-  }
-  return out;
+  return dxf::encodeText(cared, release_.utf8() ? CP_UTF8 : release_.codePage);
 }
 
 OdString DxfOutFiler::recordName(const OdString& name) const {

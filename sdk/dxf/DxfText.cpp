@@ -1,6 +1,7 @@
 #include "sdk/dxf/DxfText.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace dxf {
 
@@ -111,6 +112,31 @@ std::u16string decodeCaretControls(std::u16string_view text, bool caretSpace) {
       }
     }
     out.push_back(c);
+  }
+  return out;
+}
+
+std::string encodeText(std::u16string_view text, OdCodePageId codePage) {
+  if (codePage == CP_UTF8) return odUtf16ToUtf8(std::u16string(text));
+  std::string out;
+  out.reserve(text.size());
+  char16_t one[2] = {0, 0};
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    one[0] = c;
+    std::string bytes = (c >= 0xD800 && c <= 0xDFFF)
+                            ? std::string("?")
+                            : odEncodeCodePage(std::u16string(one, 1), codePage);
+    if (bytes.empty() || bytes == "?") {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\U+%04X", static_cast<unsigned>(c));
+      out += esc;
+    } else {
+      out += bytes;
+    }
   }
   return out;
 }

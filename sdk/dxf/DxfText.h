@@ -14,6 +14,10 @@ namespace dxf {
 // release 2007 and later) to out.
 void decodeText(std::string_view raw, OdCodePageId codePage, std::u16string& out);
 
+// The bytes of a text in a code page: what the code page lacks becomes \U+XXXX (one per UTF-16
+// unit), which decodeText turns back. CP_UTF8 gives plain UTF-8.
+std::string encodeText(std::u16string_view text, OdCodePageId codePage);
+
 // Control characters written in caret form: "^J" is a line feed (the letter less 0x40), and
 // with caretSpace "^ " a caret itself. A caret before anything else stays as it is.
 std::u16string decodeCaretControls(std::u16string_view text, bool caretSpace = true);
