@@ -1,5 +1,5 @@
 // An arc-length dimension broken into simple entities: its block's, or, for a writer that
-// left the block out, what its proxy graphics draw.
+// left the block out, what its proxy graphics draw, else the picture of its own points.
 #include "sdk/db/OdDbDimensions.h"
 #include "sdk/db/OdDbProxyGraphics.h"
 

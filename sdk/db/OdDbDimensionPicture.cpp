@@ -8,6 +8,7 @@
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbDimStyleTable.h"
 #include "sdk/db/OdDbDimensions.h"
+#include "sdk/db/OdDbFieldValue.h"
 #include "sdk/db/OdDbPlanarEntities.h"
 #include "sdk/db/OdDbTextEntities.h"
 
@@ -120,10 +121,11 @@ class Picture {
   }
 
   // The text at the dimension's text position, or at fallback when the dimension keeps
-  // the default position and has none of its own.
-  void text(double value, bool angular, const OdGePoint3d& fallback, double angle) {
+  // the default position and has none of its own; prefix goes before the measured value.
+  void text(double value, bool angular, const OdGePoint3d& fallback, double angle,
+            const OdString& prefix = OdString()) {
     OdString shown = m_dim->dimensionText();
-    const OdString measured = format(value, angular);
+    const OdString measured = prefix + format(value, angular);
     if (shown.isEmpty()) shown = measured;
     else if (shown == " ") return;
     else shown.replace("<>", measured);
@@ -159,6 +161,8 @@ class Picture {
     char buf[64];
     if (angular)
       std::snprintf(buf, sizeof buf, "%.*f%%%%d", digits, value * 180.0 / kPi);
+    else if (m_style->dimlunit() == 1)  // scientific
+      std::snprintf(buf, sizeof buf, "%.*E", digits, value);
     else
       std::snprintf(buf, sizeof buf, "%.*f", digits, value);
     OdString s(buf);
@@ -221,18 +225,34 @@ void linear(Picture& p, const OdDbDimension* d, const OdGePoint3d& x1, const OdG
   p.text(d->getMeasurement(), false, middle, p.planeAngle(dir));
 }
 
+// Extension lines, each along its own point's ray to the arc (the sector may start at
+// either point), for points inside the arc when inwardOnly, else for any point off it.
+// With betweenArrows the arc runs between the arrowheads' bases, as a closed filled
+// arrowhead's own block draws it.
+void angularPieces(Picture& p, const OdGePoint3d& vertex, const OdGePoint3d& e1,
+                   const OdGePoint3d& e2, double start, double sweep, double radius,
+                   bool inwardOnly, bool betweenArrows) {
+  const OdGePoint3d a = vertex + p.inPlane(start) * radius;
+  const OdGePoint3d b = vertex + p.inPlane(start + sweep) * radius;
+  for (const OdGePoint3d& e : {e1, e2}) {
+    const OdGeVector3d ray = p.flat(e - vertex);
+    if (ray.isZeroLength() || (inwardOnly && e.distanceTo(vertex) >= radius)) continue;
+    p.extension(e, vertex + ray.normal() * radius);
+  }
+  const double turn = radius > 0 ? p.arrow() / radius : 0.0;
+  if (betweenArrows && sweep > 2 * turn)
+    p.arc(vertex, radius, start + turn, sweep - 2 * turn);
+  else
+    p.arc(vertex, radius, start, sweep);
+  p.arrowhead(a, -p.inPlane(start + kPi / 2 + turn / 2));
+  p.arrowhead(b, p.inPlane(start + sweep + kPi / 2 - turn / 2));
+}
+
 // Arc about the vertex from ray angle `start` over sweep, with extension lines from the
 // points on the rays and arrowheads at both ends.
 void angular(Picture& p, const OdDbDimension* d, const OdGePoint3d& vertex, const OdGePoint3d& e1,
              const OdGePoint3d& e2, double start, double sweep, double radius) {
-  const OdGePoint3d a = vertex + p.inPlane(start) * radius;
-  const OdGePoint3d b = vertex + p.inPlane(start + sweep) * radius;
-  if (e1.distanceTo(vertex) < radius) p.extension(e1, a);
-  if (e2.distanceTo(vertex) < radius) p.extension(e2, b);
-  p.arc(vertex, radius, start, sweep);
-  const double turn = radius > 0 ? p.arrow() / radius : 0.0;
-  p.arrowhead(a, -p.inPlane(start + kPi / 2 + turn / 2));
-  p.arrowhead(b, p.inPlane(start + sweep + kPi / 2 - turn / 2));
+  angularPieces(p, vertex, e1, e2, start, sweep, radius, true, false);
   const OdGePoint3d middle = vertex + p.inPlane(start + sweep / 2) * radius;
   p.text(d->getMeasurement(), true, middle, start + sweep / 2 - kPi / 2);
 }
@@ -256,6 +276,34 @@ void sectorOf(Picture& p, const OdGePoint3d& vertex, const OdGePoint3d& e1, cons
     start = arcInAb ? b : a;
     sweep = kTwoPi - sweep;
   }
+}
+
+// Arc length: radial extension lines from the measured arc to the dimension arc (about
+// the same centre, through the arc point), the arc with its arrowheads, an optional leader
+// from the text to the measured arc, and the length as the text.
+void arcLength(Picture& p, const OdDbArcDimension* d) {
+  const OdGePoint3d c = p.onPlane(d->centerPoint());
+  const OdGePoint3d x1 = p.onPlane(d->xLine1Point()), x2 = p.onPlane(d->xLine2Point());
+  const OdGePoint3d arcPoint = p.onPlane(d->arcPoint());
+  if (x1.distanceTo(c) <= 0.0 || x2.distanceTo(c) <= 0.0) return;
+  double start = 0, sweep = 0;
+  if (arcPoint.distanceTo(c) > 0.0) {
+    sectorOf(p, c, x1, x2, arcPoint, 0.0, start, sweep);
+  } else {  // no side from the arc point: the stored parameters give it
+    start = p.planeAngle(x1 - c);
+    sweep = turnOf(d->arcEndParam() - d->arcStartParam());
+  }
+  const double radius = arcPoint.distanceTo(c) > 0.0 ? arcPoint.distanceTo(c) : x1.distanceTo(c);
+  angularPieces(p, c, x1, x2, start, sweep, radius, false, true);
+  if (d->hasLeader()) p.line(d->leader1Point(), d->leader2Point(), true);
+  // DIMARCSYM (override code 90): 0 the symbol before the text, 1 above it, 2 none. Only
+  // the symbol before is part of the text line itself.
+  OdDbFieldValue symbol;
+  const bool before = !d->getDimVarOverride(90, symbol) || odFieldAsDouble(symbol) == 0.0;
+  const OdChar arcSign[2] = {0x2322, 0};
+  const OdGePoint3d middle = c + p.inPlane(start + sweep / 2) * radius;
+  p.text(d->getMeasurement(), false, middle, start + sweep / 2 - kPi / 2,
+         before ? OdString(arcSign) : OdString());
 }
 
 }  // namespace
@@ -321,6 +369,8 @@ OdResult dimensionPictureWithoutBlock(const OdDbDimension* dimension, OdRxObject
     const OdGePoint3d e2 =
         vertex + p.inPlane(start + sweep) * std::max(s2.distanceTo(vertex), t2.distanceTo(vertex));
     angular(p, dimension, vertex, e1, e2, start, sweep, radius);
+  } else if (const auto* arc = OdDbArcDimension::cast(dimension).get()) {
+    arcLength(p, arc);
   } else {
     return eNotApplicable;
   }

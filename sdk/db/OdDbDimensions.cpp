@@ -170,6 +170,20 @@ double OdDb3PointAngularDimension::measure() const {
   return sweepHolding(planeAngle(c, p1), planeAngle(c, p2), planeAngle(c, arc), arcKnown);
 }
 
+double OdDbArcDimension::measure() const {
+  const OdGeVector3d n = normal();
+  const OdGePoint3d c = inPlane(m_center, n), p1 = inPlane(m_xLine1, n), p2 = inPlane(m_xLine2, n);
+  const OdGePoint3d arc = inPlane(arcPoint(), n);
+  const double radius = std::hypot(p1.x - c.x, p1.y - c.y);
+  if (radius <= 0.0 || c.distanceTo(p2) <= 0.0) return 0.0;
+  // Without an arc point off the centre the stored parameters tell the side.
+  const bool arcKnown = std::hypot(arc.x - c.x, arc.y - c.y) > 0.0;
+  const double sweep =
+      arcKnown ? sweepHolding(planeAngle(c, p1), planeAngle(c, p2), planeAngle(c, arc), true)
+               : turn(m_endParam - m_startParam);
+  return radius * sweep;
+}
+
 // Two lines make four angles at the point where they meet; the arc point picks one.
 double OdDb2LineAngularDimension::measure() const {
   const OdGeVector3d n = normal();

@@ -290,7 +290,8 @@ class OdDbArcDimension : public OdDbDimension {
   void setArcStartParam(double p) { m_startParam = p; }
   double arcEndParam() const { return m_endParam; }
   void setArcEndParam(double p) { m_endParam = p; }
-  // The entities of its block, placed; without a block, what its proxy graphics draw.
+  // The entities of its block, placed; without a block, what its proxy graphics draw,
+  // else the picture its points and style give.
   OdResult explode(OdRxObjectPtrArray& entitySet) const override;
   bool hasLeader() const { return m_hasLeader; }
   void setHasLeader(bool on) { m_hasLeader = on; }
@@ -298,6 +299,11 @@ class OdDbArcDimension : public OdDbDimension {
   void setLeader1Point(const OdGePoint3d& p) { m_leader1 = p; }
   OdGePoint3d leader2Point() const { return m_leader2; }
   void setLeader2Point(const OdGePoint3d& p) { m_leader2 = p; }
+
+ protected:
+  // The length of the measured arc: its radius (centre to the first extension-line
+  // point) times the sweep on the side of the arc point.
+  double measure() const override;
 
  private:
   OdGePoint3d m_xLine1, m_xLine2, m_center, m_leader1, m_leader2;

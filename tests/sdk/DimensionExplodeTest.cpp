@@ -73,4 +73,24 @@ TEST(DimensionExplode, PictureWithoutBlockHasTheLinesOfTheBlock) {
   EXPECT_GE(compared, 5);
 }
 
+// With the arc point on the reflex side the sector starts at the second point; each
+// extension line still runs along its own point's ray.
+TEST(DimensionExplode, AngularPictureExtensionLinesStayOnTheirRays) {
+  OdDb3PointAngularDimensionPtr d = OdDb3PointAngularDimension::createObject();
+  const OdGePoint3d c(0, 0, 0);
+  d->setCenterPoint(c);
+  d->setXLine1Point({1, 0, 0});
+  d->setXLine2Point({0, 1, 0});
+  d->setArcPoint({-2, -2, 0});
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(d->explode(pieces), eOk);
+  const std::vector<OdDbLinePtr> lines = linesOf(pieces);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const OdDbLinePtr& l : lines) {
+    const OdGeVector3d s = l->startPoint() - c, e = l->endPoint() - c;
+    EXPECT_NEAR(s.crossProduct(e).length(), 0.0, 1e-9) << "radial";
+    EXPECT_GT(s.dotProduct(e), 0.0) << "on one side of the centre";
+  }
+}
+
 }  // namespace
