@@ -89,7 +89,8 @@ int fail(int code, const std::string& why) {
 std::string one_line(const std::string& ansi) {
   std::string text = host_ansi_to_utf8(ansi.c_str());
   for (char& ch : text)
-    if (ch == '\n' || ch == '\r') ch = ' ';
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+      ch = ' ';  // a damaged file's bytes too
   return text;
 }
 

@@ -59,6 +59,7 @@ TEST(UnreadableDrawing, HostIsToldWhyInOneLineAndEndsWithStatusTwo) {
       {"cut.dwg", "AC1015" + std::string(40, '\0'), "damaged DWG file"},
       {"empty.dwg", "", "the file is empty"},
       {"words.dxf", "hello\nworld\n", "line 1: group code expected"},
+      {"control.dxf", "he\vllo\x1c\nworld\n", "found \"he llo \""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
