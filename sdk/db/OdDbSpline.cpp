@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "sdk/ge/OdGeNurbCurve3d.h"
+#include "sdk/rx/OdError.h"
+
 QV_RX_DEFINE_MEMBERS(OdDbSpline, OdDbCurve, "SPLINE", kConcrete)
 QV_RX_DEFINE_MEMBERS(OdDbHelix, OdDbSpline, "HELIX", kConcrete)
 
@@ -19,6 +22,32 @@ void OdDbSpline::getNurbsData(int& degree, bool& rational, bool& closed, bool& p
   weights = m_rational ? m_weights : OdGeDoubleArray();
   controlPtTol = m_ctrlTol;
   knotTol = m_knotTol;
+  // A spline given by fit points alone stands for the cubic through them.
+  if (m_controlPoints.isEmpty() && fitCurve(controlPoints, knots)) {
+    degree = 3;
+    rational = false;
+    periodic = false;
+    weights = OdGeDoubleArray();
+  }
+}
+
+bool OdDbSpline::fitCurve(OdGePoint3dArray& controlPoints, OdGeDoubleArray& knots) const {
+  if (m_fitPoints.size() < 2) return false;
+  try {
+    // The stored end tangents are directions; an end without one is left free of bending.
+    const OdGeNurbCurve3d curve(
+        m_fitPoints, m_startTangent.isZeroLength() ? m_startTangent : m_startTangent.normal(),
+        m_endTangent.isZeroLength() ? m_endTangent : m_endTangent.normal(),
+        !m_startTangent.isZeroLength(), !m_endTangent.isZeroLength());
+    controlPoints.clear();
+    for (int i = 0; i < curve.numControlPoints(); ++i)
+      controlPoints.append(curve.controlPointAt(i));
+    knots.clear();
+    for (int i = 0; i < curve.knots().length(); ++i) knots.append(curve.knots()[i]);
+    return true;
+  } catch (const OdError&) {
+    return false;  // fewer than two distinct points: no curve
+  }
 }
 
 void OdDbSpline::setNurbsData(int degree, bool rational, bool closed, bool periodic,
@@ -75,11 +104,23 @@ bool usable(int degree, const OdGePoint3dArray& ctrl, const OdGeDoubleArray& kno
 }  // namespace
 
 OdResult OdDbSpline::getStartParam(double& param) const {
+  OdGePoint3dArray fitControls;
+  OdGeDoubleArray fitKnots;
+  if (m_controlPoints.isEmpty() && fitCurve(fitControls, fitKnots)) {
+    param = fitKnots[3];
+    return eOk;
+  }
   if (!usable(m_degree, m_controlPoints, m_knots)) return eDegenerateGeometry;
   param = m_knots[static_cast<unsigned>(m_degree)];
   return eOk;
 }
 OdResult OdDbSpline::getEndParam(double& param) const {
+  OdGePoint3dArray fitControls;
+  OdGeDoubleArray fitKnots;
+  if (m_controlPoints.isEmpty() && fitCurve(fitControls, fitKnots)) {
+    param = fitKnots[fitControls.size()];
+    return eOk;
+  }
   if (!usable(m_degree, m_controlPoints, m_knots)) return eDegenerateGeometry;
   param = m_knots[m_controlPoints.size()];
   return eOk;

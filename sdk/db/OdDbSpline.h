@@ -88,6 +88,8 @@ class OdDbSpline : public OdDbCurve {
   OdGePoint3dArray m_controlPoints;
   OdGeDoubleArray m_knots;
   OdGeDoubleArray m_weights;
+  // The cubic through the fit points (when there are two or more distinct ones).
+  bool fitCurve(OdGePoint3dArray& controlPoints, OdGeDoubleArray& knots) const;
   OdGePoint3dArray m_fitPoints;
   double m_ctrlTol = 1e-10;
   double m_knotTol = 1e-10;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/ge/OdGeNurbCurve3d.h"
 #include "tests/sdk/SdkRun.h"
 
 namespace {
@@ -81,6 +82,47 @@ TEST_F(CurveTest, IndexPaletteHasTheStandardColours) {
   OdCmColor c;
   c.setColorIndex(300);  // out of range from a damaged file: still a valid index
   EXPECT_TRUE(c.colorIndex() >= 1 && c.colorIndex() <= 255);
+}
+
+}  // namespace
+
+namespace {
+
+// A spline given by fit points alone (as other programs write them) is the cubic through
+// those points, leaving the ends along the stored tangents.
+TEST(SplineFitPoints, FitPointsAloneGiveTheInterpolatingCurve) {
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  const OdGePoint3d fit[] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 3, 0}};
+  for (const OdGePoint3d& p : fit) spline->appendFitPoint(p);
+  spline->setFitData(spline->fitPoints(), 3, 1e-10, OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0));
+  int degree = 0;
+  bool rational = true, closed = false, periodic = true;
+  OdGePoint3dArray controls;
+  OdGeDoubleArray knots, weights;
+  double ctol = 0, ktol = 0;
+  spline->getNurbsData(degree, rational, closed, periodic, controls, knots, weights, ctol, ktol);
+  ASSERT_EQ(degree, 3);
+  EXPECT_FALSE(rational);
+  ASSERT_EQ(controls.size(), 6u);
+  ASSERT_EQ(knots.size(), controls.size() + 4);
+  OdGeKnotVector kv;
+  for (unsigned i = 0; i < knots.size(); ++i) kv.append(knots[i]);
+  const OdGeNurbCurve3d curve(3, kv, controls);
+  // Through every fit point, at the knots between the clamped ends.
+  for (unsigned k = 0; k < 4; ++k) {
+    const OdGePoint3d at = curve.evalPoint(knots[3 + k]);
+    EXPECT_NEAR(at.distanceTo(fit[k]), 0.0, 1e-9) << k;
+  }
+  // Leaving along the start tangent, arriving along the end tangent.
+  const OdGeVector3d start = controls[1] - controls[0];
+  const OdGeVector3d end = controls[5] - controls[4];
+  EXPECT_NEAR(start.normal().x, 1.0, 1e-9);
+  EXPECT_NEAR(end.normal().y, 1.0, 1e-9);
+  double t0 = -1, t1 = -1;
+  EXPECT_EQ(spline->getStartParam(t0), eOk);
+  EXPECT_EQ(spline->getEndParam(t1), eOk);
+  EXPECT_DOUBLE_EQ(t0, knots[3]);
+  EXPECT_DOUBLE_EQ(t1, knots[controls.size()]);
 }
 
 }  // namespace
