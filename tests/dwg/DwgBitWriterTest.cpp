@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "sdk/dwg/DwgBitReader.h"
 #include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
 
 using dwg::DwgBitReader;
 using dwg::DwgBitWriter;
@@ -510,8 +512,30 @@ TEST(DwgBitWriter, RefusesWhatACodeCannotHold) {
   }
 }
 
+namespace {
+
+// Whether the bits written equal those stored from bit `at` on.
+::testing::AssertionResult storedAs(const DwgBitWriter& w, const std::vector<std::uint8_t>& file,
+                                    std::uint64_t at) {
+  DwgBitReader written(w.data());
+  DwgBitReader stored(file);
+  stored.setPosition(at);
+  for (std::uint64_t done = 0; done < w.position();) {
+    unsigned n = static_cast<unsigned>(std::min<std::uint64_t>(64, w.position() - done));
+    if (written.readBits(n) != stored.readBits(n) || !stored.ok())
+      return ::testing::AssertionFailure() << "differs within bits " << done << ".." << done + n;
+    done += n;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
 // The start of every object as the corpus files store it (size, handle-stream
-// size, type, bit size, own handle, extended data) is written back to the same bits.
+// size, type, bit size, own handle, extended data) is written back to the same
+// bits from its values alone: the files use the shortest forms the writer picks.
+// In 2007+ files the strings of each object, with their size and flag, come out
+// as stored too.
 TEST(DwgBitWriter, ReencodesTheStartOfEveryCorpusObject) {
   REQUIRE_CORPUS();
   for (const char* name :
@@ -522,36 +546,57 @@ TEST(DwgBitWriter, ReencodesTheStartOfEveryCorpusObject) {
     dwg::DwgFile f;
     ASSERT_TRUE(dwg::readDwgContainer(file.data(), file.size(), dwg::DwgReadMode::Strict, f).ok);
     const DwgVersion v = f.version;
-    std::size_t checked = 0;
+    std::size_t checked = 0, withStrings = 0;
     for (const dwg::DwgObjectLocation& loc : f.objectMap) {
       DwgBitReader r = f.objectReader();
       r.setPosition(loc.offset * 8);
       DwgBitWriter w(v, f.codePage);
       w.writeMS(r.readMS());
       if (v >= DwgVersion::R2010) w.writeUMC(r.readUMC());
+      const std::uint64_t typeBit = r.position();
       w.writeObjectType(r.readObjectType());
-      if (v >= DwgVersion::R2000 && v < DwgVersion::R2010) w.writeRL(r.readRL());
-      w.writeH(r.readH());
+      std::uint64_t handleStart = 0;
+      if (v >= DwgVersion::R2000 && v < DwgVersion::R2010) {
+        std::int32_t bitSize = r.readRL();
+        w.writeRL(bitSize);
+        handleStart = typeBit + static_cast<std::uint32_t>(bitSize);
+      }
+      auto sameHandle = [&] {
+        DwgHandleRef h = r.readH();
+        w.writeHandle(h.code, h.value);
+      };
+      sameHandle();
       for (std::int16_t size = r.readBS(); r.ok(); size = r.readBS()) {
         w.writeBS(size);
         if (size == 0) break;
-        w.writeH(r.readH());
+        sameHandle();
         w.writeBytes(r.readBytes(static_cast<std::uint16_t>(size)));
       }
       ASSERT_TRUE(r.ok()) << "object " << loc.handle;
       ASSERT_EQ(w.position(), r.position() - loc.offset * 8) << "object " << loc.handle;
-      DwgBitReader stored = f.objectReader();
-      stored.setPosition(loc.offset * 8);
-      DwgBitReader written(w.data());
-      for (std::uint64_t left = w.position(), at = 0; left > 0;) {
-        unsigned n = left < 64 ? static_cast<unsigned>(left) : 64;
-        ASSERT_EQ(written.readBits(n), stored.readBits(n))
-            << "object " << loc.handle << " bit " << at;
-        left -= n;
-        at += n;
-      }
+      ASSERT_TRUE(storedAs(w, f.objectData, loc.offset * 8)) << "object " << loc.handle;
       ++checked;
+
+      if (v < DwgVersion::R2007) continue;
+      if (v >= DwgVersion::R2010)
+        handleStart =
+            dwg::readDwgObjectEnvelope(f.objectData, loc.offset, v, false).handleStreamStartBit();
+      DwgBitReader strings = dwg::dwgStringStreamOf(r, typeBit, handleStart);
+      const bool hasStrings = strings.endBit() > 0;
+      DwgBitWriter stringBits(v), trailer(v);
+      for (std::uint64_t left = strings.remainingBits(); left > 0;) {
+        unsigned n = static_cast<unsigned>(std::min<std::uint64_t>(64, left));
+        stringBits.writeBits(strings.readBits(n), n);
+        left -= n;
+      }
+      dwg::dwgAppendStringStream(trailer, stringBits);
+      const std::uint64_t from =
+          hasStrings ? strings.endBit() - stringBits.position() : handleStart - 1;
+      ASSERT_EQ(from + trailer.position(), handleStart) << "object " << loc.handle;
+      ASSERT_TRUE(storedAs(trailer, f.objectData, from)) << "object " << loc.handle;
+      if (hasStrings) ++withStrings;
     }
     EXPECT_GT(checked, 10u);
+    if (v >= DwgVersion::R2007) EXPECT_GT(withStrings, 10u);
   }
 }
