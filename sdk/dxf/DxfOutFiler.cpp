@@ -43,6 +43,16 @@ std::size_t escapeBoundary(const std::string& s, std::size_t at) {
 
 }  // namespace
 
+bool attributesFollow(const OdDbObject* object) {
+  auto* ref = dynamic_cast<const OdDbBlockReference*>(object);
+  if (!ref) return false;
+  for (const OdDbObjectId& id : ref->attributeIds()) {
+    OdDbObjectPtr attribute = id.openObject();
+    if (!attribute.isNull() && !attribute->isErased()) return true;
+  }
+  return false;
+}
+
 bool fieldWrittenIn(const OdDbFieldSpec& f, const WriteRelease& r) {
   if (f.dxfCode < 0) return false;
   if (r.r12() && f.hasFlag(OdDbFieldFlag::kNotInR12)) return false;
@@ -396,7 +406,9 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
       wrString(1, block->pathName());
     return;
   }
-  if (named(f, "verticesFollow")) {
+  if (named(f, "attributesFollow")) {
+    if (attributesFollow(object)) wrInt16(66, 1);
+  } else if (named(f, "verticesFollow")) {
     wrInt16(66, 1);
   } else if (named(f, "dummyPoint")) {
     wrPoint3d(10, OdGePoint3d());

@@ -24,6 +24,9 @@ struct WriteRelease {
 // Whether a described field belongs in a file of the release.
 bool fieldWrittenIn(const OdDbFieldSpec& field, const WriteRelease& release);
 
+// Whether an insert is followed by attribute records (group 66 = 1, then ATTRIB ... SEQEND).
+bool attributesFollow(const OdDbObject* object);
+
 class DxfOutFiler : public OdDbDxfFiler {
  public:
   DxfOutFiler(OdDbDatabase* db, const WriteRelease& release, std::string& out)

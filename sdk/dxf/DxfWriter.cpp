@@ -172,15 +172,8 @@ class FileWriter {
     if (form == OlderForm::kLeftOut) return;
     DxfOutFiler f = filer(out);
     if (form == OlderForm::kAsIs) {
-      common(f, e, e->dxfName(), e->objectId().getHandle(), owner.getHandle());
-      if (oddbHasObjectPoints(e)) {
-        // The file gives these points in the object coordinates of the normal.
-        OdDbEntityPtr copy = OdDbEntity::cast(e->clone().get());
-        oddbPlaceInObject(copy.get());
-        copy->dxfOutFields(&f);
-      } else {
-        e->dxfOutFields(&f);
-      }
+      writeRecord(f, e, e->objectId().getHandle(), owner.getHandle());
+      writeOwnedSequence(f, e);
       return;
     }
     // The stand-ins: a POLYLINE owns the VERTEX and SEQEND records after it.
@@ -192,6 +185,55 @@ class FileWriter {
       part->dxfOutFields(&f);
       if (!sub) polyline = h;
     }
+  }
+
+  void writeRecord(DxfOutFiler& f, const OdDbEntity* e, const OdDbHandle& handle,
+                   const OdDbHandle& owner) {
+    common(f, e, e->dxfName(), handle, owner);
+    if (oddbHasObjectPoints(e)) {
+      // The file gives these points in the object coordinates of the normal.
+      OdDbEntityPtr copy = OdDbEntity::cast(e->clone().get());
+      oddbPlaceInObject(copy.get());
+      copy->dxfOutFields(&f);
+    } else {
+      e->dxfOutFields(&f);
+    }
+  }
+
+  OdDbHandle handleOf(const OdDbObjectId& id) {
+    return id.isValid() && !id.getHandle().isNull() ? id.getHandle() : freshHandle();
+  }
+
+  // A polyline's vertices or an insert's attributes are records of their own after it,
+  // owned by it, up to its SEQEND.
+  void writeOwnedSequence(DxfOutFiler& f, const OdDbEntity* e) {
+    const OdDbObjectIdArray* parts = nullptr;
+    OdDbObjectId seqend;
+    if (auto* poly = dynamic_cast<const OdDbPolylineBase*>(e)) {
+      parts = &poly->vertexIds();
+      seqend = poly->seqendId();
+    } else if (auto* ref = OdDbBlockReference::cast(e).get()) {
+      if (!attributesFollow(ref)) return;
+      parts = &ref->attributeIds();
+      seqend = ref->seqendId();
+    } else {
+      return;
+    }
+    OdDbHandle owner = e->objectId().getHandle();
+    for (const OdDbObjectId& id : *parts) {
+      OdDbEntityPtr part = OdDbEntity::cast(id.openObject().get());
+      if (part.isNull() || part->isErased() || !oddbClassSpec(part->isA())) continue;
+      part->setInPaperSpaceFlag(e->isInPaperSpace());
+      writeRecord(f, part.get(), handleOf(id), owner);
+    }
+    OdDbEntityPtr end = OdDbEntity::cast(seqend.openObject().get());
+    if (end.isNull() || end->isErased()) {
+      OdDbSequenceEndPtr fresh = OdDbSequenceEnd::createObject();
+      fresh->setPropertiesFrom(e);
+      end = fresh;
+    }
+    end->setInPaperSpaceFlag(e->isInPaperSpace());
+    writeRecord(f, end.get(), handleOf(seqend), owner);
   }
 
   // Blocks made after the database was filled have no BLOCK and ENDBLK records yet.
