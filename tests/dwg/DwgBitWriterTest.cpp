@@ -597,6 +597,8 @@ TEST(DwgBitWriter, ReencodesTheStartOfEveryCorpusObject) {
       if (hasStrings) ++withStrings;
     }
     EXPECT_GT(checked, 10u);
-    if (v >= DwgVersion::R2007) EXPECT_GT(withStrings, 10u);
+    if (v >= DwgVersion::R2007) {
+      EXPECT_GT(withStrings, 10u);
+    }
   }
 }
