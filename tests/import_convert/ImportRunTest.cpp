@@ -107,15 +107,7 @@ TEST(ImportRun, SmallDxfGivesItsEntities) {
   fs::remove_all(drawing.parent_path());
 }
 
-// A DWG of a release before R13: its mark is not AC1012 or a later AC10nn.
-bool olderThanR13(const fs::path& drawing) {
-  if (drawing.extension() != ".dwg") return false;
-  const std::string mark = slurp(drawing).substr(0, 6);
-  return !(mark.size() == 6 && mark.rfind("AC10", 0) == 0 && mark >= "AC1012");
-}
-
-// Every drawing of the corpus, DWG and DXF, imports to the end. A DWG older than R13 that
-// the readers do not take yet is refused with status 2, its release named.
+// Every drawing of the corpus, DWG of every release and DXF, imports to the end.
 TEST(ImportRun, EveryCorpusDrawingEndsWithStatusZero) {
   if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
   const fs::path json = scratch("corpus.json");
@@ -124,7 +116,6 @@ TEST(ImportRun, EveryCorpusDrawingEndsWithStatusZero) {
     if (ext != ".dxf" && ext != ".dwg" && ext != ".dxfb") continue;
     SCOPED_TRACE(file.path().string());
     const int status = runImport(file.path(), json);
-    if (olderThanR13(file.path()) && status == 2) continue;
     if (file.path().string().ends_with("r1.4/entities.dxf")) {  // a value dump, no DXF
       EXPECT_EQ(status, 2);
       continue;
