@@ -215,12 +215,11 @@ private:
       return;
     std::vector<DwgDataStoreRecord> records;
     std::string error;
-    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error)) {
-      if (!m_audit)
-        throw OdError(eBadFileData, OdString("damaged DWG file: data store: ") + narrowToOd(error));
+    // A damaged or unknown body costs that body, never the drawing: even a
+    // plain read goes on with the bodies that were read.
+    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error) && m_audit)
       m_audit->printError(OdString("DWG data store"), narrowToOd(error), "readable store",
-                          "bodies read before the fault kept");
-    }
+                          "bodies that were read kept");
     for (DwgDataStoreRecord& rec : records) {
       OdDbObjectPtr obj = open(rec.handle);
       if (!obj.isNull())
