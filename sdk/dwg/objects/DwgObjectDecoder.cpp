@@ -295,7 +295,10 @@ private:
     DwgObjectStreams streams;
     DwgParseResult res = parseDwgObject(m_file, loc, *rec, streams, &m_aliases);
     if (res.status != DwgParseStatus::Ok) {
-      problem(loc.handle, res.detail, "object left out");
+      // An attribute whose fields do not fit (other programs write layouts of
+      // their own) costs that attribute, never the drawing.
+      const bool attribute = rec->overrun && (rec->dxfName == "ATTRIB" || rec->dxfName == "ATTDEF");
+      problem(loc.handle, res.detail, "object left out", !attribute);
       return;
     }
     if (rec->badCrc)
