@@ -12,6 +12,7 @@
 #include "host/Groups.h"
 #include "host/Globals.h"
 #include "host/Levels.h"
+#include "host/NoteText.h"
 #include "host/Session.h"
 #include "host/Views.h"
 #include "host/qvhost/DatabaseReport.h"
@@ -42,8 +43,12 @@ public:
   }
   Json& boolean(bool b) { return raw(b ? "true" : "false"); }
   // A host (ANSI) string, as UTF-8 with JSON escapes.
-  Json& text(const std::string& hostText) {
-    std::string s = host_ansi_to_utf8(hostText.c_str());
+  Json& text(const std::string& hostText) { return utf8(host_ansi_to_utf8(hostText.c_str())); }
+  // A note's host text in its font (see host_note_to_utf8).
+  Json& noteText(const std::string& hostText, int font) {
+    return utf8(host_note_to_utf8(hostText.c_str(), font));
+  }
+  Json& utf8(const std::string& s) {
     out_ << '"';
     for (unsigned char c : s) {
       if (c == '"' || c == '\\') {
@@ -191,7 +196,7 @@ void geometry(Json& j, const ent& e) {
     j.raw(",").key("mirror").integer((f.textFlags >> 2) & 3);
     j.raw(",").key("overline").boolean((f.decoFlags & 0x80) != 0);
     j.raw(",").key("underline").boolean((f.decoFlags & 0x40) != 0);
-    j.raw(",").key("text").text(item_text(g.textItem));
+    j.raw(",").key("text").noteText(item_text(g.textItem), g.fontAttr.font);
     j.raw(",").key("hasLeader").boolean(g.leader.active != 0);
     break;
   }
@@ -224,9 +229,9 @@ void geometry(Json& j, const ent& e) {
     j.raw(",").key("flip").boolean(d.flip != 0);
     j.raw(",").key("tolMode").integer(d.tolMode);
     j.raw(",").key("arrowLength").num(d.witLdr[2].arrowLength);
-    j.raw(",").key("text").text(bounded(d.text, sizeof d.text));
-    j.raw(",").key("tolText1").text(bounded(d.tolText1, sizeof d.tolText1));
-    j.raw(",").key("tolText2").text(bounded(d.tolText2, sizeof d.tolText2));
+    j.raw(",").key("text").noteText(bounded(d.text, sizeof d.text), d.textFont.font);
+    j.raw(",").key("tolText1").noteText(bounded(d.tolText1, sizeof d.tolText1), d.textFont.font);
+    j.raw(",").key("tolText2").noteText(bounded(d.tolText2, sizeof d.tolText2), d.textFont.font);
     break;
   }
   case ENT_SURFACE:

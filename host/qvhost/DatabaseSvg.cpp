@@ -9,6 +9,7 @@
 #include "host/EntityDb.h"
 #include "host/Globals.h"
 #include "host/Levels.h"
+#include "host/NoteText.h"
 #include "host/Session.h"
 #include "host/Views.h"
 #include "host/qvhost/DatabaseReport.h"
@@ -95,7 +96,7 @@ bool text_layout(const ent& e, const double position[3], short view, const font_
     size_t at = text.find('\n', from);
     std::string line = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    n.lines.push_back(xml_escape(host_ansi_to_utf8(line.c_str())));
+    n.lines.push_back(xml_escape(host_note_to_utf8(line.c_str(), font.font)));
     if (at == std::string::npos) break;
     from = at + 1;
   }
