@@ -1,6 +1,7 @@
 #include "sdk/dwg/DwgDataStore.h"
 #include "sdk/dwg/DwgRawInts.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -101,35 +102,62 @@ class StoreReader {
       ++headersIn[entry.segment];
       entries.push_back(entry);
     }
+    // A record that does not check out costs its own body only: the others
+    // are still read, and the fault is reported.
     for (const Entry& entry : entries) {
-      const Segment* data = segment(entry.segment, "_data_");
-      if (!data) return false;
-      const std::uint64_t headers = data->offset + kSegmentHeaderSize;
-      const std::uint64_t segEnd = data->offset + data->size;
-      const std::uint64_t arrayEnd = headers + headersIn[entry.segment] * kRecordHeaderSize;
-      if (arrayEnd > segEnd || entry.offset > arrayEnd - headers - kRecordHeaderSize)
-        return fail("data record header outside its segment");
-      const std::uint8_t* h = m_bytes + headers + entry.offset;
-      if (rawRL(h) != kRecordHeaderSize) return fail("data record header is damaged");
-      // The records start at the next 16-byte boundary of the segment after
-      // the headers (filler bytes between).
-      const std::uint64_t recordsStart = data->offset + ((arrayEnd - data->offset + 15) & ~std::uint64_t(15));
-      std::uint64_t at = recordsStart + rawRL(h + 16);
-      if (at > segEnd || segEnd - at < 4) return fail("data record outside its segment");
-      std::uint64_t length = rawRL(m_bytes + at);
-      if (length > segEnd - at - 4) return fail("data record runs past its segment");
-      DwgDataStoreRecord rec;
-      rec.handle = rawRLL(h + 8);
-      rec.data.assign(m_bytes + at + 4, m_bytes + at + 4 + length);
-      out.push_back(std::move(rec));
+      std::string fault = readRecord(entry.segment, entry.offset, headersIn[entry.segment], out);
+      if (!fault.empty()) {
+        ++m_lost;
+        m_faults += (m_faults.empty() ? "" : "; ") + fault;
+      }
     }
+    if (m_lost) return fail(std::to_string(m_lost) + " data record(s) left out: " + m_faults);
     return true;
+  }
+
+  // One record; the fault, or empty when it was read.
+  std::string readRecord(std::uint32_t segmentNumber, std::uint32_t offset, std::uint64_t headerCount,
+                         std::vector<DwgDataStoreRecord>& out) {
+    std::string segmentFault;
+    std::string* saved = m_error;
+    m_error = &segmentFault;
+    const Segment* data = segment(segmentNumber, "_data_");
+    m_error = saved;
+    if (!data) return segmentFault;
+    const std::uint64_t headers = data->offset + kSegmentHeaderSize;
+    const std::uint64_t segEnd = data->offset + data->size;
+    const std::uint64_t arrayEnd = headers + headerCount * kRecordHeaderSize;
+    if (arrayEnd > segEnd || offset > arrayEnd - headers - kRecordHeaderSize)
+      return "data record header outside its segment";
+    const std::uint8_t* h = m_bytes + headers + offset;
+    if (rawRL(h) != kRecordHeaderSize) return "data record header is damaged";
+    // The records start at the next 16-byte boundary of the segment after
+    // the headers (filler bytes between).
+    const std::uint64_t recordsStart = data->offset + ((arrayEnd - data->offset + 15) & ~std::uint64_t(15));
+    const std::uint64_t handle = rawRLL(h + 8);
+    std::uint64_t at = recordsStart + rawRL(h + 16);
+    if (at > segEnd || segEnd - at < 4) return "data record of " + hexHandle(handle) + " outside its segment";
+    std::uint64_t length = rawRL(m_bytes + at);
+    if (length > segEnd - at - 4) return "data record of " + hexHandle(handle) + " runs past its segment";
+    DwgDataStoreRecord rec;
+    rec.handle = handle;
+    rec.data.assign(m_bytes + at + 4, m_bytes + at + 4 + length);
+    out.push_back(std::move(rec));
+    return {};
+  }
+
+  static std::string hexHandle(std::uint64_t h) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
+    return buf;
   }
 
   const std::uint8_t* m_bytes;
   std::size_t m_size;
   std::string* m_error;
   std::vector<Segment> m_segments;
+  std::size_t m_lost = 0;
+  std::string m_faults;
 };
 
 }  // namespace

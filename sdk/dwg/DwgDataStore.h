@@ -16,9 +16,12 @@ struct DwgDataStoreRecord {
   std::vector<std::uint8_t> data;
 };
 
-// Every data record of the store, in index order. A store that does not check
-// out (wrong signature, an index or record outside the store) gives the
-// records read before the fault and false, with the fault in `error`.
+// Every data record of the store, in index order. A store whose header or
+// indexes do not check out gives the records read before the fault and false,
+// with the fault in `error`. A record that does not check out (outside its
+// segment, running past it, a damaged header) is left out alone: the other
+// records are still given, and the result is false with every record left
+// out named in `error`.
 bool readDwgDataStore(const std::uint8_t* bytes, std::size_t size, std::vector<DwgDataStoreRecord>& out,
                       std::string* error = nullptr);
 

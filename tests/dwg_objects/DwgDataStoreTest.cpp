@@ -9,8 +9,10 @@
 #include "sdk/dwg/DwgDataStore.h"
 #include "sdk/rx/OdError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -165,8 +167,61 @@ TEST_F(DwgDataStore, DamagedStoresGiveAnErrorNotAStrayRead) {
   }
 }
 
-// A store that does not check out fails a plain read (the caller then
-// recovers); a recovery keeps the entities, without bodies, and says why.
+// A damaged record costs its own body only: a plain read keeps the drawing
+// and every other body; a recovery counts what was left out.
+TEST_F(DwgDataStore, ARecordRunningPastItsSegmentLosesOnlyItsBody) {
+  REQUIRE_CORPUS();
+  for (const char* name : {"example_2013.dwg", "example_2018.dwg"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
+    dwg::DwgFile file;
+    ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok);
+    std::vector<dwg::DwgDataStoreRecord> records;
+    ASSERT_TRUE(dwg::readDwgDataStore(file.dataStore.data(), file.dataStore.size(), records));
+    const dwg::DwgDataStoreRecord* solid = nullptr;
+    for (const dwg::DwgDataStoreRecord& r : records)
+      if (r.handle == 0x2E1)
+        solid = &r;
+    ASSERT_NE(solid, nullptr);
+    // The record's length (RL) stands just before its data.
+    std::vector<std::uint8_t>& store = file.dataStore;
+    auto at = std::search(store.begin(), store.end(), solid->data.begin(), solid->data.end());
+    ASSERT_NE(at, store.end());
+    const std::size_t lengthAt = static_cast<std::size_t>(at - store.begin()) - 4;
+    std::uint32_t length = 0;
+    std::memcpy(&length, store.data() + lengthAt, 4);
+    ASSERT_EQ(length, solid->data.size());
+    const std::uint32_t tooLong = 0x00FFFFF0u;
+    std::memcpy(store.data() + lengthAt, &tooLong, 4);
+
+    std::vector<dwg::DwgDataStoreRecord> left;
+    std::string error;
+    EXPECT_FALSE(dwg::readDwgDataStore(store.data(), store.size(), left, &error));
+    EXPECT_EQ(left.size(), records.size() - 1);
+    EXPECT_NE(error.find("2E1 runs past its segment"), std::string::npos) << error;
+
+    auto bodyOf = [](OdDbDatabase& db, std::uint64_t h) {
+      OdDbObjectPtr obj = db.getOdDbObjectId(OdDbHandle(h)).openObject();
+      auto* body = dynamic_cast<OdDbModelerData*>(obj.get());
+      return body ? std::optional<bool>(!body->isNull()) : std::nullopt;
+    };
+    OdDbDatabasePtr plain = oddbCreateDatabase(false);
+    ASSERT_NO_THROW(dwg::decodeDwgObjects(file, *plain, nullptr));
+    EXPECT_EQ(bodyOf(*plain, 0x2E1), std::optional<bool>(false));
+    EXPECT_EQ(bodyOf(*plain, 0x176), std::optional<bool>(true));
+    EXPECT_EQ(bodyOf(*plain, 0x37D), std::optional<bool>(true));
+
+    OdDbAuditInfo audit;
+    OdDbDatabasePtr recovered = oddbCreateDatabase(false);
+    dwg::decodeDwgObjects(file, *recovered, &audit);
+    EXPECT_GT(audit.numErrors(), 0);
+    EXPECT_EQ(bodyOf(*recovered, 0x2E1), std::optional<bool>(false));
+    EXPECT_EQ(bodyOf(*recovered, 0x37D), std::optional<bool>(true));
+  }
+}
+
+// A store that does not read at all costs the bodies, not the drawing; a
+// recovery says why.
 TEST_F(DwgDataStore, ABrokenStoreIsReportedAndLeavesTheBodiesEmpty) {
   REQUIRE_CORPUS();
   std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus("example_2013.dwg"));
@@ -176,7 +231,8 @@ TEST_F(DwgDataStore, ABrokenStoreIsReportedAndLeavesTheBodiesEmpty) {
   const std::uint32_t farAway = 0x7FFFFFF0u;
   std::memcpy(file.dataStore.data() + 0x18, &farAway, 4); // the segment index offset
   OdDbDatabasePtr plain = oddbCreateDatabase(false);
-  EXPECT_THROW(dwg::decodeDwgObjects(file, *plain, nullptr), OdError);
+  EXPECT_NO_THROW(dwg::decodeDwgObjects(file, *plain, nullptr));
+  EXPECT_FALSE(plain->getOdDbObjectId(OdDbHandle(0x2E1)).openObject().isNull());
   OdDbAuditInfo audit;
   OdDbDatabasePtr db = oddbCreateDatabase(false);
   dwg::decodeDwgObjects(file, *db, &audit);

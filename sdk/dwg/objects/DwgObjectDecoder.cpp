@@ -215,12 +215,11 @@ private:
       return;
     std::vector<DwgDataStoreRecord> records;
     std::string error;
-    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error)) {
-      if (!m_audit)
-        throw OdError(eBadFileData, OdString("damaged DWG file: data store: ") + narrowToOd(error));
+    // A damaged or unknown body costs that body, never the drawing: even a
+    // plain read goes on with the bodies that were read.
+    if (!readDwgDataStore(m_file.dataStore.data(), m_file.dataStore.size(), records, &error) && m_audit)
       m_audit->printError(OdString("DWG data store"), narrowToOd(error), "readable store",
-                          "bodies read before the fault kept");
-    }
+                          "bodies that were read kept");
     for (DwgDataStoreRecord& rec : records) {
       OdDbObjectPtr obj = open(rec.handle);
       if (!obj.isNull())
@@ -296,7 +295,10 @@ private:
     DwgObjectStreams streams;
     DwgParseResult res = parseDwgObject(m_file, loc, *rec, streams, &m_aliases);
     if (res.status != DwgParseStatus::Ok) {
-      problem(loc.handle, res.detail, "object left out");
+      // An attribute whose fields do not fit (other programs write layouts of
+      // their own) costs that attribute, never the drawing.
+      const bool attribute = rec->overrun && (rec->dxfName == "ATTRIB" || rec->dxfName == "ATTDEF");
+      problem(loc.handle, res.detail, "object left out", !attribute);
       return;
     }
     if (rec->badCrc)
