@@ -1,5 +1,6 @@
 #include "sdk/db/OdDbViewport.h"
 
+#include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/db/OdResBuf.h"
 
 QV_RX_DEFINE_MEMBERS(OdDbViewport, OdDbEntity, "VIEWPORT", kConcrete)
@@ -12,48 +13,120 @@ OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& extents) const {
 
 namespace {
 
-// Values of one kind taken in order from an extended-data chain; a missing or
-// mistyped value leaves the caller's default.
-struct ResBufCursor {
-  OdResBufPtr rb;
-  template <class Get>
-  void take(int type, Get&& get) {
-    if (!rb.isNull() && rb->restype() == type) {
-      get(*rb);
-      rb = rb->next();
-    }
-  }
+// One value of the ACAD "MVIEW" extended data, in file order. Values the model has no place
+// for are written with `fixed` and skipped on reading.
+struct MViewSlot {
+  int type;  // 1070, 1010 or 1040
+  double (*getReal)(const OdDbViewport&) = nullptr;
+  void (*setReal)(OdDbViewport&, double) = nullptr;
+  OdGePoint3d (*getPoint)(const OdDbViewport&) = nullptr;
+  void (*setPoint)(OdDbViewport&, const OdGePoint3d&) = nullptr;
+  OdInt16 (*getInt)(const OdDbViewport&) = nullptr;
+  void (*setInt)(OdDbViewport&, OdInt16) = nullptr;
+  OdInt16 fixed = 0;
+};
+
+// The view bits that MVIEW's view mode shares with group 90.
+constexpr OdInt32 kViewModeBits = 0x17;
+
+using V = OdDbViewport;
+const MViewSlot kMViewSlots[] = {
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 16},  // version
+    {1010, nullptr, nullptr, [](const V& v) { return v.viewTarget(); },
+     [](V& v, const OdGePoint3d& p) { v.setViewTarget(p); }},
+    {1010, nullptr, nullptr,
+     [](const V& v) {
+       const OdGeVector3d d = v.viewDirection();
+       return OdGePoint3d(d.x, d.y, d.z);
+     },
+     [](V& v, const OdGePoint3d& p) { v.setViewDirection(p.asVector()); }},
+    {1040, [](const V& v) { return v.twistAngle(); }, [](V& v, double d) { v.setTwistAngle(d); }},
+    {1040, [](const V& v) { return v.viewHeight(); }, [](V& v, double d) { v.setViewHeight(d); }},
+    {1040, [](const V& v) { return v.viewCenter().x; },
+     [](V& v, double d) { v.setViewCenter(OdGePoint2d(d, v.viewCenter().y)); }},
+    {1040, [](const V& v) { return v.viewCenter().y; },
+     [](V& v, double d) { v.setViewCenter(OdGePoint2d(v.viewCenter().x, d)); }},
+    {1040, [](const V& v) { return v.lensLength(); }, [](V& v, double d) { v.setLensLength(d); }},
+    {1040, [](const V& v) { return v.frontClipDistance(); },
+     [](V& v, double d) { v.setFrontClipDistance(d); }},
+    {1040, [](const V& v) { return v.backClipDistance(); },
+     [](V& v, double d) { v.setBackClipDistance(d); }},
+    {1070, nullptr, nullptr, nullptr, nullptr,
+     [](const V& v) { return static_cast<OdInt16>(v.statusFlags() & kViewModeBits); },
+     [](V& v, OdInt16 mode) {
+       v.setStatusFlags((v.statusFlags() & ~kViewModeBits) | (mode & kViewModeBits));
+     }},
+    {1070, nullptr, nullptr, nullptr, nullptr, [](const V& v) { return v.circleSides(); },
+     [](V& v, OdInt16 n) { v.setCircleSides(n); }},
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1},  // fast zoom
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1},  // UCS icon
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0},  // snap
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0},  // grid
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0},  // snap style
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0},  // snap isometric plane
+    {1040, [](const V& v) { return v.snapAngle(); }, [](V& v, double d) { v.setSnapAngle(d); }},
+    {1040, [](const V& v) { return v.snapBase().x; },
+     [](V& v, double d) { v.setSnapBase(OdGePoint2d(d, v.snapBase().y)); }},
+    {1040, [](const V& v) { return v.snapBase().y; },
+     [](V& v, double d) { v.setSnapBase(OdGePoint2d(v.snapBase().x, d)); }},
+    {1040, [](const V& v) { return v.snapIncrement().x; },
+     [](V& v, double d) { v.setSnapIncrement(OdGePoint2d(d, v.snapIncrement().y)); }},
+    {1040, [](const V& v) { return v.snapIncrement().y; },
+     [](V& v, double d) { v.setSnapIncrement(OdGePoint2d(v.snapIncrement().x, d)); }},
+    {1040, [](const V& v) { return v.gridIncrement().x; },
+     [](V& v, double d) { v.setGridIncrement(OdGePoint2d(d, v.gridIncrement().y)); }},
+    {1040, [](const V& v) { return v.gridIncrement().y; },
+     [](V& v, double d) { v.setGridIncrement(OdGePoint2d(v.gridIncrement().x, d)); }},
+    {1070, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0},  // hidden in plot
 };
 
 }  // namespace
 
 // Releases before 2000 keep a viewport's view in extended data of application ACAD:
-// 1000 "MVIEW", 1002 "{", 1070 version, 1010 target, 1010 direction, 1040 twist, view
-// height, view centre x and y, lens length, front and back clip, 1070 view mode (the
-// perspective and clip bits of group 90), 1070 circle zoom, ...
+// 1000 "MVIEW", 1002 "{", the values of kMViewSlots, then 1002 "{", the frozen layers by
+// name (1003), 1002 "}", and 1002 "}".
 bool oddbApplyMViewExtendedData(OdDbViewport* viewport) {
   OdResBufPtr rb = viewport->xData("ACAD");
   while (!rb.isNull() && !(rb->restype() == 1000 && rb->getString() == "MVIEW")) rb = rb->next();
   if (rb.isNull()) return false;
   rb = rb->next();
   if (rb.isNull() || rb->restype() != 1002) return false;
-  ResBufCursor c{rb->next()};
-  c.take(1070, [](const OdResBuf&) {});
-  c.take(1010, [&](const OdResBuf& r) { viewport->setViewTarget(r.getPoint3d()); });
-  c.take(1010, [&](const OdResBuf& r) { viewport->setViewDirection(r.getPoint3d().asVector()); });
-  c.take(1040, [&](const OdResBuf& r) { viewport->setTwistAngle(r.getDouble()); });
-  c.take(1040, [&](const OdResBuf& r) { viewport->setViewHeight(r.getDouble()); });
-  OdGePoint2d centre = viewport->viewCenter();
-  c.take(1040, [&](const OdResBuf& r) { centre.x = r.getDouble(); });
-  c.take(1040, [&](const OdResBuf& r) { centre.y = r.getDouble(); });
-  viewport->setViewCenter(centre);
-  c.take(1040, [&](const OdResBuf& r) { viewport->setLensLength(r.getDouble()); });
-  c.take(1040, [&](const OdResBuf& r) { viewport->setFrontClipDistance(r.getDouble()); });
-  c.take(1040, [&](const OdResBuf& r) { viewport->setBackClipDistance(r.getDouble()); });
-  c.take(1070, [&](const OdResBuf& r) {
-    const OdInt32 viewBits = r.getInt32() & 0x17;
-    viewport->setStatusFlags((viewport->statusFlags() & ~0x17) | viewBits);
-  });
-  c.take(1070, [&](const OdResBuf& r) { viewport->setCircleSides(r.getInt16()); });
+  rb = rb->next();
+  // A missing or mistyped value leaves the viewport's own; the next slot tries the same value.
+  for (const MViewSlot& slot : kMViewSlots) {
+    if (rb.isNull()) break;
+    if (rb->restype() != slot.type) continue;
+    if (slot.setReal) slot.setReal(*viewport, rb->getDouble());
+    if (slot.setPoint) slot.setPoint(*viewport, rb->getPoint3d());
+    if (slot.setInt) slot.setInt(*viewport, rb->getInt16());
+    rb = rb->next();
+  }
   return true;
+}
+
+OdResBufPtr oddbMViewExtendedData(const OdDbViewport* viewport) {
+  OdResBufPtr head = OdResBuf::newRb(1001, OdString("ACAD"));
+  OdResBufPtr tail = head;
+  auto add = [&](OdResBufPtr rb) { tail = tail->setNext(rb.get()); };
+  add(OdResBuf::newRb(1000, OdString("MVIEW")));
+  add(OdResBuf::newRb(1002, OdString("{")));
+  for (const MViewSlot& slot : kMViewSlots) {
+    OdResBufPtr rb = OdResBuf::newRb(slot.type);
+    if (slot.getReal)
+      rb->setDouble(slot.getReal(*viewport));
+    else if (slot.getPoint)
+      rb->setPoint3d(slot.getPoint(*viewport));
+    else
+      rb->setInt16(slot.getInt ? slot.getInt(*viewport) : slot.fixed);
+    add(rb);
+  }
+  add(OdResBuf::newRb(1002, OdString("{")));
+  for (const OdDbObjectId& id : viewport->frozenLayers()) {
+    if (id.isNull() || !id.isValid() || id.isErased()) continue;
+    OdDbSymbolTableRecordPtr layer = OdDbSymbolTableRecord::cast(id.openObject().get());
+    if (!layer.isNull()) add(OdResBuf::newRb(1003, layer->getName()));
+  }
+  add(OdResBuf::newRb(1002, OdString("}")));
+  add(OdResBuf::newRb(1002, OdString("}")));
+  return head;
 }

@@ -123,3 +123,6 @@ using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
 // Takes the view of a viewport written by a release before 2000 from its ACAD "MVIEW"
 // extended data (readers call it once the record is read); false when there is none.
 bool oddbApplyMViewExtendedData(OdDbViewport* viewport);
+// That extended data made from the viewport (application name 1001 first), for files of
+// releases before 2000.
+OdResBufPtr oddbMViewExtendedData(const OdDbViewport* viewport);

@@ -389,6 +389,27 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
     }
     return;
   }
+  if (auto* viewport = dynamic_cast<const OdDbViewport*>(object)) {
+    // R12 readers take the view from here only (the view groups came with R13).
+    if (named(f, "r12ViewData") && release_.r12()) {
+      for (OdResBufPtr rb = oddbMViewExtendedData(viewport); !rb.isNull(); rb = rb->next()) {
+        const int type = rb->restype();
+        if (type == 1001 || type == 1002)
+          wrRaw(type, rb->getString().toUtf8());
+        else if (type == 1003)
+          wrString(type, recordName(rb->getString()));
+        else if (type == 1010)
+          wrPoint3d(type, rb->getPoint3d());
+        else if (type == 1040)
+          wrDouble(type, rb->getDouble());
+        else if (type == 1070)
+          wrInt16(type, rb->getInt16());
+        else
+          wrString(type, rb->getString());
+      }
+    }
+    return;
+  }
   if (named(f, "blockName") || named(f, "blockFlags") || named(f, "origin") ||
       named(f, "pathName") || named(f, "description")) {
     // BLOCK: what its block record holds (the writer hands the record as the owner).

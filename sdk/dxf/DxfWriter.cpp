@@ -380,6 +380,17 @@ class FileWriter {
     return true;
   }
 
+  // The extended data R12 keeps viewports' views in is of application ACAD, which readers
+  // look up in APPID.
+  void ensureAcadApp(std::vector<OdDbSymbolTableRecordPtr>& records) const {
+    if (!rel_.r12()) return;
+    for (const OdDbSymbolTableRecordPtr& rec : records)
+      if (rec->getName().iCompare("ACAD") == 0) return;
+    OdDbRegAppTableRecordPtr acad = OdDbRegAppTableRecord::createObject();
+    acad->setName(OdString("ACAD"));
+    records.insert(records.begin(), acad);
+  }
+
   void writeTables(std::string& out) {
     section(out, "TABLES");
     struct Row {
@@ -402,6 +413,7 @@ class FileWriter {
           OdDbSymbolTableRecordPtr rec = it->getRecord();
           if (!rec.isNull() && recordWritten(rec.get())) records.push_back(rec);
         }
+      if (row.kind == OdDb::kRegAppTable) ensureAcadApp(records);
       DxfOutFiler f = filer(out);
       f.wrRaw(0, "TABLE");
       f.wrRaw(2, row.name);

@@ -172,11 +172,9 @@ TEST_F(ComplexEntities, KeepTheirVerticesAndAttributesInEveryRelease) {
       const std::string& path = paths[k];
       SCOPED_TRACE(std::string(drawing) + " as " + r.name);
       std::string audit = auditOutput(audits[k]);
-      // Known gap, not of this writer's sequences: an R12 paper-space VIEWPORT is written
-      // without its ACAD MVIEW extended data, which ezdxf needs to load it.
-      bool viewportGap = r.version == OdDb::vAC12 && audit.find("get_xlist") != std::string::npos;
-      if (r.type == OdDb::kDxf && audit.rfind("no-ezdxf", 0) != 0 && !viewportGap)
+      if (r.type == OdDb::kDxf && audit.rfind("no-ezdxf", 0) != 0) {
         EXPECT_NE(audit.find("audit 0 "), std::string::npos) << audit.substr(0, 2000);
+      }
 
       OdDbDatabasePtr back = svcs_.readFile(OdString(path.c_str()));
       ASSERT_FALSE(back.isNull());

@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dxf/DxfWriter.h"
@@ -245,6 +247,98 @@ TEST_F(DxfWriter, EveryReleaseOpensInEzdxfWithoutAuditErrorsAndReadsBack) {
         ASSERT_EQ(spline->numControlPoints(), 4);
         EXPECT_EQ(spline->weightAt(1), 0.5);
         EXPECT_EQ(spline->controlPointAt(2), OdGePoint3d(3, 2, 0));
+      }
+    }
+  }
+}
+
+std::vector<OdDbViewportPtr> paperViewports(OdDbDatabase* db) {
+  std::vector<OdDbViewportPtr> all;
+  OdDbBlockTableRecordPtr paper =
+      OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject().get());
+  if (paper.isNull()) return all;
+  for (const OdDbObjectId& id : paper->entityIds()) {
+    OdDbViewportPtr vp = OdDbViewport::cast(id.openObject().get());
+    if (!vp.isNull()) all.push_back(vp);
+  }
+  return all;
+}
+
+// The group codes and values of the first VIEWPORT's extended data, as the file has them.
+std::vector<std::pair<int, std::string>> viewportXData(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::pair<int, std::string>> groups;
+  std::string code, value;
+  bool inViewport = false, inXData = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    int c = std::stoi(code);
+    if (c == 0) {
+      if (inXData) break;
+      inViewport = value == "VIEWPORT";
+    } else if (inViewport && c == 1001) {
+      inXData = true;
+    }
+    if (inXData) groups.emplace_back(c, value);
+  }
+  return groups;
+}
+
+// R12 keeps a viewport's view only in ACAD "MVIEW" extended data: drawings read from files
+// and given a viewport of their own come back from R12 with each view, and open in ezdxf.
+TEST_F(DxfWriter, R12ViewportsKeepTheirViewInExtendedData) {
+  for (const char* drawing : {"example_r12.dxf", "example_r13.dxf"}) {
+    SCOPED_TRACE(drawing);
+    std::string source = std::string(QV_CORPUS_DIR) + "/" + drawing;
+    db_ = svcs_.readFile(OdString(source.c_str()));
+    ASSERT_FALSE(db_.isNull());
+    ASSERT_FALSE(paperViewports(db_.get()).empty());
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecord::cast(db_->getPaperSpaceId().openObject().get());
+    auto vp = append<OdDbViewport>(paper.get(), "0", 7);
+    vp->setCenterPoint(OdGePoint3d(100, 80, 0));
+    vp->setWidth(120);
+    vp->setHeight(90);
+    vp->setStatus(2);
+    vp->setNumber(2);
+    vp->setViewTarget(OdGePoint3d(10.5, -3.25, 2));
+    vp->setViewDirection(OdGeVector3d(1, 1, 1));
+    vp->setTwistAngle(0.3);
+    vp->setViewHeight(42.125);
+    vp->setViewCenter(OdGePoint2d(7.75, 1.0 / 3.0));
+    std::vector<OdDbViewportPtr> first = paperViewports(db_.get());
+
+    std::string path = writeRelease({OdDb::vAC12, "AC1009"});
+    std::string audit = ezdxfAudit(path);
+    if (audit.rfind("no-ezdxf", 0) != 0) {
+      EXPECT_NE(audit.find("read AC1009"), std::string::npos) << audit.substr(0, 2000);
+      EXPECT_NE(audit.find("audit 0 "), std::string::npos) << audit.substr(0, 2000);
+      EXPECT_EQ(countLines(audit, "entity paper VIEWPORT"), static_cast<int>(first.size()))
+          << audit.substr(0, 2000);
+    }
+    OdDbDatabasePtr back = svcs_.readFile(OdString(path.c_str()));
+    ASSERT_FALSE(back.isNull());
+    std::vector<OdDbViewportPtr> again = paperViewports(back.get());
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(again[i]->viewCenter(), first[i]->viewCenter());
+      EXPECT_EQ(again[i]->viewHeight(), first[i]->viewHeight());
+      EXPECT_EQ(again[i]->twistAngle(), first[i]->twistAngle());
+      EXPECT_EQ(again[i]->viewTarget(), first[i]->viewTarget());
+      EXPECT_EQ(again[i]->viewDirection(), first[i]->viewDirection());
+    }
+    if (std::string(drawing) == "example_r12.dxf") {
+      // The extended data is laid out as in the file read, value for value.
+      auto want = viewportXData(source), got = viewportXData(path);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].first, want[i].first) << i;
+        if (want[i].first >= 1010 && want[i].first <= 1071) {
+          EXPECT_EQ(std::stod(got[i].second), std::stod(want[i].second)) << i;
+        } else {
+          EXPECT_EQ(got[i].second, want[i].second) << i;
+        }
       }
     }
   }

@@ -170,7 +170,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbViewport, "ucsXAxis", 111, kVector3d, ucsXAxis, setUcsXAxis, OdDbFieldValue(OdGeVector3d::kXAxis), kNew),
                   QV_FIELD(OdDbViewport, "ucsYAxis", 112, kVector3d, ucsYAxis, setUcsYAxis, OdDbFieldValue(OdGeVector3d::kYAxis), kNew),
                   QV_FIELD(OdDbViewport, "elevation", 146, kDouble, elevation, setElevation, d(0.0), kOptNew),
-                  // R12 files keep the view in extended data of application ACVIEWPORT.
+                  // R12 files keep the view in ACAD "MVIEW" extended data (see oddbMViewExtendedData).
                   QV_FIELD_CUSTOM("r12ViewData", 1001, "1001 1000 1002 1070 1010 1020 1030 1040")}}},
                true});
   return v;
