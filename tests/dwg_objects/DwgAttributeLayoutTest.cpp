@@ -9,9 +9,13 @@
 
 #include "sdk/dwg/DwgBitReader.h"
 #include "sdk/dwg/DwgBitWriter.h"
+#include "sdk/dwg/DwgCrc.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
 #include "sdk/dwg/objects/DwgFieldReader.h"
+#include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/objects/DwgRecord.h"
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
 
 namespace {
 
@@ -120,6 +124,74 @@ TEST(DwgAttributeLayout, EveryKindOf2018AttributeReadsToItsEnd) {
       EXPECT_EQ(textOf(rec, 3), std::u16string(u"Prompt?"));
     }
   }
+}
+
+// The record of `where` with its data cut short just before the end of its
+// fields (and no string stream), its handles kept; appended to the object
+// data with a fresh frame and CRC, the map sent to it.
+void cutFieldsShort(dwg::DwgFile& file, dwg::DwgObjectLocation& where, std::uint64_t fieldsEndBit) {
+  const dwg::DwgObjectEnvelope env =
+      dwg::readDwgObjectEnvelope(file.objectData, where.offset, file.version);
+  ASSERT_TRUE(env.valid);
+  DwgBitReader in(file.objectData, file.version, file.codePage);
+  DwgBitWriter body(file.version);
+  const std::uint64_t cut = fieldsEndBit - 8;
+  in.setPosition(env.dataStartBit());
+  for (std::uint64_t b = env.dataStartBit(); b < cut; ++b) body.writeB(in.readB());
+  while ((body.position() + 1 + env.handleStreamBits) % 8 != 0) body.writeB(false);
+  body.writeB(false);  // no string stream
+  in.setPosition(env.handleStreamStartBit());
+  for (std::uint64_t b = 0; b < env.handleStreamBits; ++b) body.writeB(in.readB());
+  ASSERT_EQ(body.position() % 8, 0u);
+  std::vector<std::uint8_t> data = body.takeData();
+  DwgBitWriter frame(file.version);
+  frame.writeMS(static_cast<std::uint32_t>(data.size()));
+  frame.writeUMC(env.handleStreamBits);
+  frame.writeBytes(data);
+  std::vector<std::uint8_t> record = frame.takeData();
+  const std::uint16_t crc = dwg::dwgCrc16(dwg::kDwgCrc16Seed, record.data(), record.size());
+  record.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+  record.push_back(static_cast<std::uint8_t>(crc >> 8));
+  where.offset = file.objectData.size();
+  file.objectData.insert(file.objectData.end(), record.begin(), record.end());
+}
+
+class DwgAttributeSkip : public dwgotest::SdkTest {};
+
+// An attribute whose fields do not fit is left out: a plain read keeps the
+// drawing, a recovery reports it.
+TEST_F(DwgAttributeSkip, AnAttributeRunningPastItsObjectCostsOnlyItself) {
+  REQUIRE_CORPUS();
+  std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus("example_2018.dwg"));
+  dwg::DwgFile file;
+  ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok);
+  dwg::DwgObjectLocation* attdef = nullptr;
+  std::uint64_t fieldsEnd = 0;
+  for (dwg::DwgObjectLocation& loc : file.objectMap) {
+    dwg::DwgRecord rec;
+    dwg::DwgObjectStreams streams;
+    if (dwg::parseDwgObject(file, loc, rec, streams).status == dwg::DwgParseStatus::Ok &&
+        rec.dxfName == "ATTDEF") {
+      attdef = &loc;
+      fieldsEnd = streams.data.position();
+      break;
+    }
+  }
+  ASSERT_NE(attdef, nullptr);
+  const std::uint64_t handle = attdef->handle;
+  cutFieldsShort(file, *attdef, fieldsEnd);
+  dwg::DwgRecord rec;
+  ASSERT_EQ(dwg::parseDwgObject(file, *attdef, rec).status, dwg::DwgParseStatus::Damaged);
+  ASSERT_TRUE(rec.overrun);
+
+  OdDbDatabasePtr plain = oddbCreateDatabase(false);
+  ASSERT_NO_THROW(dwg::decodeDwgObjects(file, *plain, nullptr));
+  EXPECT_TRUE(plain->getOdDbObjectId(OdDbHandle(handle)).openObject().isNull());
+  EXPECT_FALSE(plain->getModelSpaceId().openObject().isNull());
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr recovered = oddbCreateDatabase(false);
+  dwg::decodeDwgObjects(file, *recovered, &audit);
+  EXPECT_GT(audit.numErrors(), 0);
 }
 
 }  // namespace
