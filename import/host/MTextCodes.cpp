@@ -30,14 +30,50 @@ void cutAll(CString& text, int from, int count) {
   text.Replace(cut, "");
 }
 
+// Symbols stand as marks while the codes are read: 0xFF is no byte of a code-page (936)
+// character, so the glyph bytes put in at the end never mix with the bytes of a
+// character that happen to share their values.
+constexpr const char* kDiameterMark = "\xFF" "c";
+constexpr const char* kDegreeMark = "\xFF" "d";
+constexpr const char* kPlusMinusMark = "\xFF" "p";
+
+// The glyph bytes of the font kind in place of the marks; a lone true-type glyph byte
+// (from "%%nnn") that is no part of a character becomes the stroke one as well.
+void putGlyphs(CString& t, bool stroke) {
+  CString out;
+  const int n = t.GetLength();
+  for (int i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    const auto next = i + 1 < n ? static_cast<unsigned char>(t[i + 1]) : 0u;
+    if (b == 0xFF && (next == 'c' || next == 'd' || next == 'p')) {
+      if (next == 'c') out += stroke ? kStrokeDiameter : kTrueTypeDiameter;
+      if (next == 'd') out += stroke ? kStrokeDegree : kTrueTypeDegree;
+      if (next == 'p') out += stroke ? kStrokePlusMinus : kTrueTypePlusMinus;
+      ++i;
+    } else if (b >= 0x81 && b <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
+      out += t[i];  // a two-byte character, kept whole
+      out += t[++i];
+    } else if (stroke && b == static_cast<unsigned char>(kTrueTypeDegree)) {
+      out += kStrokeDegree;
+    } else if (stroke && b == static_cast<unsigned char>(kTrueTypePlusMinus)) {
+      out += kStrokePlusMinus;
+    } else if (stroke && b == static_cast<unsigned char>(kTrueTypeDiameter)) {
+      out += kStrokeDiameter;
+    } else {
+      out += t[i];
+    }
+  }
+  t = out;
+}
+
 void percentCodes(CString& t, int* underline, int* overline) {
   for (int at = t.Find("%%"); at >= 0; at = t.Find("%%")) {
     const char c = at + 2 < t.GetLength() ? t[at + 2] : '\0';
     const char code[4] = {'%', '%', c, '\0'};
     switch (c) {
-      case 'c': case 'C': t.Replace(code, "\xD8"); break;
-      case 'd': case 'D': t.Replace(code, "\xB0"); break;
-      case 'p': case 'P': t.Replace(code, "\xB1"); break;
+      case 'c': case 'C': t.Replace(code, kDiameterMark); break;
+      case 'd': case 'D': t.Replace(code, kDegreeMark); break;
+      case 'p': case 'P': t.Replace(code, kPlusMinusMark); break;
       case 'u': case 'U': t.Replace(code, ""); *underline = 1; break;
       // The overline code of single-line text is the twin of the underline code.
       case 'o': case 'O': t.Replace(code, ""); *overline = 1; break;
@@ -248,12 +284,12 @@ bool parse_mtext(char* text, int* color, int* length, int* font, int* overline, 
   int lastSemicolon = -1;
 
   percentCodes(t, underline, overline);
-  t.Replace("U+205", "\xD8");
-  t.Replace("U+2205", "\xD8");
-  t.Replace("U+00b0", "\xB0");
-  t.Replace("U+00B0", "\xB0");
-  t.Replace("U+00b1", "\xB1");
-  t.Replace("U+00B1", "\xB1");
+  t.Replace("U+205", kDiameterMark);
+  t.Replace("U+2205", kDiameterMark);
+  t.Replace("U+00b0", kDegreeMark);
+  t.Replace("U+00B0", kDegreeMark);
+  t.Replace("U+00b1", kPlusMinusMark);
+  t.Replace("U+00B1", kPlusMinusMark);
   decorations(t, overline, underline);
   while (remove_code(t, "\\A")) {
   }
@@ -290,11 +326,7 @@ bool parse_mtext(char* text, int* color, int* length, int* font, int* overline, 
   if (lastSemicolon >= 0 && lastSemicolon == t.GetLength() - 1 && t[lastSemicolon] == ';')
     t.Delete(lastSemicolon, 1);
   chooseFont(t, fc, fontName, font);
-  if (!fc.useCodeFont && !fc.useGivenFont && *font < TRUETYPE_FONT) {
-    t.Replace(kTrueTypeDegree, kStrokeDegree);
-    t.Replace(kTrueTypePlusMinus, kStrokePlusMinus);
-    t.Replace(kTrueTypeDiameter, kStrokeDiameter);
-  }
+  putGlyphs(t, !fc.useCodeFont && !fc.useGivenFont && *font < TRUETYPE_FONT);
   *length = t.GetLength();
   if (*length == 0 || is_blank_text(t)) return false;
   // Every step keeps or shortens the text; the bound holds it inside the caller's buffer

@@ -51,6 +51,11 @@ TEST(MTextCodes, TextsAndSymbols) {
       {"%%176", "Arial", "\xB0"},
       {"%%176", "", "\xF8"},
       {"%%1", "", "\x01"},  // the number's window ends with the text
+      // Code-page (936) characters whose bytes equal glyph bytes stay whole next to
+      // symbols: 北 is B1 B1, 办 is B0 EC.
+      {"\xB1\xB1%%p\xB0\xEC%%d", "", "\xB1\xB1\xF1\xB0\xEC\xF8"},
+      {"%%c\xD6\xD0\xB1\xB1", "", "\xED\xD6\xD0\xB1\xB1"},
+      {"\xB1\xB1%%c", "Arial", "\xB1\xB1\xD8"},
       {"\\U+2205", "Arial", "\xD8"},
       {"A\\U+00B0", "Arial", "A\xB0"},
       {"1\\P2", "", "1\n2"},
