@@ -13,6 +13,7 @@
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbLinetypeTable.h"
 #include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbOwnedSequence.h"
 #include "sdk/db/OdDbRegAppTable.h"
 #include "sdk/db/OdDbSummaryInfo.h"
 #include "sdk/db/OdDbTextStyleTable.h"

@@ -207,18 +207,9 @@ class FileWriter {
   // A polyline's vertices or an insert's attributes are records of their own after it,
   // owned by it, up to its SEQEND.
   void writeOwnedSequence(DxfOutFiler& f, const OdDbEntity* e) {
-    const OdDbObjectIdArray* parts = nullptr;
-    OdDbObjectId seqend;
-    if (auto* poly = dynamic_cast<const OdDbPolylineBase*>(e)) {
-      parts = &poly->vertexIds();
-      seqend = poly->seqendId();
-    } else if (auto* ref = OdDbBlockReference::cast(e).get()) {
-      if (!attributesFollow(ref)) return;
-      parts = &ref->attributeIds();
-      seqend = ref->seqendId();
-    } else {
-      return;
-    }
+    const auto [parts, seqend] = oddbOwnedSequence(e);
+    if (!parts) return;
+    if (auto* ref = OdDbBlockReference::cast(e).get(); ref && !attributesFollow(ref)) return;
     OdDbHandle owner = e->objectId().getHandle();
     for (const OdDbObjectId& id : *parts) {
       OdDbEntityPtr part = OdDbEntity::cast(id.openObject().get());

@@ -168,12 +168,8 @@ Drawing drawingOf(OdDbDatabase& db) {
         ++d.entityCounts[typeKey(ent)];
         d.entities[eid.getHandle().value()] = OdDbEntityPtr(ent);
         // Vertices and attributes are compared too, though not counted.
-        OdDbObjectIdArray subs;
-        if (auto* poly = dynamic_cast<OdDbPolylineBase*>(ent))
-          subs = poly->vertexIds();
-        else if (auto* ref = dynamic_cast<OdDbBlockReference*>(ent))
-          subs = ref->attributeIds();
-        for (const OdDbObjectId& sid : subs)
+        const OdDbOwnedSequence owned = oddbOwnedSequence(ent);
+        for (const OdDbObjectId& sid : owned.parts ? *owned.parts : OdDbObjectIdArray())
           if (OdDbObjectPtr so = sid.openObject(); auto* sub = dynamic_cast<OdDbEntity*>(so.get()))
             d.entities[sid.getHandle().value()] = OdDbEntityPtr(sub);
       }

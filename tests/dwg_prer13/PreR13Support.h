@@ -77,12 +77,8 @@ inline std::vector<Space> spacesOf(OdDbDatabase& db) {
       if (!ent) continue;
       ++s.counts[OdString(ent->isA()->name()).toUtf8()];
       s.entities.push_back(OdDbEntityPtr(ent));
-      OdDbObjectIdArray subs;
-      if (auto* poly = dynamic_cast<OdDbPolylineBase*>(ent))
-        subs = poly->vertexIds();
-      else if (auto* ref = dynamic_cast<OdDbBlockReference*>(ent))
-        subs = ref->attributeIds();
-      for (const OdDbObjectId& sid : subs)
+      const OdDbOwnedSequence owned = oddbOwnedSequence(ent);
+      for (const OdDbObjectId& sid : owned.parts ? *owned.parts : OdDbObjectIdArray())
         if (OdDbObjectPtr so = sid.openObject(); auto* sub = dynamic_cast<OdDbEntity*>(so.get()))
           s.entities.push_back(OdDbEntityPtr(sub));
     }
