@@ -380,7 +380,9 @@ std::vector<Vec3> edgePoints(const EdgeInfo& e, double stepRadians) {
   std::vector<Vec3> pts;
   switch (e.curve.kind) {
     case CurveKind::Ellipse: {
-      int n = std::clamp(static_cast<int>(std::ceil((e.t1 - e.t0) / stepRadians)), 1, 2048);
+      // Parameters from a damaged body may be NaN: one step then, never a cast of NaN.
+      const double steps = std::ceil((e.t1 - e.t0) / stepRadians);
+      const int n = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 2048.0)) : 1;
       for (int i = 0; i <= n; ++i)
         pts.push_back(ellipsePoint(e.curve, e.t0 + (e.t1 - e.t0) * i / n));
       if (e.reversed) std::reverse(pts.begin(), pts.end());
