@@ -86,28 +86,16 @@ const KnownDifference kKnown[] = {
     {"r14/Leader", "layouts", "R13 and R14 DXF files keep one paper-space layout"},
 };
 
-// Where the DXF reader does not yet give what the DXF file holds; each entry
-// is to go when the reader is mended (the DWG side is checked against the file
-// by the field-order test and the entries' reasons).
-const KnownDifference kDxfReaderGaps[] = {
-};
-
 const char* knownDifference(const std::string& file, const std::string& what) {
-  std::vector<const KnownDifference*> all;
-  for (const KnownDifference& k : kKnown)
-    all.push_back(&k);
-  for (const KnownDifference& k : kDxfReaderGaps)
-    all.push_back(&k);
-  for (const KnownDifference* kp : all) {
-      const KnownDifference& k = *kp;
-        std::string pattern = k.file;
-      if (pattern != "*" && file != pattern &&
-          !(pattern.back() == '*' && file.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
-        continue;
-      std::string w = k.what;
-      if (what == w || what.rfind(w + ".", 0) == 0)
-        return k.why;
-    }
+  for (const KnownDifference& k : kKnown) {
+    std::string pattern = k.file;
+    if (pattern != "*" && file != pattern &&
+        !(pattern.back() == '*' && file.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
+      continue;
+    std::string w = k.what;
+    if (what == w || what.rfind(w + ".", 0) == 0)
+      return k.why;
+  }
   return nullptr;
 }
 
