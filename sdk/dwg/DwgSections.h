@@ -63,6 +63,15 @@ bool readDwgPreviewSection(const std::uint8_t* data, std::size_t size, std::uint
 // three dictionaries. False when there is none that reads.
 bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
 
+// The header values the second header repeats, by its handle record index.
+inline constexpr std::string_view kDwgSecondHeaderHandles[] = {
+    "$HANDSEED",          hv::kBlockControl,         hv::kLayerControl,
+    hv::kStyleControl,    hv::kLinetypeControl,      hv::kViewControl,
+    hv::kUcsControl,      hv::kVportControl,         hv::kAppidControl,
+    hv::kDimstyleControl, hv::kVxControl,            hv::kDictionaryNamedObjects,
+    hv::kDictionaryMlineStyle, hv::kDictionaryAcadGroup,
+};
+
 // The template section: a description string and MEASUREMENT.
 void readDwgTemplateSection(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
 

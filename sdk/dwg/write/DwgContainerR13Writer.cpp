@@ -1,5 +1,6 @@
 #include "sdk/dwg/write/DwgContainerR13Writer.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "sdk/dwg/DwgBitWriter.h"
@@ -21,24 +22,6 @@ struct Locator {
 // Locator numbers: header variables, classes, object map, free space,
 // template, and from 2000 the auxiliary header.
 enum { kHeaderVars, kClasses, kObjectMap, kFreeSpace, kTemplate, kAuxHeader };
-
-// The handles the second header repeats, by record index.
-constexpr std::string_view kSecondHeaderHandles[] = {
-    "$HANDSEED",
-    hv::kBlockControl,
-    hv::kLayerControl,
-    hv::kStyleControl,
-    hv::kLinetypeControl,
-    hv::kViewControl,
-    hv::kUcsControl,
-    hv::kVportControl,
-    hv::kAppidControl,
-    hv::kDimstyleControl,
-    hv::kVxControl,
-    hv::kDictionaryNamedObjects,
-    hv::kDictionaryMlineStyle,
-    hv::kDictionaryAcadGroup,
-};
 
 std::uint32_t offset32(std::size_t pos) {
   if (pos > 0x7FFFFFFF) throw OdError(eInvalidInput, "DWG writing: the file would pass 2 GB");
@@ -93,12 +76,12 @@ std::vector<std::uint8_t> secondHeader(const DwgWriteContent& content, std::uint
     w.writeBL(listed ? static_cast<std::int32_t>(locators[i].offset) : 0);
     w.writeBL(listed ? static_cast<std::int32_t>(locators[i].size) : 0);
   }
-  constexpr std::size_t kHandles = sizeof(kSecondHeaderHandles) / sizeof(kSecondHeaderHandles[0]);
+  constexpr std::size_t kHandles = std::size(kDwgSecondHeaderHandles);
   w.writeBS(static_cast<std::int16_t>(kHandles));
   for (std::size_t i = 0; i < kHandles; ++i) {
     std::uint64_t value = i == 0 && content.handseed
                               ? content.handseed
-                              : content.header.handle(kSecondHeaderHandles[i]);
+                              : content.header.handle(kDwgSecondHeaderHandles[i]);
     std::uint8_t bytes[8];
     unsigned count = 0;
     for (std::uint64_t v = value; v != 0; v >>= 8) bytes[count++] = static_cast<std::uint8_t>(v);
