@@ -21,6 +21,7 @@
 #include "sdk/dwg/objects/DwgLinker.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/rx/OdCachedCast.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
@@ -181,6 +182,9 @@ public:
   void run() {
     m_modelSpace = m_file.header.handle(hv::kModelSpaceBlock);
     m_paperSpace = m_file.header.handle(hv::kPaperSpaceBlock);
+    m_linetypeByLayer = m_file.header.handle(hv::kLinetypeByLayer);
+    m_linetypeByBlock = m_file.header.handle(hv::kLinetypeByBlock);
+    m_linetypeContinuous = m_file.header.handle(hv::kLinetypeContinuous);
     registerClassBasedClasses();
     computeAliases();
     for (const DwgObjectLocation& loc : m_file.objectMap)
@@ -339,11 +343,11 @@ private:
     if (rec->xdictionary)
       obj->setExtensionDictionary(idOf(rec->xdictionary));
     if (rec->isEntity)
-      if (OdDbEntity* ent = dynamic_cast<OdDbEntity*>(obj.get()))
+      if (OdDbEntity* ent = odCachedCast<OdDbEntity>(obj.get()))
         applyEntityCommon(*ent, *rec);
-    if (OdDbSurface* surface = dynamic_cast<OdDbSurface*>(obj.get()))
+    if (OdDbSurface* surface = odCachedCast<OdDbSurface>(obj.get()))
       surface->setDxfName(narrowToOd(rec->dxfName));
-    if (OdDbSymbolTableRecord* str = dynamic_cast<OdDbSymbolTableRecord*>(obj.get())) {
+    if (OdDbSymbolTableRecord* str = odCachedCast<OdDbSymbolTableRecord>(obj.get())) {
       str->setName(OdString(rec->name));
       str->setFlags(static_cast<OdInt16>(rec->tableFlags));
     }
@@ -354,7 +358,7 @@ private:
         obj->dwgInFields(&filer);
         dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
         // DWG, like DXF, gives some points in object coordinates.
-        if (auto* ent = dynamic_cast<OdDbEntity*>(obj.get()))
+        if (auto* ent = odCachedCast<OdDbEntity>(obj.get()))
           oddbPlaceInWorld(ent);
         for (const std::string& field : filer.fieldsOutOfRange())
           problem(rec->handle, rec->dxfName + " " + field + " out of range", "default used", false);
@@ -376,13 +380,13 @@ private:
     ent.setLayer(idOf(c.layer));
     switch (c.linetypeFlags) {
     case 0:
-      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeByLayer)));
+      ent.setLinetype(idOf(m_linetypeByLayer));
       break;
     case 1:
-      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeByBlock)));
+      ent.setLinetype(idOf(m_linetypeByBlock));
       break;
     case 2:
-      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeContinuous)));
+      ent.setLinetype(idOf(m_linetypeContinuous));
       break;
     default:
       ent.setLinetype(idOf(c.linetype));
@@ -443,7 +447,7 @@ private:
       if (!tableKindOfControl(r->type, kind))
         continue;
       OdDbObjectPtr obj = open(r->handle);
-      OdDbSymbolTable* table = obj.isNull() ? nullptr : dynamic_cast<OdDbSymbolTable*>(obj.get());
+      OdDbSymbolTable* table = obj.isNull() ? nullptr : odCachedCast<OdDbSymbolTable>(obj.get());
       if (!table)
         continue;
       m_db.setTableId(kind, obj->objectId());
@@ -459,7 +463,7 @@ private:
         if (!h || !seen.insert(h).second)
           continue;
         OdDbObjectPtr rec = open(h);
-        if (rec.isNull() || !dynamic_cast<OdDbSymbolTableRecord*>(rec.get()) ||
+        if (rec.isNull() || !odCachedCast<OdDbSymbolTableRecord>(rec.get()) ||
             !rec->isKindOf(table->recordClass())) {
           problem(r->handle, "table entry " + hexOf(h).toUtf8() + " is missing or of another kind", "entry dropped",
                   false);
@@ -481,7 +485,7 @@ private:
     for (const DwgRecord* r : m_order) {
       if (r->dxfName == "BLOCK_RECORD") {
         OdDbObjectPtr obj = open(r->handle);
-        OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(obj.get());
+        OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(obj.get());
         if (!btr)
           continue;
         // The record keeps anonymous names short ("*D", "*Paper_Space"); the
@@ -510,11 +514,11 @@ private:
             btr->appendEntityId(idOf(e));
             setOwner(e, obj->objectId());
             OdDbObjectPtr o = (paperLayout || activeLayout) ? open(e) : OdDbObjectPtr();
-            auto* ent = dynamic_cast<OdDbEntity*>(o.get());
+            auto* ent = odCachedCast<OdDbEntity>(o.get());
             if (!ent)
               continue;
             ent->setInPaperSpaceFlag(true);
-            if (auto* vp = dynamic_cast<OdDbViewport*>(ent)) {
+            if (auto* vp = odCachedCast<OdDbViewport>(ent)) {
               bool off = (vp->statusFlags() & 0x20000) != 0;
               OdInt16 n = ++viewports;
               vp->setNumber(n);
@@ -530,7 +534,7 @@ private:
           obj = open(r->handle);
         if (obj.isNull())
           continue;
-        if (OdDbPolylineBase* poly = dynamic_cast<OdDbPolylineBase*>(obj.get())) {
+        if (OdDbPolylineBase* poly = odCachedCast<OdDbPolylineBase>(obj.get())) {
           if (it != own.subEntities.end())
             for (std::uint64_t v : it->second) {
               poly->appendVertexId(idOf(v));
@@ -538,7 +542,7 @@ private:
             }
           if (recordAt(r->links.seqend))
             poly->setSeqendId(idOf(r->links.seqend));
-        } else if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(obj.get())) {
+        } else if (OdDbBlockReference* ref = odCachedCast<OdDbBlockReference>(obj.get())) {
           if (it != own.subEntities.end())
             for (std::uint64_t a : it->second) {
               ref->appendAttributeId(idOf(a));
@@ -563,7 +567,7 @@ private:
   void linkObject(const DwgRecord& r) {
     if (r.dxfName == "DICTIONARY" || r.dxfName == "ACDBDICTIONARYWDFLT") {
       OdDbObjectPtr obj = open(r.handle);
-      OdDbDictionary* dict = obj.isNull() ? nullptr : dynamic_cast<OdDbDictionary*>(obj.get());
+      OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
       if (!dict)
         return;
       for (std::size_t i = 0; i < r.links.names.size() && i < r.links.entries.size(); ++i)
@@ -571,34 +575,34 @@ private:
           dict->setAtId(OdString(r.links.names[i]), idOf(r.links.entries[i]));
     } else if (r.dxfName == "GROUP") {
       OdDbObjectPtr obj = open(r.handle);
-      if (OdDbGroup* group = obj.isNull() ? nullptr : dynamic_cast<OdDbGroup*>(obj.get()))
+      if (OdDbGroup* group = obj.isNull() ? nullptr : odCachedCast<OdDbGroup>(obj.get()))
         for (std::uint64_t m : r.links.entries)
           if (m)
             group->append(idOf(m));
     } else if (r.dxfName == "LAYOUT") {
       OdDbObjectPtr obj = open(r.handle);
-      if (OdDbLayout* layout = obj.isNull() ? nullptr : dynamic_cast<OdDbLayout*>(obj.get()))
+      if (OdDbLayout* layout = obj.isNull() ? nullptr : odCachedCast<OdDbLayout>(obj.get()))
         if (r.links.blockRecord) {
           layout->setBlockTableRecordId(idOf(r.links.blockRecord));
           // Before 2000 the block record does not name its layout.
           OdDbObjectPtr blk = open(r.links.blockRecord);
-          if (auto* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
+          if (auto* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
             if (btr->getLayoutId().isNull())
               btr->setLayoutId(obj->objectId());
         }
     } else if (r.dxfName == "MLINE") {
       // DWG names the style by handle only.
       OdDbObjectPtr obj = open(r.handle);
-      if (OdDbMline* mline = obj.isNull() ? nullptr : dynamic_cast<OdDbMline*>(obj.get())) {
+      if (OdDbMline* mline = obj.isNull() ? nullptr : odCachedCast<OdDbMline>(obj.get())) {
         OdDbObjectPtr style = mline->style().openObject();
-        if (auto* s = dynamic_cast<OdDbMlineStyle*>(style.get()))
+        if (auto* s = odCachedCast<OdDbMlineStyle>(style.get()))
           mline->setStyleName(s->name());
       }
     } else if (r.isEntity && r.links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
       if (r.recipeName == "INSERT" || r.recipeName == "MINSERT" || r.recipeName == "ACAD_TABLE") {
         OdDbObjectPtr blk = open(r.links.blockRecord);
-        if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
+        if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
           btr->addBlockReferenceId(idOf(r.handle));
       }
     }
@@ -624,7 +628,7 @@ private:
         if (g.code == 1001) {
           OdString app;
           OdDbObjectPtr appObj = open(static_cast<std::uint64_t>(g.i));
-          if (OdDbSymbolTableRecord* rec = appObj.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(appObj.get()))
+          if (OdDbSymbolTableRecord* rec = appObj.isNull() ? nullptr : odCachedCast<OdDbSymbolTableRecord>(appObj.get()))
             app = rec->getName();
           appOk = !app.isEmpty();
           if (appOk)
@@ -636,7 +640,7 @@ private:
         if (g.code == 1003 && g.kind == DwgGroup::Kind::Handle) {
           // A layer item names the layer.
           OdDbObjectPtr layer = open(static_cast<std::uint64_t>(g.i));
-          OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(layer.get());
+          OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : odCachedCast<OdDbSymbolTableRecord>(layer.get());
           append(OdResBuf::newRb(g.code, rec ? rec->getName() : OdString()));
         } else {
           append(dwgResBufOf(g, m_idOf));
@@ -644,7 +648,7 @@ private:
       }
       if (!head.isNull()) {
         obj->setXData(head.get());
-        if (auto* viewport = dynamic_cast<OdDbViewport*>(obj.get()))
+        if (auto* viewport = odCachedCast<OdDbViewport>(obj.get()))
           oddbApplyMViewExtendedData(viewport);
       }
     }
@@ -659,6 +663,8 @@ private:
   DwgRecordMap m_byHandle;
   std::vector<DwgRecord*> m_order;
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
+  // Looked up once: every entity names its linetype through one of them.
+  std::uint64_t m_linetypeByLayer = 0, m_linetypeByBlock = 0, m_linetypeContinuous = 0;
 };
 
 } // namespace
