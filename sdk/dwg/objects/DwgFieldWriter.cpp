@@ -402,6 +402,14 @@ std::vector<std::uint8_t> DwgFieldWriter::bytes(std::size_t n, int code) {
 // ---- colours -------------------------------------------------------------
 
 DwgColor DwgFieldWriter::cmc(int code) {
+  static const std::vector<DwgColor> kNone;
+  const std::vector<DwgColor>& forms = m_rec.forms ? m_rec.forms->colors : kNone;
+  // A colour that no group carries is written as it was read.
+  if (!code && m_nextColor < forms.size()) {
+    DwgColor kept = forms[m_nextColor++];
+    m_data.writeCMC(kept);
+    return kept;
+  }
   DwgDxfColor want;
   int offset = code - 62;
   const DwgGroup* index = code ? take(code) : nullptr;
@@ -420,10 +428,14 @@ DwgColor DwgFieldWriter::cmc(int code) {
     if (offset >= 0 && offset < 10 && follows(430 + offset))
       want.name = take(430 + offset)->s;
   }
-  static const std::vector<DwgColor> kNone;
-  const std::vector<DwgColor>& forms = m_rec.forms ? m_rec.forms->colors : kNone;
+  // DXF files the colour of an off layer negative; from 2004 the colour word
+  // holds its magnitude (before, the index is stored negative).
+  DwgDxfColor magnitude = want;
+  if (magnitude.index < 0)
+    magnitude.index = -magnitude.index;
   DwgColor c;
-  if (m_nextColor < forms.size() && dwgDxfColorOf(forms[m_nextColor]) == want) {
+  if (m_nextColor < forms.size() &&
+      (dwgDxfColorOf(forms[m_nextColor]) == want || dwgDxfColorOf(forms[m_nextColor]) == magnitude)) {
     c = forms[m_nextColor++];
   } else {
     if (m_nextColor < forms.size())
@@ -431,15 +443,16 @@ DwgColor DwgFieldWriter::cmc(int code) {
     c.index = static_cast<std::int16_t>(want.index);
     c.name = want.name;
     if (since(DwgVersion::R2004)) {
+      c.index = static_cast<std::int16_t>(magnitude.index);
       c.hasRgb = true;
       if (want.hasTrueColor)
         c.rgb = 0xC2000000u | (static_cast<std::uint32_t>(want.trueColor) & 0xFFFFFF);
-      else if (want.index == 256)
+      else if (magnitude.index == 256)
         c.rgb = 0xC0000000u;
-      else if (want.index == 0)
+      else if (magnitude.index == 0)
         c.rgb = 0xC1000000u;
       else
-        c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(want.index) & 0xFF);
+        c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(magnitude.index) & 0xFF);
     }
   }
   m_data.writeCMC(c);
