@@ -1,6 +1,7 @@
 // The container family of each release.
 
 #include "sdk/dwg/write/DwgContainerR13Writer.h"
+#include "sdk/dwg/write/DwgPagedContainerWriter.h"
 #include "sdk/dwg/write/DwgWriteContent.h"
 #include "sdk/rx/OdError.h"
 
@@ -13,9 +14,9 @@ std::vector<std::uint8_t> writeDwgContainer(const DwgWriteContent& content) {
     case DwgVersion::R2000:
       return writeDwgContainerR13(content);
     case DwgVersion::R2004:
+      return writeDwgContainer2004(content, dwgPagedSectionsOf(content));
     case DwgVersion::R2007:
-      throw OdError(eNotImplementedYet,
-                    "DWG writing: the 2004 and 2007 containers are not written yet");
+      return writeDwgContainer2007(content, dwgPagedSectionsOf(content));
     default:
       throw OdError(eInvalidInput, "DWG writing: releases R13 to 2007 only");
   }
