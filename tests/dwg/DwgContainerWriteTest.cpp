@@ -1,4 +1,4 @@
-// Writing the sections and the R13-2000 container: corpus files read, laid out
+// Writing the sections and the containers of R13 to 2007: corpus files read, laid out
 // again from what was read, and read back strictly (any CRC or frame fault
 // fails) to the same header values, classes, object records and thumbnail.
 
@@ -108,9 +108,9 @@ TEST(DwgSectionEncoders, ObjectMapSortsByHandleAndRefusesDuplicates) {
   }
 }
 
-TEST(DwgContainerWriter, CorpusR13To2000FilesWrittenReadBackEqual) {
+TEST(DwgContainerWriter, CorpusFilesWrittenReadBackEqual) {
   REQUIRE_CORPUS();
-  std::vector<fs::path> files = corpusDwgs(DwgVersion::R13, DwgVersion::R2000);
+  std::vector<fs::path> files = corpusDwgs(DwgVersion::R13, DwgVersion::R2007);
   ASSERT_FALSE(files.empty());
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.string());
@@ -123,12 +123,14 @@ TEST(DwgContainerWriter, CorpusR13To2000FilesWrittenReadBackEqual) {
     DwgFile g = readBackAsWritten(f, c, written);
     EXPECT_EQ(g.measurement, c.measurement);
 
-    // The second header alone gives the same handles as the header variables.
-    DwgFile s = emptyFileLike(f);
-    DwgProblems problems(s, DwgReadMode::Recover);
-    ASSERT_TRUE(readDwgSecondHeader(written.data(), written.size(), problems));
-    for (const DwgHeaderValue& v : s.header.values)
-      EXPECT_EQ(v.handle, g.header.handle(v.name)) << v.name;
+    if (f.version <= DwgVersion::R2000) {
+      // The second header alone gives the same handles as the header variables.
+      DwgFile s = emptyFileLike(f);
+      DwgProblems problems(s, DwgReadMode::Recover);
+      ASSERT_TRUE(readDwgSecondHeader(written.data(), written.size(), problems));
+      for (const DwgHeaderValue& v : s.header.values)
+        EXPECT_EQ(v.handle, g.header.handle(v.name)) << v.name;
+    }
 
     EXPECT_EQ(censusOf(written), censusOf(original));
   }

@@ -11,13 +11,6 @@
 
 namespace dwg {
 
-// The sections of a 2004 or 2007 file made from the content: header variables,
-// classes, objects and their map, the auxiliary header, preview, template,
-// free-space record, revision history, summary and application information
-// (and in 2007 the application history), stored raw or compressed as files of
-// the release store them.
-DwgPagedSections dwgPagedSectionsOf(const DwgWriteContent& content);
-
 // AC1018: plain header, encrypted header block, data pages with masked
 // headers and checksums, section map and page map, the trailing header copy.
 // Throws OdError(eInvalidInput) for sections it cannot lay out.
