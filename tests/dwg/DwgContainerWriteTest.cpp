@@ -14,6 +14,7 @@
 #include "WrittenDwgChecks.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/dwg/write/DwgSectionEncoders.h"
@@ -34,6 +35,26 @@ std::vector<std::size_t> mapPageSizes(const std::vector<std::uint8_t>& map) {
     pos += size + 2;
   }
   return sizes;
+}
+
+// The second header's CRC and end sentinel as the corpus files place them:
+// its RL size counts from the size field to the end sentinel, the CRC covers
+// the bytes from the size field on and is followed (from R14) by 8 bytes.
+void expectSoundSecondHeader(const std::vector<std::uint8_t>& file, DwgVersion version) {
+  auto begin = std::search(file.begin(), file.end(), std::begin(sentinel::kSecondHeaderBegin),
+                           std::end(sentinel::kSecondHeaderBegin));
+  ASSERT_NE(begin, file.end());
+  std::size_t at = static_cast<std::size_t>(begin - file.begin()) + 16;
+  ASSERT_LE(at + 4, file.size());
+  std::size_t size =
+      file[at] | file[at + 1] << 8 | file[at + 2] << 16 | std::size_t(file[at + 3]) << 24;
+  std::size_t trailer = version >= DwgVersion::R14 ? 8 : 0;
+  ASSERT_LE(at + size + 16, file.size());
+  std::size_t crcAt = at + size - 2 - trailer;
+  EXPECT_EQ(dwgCrc16(kDwgCrc16Seed, file.data() + at, crcAt - at),
+            file[crcAt] | file[crcAt + 1] << 8);
+  EXPECT_TRUE(std::equal(std::begin(sentinel::kSecondHeaderEnd),
+                         std::end(sentinel::kSecondHeaderEnd), file.begin() + at + size));
 }
 
 }  // namespace
@@ -130,6 +151,7 @@ TEST(DwgContainerWriter, CorpusFilesWrittenReadBackEqual) {
       ASSERT_TRUE(readDwgSecondHeader(written.data(), written.size(), problems));
       for (const DwgHeaderValue& v : s.header.values)
         EXPECT_EQ(v.handle, g.header.handle(v.name)) << v.name;
+      expectSoundSecondHeader(written, f.version);
     }
 
     EXPECT_EQ(censusOf(written), censusOf(original));
