@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -46,25 +47,53 @@ bool sameGroup(const G& a, const G& b) {
   return false;
 }
 
-// Every group the parser filed must be among the built ones: the n-th group of
-// a code against the n-th built group of that code. Built groups the file
-// leaves out are values a recipe derives its presence bits from.
+// Every group the parser filed must be among the built ones: the next built
+// group of its code within the subclass the parser marked (where a code means
+// two things in one record), else the next unused one of its code anywhere.
+// Built groups the file leaves out are values a recipe derives its presence
+// bits from.
 void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<std::string>& out) {
-  std::map<int, std::vector<const G*>> byCode;
-  for (const G& g : built.fields)
-    if (g.code != 100)
-      byCode[g.code].push_back(&g);
-  std::map<int, std::size_t> used;
-  for (const G& g : file.fields) {
+  std::set<std::u16string> marked;
+  for (const G& g : file.fields)
     if (g.code == 100)
+      marked.insert(g.s);
+  using Key = std::pair<std::u16string, int>; // marker named by the parser ("" other), code
+  std::map<Key, std::vector<const G*>> byMarker;
+  std::map<int, std::vector<const G*>> byCode;
+  std::u16string marker;
+  for (const G& g : built.fields) {
+    if (g.code == 100) {
+      marker = marked.count(g.s) ? g.s : std::u16string();
       continue;
-    std::size_t n = used[g.code]++;
-    auto it = byCode.find(g.code);
-    if (it == byCode.end() || n >= it->second.size()) {
+    }
+    byMarker[{marker, g.code}].push_back(&g);
+    byCode[g.code].push_back(&g);
+  }
+  std::set<const G*> used;
+  auto next = [&](const std::vector<const G*>& list) -> const G* {
+    for (const G* g : list)
+      if (!used.count(g))
+        return g;
+    return nullptr;
+  };
+  marker.clear();
+  for (const G& g : file.fields) {
+    if (g.code == 100) {
+      marker = g.s;
+      continue;
+    }
+    const G* match = nullptr;
+    if (auto it = byMarker.find({marker, g.code}); it != byMarker.end())
+      match = next(it->second);
+    if (!match)
+      if (auto it = byCode.find(g.code); it != byCode.end())
+        match = next(it->second);
+    if (!match) {
       out.push_back("field " + std::to_string(g.code) + " missing");
       continue;
     }
-    if (!sameGroup(g, *it->second[n]))
+    used.insert(match);
+    if (!sameGroup(g, *match))
       out.push_back("field " + std::to_string(g.code) + " differs");
   }
 }
@@ -129,6 +158,69 @@ void compareLinks(const DwgLinks& f, const DwgLinks& b, std::vector<std::string>
   check(f.defaultEntry == b.defaultEntry, "links default");
 }
 
+// The differences that remain, by record type and aspect (a prefix of the
+// difference), and why. "*" stands for every type.
+struct Known {
+  const char* types;  // space-separated DXF names of the records, or "*"
+  const char* aspect; // the start of the difference; alternatives separated by "|"
+  const char* reason;
+};
+const Known kKnown[] = {
+    {"*_CONTROL DICTIONARY", "links entries", "null entries (erased records) the file lists are not kept"},
+    {"*_CONTROL", "field 70 differs", "the count follows the entries written, nulls left out"},
+    {"DICTIONARY", "links names", "null entries (erased records) the file lists are not kept"},
+    {"VX_CONTROL VX_TABLE_RECORD", "not in the database", "viewport entity headers have no database form"},
+    {"*", "kept as a proxy", "objects of classes without a stand-in keep their data as the bits read"},
+    {"ACAD_PROXY_OBJECT", "", "a proxy record (499) becomes a proxy of the class it names, numbered as that class"},
+    {"ARC POINT", "linetype", "Continuous given by linetype flags 2 instead of its handle; both name it"},
+    {"LAYOUT", "links entries", "a layout the file lists no viewports for; the builder lists its block's viewports"},
+    {"IMAGEDEF", "reactors", "the reactor list of an image definition is rebuilt in another order"},
+    {"ARC_DIMENSION", "field 70 differs", "the arc dimension's type bits are not kept"},
+    // Values the reader drops today: the database keeps no such member.
+    {"DIMENSION_* ARC_DIMENSION", "field 54 missing", "the dimension's horizontal direction is not kept"},
+    {"DIMENSION_* ARC_DIMENSION", "field 12 missing", "the block insertion point of types without one is not kept"},
+    {"DIMENSION_* ARC_DIMENSION", "field 73 |field 74 |field 75 ", "2007 arrow flip flags are not kept"},
+    {"DIMSTYLE", "field 5 |field 6 |field 7 |field 270 ", "R13 arrow block names are not kept"},
+    {"DIMSTYLE", "field 50 |field 69 |field 90 ", "2007 text direction, fill and arc symbol are not kept"},
+    {"APPID", "field 71", "an unnamed byte of the record is not kept"},
+    {"HELIX", "field 90 |field 91 ", "the helix' version numbers are not kept"},
+    {"IMAGEDEF IMAGEDEF_REACTOR", "field 90", "class versions are not kept"},
+    {"OLE2FRAME", "field 73", "an unnamed byte of the record is not kept"},
+    {"PDFUNDERLAY DWFUNDERLAY DGNUNDERLAY", "field 281 |field 282 ", "contrast and fade are not kept"},
+    {"SHAPE", "field 2 |field 7 ", "the shape is kept by name, not by style handle and number"},
+    {"LIGHT", "field ", "the light's own fields are not kept"},
+    {"VIEW VPORT VIEWPORT", "field ", "UCS handles, render and grid settings of views are not kept"},
+};
+
+bool typeMatches(const char* types, const std::string& type) {
+  std::istringstream words(types);
+  for (std::string w; words >> w;) {
+    if (w == "*" || w == type)
+      return true;
+    if (w.size() > 1 && w.front() == '*' && type.size() >= w.size() - 1 &&
+        type.compare(type.size() - (w.size() - 1), w.size() - 1, w, 1) == 0)
+      return true;
+    if (w.back() == '*' && type.compare(0, w.size() - 1, w, 0, w.size() - 1) == 0)
+      return true;
+  }
+  return false;
+}
+
+const Known* knownDifference(const std::string& type, const std::string& aspect) {
+  for (const Known& k : kKnown) {
+    if (!typeMatches(k.types, type))
+      continue;
+    const std::string alternatives = k.aspect;
+    for (std::size_t start = 0; start <= alternatives.size();) {
+      std::size_t end = std::min(alternatives.find('|', start), alternatives.size());
+      if ((aspect + " ").rfind(alternatives.substr(start, end - start), 0) == 0)
+        return &k;
+      start = end + 1;
+    }
+  }
+  return nullptr;
+}
+
 struct Tally {
   std::size_t count = 0;
   std::string example;
@@ -172,7 +264,9 @@ TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
           compareCommon(parsed, built, file.version, diffs);
           compareEed(parsed, built, diffs);
           compareLinks(parsed.links, built.links, diffs);
-          if (parsed.known)
+          if (parsed.known && !built.known)
+            diffs.push_back("kept as a proxy");
+          else if (parsed.known)
             compareFields(parsed, built, diffs);
         }
       }
@@ -186,10 +280,15 @@ TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
       }
     }
   }
-  std::ostringstream report;
-  for (const auto& [what, t] : differences)
-    report << "  " << what << " x" << t.count << " (" << t.example << ")\n";
-  std::cout << compared << " records compared; differences:\n" << report.str();
+  std::ostringstream known, unknown;
+  for (const auto& [what, t] : differences) {
+    const std::size_t colon = what.find(": ");
+    const Known* k = knownDifference(what.substr(0, colon), what.substr(colon + 2));
+    (k ? known : unknown) << "  " << what << " x" << t.count << " (" << t.example << ")"
+                          << (k ? std::string(": ") + k->reason : std::string()) << "\n";
+  }
+  std::cout << compared << " records compared; listed differences:\n" << known.str();
+  EXPECT_TRUE(unknown.str().empty()) << "differences without a reason:\n" << unknown.str();
   EXPECT_GT(compared, 10000u);
 }
 

@@ -74,7 +74,14 @@ void DwgGroupFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f)
   }
   if (!f.get || f.dxfCode < 0)
     return;
-  const OdDbFieldValue v = f.get(object);
+  const OdDbFieldValue v = f.dwgGet ? f.dwgGet(object, dwgVersion()) : f.get(object);
+  if (std::holds_alternative<std::monostate>(v))
+    return;
+  // A DWG form may name by handle what DXF names by text.
+  if (std::holds_alternative<OdDbObjectId>(v) && f.kind == OdDbFieldKind::kString) {
+    wrObjectId(f.dxfCode, odFieldAsObjectId(v));
+    return;
+  }
   switch (f.kind) {
   case OdDbFieldKind::kInt8:
   case OdDbFieldKind::kInt16:
@@ -174,6 +181,30 @@ void DwgGroupFiler::wrBinaryChunk(int code, const OdBinaryData& data) {
   G g = group(code, G::Kind::Binary);
   g.bin.assign(data.begin(), data.end());
   m_out.push_back(std::move(g));
+}
+
+DwgColor dwgColorFor(const OdCmColor& color, DwgVersion version) {
+  DwgColor out;
+  out.index = color.colorIndex();
+  if (color.isByLayer())
+    out.index = 256;
+  else if (color.isByBlock())
+    out.index = 0;
+  if (version >= DwgVersion::R2004 && color.isByColor()) {
+    out.rgb = 0xC2000000u | (color.rgb() & 0xFFFFFFu);
+    out.hasRgb = true;
+  }
+  out.name = color.colorName().c_str();
+  out.bookName = color.bookName().c_str();
+  return out;
+}
+
+void DwgGroupFiler::wrColor(int code, const OdCmColor& color) {
+  DwgColor c = dwgColorFor(color, m_version);
+  // A colour value of its own leaves the index word of a CMC at 0.
+  if (c.hasRgb)
+    c.index = 0;
+  wrColor(code, c);
 }
 
 void DwgGroupFiler::wrColor(int code, const DwgColor& c) {

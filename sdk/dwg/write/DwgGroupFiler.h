@@ -5,6 +5,7 @@
 // groups a DWG record of the release carries. Object ids become handle values;
 // symbol table records are named by handle, as DWG does.
 
+#include "sdk/db/OdCmColor.h"
 #include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbFiler.h"
 #include "sdk/dwg/DwgVersion.h"
@@ -45,6 +46,8 @@ public:
   void wrText(int code, const std::u16string& value);
   void wrPoint(int code, double x, double y, double z);
   void wrColor(int code, const DwgColor& color);
+  // A CMC colour: 62 index (420 value, 430 name) under code's family.
+  void wrColor(int code, const OdCmColor& color);
 
 private:
   void writeField(const OdDbObject* object, const OdDbFieldSpec& field);
@@ -53,6 +56,9 @@ private:
   DwgVersion m_version;
   std::vector<DwgGroup>& m_out;
 };
+
+// The colour a DWG record of the release stores for a database colour.
+DwgColor dwgColorFor(const OdCmColor& color, DwgVersion version);
 
 // The handle value a DWG record stores for an id (0 for null or erased).
 std::uint64_t dwgHandleOf(const OdDbObjectId& id);

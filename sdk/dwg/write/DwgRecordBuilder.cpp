@@ -88,22 +88,6 @@ ClassIdentity classIdentityOf(const OdDbObject* object) {
   return id;
 }
 
-DwgColor colorOf(const OdCmColor& c, DwgVersion version) {
-  DwgColor out;
-  out.index = c.colorIndex();
-  if (c.isByLayer())
-    out.index = 256;
-  else if (c.isByBlock())
-    out.index = 0;
-  if (version >= DwgVersion::R2004 && c.isByColor()) {
-    out.rgb = 0xC2000000u | (c.rgb() & 0xFFFFFFu);
-    out.hasRgb = true;
-  }
-  out.name = u16(c.colorName());
-  out.bookName = u16(c.bookName());
-  return out;
-}
-
 // The record the recipes know a type by: the DXF name, or for a class of the
 // application the known type it extends.
 std::string recipeNameOf(const DwgRecord& r, const OdDbObject* object) {
@@ -203,6 +187,11 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
   extendedData(object, r);
   if (auto* rec = dynamic_cast<const OdDbSymbolTableRecord*>(object)) {
     r.name = u16(rec->getName());
+    // The record keeps an anonymous block's name short ("*D", "*Paper_Space");
+    // its BLOCK entity has the whole name.
+    if (dynamic_cast<const OdDbBlockTableRecord*>(object) && !r.name.empty() && r.name[0] == u'*')
+      while (r.name.size() > 1 && r.name.back() >= u'0' && r.name.back() <= u'9')
+        r.name.pop_back();
     r.tableFlags = rec->flags();
   }
   if (auto* e = dynamic_cast<const OdDbEntity*>(object))
@@ -210,6 +199,12 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
   if (r.known)
     ownFields(object, r);
   m_links->linksOf(object, r);
+  // A control stores the number of its entries, the extra records left out.
+  if (r.known && dynamic_cast<const OdDbSymbolTable*>(object)) {
+    std::vector<DwgGroup> count;
+    DwgGroupFiler(m_db, m_version, count).wrInt32(70, static_cast<OdInt32>(r.links.entries.size()));
+    r.fields.insert(r.fields.begin(), count.begin(), count.end());
+  }
   return r;
 }
 
@@ -224,7 +219,7 @@ void DwgRecordBuilder::entityCommon(const OdDbEntity& e, DwgRecord& r) const {
     c.entityMode = 0;
   if (c.entityMode != 0)
     r.owner = 0; // the mode names the owner
-  c.color = colorOf(e.color(), m_version);
+  c.color = dwgColorFor(e.color(), m_version);
   c.linetypeScale = e.linetypeScale();
   c.layer = dwgHandleOf(e.layerId());
   const OdDbObjectId lt = e.linetypeId();

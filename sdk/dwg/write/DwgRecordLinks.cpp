@@ -98,11 +98,22 @@ void DwgRecordLinks::linksOf(const OdDbObject* object, DwgRecord& r) {
   } else if (auto* block = dynamic_cast<const OdDbBlockTableRecord*>(object)) {
     l.blockEntity = dwgHandleOf(block->blockBeginId());
     l.endBlock = dwgHandleOf(block->blockEndId());
-    l.layout = dwgHandleOf(block->getLayoutId());
+    if (m_version >= DwgVersion::R2000)
+      l.layout = dwgHandleOf(block->getLayoutId());
     if (!block->isFromExternalReference() && !block->isFromOverlayReference())
       ownedList(listed(block), l);
   } else if (auto* layout = dynamic_cast<const OdDbLayout*>(object)) {
     l.blockRecord = dwgHandleOf(layout->getBlockTableRecordId());
+    // From 2004 a paper-space layout lists the viewports of its block, in
+    // drawing order.
+    const OdDbObjectId blockId = layout->getBlockTableRecordId();
+    OdDbObjectPtr block = m_version >= DwgVersion::R2004 && live(blockId) && blockId != m_db->getModelSpaceId()
+                              ? layout->getBlockTableRecordId().openObject()
+                              : OdDbObjectPtr();
+    if (auto* btr = dynamic_cast<const OdDbBlockTableRecord*>(block.get()))
+      for (const OdDbObjectId& id : btr->entityIds())
+        if (live(id) && id.openObject()->isKindOf(OdDbViewport::desc()))
+          l.entries.push_back(dwgHandleOf(id));
   }
 
   auto* e = dynamic_cast<const OdDbEntity*>(object);
