@@ -236,7 +236,7 @@ void DwgRecordBuilder::entityCommon(const OdDbEntity& e, DwgRecord& r) const {
     c.material = dwgHandleOf(e.materialId());
   }
   c.invisibility = e.visibility() == OdDb::kInvisible ? 1 : 0;
-  c.lineweightCode = dwgCodeOfLineweight(static_cast<int>(e.lineWeight()));
+  c.lineweightCode = dwgLineweightCodeOf(static_cast<int>(e.lineWeight()));
   const OdBinaryData& graphics = e.proxyGraphics();
   c.hasGraphics = !graphics.isEmpty();
   c.graphics.assign(graphics.begin(), graphics.end());
