@@ -63,7 +63,6 @@ enum : OdUInt16 {
   kFrom2000 = 16,  // not written to DXF files before 2000 (AC1015)
   kFrom2004 = 32,  // not written to DXF files before 2004 (AC1018)
   kFrom2007 = 64,  // not written to DXF files before 2007 (AC1021)
-  kDwgOnly = 128,  // kept by DWG records only; DXF files hold the value elsewhere or not at all
 };
 }
 

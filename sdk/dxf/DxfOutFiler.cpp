@@ -54,7 +54,7 @@ bool attributesFollow(const OdDbObject* object) {
 }
 
 bool fieldWrittenIn(const OdDbFieldSpec& f, const WriteRelease& r) {
-  if (f.dxfCode < 0 || f.hasFlag(OdDbFieldFlag::kDwgOnly)) return false;
+  if (f.dxfCode < 0) return false;
   if (r.r12() && f.hasFlag(OdDbFieldFlag::kNotInR12)) return false;
   if (!r.r12() && f.hasFlag(OdDbFieldFlag::kR12Only)) return false;
   if (f.hasFlag(OdDbFieldFlag::kFrom2000) && r.version < OdDb::vAC15) return false;

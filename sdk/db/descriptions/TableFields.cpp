@@ -96,11 +96,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbBlockTableRecord, "insertUnits", 70, kInt16, blockInsertUnits, setBlockInsertUnits, i(0), k2000),
                   QV_FIELD(OdDbBlockTableRecord, "explodable", 280, kBool, explodable, setExplodable, b(true), k2000),
                   QV_FIELD(OdDbBlockTableRecord, "blockScaling", 281, kBool, blockScaling, setBlockScaling, b(false), k2000),
-                  QV_FIELD(OdDbBlockTableRecord, "previewIcon", 310, kBinary, previewIcon, setPreviewIcon, none(), k2000),
-                  // DWG keeps on the record what DXF gives on the BLOCK entity.
-                  QV_FIELD(OdDbBlockTableRecord, "origin", 10, kPoint3d, origin, setOrigin, p3(), OdDbFieldFlag::kDwgOnly),
-                  QV_FIELD(OdDbBlockTableRecord, "pathName", 1, kString, pathName, setPathName, s(""), OdDbFieldFlag::kDwgOnly),
-                  QV_FIELD(OdDbBlockTableRecord, "comments", 4, kString, comments, setComments, s(""), OdDbFieldFlag::kDwgOnly)}}}});
+                  QV_FIELD(OdDbBlockTableRecord, "previewIcon", 310, kBinary, previewIcon, setPreviewIcon, none(), k2000)}}}});
 
   // The BLOCK record of the BLOCKS section carries the block's flags, origin
   // and descriptions; readers apply them to the block record.

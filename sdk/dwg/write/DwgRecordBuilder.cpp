@@ -199,12 +199,8 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
   if (r.known)
     ownFields(object, r);
   m_links->linksOf(object, r);
-  // A control stores the number of its entries, the extra records left out.
-  if (r.known && dynamic_cast<const OdDbSymbolTable*>(object)) {
-    std::vector<DwgGroup> count;
-    DwgGroupFiler(m_db, m_version, count).wrInt32(70, static_cast<OdInt32>(r.links.entries.size()));
-    r.fields.insert(r.fields.begin(), count.begin(), count.end());
-  }
+  if (r.known)
+    structuralFields(object, r);
   return r;
 }
 
@@ -282,6 +278,22 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
   } else {
     object->dxfOutFields(&filer);
   }
+}
+
+// Values DWG files on another object than DXF does, or that the structure gives.
+void DwgRecordBuilder::structuralFields(const OdDbObject* object, DwgRecord& r) const {
+  std::vector<DwgGroup> more;
+  DwgGroupFiler out(m_db, m_version, more);
+  if (dynamic_cast<const OdDbSymbolTable*>(object)) {
+    // A control stores the number of its entries, the extra records left out.
+    out.wrInt32(70, static_cast<OdInt32>(r.links.entries.size()));
+  } else if (auto* block = dynamic_cast<const OdDbBlockTableRecord*>(object)) {
+    // DWG keeps on the record what DXF gives on the BLOCK entity.
+    out.wrPoint3d(10, block->origin());
+    out.wrString(1, block->pathName());
+    out.wrString(4, block->comments());
+  }
+  r.fields.insert(r.fields.begin(), more.begin(), more.end());
 }
 
 DwgRecord dwgRecordOf(const OdDbObject* object, DwgVersion version, const std::vector<DwgClassDef>& classes) {

@@ -44,6 +44,7 @@ private:
   void entityCommon(const OdDbEntity& e, DwgRecord& r) const;
   void extendedData(const OdDbObject* object, DwgRecord& r) const;
   void ownFields(const OdDbObject* object, DwgRecord& r) const;
+  void structuralFields(const OdDbObject* object, DwgRecord& r) const;
 
   OdDbDatabase* m_db;
   DwgVersion m_version;
