@@ -205,7 +205,7 @@ void attributeTail(IO& f) {
     int kind = f.rc("attributeKind");
     if (kind > 1) {
       if constexpr (IO::kWriting) {
-        f.data().markOverflow(); // the embedded multi-line text is not kept
+        f.cannotWrite("the multi-line text of a 2018 attribute"); // its embedded MTEXT is not kept
       } else {
         // The multi-line value is an MTEXT inside the attribute; its fields
         // duplicate the attribute's, so only the text contents are kept.
