@@ -112,7 +112,7 @@ std::string recordDifference(const DwgRecord& a, const DwgRecord& b) {
 // record has are gone.
 DwgRecord withoutStoredForms(DwgRecord r) {
   r.kept.clear();
-  r.forms = DwgStoredForms();
+  r.forms = nullptr;
   return r;
 }
 
@@ -133,6 +133,8 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
       if (isEntityAt(file, loc))
         continue;
       DwgRecord rec;
+      DwgStoredForms forms;
+      rec.forms = &forms;
       if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
         continue;
       if (const char* why = notComparable(rec)) {
