@@ -311,7 +311,6 @@ private:
 
   void parse(const DwgObjectLocation& loc, Parsed& out, DwgObjectStreams& streams) {
     try {
-      out.rec = std::make_unique<DwgRecord>();
       out.result = parseDwgObject(m_file, loc, *out.rec, streams, &m_aliases);
     } catch (...) {
       out.failure = std::current_exception();
@@ -323,17 +322,29 @@ private:
   // every report come out as a parse on one thread gives them.
   void decodeAll() {
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
+    m_byHandle.reserve(map.size());
+    m_order.reserve(map.size());
+    m_records.reserve(map.size());
     const std::size_t batch = std::min<std::size_t>(map.size(), kParseBatch);
     std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[batch]);
     std::vector<Parsed> parsed(batch);
+    // The field lists of one batch serve the next: parsing then seldom has to
+    // allocate, which threads would otherwise contend for.
+    std::vector<std::vector<DwgGroup>> spareFields(batch);
     for (std::size_t base = 0; base < map.size(); base += batch) {
       const std::size_t count = std::min(batch, map.size() - base);
+      for (std::size_t i = 0; i < count; ++i) {
+        parsed[i].rec = std::make_unique<DwgRecord>();
+        parsed[i].rec->fields.swap(spareFields[i]);
+      }
       dwgRunParallel(count, m_parseThreads, [&](std::size_t i) { parse(map[base + i], parsed[i], streams[i]); });
       for (std::size_t i = 0; i < count; ++i) {
         Parsed& p = parsed[i];
         if (p.failure)
           std::rethrow_exception(p.failure);
+        m_spareFields = &spareFields[i];
         build(map[base + i], std::move(p.rec), p.result, streams[i]);
+        m_spareFields = nullptr;
         p = Parsed();
         std::destroy_at(&streams[i]);
         std::construct_at(&streams[i]);
@@ -415,6 +426,16 @@ private:
   }
 
   void keep(std::unique_ptr<DwgRecord> rec) {
+    // The object has taken its fields; linking needs only those of BLOCK entities
+    // (the whole block name), so the rest go now rather than with the drawing.
+    if (rec->dxfName != "BLOCK") {
+      if (m_spareFields) {
+        m_spareFields->swap(rec->fields);
+        m_spareFields->clear();
+      }
+      std::vector<DwgGroup>().swap(rec->fields);
+    }
+    std::vector<std::uint8_t>().swap(rec->ent.graphics);
     m_byHandle[rec->handle] = rec.get();
     m_order.push_back(rec.get());
     m_records.push_back(std::move(rec));
@@ -708,6 +729,7 @@ private:
   std::vector<std::unique_ptr<DwgRecord>> m_records;
   DwgRecordMap m_byHandle;
   std::vector<DwgRecord*> m_order;
+  std::vector<DwgGroup>* m_spareFields = nullptr; // where a kept record leaves its field list
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
   // Looked up once: every entity names its linetype through one of them.
   std::uint64_t m_linetypeByLayer = 0, m_linetypeByBlock = 0, m_linetypeContinuous = 0;
