@@ -172,7 +172,7 @@ const ClassByDxfName* classByDxfName(const std::string& dxf) {
 
 // How far parsing may run ahead of making objects: enough to keep the threads
 // busy, little enough that the records in between take little memory.
-constexpr std::size_t kParseWindow = 4096;
+constexpr std::size_t kParseWindow = 1024;
 
 // Viewport entity headers exist only in DWG (R13-2000) and have no database form.
 bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
