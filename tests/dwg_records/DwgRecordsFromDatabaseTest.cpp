@@ -7,7 +7,9 @@
 
 #include "sdk/db/OdDbObject.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/dwg/write/DwgRecordBuilder.h"
+#include "sdk/rx/OdError.h"
 
 #include <cmath>
 #include <map>
@@ -184,6 +186,7 @@ const Known kKnown[] = {
     {"DIMSTYLE", "field 50 |field 69 |field 90 ", "2007 text direction, fill and arc symbol are not kept"},
     {"APPID", "field 71", "an unnamed byte of the record is not kept"},
     {"HELIX", "field 90 |field 91 ", "the helix' version numbers are not kept"},
+    {"HELIX", "field 41 differs", "encoding: the spline part takes the helix' own 41 (turns) as its weights"},
     {"IMAGEDEF IMAGEDEF_REACTOR", "field 90", "class versions are not kept"},
     {"OLE2FRAME", "field 73", "an unnamed byte of the record is not kept"},
     {"PDFUNDERLAY DWFUNDERLAY DGNUNDERLAY", "field 281 |field 282 ", "contrast and fade are not kept"},
@@ -206,7 +209,10 @@ bool typeMatches(const char* types, const std::string& type) {
   return false;
 }
 
-const Known* knownDifference(const std::string& type, const std::string& aspect) {
+const Known* knownDifference(const std::string& type, std::string aspect) {
+  // What the record lacks, its encoding lacks too.
+  if (aspect.rfind("encoded: ", 0) == 0)
+    aspect = aspect.substr(9);
   for (const Known& k : kKnown) {
     if (!typeMatches(k.types, type))
       continue;
@@ -221,14 +227,65 @@ const Known* knownDifference(const std::string& type, const std::string& aspect)
   return nullptr;
 }
 
+// Everything a record of the file and one built from the database are
+// compared by.
+std::vector<std::string> differencesOf(const DwgRecord& parsed, const DwgRecord& built, DwgVersion version) {
+  std::vector<std::string> diffs;
+  if (built.dxfName != parsed.dxfName)
+    return {"type " + built.dxfName};
+  if (parsed.type < 500 && built.type != parsed.type)
+    diffs.push_back("type number");
+  compareCommon(parsed, built, version, diffs);
+  compareEed(parsed, built, diffs);
+  compareLinks(parsed.links, built.links, diffs);
+  if (parsed.known && !built.known)
+    diffs.push_back("kept as a proxy");
+  else if (parsed.known)
+    compareFields(parsed, built, diffs);
+  return diffs;
+}
+
 struct Tally {
   std::size_t count = 0;
   std::string example;
 };
 
-class DwgRecordsFromDatabase : public dwgotest::SdkTest {};
+// A built record encoded through its recipe and parsed again must give what
+// the file's record gave: what a writer puts in the file reads back.
+void encodeAndCompare(const DwgFile& source, const std::vector<DwgClassDef>& classes, const DwgRecord& parsed,
+                      const DwgRecord& built, std::vector<std::string>& diffs) {
+  DwgFile one;
+  one.version = source.version;
+  one.codePage = source.codePage;
+  one.classes = classes; // the numbers the built record uses
+  try {
+    one.objectData = dwgEncodeObject(built, source.version, source.codePage);
+  } catch (const OdError& e) {
+    diffs.push_back("encoding: " + e.description().toUtf8());
+    return;
+  }
+  one.objectMap.push_back({built.handle, 0});
+  DwgRecord reread;
+  if (parseDwgObject(one, one.objectMap.front(), reread).status != DwgParseStatus::Ok || reread.overrun) {
+    diffs.push_back("encoded record does not parse");
+    return;
+  }
+  for (std::string& d : differencesOf(parsed, reread, source.version))
+    diffs.push_back("encoded: " + d);
+}
 
-TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
+class DwgRecordsFromDatabase : public dwgotest::SdkTest {
+protected:
+  void compareCorpus(bool encodeToo);
+};
+
+TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) { compareCorpus(false); }
+
+TEST_F(DwgRecordsFromDatabase, EncodeToRecordsThatReadBackAsTheFilesRecords) { compareCorpus(true); }
+
+constexpr int kEncodedPerType = 25;
+
+void DwgRecordsFromDatabase::compareCorpus(bool encodeToo) {
   REQUIRE_CORPUS();
   std::map<std::string, Tally> differences; // "TYPE: aspect" -> objects
   std::size_t compared = 0;
@@ -244,6 +301,7 @@ TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
     decodeDwgObjects(file, *db, &audit);
     std::vector<DwgClassDef> classes = dwgClassesFor(db.get(), file.version);
     DwgRecordBuilder builder(db.get(), file.version, classes);
+    std::map<std::string, int> encodedOfType;
     for (const DwgObjectLocation& loc : file.objectMap) {
       DwgRecord parsed;
       if (parseDwgObject(file, loc, parsed).status != DwgParseStatus::Ok)
@@ -256,19 +314,10 @@ TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
       } else {
         DwgRecord built = builder.recordOf(object.get());
         ++compared;
-        if (built.dxfName != parsed.dxfName) {
-          diffs.push_back("type " + built.dxfName);
-        } else {
-          if (parsed.type < 500 && built.type != parsed.type)
-            diffs.push_back("type number");
-          compareCommon(parsed, built, file.version, diffs);
-          compareEed(parsed, built, diffs);
-          compareLinks(parsed.links, built.links, diffs);
-          if (parsed.known && !built.known)
-            diffs.push_back("kept as a proxy");
-          else if (parsed.known)
-            compareFields(parsed, built, diffs);
-        }
+        diffs = differencesOf(parsed, built, file.version);
+        // Encoding is checked on the first records of each type of a file.
+        if (encodeToo && built.known && built.type != 0 && ++encodedOfType[built.dxfName] <= kEncodedPerType)
+          encodeAndCompare(file, classes, parsed, built, diffs);
       }
       for (const std::string& d : diffs) {
         Tally& t = differences[parsed.dxfName + ": " + d];
