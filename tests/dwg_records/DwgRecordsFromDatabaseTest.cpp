@@ -274,18 +274,12 @@ void encodeAndCompare(const DwgFile& source, const std::vector<DwgClassDef>& cla
     diffs.push_back("encoded: " + d);
 }
 
-class DwgRecordsFromDatabase : public dwgotest::SdkTest {
-protected:
-  void compareCorpus(bool encodeToo);
-};
-
-TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) { compareCorpus(false); }
-
-TEST_F(DwgRecordsFromDatabase, EncodeToRecordsThatReadBackAsTheFilesRecords) { compareCorpus(true); }
+class DwgRecordsFromDatabase : public dwgotest::SdkTest {};
 
 constexpr int kEncodedPerType = 25;
 
-void DwgRecordsFromDatabase::compareCorpus(bool encodeToo) {
+// One pass over the corpus for both, as reading every drawing is the cost.
+TEST_F(DwgRecordsFromDatabase, EqualTheFilesRecordsAndEncodeToRecordsThatReadBackAsThose) {
   REQUIRE_CORPUS();
   std::map<std::string, Tally> differences; // "TYPE: aspect" -> objects
   std::size_t compared = 0;
@@ -316,7 +310,7 @@ void DwgRecordsFromDatabase::compareCorpus(bool encodeToo) {
         ++compared;
         diffs = differencesOf(parsed, built, file.version);
         // Encoding is checked on the first records of each type of a file.
-        if (encodeToo && built.known && built.type != 0 && ++encodedOfType[built.dxfName] <= kEncodedPerType)
+        if (built.known && built.type != 0 && ++encodedOfType[built.dxfName] <= kEncodedPerType)
           encodeAndCompare(file, classes, parsed, built, diffs);
       }
       for (const std::string& d : diffs) {
