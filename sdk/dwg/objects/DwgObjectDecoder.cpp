@@ -169,9 +169,9 @@ const ClassByDxfName* classByDxfName(const std::string& dxf) {
   return nullptr;
 }
 
-// Records parsed before they are made into objects: enough to keep the threads
-// busy, few enough that their streams take little memory.
-constexpr std::size_t kParseBatch = 8192;
+// How far parsing may run ahead of making objects: enough to keep the threads
+// busy, little enough that the records in between take little memory.
+constexpr std::size_t kParseWindow = 4096;
 
 // Viewport entity headers exist only in DWG (R13-2000) and have no database form.
 bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
@@ -302,43 +302,42 @@ private:
   }
 
   // One object's record as parsed: the parse touches nothing but its own
-  // record and streams, so records are parsed side by side.
+  // record and streams, so records are parsed on other threads ahead of their
+  // turn.
   struct Parsed {
     std::unique_ptr<DwgRecord> rec;
     DwgParseResult result;
-    std::exception_ptr failure;
+    // The field list a record consumed from this slot gave up, for the next
+    // record parsed here: parsing then seldom has to allocate.
+    std::vector<DwgGroup> spareFields;
   };
 
-  void parse(const DwgObjectLocation& loc, Parsed& out, DwgObjectStreams& streams) {
-    try {
-      out.rec = std::make_unique<DwgRecord>();
-      out.result = parseDwgObject(m_file, loc, *out.rec, streams, &m_aliases);
-    } catch (...) {
-      out.failure = std::current_exception();
-    }
-  }
-
-  // Records are parsed a batch at a time on several threads, then made into
-  // database objects in map order on this one: the database, the handles and
-  // every report come out as a parse on one thread gives them.
+  // Records are parsed ahead on helper threads and made into database objects in
+  // map order on this one: the database, the handles and every report come out
+  // as a read on one thread gives them.
   void decodeAll() {
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
-    const std::size_t batch = std::min<std::size_t>(map.size(), kParseBatch);
-    std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[batch]);
-    std::vector<Parsed> parsed(batch);
-    for (std::size_t base = 0; base < map.size(); base += batch) {
-      const std::size_t count = std::min(batch, map.size() - base);
-      dwgRunParallel(count, m_parseThreads, [&](std::size_t i) { parse(map[base + i], parsed[i], streams[i]); });
-      for (std::size_t i = 0; i < count; ++i) {
-        Parsed& p = parsed[i];
-        if (p.failure)
-          std::rethrow_exception(p.failure);
-        build(map[base + i], std::move(p.rec), p.result, streams[i]);
-        p = Parsed();
-        std::destroy_at(&streams[i]);
-        std::construct_at(&streams[i]);
-      }
-    }
+    m_byHandle.reserve(map.size());
+    m_order.reserve(map.size());
+    m_records.reserve(map.size());
+    const std::size_t window = std::min<std::size_t>(std::max<std::size_t>(map.size(), 1), kParseWindow);
+    std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[window]);
+    std::vector<Parsed> parsed(window);
+    auto parse = [&](std::size_t item, std::size_t slot) {
+      Parsed& p = parsed[slot];
+      std::destroy_at(&streams[slot]);
+      std::construct_at(&streams[slot]);
+      p.rec = std::make_unique<DwgRecord>();
+      p.rec->fields.swap(p.spareFields);
+      p.result = parseDwgObject(m_file, map[item], *p.rec, streams[slot], &m_aliases);
+    };
+    auto use = [&](std::size_t item, std::size_t slot) {
+      Parsed& p = parsed[slot];
+      m_spareFields = &p.spareFields;
+      build(map[item], std::move(p.rec), p.result, streams[slot]);
+      m_spareFields = nullptr;
+    };
+    dwgPipeline(map.size(), m_parseThreads, window, parse, use);
   }
 
   void build(const DwgObjectLocation& loc, std::unique_ptr<DwgRecord> rec, const DwgParseResult& res,
@@ -415,6 +414,16 @@ private:
   }
 
   void keep(std::unique_ptr<DwgRecord> rec) {
+    // The object has taken its fields; linking needs only those of BLOCK entities
+    // (the whole block name), so the rest go now rather than with the drawing.
+    if (rec->dxfName != "BLOCK") {
+      if (m_spareFields) {
+        m_spareFields->swap(rec->fields);
+        m_spareFields->clear();
+      }
+      std::vector<DwgGroup>().swap(rec->fields);
+    }
+    std::vector<std::uint8_t>().swap(rec->ent.graphics);
     m_byHandle[rec->handle] = rec.get();
     m_order.push_back(rec.get());
     m_records.push_back(std::move(rec));
@@ -708,6 +717,7 @@ private:
   std::vector<std::unique_ptr<DwgRecord>> m_records;
   DwgRecordMap m_byHandle;
   std::vector<DwgRecord*> m_order;
+  std::vector<DwgGroup>* m_spareFields = nullptr; // where a kept record leaves its field list
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
   // Looked up once: every entity names its linetype through one of them.
   std::uint64_t m_linetypeByLayer = 0, m_linetypeByBlock = 0, m_linetypeContinuous = 0;
