@@ -27,6 +27,7 @@
 #include "sdk/services/OdDbAuditInfo.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <unordered_set>
@@ -171,7 +172,7 @@ const ClassByDxfName* classByDxfName(const std::string& dxf) {
 
 // How far parsing may run ahead of making objects: enough to keep the threads
 // busy, little enough that the records in between take little memory.
-constexpr std::size_t kParseWindow = 4096;
+constexpr std::size_t kParseWindow = 1024;
 
 // Viewport entity headers exist only in DWG (R13-2000) and have no database form.
 bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
@@ -319,7 +320,6 @@ private:
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
     m_byHandle.reserve(map.size());
     m_order.reserve(map.size());
-    m_records.reserve(map.size());
     const std::size_t window = std::min<std::size_t>(std::max<std::size_t>(map.size(), 1), kParseWindow);
     std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[window]);
     std::vector<Parsed> parsed(window);
@@ -413,20 +413,16 @@ private:
     keep(std::move(rec));
   }
 
+  // The object has taken what it needs of the record; linking needs little of
+  // it, and its field list serves the next record parsed in its slot.
   void keep(std::unique_ptr<DwgRecord> rec) {
-    // The object has taken its fields; linking needs only those of BLOCK entities
-    // (the whole block name), so the rest go now rather than with the drawing.
-    if (rec->dxfName != "BLOCK") {
-      if (m_spareFields) {
-        m_spareFields->swap(rec->fields);
-        m_spareFields->clear();
-      }
-      std::vector<DwgGroup>().swap(rec->fields);
+    DwgLinkRecord& kept = m_records.emplace_back(std::move(*rec));
+    if (m_spareFields) {
+      m_spareFields->swap(rec->fields);
+      m_spareFields->clear();
     }
-    std::vector<std::uint8_t>().swap(rec->ent.graphics);
-    m_byHandle[rec->handle] = rec.get();
-    m_order.push_back(rec.get());
-    m_records.push_back(std::move(rec));
+    m_byHandle[kept.handle] = &kept;
+    m_order.push_back(&kept);
   }
 
   void applyEntityCommon(OdDbEntity& ent, const DwgRecord& rec) {
@@ -467,7 +463,7 @@ private:
     return idOf(h).openObject(OdDb::kForWrite, true);
   }
 
-  const DwgRecord* recordAt(std::uint64_t h) const {
+  const DwgLinkRecord* recordAt(std::uint64_t h) const {
     auto it = m_byHandle.find(h);
     return it == m_byHandle.end() ? nullptr : it->second;
   }
@@ -475,7 +471,7 @@ private:
   void link() {
     // Model and paper space as the block control names them when the header
     // did not.
-    for (const DwgRecord* r : m_order)
+    for (const DwgLinkRecord* r : m_order)
       if (r->dxfName == "BLOCK_CONTROL") {
         if (!m_modelSpace)
           m_modelSpace = r->links.modelSpace;
@@ -491,12 +487,12 @@ private:
 
     linkTables();
     linkBlocks();
-    for (const DwgRecord* r : m_order)
+    for (const DwgLinkRecord* r : m_order)
       linkObject(*r);
   }
 
   void linkTables() {
-    for (const DwgRecord* r : m_order) {
+    for (const DwgLinkRecord* r : m_order) {
       OdDb::TableKind kind;
       if (!tableKindOfControl(r->type, kind))
         continue;
@@ -536,7 +532,7 @@ private:
     for (const DwgLinkIssue& issue : own.issues)
       problem(issue.handle, issue.what, "relinked", false);
 
-    for (const DwgRecord* r : m_order) {
+    for (const DwgLinkRecord* r : m_order) {
       if (r->dxfName == "BLOCK_RECORD") {
         OdDbObjectPtr obj = open(r->handle);
         OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(obj.get());
@@ -544,10 +540,9 @@ private:
           continue;
         // The record keeps anonymous names short ("*D", "*Paper_Space"); the
         // BLOCK entity has the whole name.
-        if (const DwgRecord* begin = recordAt(r->links.blockEntity)) {
-          for (const DwgGroup& g : begin->fields)
-            if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
-              btr->setName(OdString(g.s));
+        if (const DwgLinkRecord* begin = recordAt(r->links.blockEntity)) {
+          if (!begin->blockName.empty())
+            btr->setName(OdString(begin->blockName));
           btr->setBlockBeginId(idOf(r->links.blockEntity));
         }
         if (recordAt(r->links.endBlock))
@@ -618,7 +613,7 @@ private:
       o->setOwnerId(owner);
   }
 
-  void linkObject(const DwgRecord& r) {
+  void linkObject(const DwgLinkRecord& r) {
     if (r.dxfName == "DICTIONARY" || r.dxfName == "ACDBDICTIONARYWDFLT") {
       OdDbObjectPtr obj = open(r.handle);
       OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
@@ -664,7 +659,7 @@ private:
 
   // Extended data needs the application names, so it comes after every APPID.
   void applyExtendedData() {
-    for (const DwgRecord* r : m_order) {
+    for (const DwgLinkRecord* r : m_order) {
       if (r->eed.empty())
         continue;
       OdDbObjectPtr obj = open(r->handle);
@@ -714,9 +709,9 @@ private:
   unsigned m_parseThreads;
   DwgIdOf m_idOf;
   DwgRecipeAliases m_aliases;
-  std::vector<std::unique_ptr<DwgRecord>> m_records;
+  std::deque<DwgLinkRecord> m_records; // every kept record, in map order
   DwgRecordMap m_byHandle;
-  std::vector<DwgRecord*> m_order;
+  std::vector<DwgLinkRecord*> m_order;
   std::vector<DwgGroup>* m_spareFields = nullptr; // where a kept record leaves its field list
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
   // Looked up once: every entity names its linetype through one of them.
