@@ -142,8 +142,9 @@ TEST(DwgContainerWriter, CorpusFilesWrittenReadBackEqual) {
     DwgWriteContent c = contentFromFile(f);
     std::vector<std::uint8_t> written = writeDwgContainer(c);
     // Once per release is enough to see the layout depend on nothing but the content.
-    if (deterministicSeen.insert(f.version).second)
+    if (deterministicSeen.insert(f.version).second) {
       EXPECT_EQ(written, writeDwgContainer(c)) << "not deterministic";
+    }
 
     DwgFile g = readBackAsWritten(f, c, written);
     EXPECT_EQ(g.measurement, c.measurement);
