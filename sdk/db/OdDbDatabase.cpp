@@ -66,6 +66,7 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
     it->second = stub;
   }
   attach(object, stub, ownerId);
+  noteHandle(h.value());
   if (h.value() >= m_handseed.value()) m_handseed = OdDbHandle(h.value() + 1);
   return object->m_id;
 }
@@ -90,9 +91,7 @@ void OdDbDatabase::attach(OdDbObject* object, OdDbStub* stub, const OdDbObjectId
 void OdDbDatabase::endDeferredHandles() {
   m_deferHandles = false;
   // Above every handle in use, referenced-only ones (dangling) included.
-  OdUInt64 next = m_handseed.value();
-  for (const auto& entry : m_byHandle)
-    if (entry.first != ~OdUInt64(0)) next = std::max(next, entry.first + 1);
+  OdUInt64 next = std::max(m_handseed.value(), m_handleCeiling);
   for (OdDbStub* stub : m_handleless) {
     while (next == 0 || m_byHandle.count(next)) ++next;  // a file may use the very last handle
     stub->m_handle = OdDbHandle(next);
@@ -111,6 +110,7 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool create
   m_stubs.emplace_back(this, handle);
   OdDbStub* stub = &m_stubs.back();
   m_byHandle.emplace(handle.value(), stub);
+  noteHandle(handle.value());
   return OdDbObjectId(stub);
 }
 

@@ -126,6 +126,12 @@ class OdDbDatabase : public OdRxObject {
   // added, a fresh handle above every handle in use.
   void beginDeferredHandles() { m_deferHandles = true; }
   void endDeferredHandles();
+  // Room for about n objects, so that a reader that knows roughly how many it will add
+  // does not grow the handle map step by step.
+  void reserveObjects(std::size_t n) {
+    m_byHandle.reserve(n);
+    m_addOrder.reserve(n);
+  }
   // Every id with an object, in the order the objects were added.
   std::vector<OdDbObjectId> allObjectIds() const;
   std::size_t numObjects() const { return m_objectCount; }
@@ -232,6 +238,10 @@ class OdDbDatabase : public OdRxObject {
   OdDbHandle m_handseed{1};
   bool m_deferHandles = false;
   std::vector<OdDbStub*> m_handleless;  // added while handles were deferred
+  OdUInt64 m_handleCeiling = 0;  // above every handle in the map, referenced-only ones included
+  void noteHandle(OdUInt64 h) {
+    if (h != ~OdUInt64(0) && h + 1 > m_handleCeiling) m_handleCeiling = h + 1;
+  }
   OdDbObjectId m_tables[OdDb::kTableKindCount];
   OdDbObjectId m_namedObjects;
   OdDbObjectId m_modelSpace;

@@ -12,26 +12,30 @@
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 
 template <class T, class From>
 T* odCachedCast(From* p) {
   static_assert(std::is_polymorphic_v<From>, "odCachedCast needs a polymorphic source type");
   if (!p) return nullptr;
   constexpr std::ptrdiff_t kNotAT = PTRDIFF_MIN;
-  // Type infos of one type may differ between libraries: then each has an entry,
-  // with the same answer.
-  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsetOf;
+  // A small direct-mapped table: a drawing has a few dozen types, and a type that
+  // loses its slot to another is simply worked out again. Type infos of one type
+  // may differ between libraries: each then has its own slot, with the same answer.
+  struct Slot {
+    const std::type_info* type;
+    std::ptrdiff_t offset;
+  };
+  thread_local Slot slots[64] = {};
   const std::type_info* type = &typeid(*p);
-  auto it = offsetOf.find(type);
-  if (it == offsetOf.end()) {
+  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 3) & 63];
+  if (slot.type != type) {
     T* t = dynamic_cast<T*>(p);
-    std::ptrdiff_t offset =
+    slot.offset =
         t ? reinterpret_cast<const volatile char*>(t) - reinterpret_cast<const volatile char*>(p)
           : kNotAT;
-    it = offsetOf.emplace(type, offset).first;
+    slot.type = type;
   }
-  if (it->second == kNotAT) return nullptr;
+  if (slot.offset == kNotAT) return nullptr;
   using Bytes = std::conditional_t<std::is_const_v<From>, const char, char>;
-  return reinterpret_cast<T*>(reinterpret_cast<Bytes*>(p) + it->second);
+  return reinterpret_cast<T*>(reinterpret_cast<Bytes*>(p) + slot.offset);
 }

@@ -247,13 +247,37 @@ TEST(DwgContainerWriter, CorpusR13To2000FilesWrittenReadBackEqual) {
   }
 }
 
-TEST(DwgContainerWriter, RefusesReleasesItDoesNotWrite) {
-  for (DwgVersion v : {DwgVersion::R2010, DwgVersion::R2018, DwgVersion::Unknown}) {
+TEST(DwgContainerWriter, RefusesContentItCannotLayOut) {
+  struct Case {
+    const char* what;
+    DwgVersion version;
+    void (*spoil)(DwgWriteContent&);
+  };
+  const Case cases[] = {
+      {"a release after 2007", DwgVersion::R2010, [](DwgWriteContent&) {}},
+      {"a newer release", DwgVersion::R2018, [](DwgWriteContent&) {}},
+      {"no release", DwgVersion::Unknown, [](DwgWriteContent&) {}},
+      {"a header text longer than a TV holds", DwgVersion::R2000,
+       [](DwgWriteContent& c) {
+         DwgHeaderValue menu;
+         menu.name = "$MENU";
+         menu.kind = DwgHeaderValue::Kind::Text;
+         menu.text.assign(70000, u'x');
+         c.header.values.push_back(menu);
+       }},
+      {"an object without its record", DwgVersion::R14,
+       [](DwgWriteContent& c) {
+         c.objects.push_back(DwgObjectBytes{0x20, {}});
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     DwgWriteContent c;
-    c.version = v;
+    c.version = k.version;
+    k.spoil(c);
     try {
       writeDwgContainer(c);
-      ADD_FAILURE() << "release " << int(v) << " was written";
+      ADD_FAILURE() << "written";
     } catch (const OdError& err) {
       EXPECT_EQ(err.code(), eInvalidInput);
     }

@@ -1,5 +1,6 @@
 // The header variables of a database for a DWG release: a corpus drawing read
-// into a database gives back the header values its file holds.
+// into a database gives back the header values its file holds, and a new
+// drawing's header writes in every release and reads back the same.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgReader.h"
+#include "sdk/dwg/DwgSections.h"
 #include "sdk/dwg/write/DwgHeaderFromDatabase.h"
+#include "sdk/dwg/write/DwgSectionEncoders.h"
 
 namespace fs = std::filesystem;
 using namespace dwg;
@@ -120,4 +123,43 @@ TEST(DwgHeaderFromDatabase, CorpusHeaderValuesComeBackFromTheDatabase) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+TEST(DwgHeaderFromDatabase, NewDrawingHeaderWritesAndReadsBackInEveryRelease) {
+  OdDbDatabasePtr db = oddbCreateDatabase(true);
+  db->setLTSCALE(2.5);
+  db->setCELWEIGHT(OdDb::kLnWt050);
+  db->setLWDISPLAY(true);
+  for (DwgVersion v : {DwgVersion::R13, DwgVersion::R14, DwgVersion::R2000, DwgVersion::R2004,
+                       DwgVersion::R2007}) {
+    SCOPED_TRACE(int(v));
+    DwgWriteContent c;
+    c.version = v;
+    c.codePage = db->getDWGCODEPAGE();  // the ids are the DWG numbers
+    c.header = dwgHeaderVarsFromDatabase(db.get(), v);
+    c.handseed = db->handseed().value();
+    std::vector<std::uint8_t> section = dwgEncodeHeaderSection(c);
+
+    DwgFile g;
+    g.version = v;
+    g.codePage = c.codePage;
+    DwgProblems problems(g, DwgReadMode::Strict);
+    ASSERT_TRUE(readDwgHeaderSection(section.data(), section.size(), problems)) << problems.error();
+    for (const DwgHeaderValue& e : c.header.values) {
+      const DwgHeaderValue* a = g.header.find(e.name);
+      ASSERT_TRUE(a) << e.name;
+      EXPECT_TRUE(same(e, *a)) << e.name << "\n written: " << show(e) << "\n read:    " << show(*a);
+    }
+    EXPECT_EQ(g.header.doubleValue("$LTSCALE"), 2.5);
+    if (v >= DwgVersion::R2000) {  // in the FLAGS word
+      EXPECT_EQ(g.header.intValue("$CELWEIGHT"), 50);
+      EXPECT_EQ(g.header.intValue("$LWDISPLAY"), 1);
+    }
+    EXPECT_EQ(g.header.handle(hv::kLayerControl),
+              db->getTableId(OdDb::kLayerTable).getHandle().value());
+    EXPECT_EQ(g.handseed, db->handseed().value());
+    // Values the database does not keep get the defaults of a new drawing.
+    EXPECT_EQ(g.header.doubleValue("UNIT_RATIO_1"), 412148564080.0);
+    EXPECT_TRUE(g.header.text("UNIT_NAME_1") == u"m");
+  }
 }

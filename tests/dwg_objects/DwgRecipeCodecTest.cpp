@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "tests/dwg_objects/DwgTestGroups.h"
 
 #include <cmath>
 #include <string>
@@ -13,41 +14,7 @@ namespace {
 
 using namespace dwg;
 using V = DwgVersion;
-
-DwgGroup point(int code, double x, double y, double z) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Point;
-  g.p = {x, y, z};
-  return g;
-}
-DwgGroup real(int code, double v, DwgGroup::Kind kind = DwgGroup::Kind::Real) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = kind;
-  g.p.x = v;
-  return g;
-}
-DwgGroup integer(int code, std::int64_t v) {
-  DwgGroup g;
-  g.code = code;
-  g.i = v;
-  return g;
-}
-DwgGroup text(int code, std::u16string s) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Text;
-  g.s = std::move(s);
-  return g;
-}
-DwgGroup handle(int code, std::uint64_t h) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Handle;
-  g.i = static_cast<std::int64_t>(h);
-  return g;
-}
+using namespace dwgotest;
 
 // The bits of one record's own fields: data (with the string stream behind it
 // from 2007) and handles.
@@ -86,26 +53,6 @@ DwgRecord decode(const EncodedFields& e, const std::string& dxfName, std::uint64
   EXPECT_EQ(data.position(), e.dataBits) << dxfName << ": data not read to its end";
   EXPECT_EQ(handles.position(), e.handleBits) << dxfName << ": handles not read to their end";
   return rec;
-}
-
-bool sameGroup(const DwgGroup& a, const DwgGroup& b) {
-  if (a.code != b.code)
-    return false;
-  switch (a.kind) {
-  case DwgGroup::Kind::Int:
-  case DwgGroup::Kind::Handle:
-    return a.i == b.i;
-  case DwgGroup::Kind::Real:
-  case DwgGroup::Kind::Angle:
-    return a.p.x == b.p.x;
-  case DwgGroup::Kind::Point:
-    return a.p.x == b.p.x && a.p.y == b.p.y && a.p.z == b.p.z;
-  case DwgGroup::Kind::Text:
-    return a.s == b.s;
-  case DwgGroup::Kind::Binary:
-    return a.bin == b.bin;
-  }
-  return false;
 }
 
 struct Case {

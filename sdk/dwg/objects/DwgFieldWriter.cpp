@@ -394,6 +394,12 @@ DxfColor dxfColorOf(const DwgColor& c) {
 } // namespace
 
 DwgColor DwgFieldWriter::cmc(int code) {
+  // A colour that no group carries is written as it was read.
+  if (!code && m_nextColor < m_rec.forms.colors.size()) {
+    DwgColor kept = m_rec.forms.colors[m_nextColor++];
+    m_data.writeCMC(kept);
+    return kept;
+  }
   DxfColor want;
   int offset = code - 62;
   const DwgGroup* index = code ? take(code) : nullptr;
@@ -413,8 +419,14 @@ DwgColor DwgFieldWriter::cmc(int code) {
       want.name = take(430 + offset)->s;
   }
   const std::vector<DwgColor>& forms = m_rec.forms.colors;
+  // DXF files the colour of an off layer negative; from 2004 the colour word
+  // holds its magnitude (before, the index is stored negative).
+  DxfColor magnitude = want;
+  if (magnitude.index < 0)
+    magnitude.index = -magnitude.index;
   DwgColor c;
-  if (m_nextColor < forms.size() && dxfColorOf(forms[m_nextColor]) == want) {
+  if (m_nextColor < forms.size() &&
+      (dxfColorOf(forms[m_nextColor]) == want || dxfColorOf(forms[m_nextColor]) == magnitude)) {
     c = forms[m_nextColor++];
   } else {
     if (m_nextColor < forms.size())
@@ -422,15 +434,16 @@ DwgColor DwgFieldWriter::cmc(int code) {
     c.index = static_cast<std::int16_t>(want.index);
     c.name = want.name;
     if (since(DwgVersion::R2004)) {
+      c.index = static_cast<std::int16_t>(magnitude.index);
       c.hasRgb = true;
       if (want.hasTrue)
         c.rgb = 0xC2000000u | (static_cast<std::uint32_t>(want.trueColor) & 0xFFFFFF);
-      else if (want.index == 256)
+      else if (magnitude.index == 256)
         c.rgb = 0xC0000000u;
-      else if (want.index == 0)
+      else if (magnitude.index == 0)
         c.rgb = 0xC1000000u;
       else
-        c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(want.index) & 0xFF);
+        c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(magnitude.index) & 0xFF);
     }
   }
   m_data.writeCMC(c);

@@ -20,11 +20,14 @@
 #include "sdk/dwg/objects/DwgInFiler.h"
 #include "sdk/dwg/objects/DwgLinker.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/objects/DwgParallel.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/rx/OdCachedCast.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <unordered_set>
 
@@ -166,6 +169,10 @@ const ClassByDxfName* classByDxfName(const std::string& dxf) {
   return nullptr;
 }
 
+// Records parsed before they are made into objects: enough to keep the threads
+// busy, few enough that their streams take little memory.
+constexpr std::size_t kParseBatch = 8192;
+
 // Viewport entity headers exist only in DWG (R13-2000) and have no database form.
 bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
 
@@ -175,7 +182,8 @@ OdString narrowToOd(const std::string& s) { return OdString(s); }
 
 class Decoder {
 public:
-  Decoder(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit) : m_file(file), m_db(db), m_audit(audit) {
+  Decoder(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit, unsigned parseThreads)
+      : m_file(file), m_db(db), m_audit(audit), m_parseThreads(parseThreads) {
     m_idOf = [this](std::uint64_t h) { return idOf(h); };
   }
 
@@ -187,8 +195,7 @@ public:
     m_linetypeContinuous = m_file.header.handle(hv::kLinetypeContinuous);
     registerClassBasedClasses();
     computeAliases();
-    for (const DwgObjectLocation& loc : m_file.objectMap)
-      decodeOne(loc);
+    decodeAll();
     link();
     applyExtendedData();
     attachStoredBodies();
@@ -294,10 +301,48 @@ private:
     return dwgMakeProxy(rec.isEntity, origin, streams.data, streams.handles, rec, m_idOf);
   }
 
-  void decodeOne(const DwgObjectLocation& loc) {
-    auto rec = std::make_unique<DwgRecord>();
-    DwgObjectStreams streams;
-    DwgParseResult res = parseDwgObject(m_file, loc, *rec, streams, &m_aliases);
+  // One object's record as parsed: the parse touches nothing but its own
+  // record and streams, so records are parsed side by side.
+  struct Parsed {
+    std::unique_ptr<DwgRecord> rec;
+    DwgParseResult result;
+    std::exception_ptr failure;
+  };
+
+  void parse(const DwgObjectLocation& loc, Parsed& out, DwgObjectStreams& streams) {
+    try {
+      out.rec = std::make_unique<DwgRecord>();
+      out.result = parseDwgObject(m_file, loc, *out.rec, streams, &m_aliases);
+    } catch (...) {
+      out.failure = std::current_exception();
+    }
+  }
+
+  // Records are parsed a batch at a time on several threads, then made into
+  // database objects in map order on this one: the database, the handles and
+  // every report come out as a parse on one thread gives them.
+  void decodeAll() {
+    const std::vector<DwgObjectLocation>& map = m_file.objectMap;
+    const std::size_t batch = std::min<std::size_t>(map.size(), kParseBatch);
+    std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[batch]);
+    std::vector<Parsed> parsed(batch);
+    for (std::size_t base = 0; base < map.size(); base += batch) {
+      const std::size_t count = std::min(batch, map.size() - base);
+      dwgRunParallel(count, m_parseThreads, [&](std::size_t i) { parse(map[base + i], parsed[i], streams[i]); });
+      for (std::size_t i = 0; i < count; ++i) {
+        Parsed& p = parsed[i];
+        if (p.failure)
+          std::rethrow_exception(p.failure);
+        build(map[base + i], std::move(p.rec), p.result, streams[i]);
+        p = Parsed();
+        std::destroy_at(&streams[i]);
+        std::construct_at(&streams[i]);
+      }
+    }
+  }
+
+  void build(const DwgObjectLocation& loc, std::unique_ptr<DwgRecord> rec, const DwgParseResult& res,
+             DwgObjectStreams& streams) {
     if (res.status != DwgParseStatus::Ok) {
       // An attribute whose fields do not fit (other programs write layouts of
       // their own) costs that attribute, never the drawing.
@@ -657,6 +702,7 @@ private:
   const DwgFile& m_file;
   OdDbDatabase& m_db;
   OdDbAuditInfo* m_audit;
+  unsigned m_parseThreads;
   DwgIdOf m_idOf;
   DwgRecipeAliases m_aliases;
   std::vector<std::unique_ptr<DwgRecord>> m_records;
@@ -669,8 +715,8 @@ private:
 
 } // namespace
 
-void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull) {
-  Decoder(file, db, auditOrNull).run();
+void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull, unsigned parseThreads) {
+  Decoder(file, db, auditOrNull, parseThreads).run();
 }
 
 } // namespace dwg
