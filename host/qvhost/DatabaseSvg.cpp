@@ -159,6 +159,62 @@ void points_attribute(TextSink& out, const std::vector<Point3>& pts, auto px, au
   }
 }
 
+// An axis-aligned box in world coordinates.
+struct Box {
+  double minX, minY, maxX, maxY;
+  void add(const double w[3]) {
+    minX = std::min(minX, w[0]);
+    maxX = std::max(maxX, w[0]);
+    minY = std::min(minY, w[1]);
+    maxY = std::max(maxY, w[1]);
+  }
+};
+
+// A box that holds every point the picture samples from the curve, or false when there is
+// none at hand (the curve is then sampled to find out). An arc lies in the square around
+// its circle, a NURBS curve with positive weights in the box of its control points; the
+// box is widened a little for the rounding of the samples.
+bool outline_box(const ent& e, Box& box) {
+  box = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+         -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  if (e.type == ENT_ARC) {
+    const a_3d& a = e.geom.arc;
+    if (!std::isfinite(a.radius)) return false;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double v[3] = {a.centre[0] + (corner & 1 ? a.radius : -a.radius),
+                           a.centre[1] + (corner & 2 ? a.radius : -a.radius), a.centre[2]};
+      double w[3];
+      view_to_world(v, a.view, w);
+      box.add(w);
+    }
+  } else if (e.type == ENT_NURBS) {
+    const nb_type& nb = e.geom.nurbs;
+    if (!nb.points || nb.pointCount < 1 || (nb.dimension != 3 && nb.dimension != 4)) return false;
+    const bool rational = nb.dimension == 4 && !(nb.nbFlags & NB_NON_RATIONAL);
+    for (int i = 0; i < nb.pointCount; ++i) {
+      const double* p = nb.points + size_t(i) * nb.dimension;
+      double w[3];
+      if (nb.dimension == 4) {
+        const double weight = rational ? p[0] : 1.0;
+        if (!(weight > 0)) return false;
+        for (int k = 0; k < 3; ++k) w[k] = p[k + 1] / weight;
+      } else {
+        for (int k = 0; k < 3; ++k) w[k] = p[k];
+      }
+      box.add(w);
+    }
+  } else {
+    return false;
+  }
+  if (!(std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
+        std::isfinite(box.maxY)))
+    return false;
+  const double slack = 1e-9 * (std::fabs(box.minX) + std::fabs(box.maxX) + std::fabs(box.minY) +
+                               std::fabs(box.maxY) + (box.maxX - box.minX) + (box.maxY - box.minY));
+  box.minX -= slack, box.minY -= slack, box.maxX += slack, box.maxY += slack;
+  return true;
+}
+
 } // namespace
 
 // Three passes over the database (the page's extent, the outlines, the texts), so that
@@ -173,6 +229,11 @@ void write_database_svg(std::ostream& stream) {
     maxY = std::max(maxY, p[1]);
   };
   for_each_visible([&](const ent& e) {
+    // A curve inside the extent found so far cannot widen it: it need not be sampled.
+    Box outline;
+    if (outline_box(e, outline) && outline.minX > minX && outline.maxX < maxX &&
+        outline.minY > minY && outline.maxY < maxY)
+      return;
     const Shape s = entity_shape(e);
     for (const auto& pl : s.polylines)
       for (const Point3& p : pl) grow(p);

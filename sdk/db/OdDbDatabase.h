@@ -15,6 +15,7 @@
 #include "sdk/db/OdDbDate.h"
 #include "sdk/db/OdDbDimVars.h"
 #include "sdk/db/OdDbFieldValue.h"
+#include "sdk/db/OdDbHandleMap.h"
 #include "sdk/db/OdDbObject.h"
 #include "sdk/db/OdDbTypes.h"
 #include "sdk/rx/OdCodePage.h"
@@ -232,7 +233,7 @@ class OdDbDatabase : public OdRxObject {
 
   friend class OdDbStub;
   std::deque<OdDbStub> m_stubs;
-  std::unordered_map<OdUInt64, OdDbStub*> m_byHandle;
+  OdDbHandleMap m_byHandle;
   std::size_t m_objectCount = 0;
   std::vector<OdDbStub*> m_addOrder;
   OdDbHandle m_handseed{1};

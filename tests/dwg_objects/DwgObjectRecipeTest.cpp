@@ -94,7 +94,7 @@ std::string recordDifference(const DwgRecord& a, const DwgRecord& b) {
 // record has are gone.
 DwgRecord withoutStoredForms(DwgRecord r) {
   r.kept.clear();
-  r.forms = DwgStoredForms();
+  r.forms = nullptr;
   return r;
 }
 
@@ -112,6 +112,8 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
     std::map<std::string, std::string> notExact, notBack; // type -> first object that failed
     for (const DwgObjectLocation& loc : file.objectMap) {
       DwgRecord rec;
+      DwgStoredForms forms;
+      rec.forms = &forms;
       if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
         continue;
       if (const char* why = notComparable(rec)) {

@@ -1,7 +1,9 @@
 // Field descriptions: dictionaries, layouts and the other objects.
+#include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbViewTables.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -58,6 +60,19 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbDictionary, "mergeStyle", 281, kInt8, mergeStyle, setMergeStyle, i(1)),
                   // Entries: 3 name, then 350 (or 360 when hard-owned) id.
                   QV_FIELD_CUSTOM("entries", 3, "3 350 360")}}}});
+  // R13 dictionaries keep neither the cloning flag nor the hard-owner byte,
+  // R14 ones no cloning flag; a dictionary with a default has both always.
+  qvfield::dwgForm(v.back(), "hardOwner", [](const OdDbObject* o, OdDb::DwgVersion version) {
+    auto* d = static_cast<const OdDbDictionary*>(o);
+    return version < OdDb::vAC14 && !OdDbDictionaryWithDefault::cast(o).get()
+               ? OdDbFieldValue()
+               : qvfield::wrap(d->isTreatElementsAsHard());
+  });
+  qvfield::dwgForm(v.back(), "mergeStyle", [](const OdDbObject* o, OdDb::DwgVersion version) {
+    auto* d = static_cast<const OdDbDictionary*>(o);
+    return version < OdDb::vAC15 && !OdDbDictionaryWithDefault::cast(o).get() ? OdDbFieldValue()
+                                                                                : qvfield::wrap(d->mergeStyle());
+  });
   v.push_back({"OdDbDictionaryWithDefault", "ACDBDICTIONARYWDFLT", 0, "OdDbDictionary",
                {{"AcDbDictionaryWithDefault",
                  {QV_FIELD(OdDbDictionaryWithDefault, "defaultId", 340, kHardPointer, defaultId, setDefaultId, none())}}}});
@@ -66,6 +81,11 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), kOpt),
                   // Every further group is data, in order (rbChain()).
                   QV_FIELD_CUSTOM("data", 1, "any")}}}});
+  // The cloning flag came with 2000.
+  qvfield::dwgForm(v.back(), "mergeStyle", [](const OdDbObject* o, OdDb::DwgVersion version) {
+    if (version < OdDb::vAC15) return OdDbFieldValue();
+    return OdDbFieldValue(static_cast<OdInt64>(static_cast<const OdDbXrecord*>(o)->mergeStyle()));
+  });
   v.push_back({"OdDbGroup", "GROUP", 72, nullptr,
                {{"AcDbGroup",
                  {QV_FIELD(OdDbGroup, "description", 300, kString, description, setDescription, s("")),
@@ -73,6 +93,14 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbGroup, "selectable", 71, kBool, isSelectable, setSelectable, b(true)),
                   QV_FIELD_CUSTOM("entities", 340, "340")}}}});
   v.push_back({"OdDbPlotSettings", "PLOTSETTINGS", 0, nullptr, {{"AcDbPlotSettings", plotSettingsFields()}}});
+  // From 2004 DWG names the plot view by handle.
+  qvfield::dwgForm(v.back(), "plotViewName", [](const OdDbObject* o, OdDb::DwgVersion version) {
+    const OdString name = static_cast<const OdDbPlotSettings*>(o)->getPlotViewName();
+    if (version < OdDb::vAC18) return OdDbFieldValue(name);
+    OdDbDatabase* db = o->database();
+    OdDbViewTablePtr views = db ? OdDbViewTable::cast(db->getViewTableId().openObject().get()) : OdDbViewTablePtr();
+    return OdDbFieldValue(name.isEmpty() || views.isNull() ? OdDbObjectId() : views->getAt(name));
+  });
   v.push_back({"OdDbLayout", "LAYOUT", 82, "OdDbPlotSettings",
                {{"AcDbLayout",
                  {QV_FIELD(OdDbLayout, "layoutName", 1, kString, getLayoutName, setLayoutName, s("")),

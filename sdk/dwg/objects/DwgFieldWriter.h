@@ -128,6 +128,15 @@ public:
   // Whether an unused group of the code is left, and how many.
   bool has(int code) const { return countOf(code) > 0; }
   std::size_t countOf(int code) const;
+  // Unused groups of a code before the first 100 marker of `subclass`.
+  std::size_t countBefore(int code, const char16_t* subclass) const;
+  // See DwgFieldReader::keepOtherBits.
+  void mergeKeptBits(const char* name, int* value, int mask);
+  void keepOtherBits(const char*, int, int) {}
+  void keepInt(const char*, std::int64_t) {}
+  void keepBinary(const char*, const std::vector<std::uint8_t>&) {}
+  // A kept binary value (empty when the record has none).
+  std::vector<std::uint8_t> takeBinaryKept(const char* name);
   // How many values of a name the record keeps.
   std::size_t keptCount(const char* name) const;
 
