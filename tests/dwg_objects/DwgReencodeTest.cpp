@@ -115,7 +115,7 @@ TEST(DwgReencode, EveryCorpusObjectEncodesToItsBytes) {
       if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
         continue;
       if (const char* why = notReencodable(rec)) {
-        ++skipped[why];
+        ++skipped[std::string(why) + (std::getenv("QV_REENCODE_TYPES") ? ": " + rec.dxfName : "")];
         continue;
       }
       DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);

@@ -100,6 +100,27 @@ void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<st
   }
 }
 
+// Values without a DXF code that the builder gives, by name, in order.
+void compareKept(const DwgRecord& file, const DwgRecord& built, std::vector<std::string>& out) {
+  std::set<std::string_view> names;
+  for (const DwgNamedValue& k : built.kept)
+    names.insert(k.name);
+  for (std::string_view name : names) {
+    std::vector<const G*> a, b;
+    for (const DwgNamedValue& k : file.kept)
+      if (k.name == name)
+        a.push_back(&k.value);
+    for (const DwgNamedValue& k : built.kept)
+      if (k.name == name)
+        b.push_back(&k.value);
+    bool same = a.size() == b.size();
+    for (std::size_t i = 0; same && i < a.size(); ++i)
+      same = sameGroup(*a[i], *b[i]);
+    if (!same)
+      out.push_back("kept " + std::string(name));
+  }
+}
+
 void compareEed(const DwgRecord& file, const DwgRecord& built, std::vector<std::string>& out) {
   if (file.eed.size() != built.eed.size()) {
     out.push_back("eed count");
@@ -193,6 +214,12 @@ const Known kKnown[] = {
     {"SHAPE", "field 2 |field 7 ", "the shape is kept by name, not by style handle and number"},
     {"LIGHT", "field ", "the light's own fields are not kept"},
     {"VIEW VPORT VIEWPORT", "field ", "UCS handles, render and grid settings of views are not kept"},
+    // Values without a DXF code that a record read again after encoding lacks.
+    {"3DSOLID REGION BODY", "kept unknownBit |kept wireframe ", "a modeler record's wireframe and flag bit are not kept"},
+    {"LEADER", "kept arrowheadSize |kept arrowheadType |kept dimensionGap |kept unknownShort ",
+     "a leader's arrowhead and gap values are not kept"},
+    {"VIEWPORT", "kept viewportEntityHeader ", "the viewport entity header (R13-2000) is the writer's to make"},
+    {"XRECORD", "kept textCodePage ", "a text item's code page byte other than the drawing's is not kept"},
 };
 
 bool typeMatches(const char* types, const std::string& type) {
@@ -237,6 +264,7 @@ std::vector<std::string> differencesOf(const DwgRecord& parsed, const DwgRecord&
     diffs.push_back("type number");
   compareCommon(parsed, built, version, diffs);
   compareEed(parsed, built, diffs);
+  compareKept(parsed, built, diffs);
   compareLinks(parsed.links, built.links, diffs);
   if (parsed.known && !built.known)
     diffs.push_back("kept as a proxy");
@@ -274,18 +302,12 @@ void encodeAndCompare(const DwgFile& source, const std::vector<DwgClassDef>& cla
     diffs.push_back("encoded: " + d);
 }
 
-class DwgRecordsFromDatabase : public dwgotest::SdkTest {
-protected:
-  void compareCorpus(bool encodeToo);
-};
-
-TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) { compareCorpus(false); }
-
-TEST_F(DwgRecordsFromDatabase, EncodeToRecordsThatReadBackAsTheFilesRecords) { compareCorpus(true); }
+class DwgRecordsFromDatabase : public dwgotest::SdkTest {};
 
 constexpr int kEncodedPerType = 25;
 
-void DwgRecordsFromDatabase::compareCorpus(bool encodeToo) {
+// One pass over the corpus for both, as reading every drawing is the cost.
+TEST_F(DwgRecordsFromDatabase, EqualTheFilesRecordsAndEncodeToRecordsThatReadBackAsThose) {
   REQUIRE_CORPUS();
   std::map<std::string, Tally> differences; // "TYPE: aspect" -> objects
   std::size_t compared = 0;
@@ -316,7 +338,7 @@ void DwgRecordsFromDatabase::compareCorpus(bool encodeToo) {
         ++compared;
         diffs = differencesOf(parsed, built, file.version);
         // Encoding is checked on the first records of each type of a file.
-        if (encodeToo && built.known && built.type != 0 && ++encodedOfType[built.dxfName] <= kEncodedPerType)
+        if (built.known && built.type != 0 && ++encodedOfType[built.dxfName] <= kEncodedPerType)
           encodeAndCompare(file, classes, parsed, built, diffs);
       }
       for (const std::string& d : diffs) {

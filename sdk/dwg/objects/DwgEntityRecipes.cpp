@@ -205,7 +205,7 @@ void attributeTail(IO& f) {
     int kind = f.rc("attributeKind");
     if (kind > 1) {
       if constexpr (IO::kWriting) {
-        f.data().markOverflow(); // the embedded multi-line text is not kept
+        f.cannotWrite("the multi-line text of a 2018 attribute"); // its embedded MTEXT is not kept
       } else {
         // The multi-line value is an MTEXT inside the attribute; its fields
         // duplicate the attribute's, so only the text contents are kept.
@@ -802,10 +802,10 @@ void viewport(IO& f) {
   f.h(345);
   f.h(346);
   if (f.since(V::R2007)) {
-    f.h(332);
-    f.h(348);
-    f.h(333);
-    f.h(361);
+    f.h(332, 4); // background
+    f.h(348);    // visual style
+    f.h(333, 4); // shade plot
+    f.h(361, 3); // sun
   }
 }
 
@@ -1148,7 +1148,7 @@ void solid3d(IO& f) {
   modelerEntity(f);
   bool history = IO::kWriting ? f.has(350) : f.handlesLeft();
   if (f.since(V::R2007) && history)
-    f.h(350);
+    f.h(350, 3);
 }
 
 // ---- lights and underlays -----------------------------------------------
@@ -1448,7 +1448,7 @@ void hatch(IO& f) {
     std::size_t boundary = f.count(f.bl(97), 0);
     boundaryCounts.push_back(boundary);
     for (std::size_t i = 0; i < boundary && f.handlesLeft(); ++i)
-      f.h(330);
+      f.h(330, 4);
   }
   f.bs(75);
   f.bs(76);
@@ -1484,7 +1484,7 @@ void hatch(IO& f) {
 template <class IO>
 void image(IO& f) {
   f.h(340);
-  f.h(360);
+  f.h(360, 3); // the definition's reactor
   f.bl(90);
   f.bd3(10);
   f.bd3(11);

@@ -140,6 +140,10 @@ public:
   // How many values of a name the record keeps.
   std::size_t keptCount(const char* name) const;
 
+  // A part of the record this writer cannot produce; the encoder refuses it.
+  void cannotWrite(const char* what) { m_cannotWrite = what; }
+  const char* cannotWriteReason() const { return m_cannotWrite; }
+
   std::size_t count(std::int64_t n, unsigned) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
   bool ok() const { return m_data.ok() && m_handles.out().ok(); }
 
@@ -160,6 +164,7 @@ private:
   std::vector<std::pair<int, std::size_t>> m_cursor; // code -> first index worth searching
   std::size_t m_nextColor = 0;
   std::size_t m_nextText = 0;
+  const char* m_cannotWrite = nullptr;
 };
 
 } // namespace dwg

@@ -263,11 +263,13 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
     d.setStringStream(&strings);
   DwgFieldWriter fields(d, h, rec);
   recipe(fields);
+  if (const char* what = fields.cannotWriteReason())
+    throw OdError(eNotImplementedYet, "no DWG writing for " + std::string(what));
   if (v >= V::R2007) {
     d.setStringStream(nullptr);
     dwgAppendStringStream(d, strings);
   }
-  if (!d.ok() || !handles.ok())
+  if (!d.ok() || !strings.ok() || !handles.ok())
     throw OdError(eInvalidInput, "a value of " + rec.dxfName + " does not fit its DWG field");
 
   std::uint64_t bitSize = d.position();

@@ -309,6 +309,15 @@ void DwgRecordBuilder::structuralFields(const OdDbObject* object, DwgRecord& r) 
     out.wrPoint3d(10, block->origin());
     out.wrString(1, block->pathName());
     out.wrString(4, block->comments());
+    // From 2000 a block record lists the inserts of it (by the recipe's name).
+    if (m_version >= DwgVersion::R2000)
+      for (const OdDbObjectId& id : block->getBlockReferenceIds())
+        if (std::uint64_t h = dwgHandleOf(id)) {
+          DwgNamedValue insert{"insert", DwgGroup()};
+          insert.value.kind = DwgGroup::Kind::Handle;
+          insert.value.i = static_cast<std::int64_t>(h);
+          r.kept.push_back(insert);
+        }
   }
   r.fields.insert(r.fields.begin(), more.begin(), more.end());
 }
