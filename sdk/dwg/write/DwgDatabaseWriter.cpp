@@ -43,6 +43,7 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
   DwgWriteContent content;
   content.version = release;
   content.codePage = codePageOf(db);
+  content.measurement = static_cast<int>(db->getMEASUREMENT());
   content.classes = dwgClassesFor(db, release);
   content.header = dwgHeaderVarsFromDatabase(db, release);
   content.handseed = dwgHandseedOf(db);
