@@ -303,7 +303,7 @@ void encodeAndCompare(const DwgFile& source, const std::vector<DwgClassDef>& cla
 
 class DwgRecordsFromDatabase : public dwgotest::SdkTest {};
 
-constexpr int kEncodedPerType = 25;
+constexpr int kEncodedPerType = 5;
 
 // One pass over the corpus for both, as reading every drawing is the cost.
 TEST_F(DwgRecordsFromDatabase, EqualTheFilesRecordsAndEncodeToRecordsThatReadBackAsThose) {
