@@ -1321,7 +1321,7 @@ constexpr DwgNamedRecipe kObjectRecipes[] = {
     DWG_TWO_WAY_RECIPE("SCALE", scale),
     DWG_TWO_WAY_RECIPE("IMAGEDEF", imageDef),
     DWG_TWO_WAY_RECIPE("IMAGEDEF_REACTOR", imageDefReactor),
-    {"ACAD_PROXY_OBJECT", dwgProxyRecipe, dwgProxyRecipe},
+    {"ACAD_PROXY_OBJECT", dwgProxyRecipe},
 };
 
 } // namespace
