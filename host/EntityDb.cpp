@@ -1,18 +1,38 @@
 #include "host/EntityDb.h"
 
-#include <deque>
-#include <unordered_map>
+#include <cstring>
+#include <map>
+#include <memory>
 
 #include "host/Drafting.h"
 #include "host/detail/ArrayPool.h"
 
 using hostdetail::OwnedArray;
 
-struct db_list_ent_type {
-  bool live = false;
-  ent e{};
+namespace {
+
+// The arrays a stored NURBS, spline or segment list owns; most entities have none.
+struct StoredArrays {
   OwnedArray a1; // NURBS knots, spline coefficients, segment-list vertices
   OwnedArray a2; // NURBS control points
+};
+
+} // namespace
+
+// A stored entity keeps the header of its record and only as much of the geometry union
+// as its type uses: a line takes 48 bytes of geometry, not the 1,376 of a dimension.
+struct db_list_ent_type {
+  uint32_t type = 0;
+  uint16_t flags = 0;
+  uint8_t color = 0;
+  uint8_t entMark = 0;
+  int32_t level = 0;
+  uint16_t entAux = 0;
+  bool live = false;
+  uint32_t geomSize = 0;
+  attributes attribs{};
+  unsigned char* geom = nullptr; // geomSize bytes in the database's arena
+  std::unique_ptr<StoredArrays> arrays;
 };
 
 db_list_ent_type* db_start = nullptr;
@@ -20,41 +40,102 @@ db_list_ent_type* db_end = nullptr;
 
 namespace {
 
+// Bytes of the geometry union that a type's record uses.
+size_t geometry_size(uint32_t type) {
+  switch (type) {
+  case ENT_POINT: return sizeof(point_geom);
+  case ENT_LINE: return sizeof(line_geom);
+  case ENT_ARC: return sizeof(a_3d);
+  case ENT_SPLINE: return sizeof(::spline);
+  case ENT_NOTE: case ENT_LEADER: return sizeof(note_geom);
+  case ENT_DIMENSION: return sizeof(dim_geom);
+  case ENT_NURBS: return sizeof(nb_type);
+  case ENT_SURFACE: return sizeof(surface_geom);
+  case ENT_SOLID: return sizeof(solid_geom);
+  case ENT_SEGLIST: return sizeof(seglist_geom);
+  default: return sizeof(ent_geom);
+  }
+}
+
 struct Database {
-  // A deque keeps node addresses stable while it grows at the back.
-  std::deque<db_list_ent_type> nodes;
-  // Every node still in the deque (live or deleted) and its position.
-  std::unordered_map<const db_list_ent_type*, size_t> index;
+  // Nodes live in fixed chunks, so their addresses stay put while the database grows;
+  // a handle is checked by finding its chunk, not through a map entry per entity.
+  static constexpr size_t kChunkNodes = 4096;
+  std::vector<std::unique_ptr<db_list_ent_type[]>> chunks;
+  std::map<const db_list_ent_type*, size_t> chunkByStart;
+  size_t count = 0; // nodes in use, the start marker included
   int liveCount = 0;
+
+  // Geometry bytes, handed out from large blocks and given back only by reset().
+  static constexpr size_t kArenaBlock = size_t(1) << 20;
+  std::vector<std::unique_ptr<unsigned char[]>> arena;
+  size_t arenaUsed = kArenaBlock;
 
   Database() { reset(); }
 
   void reset() {
-    nodes.clear();
-    index.clear();
-    nodes.emplace_back(); // the start marker
-    index[&nodes.front()] = 0;
+    chunks.clear();
+    chunkByStart.clear();
+    arena.clear();
+    arenaUsed = kArenaBlock;
+    count = 0;
     liveCount = 0;
-    db_start = db_end = &nodes.front();
+    append(); // the start marker
+    db_start = db_end = &node(0);
   }
 
-  // Position of a node that is still in the deque, or -1.
+  db_list_ent_type& node(size_t i) { return chunks[i / kChunkNodes][i % kChunkNodes]; }
+
+  db_list_ent_type& append() {
+    if (count == chunks.size() * kChunkNodes) {
+      chunks.emplace_back(new db_list_ent_type[kChunkNodes]);
+      chunkByStart[chunks.back().get()] = chunks.size() - 1;
+    }
+    db_list_ent_type& n = node(count++);
+    n = db_list_ent_type{};
+    return n;
+  }
+
+  void pop() {
+    node(--count) = db_list_ent_type{};
+  }
+
+  unsigned char* allocGeometry(size_t size) {
+    size = (size + 7) & ~size_t(7);
+    if (arenaUsed + size > kArenaBlock) {
+      arena.emplace_back(new unsigned char[kArenaBlock]);
+      arenaUsed = 0;
+    }
+    unsigned char* p = arena.back().get() + arenaUsed;
+    arenaUsed += size;
+    return p;
+  }
+
+  // Position of a node that is still in use, or -1.
   long position(const db_list_ent_type* p) const {
-    if (!p) return -1;
-    auto it = index.find(p);
-    return it == index.end() ? -1 : long(it->second);
+    if (!p || chunkByStart.empty()) return -1;
+    auto it = chunkByStart.upper_bound(p);
+    if (it == chunkByStart.begin()) return -1;
+    --it;
+    const auto start = reinterpret_cast<uintptr_t>(it->first);
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t offset = at - start;
+    if (offset >= kChunkNodes * sizeof(db_list_ent_type) || offset % sizeof(db_list_ent_type))
+      return -1;
+    const size_t i = it->second * kChunkNodes + offset / sizeof(db_list_ent_type);
+    return i < count ? long(i) : -1;
   }
 
   db_list_ent_type* liveNode(const db_list_ent_type* p) {
     long i = position(p);
-    if (i <= 0 || !nodes[size_t(i)].live) return nullptr;
-    return &nodes[size_t(i)];
+    if (i <= 0 || !node(size_t(i)).live) return nullptr;
+    return &node(size_t(i));
   }
 
   void updateEnd() {
-    size_t i = nodes.size() - 1;
-    while (i > 0 && !nodes[i].live) --i;
-    db_end = &nodes[i];
+    size_t i = count - 1;
+    while (i > 0 && !node(i).live) --i;
+    db_end = &node(i);
   }
 };
 
@@ -65,6 +146,36 @@ Database& db() {
 
 // db_start is valid from library load on.
 [[maybe_unused]] const bool databaseReady = (db(), true);
+
+// The record of a stored entity, as the host hands it out.
+void load_record(db_list_ent_type& n, ent* out) {
+  out->type = n.type;
+  out->flags = n.flags;
+  out->color = n.color;
+  out->level = n.level;
+  out->attribs = n.attribs;
+  out->eptr = &n;
+  out->entAux = n.entAux;
+  out->entMark = n.entMark;
+  auto* g = reinterpret_cast<unsigned char*>(&out->geom);
+  std::memcpy(g, n.geom, n.geomSize);
+  std::memset(g + n.geomSize, 0, sizeof(ent_geom) - n.geomSize);
+}
+
+// Copies the record's header and the used part of its geometry into the node.
+void keep_record(db_list_ent_type& n, const ent& e) {
+  n.type = e.type;
+  n.flags = e.flags;
+  n.color = e.color;
+  n.level = e.level;
+  n.attribs = e.attribs;
+  n.entAux = e.entAux;
+  n.entMark = e.entMark;
+  const size_t size = geometry_size(e.type);
+  if (!n.geom || n.geomSize < size) n.geom = db().allocGeometry(size);
+  n.geomSize = uint32_t(size);
+  std::memcpy(n.geom, &e.geom, size);
+}
 
 bool known_type(uint32_t t) {
   switch (t) {
@@ -82,9 +193,9 @@ bool nurbs_counts_ok(const nb_type& nb) {
          nb.pointCount >= nb.degree + 1 && nb.knotCount == nb.pointCount + nb.degree + 1;
 }
 
-// Gives the node its own arrays for the record's pointers: the arrays the node
-// already owns stay when the record still points to them.
-bool attach_arrays(db_list_ent_type& node, ent& rec) {
+// Gives the arrays their own copies for the record's pointers: the arrays already owned
+// stay when the record still points to them.
+bool attach_arrays(StoredArrays& arrays, ent& rec) {
   auto attach = [](OwnedArray& slot, double*& ptr, size_t count) {
     if (slot.data && ptr == slot.data.get()) return slot.size >= count;
     OwnedArray fresh;
@@ -97,29 +208,34 @@ bool attach_arrays(db_list_ent_type& node, ent& rec) {
   case ENT_NURBS: {
     nb_type& nb = rec.geom.nurbs;
     if (!nurbs_counts_ok(nb)) return false;
-    return attach(node.a1, nb.knots, size_t(nb.knotCount)) &&
-           attach(node.a2, nb.points, size_t(nb.pointCount) * nb.dimension);
+    return attach(arrays.a1, nb.knots, size_t(nb.knotCount)) &&
+           attach(arrays.a2, nb.points, size_t(nb.pointCount) * nb.dimension);
   }
   case ENT_SPLINE: {
     spline& s = rec.geom.spline;
     if (s.segmentCount < 0 || s.order < 1 || s.order > 16) return false;
-    return attach(node.a1, s.data, size_t(s.segmentCount) * s.order * 3);
+    return attach(arrays.a1, s.data, size_t(s.segmentCount) * s.order * 3);
   }
   case ENT_SEGLIST: {
     seglist_geom& g = rec.geom.seglist;
     if (g.vertexCount < 0 || g.vertexCount > (1 << 22)) return false;
     if (!g.vertexData && g.vertexCount == 0) return true;
-    return attach(node.a1, g.vertexData, 1 + size_t(g.vertexCount) * 2);
+    return attach(arrays.a1, g.vertexData, 1 + size_t(g.vertexCount) * 2);
   }
   default:
     return true;
   }
 }
 
+bool owns_arrays(uint32_t type) {
+  return type == ENT_NURBS || type == ENT_SPLINE || type == ENT_SEGLIST;
+}
+
 // A removed note or leader takes its text and vertex list with it.
-void release_items(const ent& e) {
-  if (e.type != ENT_NOTE && e.type != ENT_LEADER) return;
-  const note_geom& g = e.geom.note;
+void release_items(const db_list_ent_type& n) {
+  if (n.type != ENT_NOTE && n.type != ENT_LEADER) return;
+  note_geom g;
+  std::memcpy(&g, n.geom, sizeof g);
   if (g.textItem > 0) mTableDeleteItem(g.textItem);
   if (g.leaderFlag && g.leaderPointsItem > 0) mTableDeleteItem(g.leaderPointsItem);
 }
@@ -137,18 +253,21 @@ db_list_ent_type* store_ent(ent* e, db_list_ent_type** eptrOut, short flags, uin
   if (eptrOut) *eptrOut = nullptr;
   if (!e || !known_type(e->type)) return nullptr;
   Database& d = db();
-  db_list_ent_type node;
-  node.e = *e;
-  node.e.flags = uint16_t(flags);
-  node.e.color = color;
-  node.e.level = level;
-  node.e.attribs = attribs;
-  if (!attach_arrays(node, node.e)) return nullptr;
-  node.live = true;
-  d.nodes.push_back(std::move(node));
-  db_list_ent_type* h = &d.nodes.back();
-  h->e.eptr = h;
-  d.index[h] = d.nodes.size() - 1;
+  ent rec = *e;
+  rec.flags = uint16_t(flags);
+  rec.color = color;
+  rec.level = level;
+  rec.attribs = attribs;
+  std::unique_ptr<StoredArrays> arrays;
+  if (owns_arrays(rec.type)) {
+    arrays = std::make_unique<StoredArrays>();
+    if (!attach_arrays(*arrays, rec)) return nullptr;
+  }
+  db_list_ent_type& n = d.append();
+  keep_record(n, rec);
+  n.arrays = std::move(arrays);
+  n.live = true;
+  db_list_ent_type* h = &n;
   ++d.liveCount;
   db_end = h;
   e->eptr = h;
@@ -180,11 +299,11 @@ void get_raw_ent(int mode, db_list_ent_type** cursor, db_list_ent_type** eptr, e
   Database& d = db();
   long i = d.position(*cursor);
   if (i < 0) return;
-  for (size_t k = size_t(i) + 1; k < d.nodes.size(); ++k) {
-    db_list_ent_type& n = d.nodes[k];
-    if (!n.live || (n.e.type & uint32_t(typeMask)) == 0) continue;
-    if (!selection_matches(selection, n.e.flags)) continue;
-    *out = n.e;
+  for (size_t k = size_t(i) + 1; k < d.count; ++k) {
+    db_list_ent_type& n = d.node(k);
+    if (!n.live || (n.type & uint32_t(typeMask)) == 0) continue;
+    if (!selection_matches(selection, n.flags)) continue;
+    load_record(n, out);
     *cursor = &n;
     if (eptr) *eptr = &n;
     if (ok) *ok = 1;
@@ -195,7 +314,7 @@ void get_raw_ent(int mode, db_list_ent_type** cursor, db_list_ent_type** eptr, e
 short get_ent_from_eptr(db_list_ent_type* eptr, ent* out) {
   db_list_ent_type* n = db().liveNode(eptr);
   if (!n || !out) return 1;
-  *out = n->e;
+  load_record(*n, out);
   return 0;
 }
 
@@ -206,17 +325,16 @@ char write_ent(ent* e, db_list_ent_type* eptr, int redraw) {
   ent rec = *e;
   rec.eptr = n;
   // Build the new arrays beside the old ones so that a failure leaves the entity intact.
-  db_list_ent_type trial;
-  trial.a1 = std::move(n->a1);
-  trial.a2 = std::move(n->a2);
-  if (!attach_arrays(trial, rec)) {
-    n->a1 = std::move(trial.a1);
-    n->a2 = std::move(trial.a2);
-    return 0;
+  std::unique_ptr<StoredArrays> arrays;
+  if (owns_arrays(rec.type)) {
+    arrays = n->arrays ? std::move(n->arrays) : std::make_unique<StoredArrays>();
+    if (!attach_arrays(*arrays, rec)) {
+      n->arrays = std::move(arrays);
+      return 0;
+    }
   }
-  n->a1 = std::move(trial.a1);
-  n->a2 = std::move(trial.a2);
-  n->e = rec;
+  n->arrays = std::move(arrays);
+  keep_record(*n, rec);
   e->eptr = n;
   return 1;
 }
@@ -227,7 +345,7 @@ char write_ent_sel(ent* e) {
   if (!e) return 0;
   db_list_ent_type* n = db().liveNode(e->eptr);
   if (!n) return 0;
-  n->e.flags = e->flags;
+  n->flags = e->flags;
   return 1;
 }
 
@@ -236,9 +354,8 @@ char delete_ent(db_list_ent_type* eptr) {
   db_list_ent_type* n = d.liveNode(eptr);
   if (!n) return 0;
   n->live = false;
-  release_items(n->e);
-  n->a1 = OwnedArray{};
-  n->a2 = OwnedArray{};
+  release_items(*n);
+  n->arrays.reset();
   --d.liveCount;
   d.updateEnd();
   return 1;
@@ -248,14 +365,13 @@ char ResetDbEnd(db_list_ent_type* mark) {
   Database& d = db();
   long i = d.position(mark);
   if (i < 0) return 0;
-  while (d.nodes.size() > size_t(i) + 1) {
-    db_list_ent_type& n = d.nodes.back();
+  while (d.count > size_t(i) + 1) {
+    db_list_ent_type& n = d.node(d.count - 1);
     if (n.live) {
       --d.liveCount;
-      release_items(n.e);
+      release_items(n);
     }
-    d.index.erase(&n);
-    d.nodes.pop_back();
+    d.pop();
   }
   d.updateEnd();
   return 1;
@@ -266,8 +382,8 @@ std::vector<db_list_ent_type*> db_stored_since(db_list_ent_type* mark) {
   Database& d = db();
   long i = d.position(mark);
   if (i < 0) return out;
-  for (size_t k = size_t(i) + 1; k < d.nodes.size(); ++k)
-    if (d.nodes[k].live) out.push_back(&d.nodes[k]);
+  for (size_t k = size_t(i) + 1; k < d.count; ++k)
+    if (d.node(k).live) out.push_back(&d.node(k));
   return out;
 }
 

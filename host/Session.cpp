@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -66,6 +67,12 @@ signed char KeyPress(int key) {
       return hit ? 1 : 0;
     }
   if (!scripted.empty()) return 0; // a script is running: the terminal is not asked
+  // Imports poll once per entity: the terminal is looked at every few milliseconds only,
+  // which a person cannot tell from every poll; a key typed meanwhile waits for the look.
+  static std::chrono::steady_clock::time_point lastLook{};
+  const auto clock = std::chrono::steady_clock::now();
+  if (clock - lastLook < std::chrono::milliseconds(5)) return 0;
+  lastLook = clock;
   return read_terminal_key() == key ? 1 : 0;
 }
 

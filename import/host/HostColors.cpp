@@ -1,6 +1,8 @@
 #include "import/host/HostColors.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "host/Globals.h"
 
@@ -71,6 +73,26 @@ void paletteRgb(int color, double rgb[3]) {
 const double (&aciRgbTable)[255][3] = kAciTable.rows;
 
 short nearest_host_color(const double rgb[3]) {
+  // Every entity asks for its colour, and drawings use few: the answers are kept for as
+  // long as the host palette stays what it was when they were worked out.
+  struct Answer {
+    double rgb[3];
+    short color;
+    bool set;
+  };
+  static uint32_t palette[MAX_RGB_INDEX];
+  static Answer answers[64];
+  if (std::memcmp(palette, Wd_colors, sizeof palette) != 0) {
+    std::memcpy(palette, Wd_colors, sizeof palette);
+    for (Answer& a : answers) a.set = false;
+  }
+  double key[3] = {rgb[0], rgb[1], rgb[2]};
+  uint64_t bits[3];
+  std::memcpy(bits, key, sizeof bits);
+  // Whole channel values leave the low bits of a double zero: mix, then take the top bits.
+  const uint64_t h = (bits[0] ^ (bits[1] >> 7) ^ (bits[2] >> 14)) * 0x9E3779B97F4A7C15ull;
+  Answer& slot = answers[h >> 58];
+  if (slot.set && std::memcmp(slot.rgb, key, sizeof key) == 0) return slot.color;
   short best = 0;
   double bestDistance = INFINITY;
   for (int i = 0; i < MAX_RGB_INDEX; ++i) {
@@ -84,6 +106,7 @@ short nearest_host_color(const double rgb[3]) {
       best = static_cast<short>(i);
     }
   }
+  slot = Answer{{key[0], key[1], key[2]}, best, true};
   return best;
 }
 

@@ -2,6 +2,7 @@
 
 #include "sdk/db/OdDbBasicCurves.h"
 #include "sdk/db/OdDbTextEntities.h"
+#include "sdk/rx/OdCachedCast.h"
 
 namespace {
 
@@ -12,13 +13,13 @@ void place(OdDbEntity* entity, bool toWorld) {
     return toWorld ? OdGeMatrix3d::planeToWorld(n) : OdGeMatrix3d::worldToPlane(n);
   };
   bool needed = false;
-  if (auto* circle = dynamic_cast<OdDbCircle*>(entity)) {
+  if (auto* circle = odCachedCast<OdDbCircle>(entity)) {
     OdGeMatrix3d m = planeToWorld(circle->normal(), needed);
     if (needed) circle->setCenter(OdGePoint3d(circle->center()).transformBy(m));
-  } else if (auto* arc = dynamic_cast<OdDbArc*>(entity)) {
+  } else if (auto* arc = odCachedCast<OdDbArc>(entity)) {
     OdGeMatrix3d m = planeToWorld(arc->normal(), needed);
     if (needed) arc->setCenter(OdGePoint3d(arc->center()).transformBy(m));
-  } else if (auto* text = dynamic_cast<OdDbText*>(entity)) {
+  } else if (auto* text = odCachedCast<OdDbText>(entity)) {
     OdGeMatrix3d m = planeToWorld(text->normal(), needed);
     if (needed) {
       text->setPosition(OdGePoint3d(text->position()).transformBy(m));
@@ -34,11 +35,11 @@ void oddbPlaceInObject(OdDbEntity* entity) { place(entity, false); }
 
 bool oddbHasObjectPoints(const OdDbEntity* entity) {
   OdGeVector3d n;
-  if (auto* circle = dynamic_cast<const OdDbCircle*>(entity))
+  if (auto* circle = odCachedCast<const OdDbCircle>(entity))
     n = circle->normal();
-  else if (auto* arc = dynamic_cast<const OdDbArc*>(entity))
+  else if (auto* arc = odCachedCast<const OdDbArc>(entity))
     n = arc->normal();
-  else if (auto* text = dynamic_cast<const OdDbText*>(entity))
+  else if (auto* text = odCachedCast<const OdDbText>(entity))
     n = text->normal();
   else
     return false;

@@ -62,7 +62,8 @@ bool DwgBitReader::canRead(std::uint64_t bits) {
   return false;
 }
 
-std::uint64_t DwgBitReader::readBits(unsigned count) {
+// Near the end of the buffer, past 57 bits, and every failure.
+std::uint64_t DwgBitReader::readBitsSlowly(unsigned count) {
   if (count == 0) return 0;
   if (count > 64) {
     m_malformed = true;
@@ -95,12 +96,18 @@ std::uint8_t DwgBitReader::read3B() {
 }
 
 std::int16_t DwgBitReader::readRS() {
+  if (remainingBits() >= 16) {
+    auto v = static_cast<std::uint16_t>(readBits(16));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((v << 8) | (v >> 8)));
+  }
   std::uint8_t b[2];
   readBytes(b, 2);
   return static_cast<std::int16_t>(b[0] | (b[1] << 8));
 }
 
 std::int32_t DwgBitReader::readRL() {
+  if (remainingBits() >= 32)
+    return static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(readBits(32))));
   std::uint8_t b[4];
   readBytes(b, 4);
   return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
@@ -108,6 +115,10 @@ std::int32_t DwgBitReader::readRL() {
 }
 
 std::uint64_t DwgBitReader::readRLL() {
+  if (remainingBits() >= 64) {
+    std::uint64_t high = readBits(32);
+    return __builtin_bswap64(high << 32 | readBits(32));
+  }
   std::uint8_t b[8];
   readBytes(b, 8);
   std::uint64_t v = 0;

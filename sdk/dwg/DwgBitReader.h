@@ -9,8 +9,10 @@
 // sets a sticky malformed flag. Callers check ok() after a group of reads instead
 // of after every value.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,20 @@ class DwgBitReader {
   void markMalformed() { m_malformed = true; }
 
   // Raw bits, up to 64, first bit read is the most significant.
-  std::uint64_t readBits(unsigned count);
+  std::uint64_t readBits(unsigned count) {
+    // The common case, inline: up to 57 bits that lie before the limit, with a
+    // whole 8-byte window in the buffer to take them from.
+    const std::uint64_t byteIndex = m_pos >> 3;
+    if (count - 1u < 57u && count <= remainingBits() && byteIndex + 8 <= m_size) {
+      std::uint64_t window;
+      std::memcpy(&window, m_data + byteIndex, 8);
+      if constexpr (std::endian::native == std::endian::little) window = __builtin_bswap64(window);
+      window <<= (m_pos & 7);
+      m_pos += count;
+      return window >> (64 - count);
+    }
+    return readBitsSlowly(count);
+  }
 
   // Bit codes.
   bool readB() { return readBits(1) != 0; }
@@ -163,6 +178,7 @@ class DwgBitReader {
 
  private:
   bool canRead(std::uint64_t bits);
+  std::uint64_t readBitsSlowly(unsigned count);
 
   const std::uint8_t* m_data = nullptr;
   std::size_t m_size = 0;

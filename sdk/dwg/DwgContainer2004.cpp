@@ -11,15 +11,14 @@
 #include "sdk/dwg/DwgRawInts.h"
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgDecompress.h"
+#include "sdk/dwg/DwgPagedLayout.h"
 
 namespace dwg {
 
 namespace {
 
-constexpr std::uint32_t kPageMapType = 0x41630E3B;
-constexpr std::uint32_t kSectionMapType = 0x4163003B;
-constexpr std::uint32_t kDataPageType = 0x4163043B;
-constexpr std::size_t kPagesStart = 0x100;
+using namespace paged2004;
+
 // Sections larger than this are damage, not drawings (it also bounds memory).
 constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
 constexpr std::uint32_t kMaxSystemPageSize = 64u << 20;
@@ -28,30 +27,13 @@ constexpr std::uint32_t kMaxPageSize = 16u << 20;
 
 // Data page headers are eight dwords masked with their own file offset.
 void unmaskPageHeader(const std::uint8_t* at, std::uint64_t offset, std::uint32_t (&hdr)[8]) {
-  std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(offset);
+  std::uint32_t mask = dwgDataPageMask(offset);
   for (int k = 0; k < 8; ++k) hdr[k] = rawRL(at + 4 * k) ^ mask;
 }
 
-struct PageInfo {
-  std::uint64_t offset = 0;
-  std::uint64_t size = 0;
-};
-
-struct SectionPage {
-  std::int32_t pageId = 0;
-  std::uint32_t compressedSize = 0;
-  std::uint64_t start = 0;
-};
-
-struct SectionInfo {
-  std::string name;
-  std::uint64_t size = 0;
-  std::uint32_t maxPageSize = 0;
-  std::uint32_t compressed = 0;  // 1 raw, 2 compressed
-  std::uint32_t id = 0;
-  std::uint32_t encrypted = 0;
-  std::vector<SectionPage> pages;
-};
+using PageInfo = DwgPageLocation;
+using SectionPage = DwgSectionPage;
+using SectionInfo = DwgSectionDescription;
 
 class Container2004 {
  public:
@@ -59,6 +41,8 @@ class Container2004 {
       : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
 
   bool read();
+  // Every named section, assembled, with its storage (for writing it again).
+  bool collectSections(DwgPagedSections& out);
 
  private:
   bool readEncryptedHeader();
@@ -88,7 +72,7 @@ class Container2004 {
   std::uint32_t m_pageMapId = 0;
   std::uint64_t m_pageMapOffset = 0;
   std::uint32_t m_sectionMapId = 0;
-  std::map<std::int32_t, PageInfo> m_pages;
+  std::map<std::int64_t, PageInfo> m_pages;
   std::vector<SectionInfo> m_sections;
 };
 
@@ -98,11 +82,8 @@ bool Container2004::readEncryptedHeader() {
     return false;
   }
   std::uint8_t block[0x6C];
-  std::uint32_t seed = 1;
-  for (std::size_t i = 0; i < sizeof block; ++i) {
-    seed = seed * 0x343FD + 0x269EC3;
-    block[i] = static_cast<std::uint8_t>(m_data[0x80 + i] ^ ((seed >> 16) & 0xFF));
-  }
+  dwgPagedKeyStream(block, sizeof block);
+  for (std::size_t i = 0; i < sizeof block; ++i) block[i] ^= m_data[0x80 + i];
   if (std::memcmp(block, "AcFssFcAJMB", 12) != 0 &&
       !m_problems.report("file header", "encrypted header does not decrypt", false))
     return false;
@@ -206,8 +187,11 @@ bool Container2004::readSectionMap() {
     }
     for (std::uint32_t p = 0; p < pageCount; ++p) {
       const std::uint8_t* e = map.data() + pos;
-      s.pages.push_back(
-          SectionPage{static_cast<std::int32_t>(rawRL(e)), rawRL(e + 4), rawRLL(e + 8)});
+      SectionPage page;
+      page.pageId = static_cast<std::int32_t>(rawRL(e));
+      page.compressedSize = rawRL(e + 4);
+      page.start = rawRLL(e + 8);
+      s.pages.push_back(page);
       pos += 16;
     }
     m_sections.push_back(std::move(s));
@@ -323,7 +307,11 @@ bool Container2004::rebuildMapsFromPages() {
   for (const FoundPage& f : found) {
     SectionInfo& sec = byId[f.sectionId];
     sec.id = f.sectionId;
-    sec.pages.push_back(SectionPage{f.pageId, f.compressedSize, f.start});
+    SectionPage page;
+    page.pageId = f.pageId;
+    page.compressedSize = f.compressedSize;
+    page.start = f.start;
+    sec.pages.push_back(page);
   }
   DwgProblems quiet(m_file, DwgReadMode::Recover);
   std::size_t problemsBefore = m_file.problems.size();
@@ -443,10 +431,32 @@ void Container2004::readDataStore() {
   if (!assemble(*store, m_file.dataStore)) m_file.dataStore.clear();
 }
 
+bool Container2004::collectSections(DwgPagedSections& out) {
+  if (m_size < kPagesStart || !(readEncryptedHeader() && readPageMap() && readSectionMap()))
+    return false;
+  for (const SectionInfo& s : m_sections) {
+    if (s.name.empty()) continue;
+    DwgPagedSection ps;
+    ps.name = s.name;
+    ps.compressed = s.compressed == 2;
+    ps.maxPageSize = static_cast<std::uint32_t>(s.maxPageSize);
+    if (!assemble(s, ps.data)) return false;
+    if (s.name == section::kPreview)
+      dwgShiftPreviewOffsets(ps.data, -static_cast<std::int64_t>(firstPageDataOffset(s)));
+    out.sections.push_back(std::move(ps));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readDwgContainer2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
   return Container2004(data, size, problems).read();
+}
+
+bool readDwgPagedSections2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems,
+                             DwgPagedSections& out) {
+  return Container2004(data, size, problems).collectSections(out);
 }
 
 }  // namespace dwg

@@ -10,38 +10,23 @@
 #include "sdk/dwg/DwgContainers.h"
 #include "sdk/dwg/DwgRawInts.h"
 #include "sdk/dwg/DwgDecompress.h"
+#include "sdk/dwg/DwgPagedLayout.h"
 #include "sdk/dwg/DwgReedSolomon.h"
 
 namespace dwg {
 
 namespace {
 
-constexpr std::uint64_t kPagesBase = 0x480;
+using paged2007::kPagesBase;
 constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
 constexpr std::uint64_t kMaxSystemPageSize = 64ull << 20;
 constexpr std::uint64_t kMaxPageSize = 16ull << 20;
 
 std::uint64_t align(std::uint64_t v, std::uint64_t n) { return (v + n - 1) / n * n; }
 
-struct PageInfo {
-  std::uint64_t offset = 0;  // file offset
-  std::uint64_t size = 0;
-};
-
-struct SectionPage {
-  std::uint64_t start = 0;
-  std::int64_t pageId = 0;
-  std::uint64_t uncompressedSize = 0;
-  std::uint64_t compressedSize = 0;
-};
-
-struct SectionInfo {
-  std::string name;
-  std::uint64_t size = 0;
-  std::uint64_t encrypted = 0;
-  std::uint64_t encoding = 0;  // 4 interleaved, 1 raw
-  std::vector<SectionPage> pages;
-};
+using PageInfo = DwgPageLocation;
+using SectionPage = DwgSectionPage;
+using SectionInfo = DwgSectionDescription;
 
 class Container2007 {
  public:
@@ -49,6 +34,8 @@ class Container2007 {
       : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
 
   bool read();
+  // Every named section, assembled, with its storage (for writing it again).
+  bool collectSections(DwgPagedSections& out);
 
  private:
   bool readFileHeader();
@@ -61,6 +48,8 @@ class Container2007 {
   const SectionInfo* section(std::string_view name) const;
   void readPreview();
   bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
+  // The file offset of a section's first page (the base of the preview offsets).
+  std::uint64_t firstPageOffset(const SectionInfo& s) const;
 
   const std::uint8_t* m_data;
   std::size_t m_size;
@@ -203,6 +192,7 @@ bool Container2007::readSectionsMap() {
     const std::uint8_t* d = map.data() + pos;
     SectionInfo s;
     s.size = rawRLL(d);
+    s.maxPageSize = rawRLL(d + 0x08);
     s.encrypted = rawRLL(d + 0x10);
     std::uint64_t nameLength = rawRLL(d + 0x20);
     s.encoding = rawRLL(d + 0x30);
@@ -296,15 +286,19 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   return true;
 }
 
+std::uint64_t Container2007::firstPageOffset(const SectionInfo& s) const {
+  if (s.pages.empty()) return 0;
+  auto it = m_pages.find(s.pages.front().pageId);
+  return it == m_pages.end() ? 0 : it->second.offset;
+}
+
 void Container2007::readPreview() {
   const SectionInfo* preview = section("AcDb:Preview");
   if (!preview || preview->pages.empty()) return;
   DwgProblems lenient(m_file, DwgReadMode::Recover);  // a damaged preview never fails the drawing
-  auto it = m_pages.find(preview->pages.front().pageId);
-  std::uint64_t base = it == m_pages.end() ? 0 : it->second.offset;
   std::vector<std::uint8_t> bytes;
   if (assemble(*preview, bytes, lenient))
-    readDwgPreviewSection(bytes.data(), bytes.size(), base, lenient);
+    readDwgPreviewSection(bytes.data(), bytes.size(), firstPageOffset(*preview), lenient);
 }
 
 bool Container2007::read() {
@@ -363,10 +357,32 @@ bool Container2007::read() {
   return true;
 }
 
+bool Container2007::collectSections(DwgPagedSections& out) {
+  if (m_size < kPagesBase || !(readFileHeader() && readPagesMap() && readSectionsMap()))
+    return false;
+  for (const SectionInfo& s : m_sections) {
+    if (s.name.empty()) continue;
+    DwgPagedSection ps;
+    ps.name = s.name;
+    ps.compressed = s.encoding == 4;
+    ps.maxPageSize = static_cast<std::uint32_t>(s.maxPageSize);
+    if (!assemble(s, ps.data, m_problems)) return false;
+    if (s.name == section::kPreview)
+      dwgShiftPreviewOffsets(ps.data, -static_cast<std::int64_t>(firstPageOffset(s)));
+    out.sections.push_back(std::move(ps));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readDwgContainer2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
   return Container2007(data, size, problems).read();
+}
+
+bool readDwgPagedSections2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems,
+                             DwgPagedSections& out) {
+  return Container2007(data, size, problems).collectSections(out);
 }
 
 }  // namespace dwg

@@ -9,6 +9,13 @@ bool readDwgContainerR13(const std::uint8_t* data, std::size_t size, DwgProblems
 bool readDwgContainer2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
 bool readDwgContainer2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
 
+// The named sections of a paged file, assembled (DwgPagedLayout.h).
+struct DwgPagedSections;
+bool readDwgPagedSections2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems,
+                              DwgPagedSections& out);
+bool readDwgPagedSections2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems,
+                              DwgPagedSections& out);
+
 // After the object map was read (or failed to read): in recovery, checks every
 // entry against its record and rebuilds missing or wrong entries by scanning the
 // object data between the two offsets.

@@ -1,6 +1,8 @@
 #include "sdk/dwg/DwgDecompress.h"
 #include "sdk/dwg/DwgLzStreams.h"
 
+#include <cstring>
+
 namespace dwg {
 
 namespace {
@@ -69,7 +71,9 @@ class Lz2004 : public DwgLzStreams {
   std::size_t literalLength(std::uint8_t op) { return op == 0 ? 0x0F + extended() + 3 : op + 3; }
   bool literals(std::size_t n) {
     if (!literalsFit(n)) return false;
-    for (std::size_t i = 0; i < n; ++i) m_dst[m_out++] = m_src[m_in++];
+    std::memcpy(m_dst + m_out, m_src + m_in, n);
+    m_out += n;
+    m_in += n;
     return true;
   }
 };

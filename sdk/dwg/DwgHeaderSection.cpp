@@ -1,8 +1,12 @@
 // The header variables section: one table describes every variable in file
-// order with its code and the releases that store it; the reader walks it.
+// order with its code, the releases that store it and the default a writer
+// gives it; the reader walks it to read, the writer to write.
 
+#include <cmath>
+#include <functional>
 #include <string>
 
+#include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/rx/OdCodePage.h"
@@ -31,10 +35,16 @@ enum class Code : std::uint8_t {
 using V = DwgVersion;
 
 struct VarDesc {
-  const char* name;  // null: read and dropped
+  const char* name;  // DXF name, or an upper-case name for a value without one
   Code code;
   V from;
   V to;
+  // What the writer stores when the variables it is given lack this one.
+  double defaultValue = 0.0;
+  const char16_t* defaultText = u"";
+  // Written (as its default) but never read: some writers leave it out, and the
+  // reader has no way to tell its bits from the end padding.
+  bool writeOnly = false;
 };
 
 constexpr V kFirst = V::R13;
@@ -43,81 +53,81 @@ constexpr V kLast = V::R2018;
 // The variables in file order.
 constexpr VarDesc kHeaderVars[] = {
     {"$REQUIREDVERSIONS", Code::BLL, V::R2013, kLast},
-    {nullptr, Code::BD, kFirst, kLast},
-    {nullptr, Code::BD, kFirst, kLast},
-    {nullptr, Code::BD, kFirst, kLast},
-    {nullptr, Code::BD, kFirst, kLast},
-    {nullptr, Code::T, kFirst, kLast},
-    {nullptr, Code::T, kFirst, kLast},
-    {nullptr, Code::T, kFirst, kLast},
-    {nullptr, Code::T, kFirst, kLast},
-    {nullptr, Code::BL, kFirst, kLast},
-    {nullptr, Code::BL, kFirst, kLast},
-    {nullptr, Code::BS, kFirst, V::R14},
-    {nullptr, Code::H, kFirst, V::R2000},  // current viewport entity header
+    {"UNIT_RATIO_1", Code::BD, kFirst, kLast, 412148564080.0},
+    {"UNIT_RATIO_2", Code::BD, kFirst, kLast, 1.0},
+    {"UNIT_RATIO_3", Code::BD, kFirst, kLast, 1.0},
+    {"UNIT_RATIO_4", Code::BD, kFirst, kLast, 1.0},
+    {"UNIT_NAME_1", Code::T, kFirst, kLast, 0.0, u"m"},
+    {"UNIT_NAME_2", Code::T, kFirst, kLast},
+    {"UNIT_NAME_3", Code::T, kFirst, kLast},
+    {"UNIT_NAME_4", Code::T, kFirst, kLast},
+    {"UNKNOWN_BL_1", Code::BL, kFirst, kLast, 24},
+    {"UNKNOWN_BL_2", Code::BL, kFirst, kLast},
+    {"UNKNOWN_BS_1", Code::BS, kFirst, V::R14},
+    {"VX_CURRENT", Code::H, kFirst, V::R2000},  // current viewport entity header
     {"$DIMASO", Code::B, kFirst, kLast},
     {"$DIMSHO", Code::B, kFirst, kLast},
     {"$DIMSAV", Code::B, kFirst, V::R14},
     {"$PLINEGEN", Code::B, kFirst, kLast},
     {"$ORTHOMODE", Code::B, kFirst, kLast},
-    {"$REGENMODE", Code::B, kFirst, kLast},
-    {"$FILLMODE", Code::B, kFirst, kLast},
+    {"$REGENMODE", Code::B, kFirst, kLast, 1},
+    {"$FILLMODE", Code::B, kFirst, kLast, 1},
     {"$QTEXTMODE", Code::B, kFirst, kLast},
-    {"$PSLTSCALE", Code::B, kFirst, kLast},
+    {"$PSLTSCALE", Code::B, kFirst, kLast, 1},
     {"$LIMCHECK", Code::B, kFirst, kLast},
     {"$BLIPMODE", Code::B, kFirst, V::R14},
-    {nullptr, Code::B, V::R2004, kLast},
+    {"UNKNOWN_B_1", Code::B, V::R2004, kLast},
     {"$USRTIMER", Code::B, kFirst, kLast},
     {"$SKPOLY", Code::B, kFirst, kLast},
     {"$ANGDIR", Code::B, kFirst, kLast},
-    {"$SPLFRAME", Code::B, kFirst, kLast},
+    {"$SPLFRAME", Code::B, kFirst, kLast, 0},
     {"$ATTREQ", Code::B, kFirst, V::R14},
     {"$ATTDIA", Code::B, kFirst, V::R14},
     {"$MIRRTEXT", Code::B, kFirst, kLast},
     {"$WORLDVIEW", Code::B, kFirst, kLast},
-    {nullptr, Code::B, kFirst, V::R14},  // wireframe
-    {"$TILEMODE", Code::B, kFirst, kLast},
+    {"WIREFRAME", Code::B, kFirst, V::R14},
+    {"$TILEMODE", Code::B, kFirst, kLast, 1},
     {"$PLIMCHECK", Code::B, kFirst, kLast},
-    {"$VISRETAIN", Code::B, kFirst, kLast},
+    {"$VISRETAIN", Code::B, kFirst, kLast, 1},
     {"$DELOBJ", Code::B, kFirst, V::R14},
-    {"$DISPSILH", Code::B, kFirst, kLast},
+    {"$DISPSILH", Code::B, kFirst, kLast, 0},
     {"$PELLIPSE", Code::B, kFirst, kLast},
-    {"$PROXYGRAPHICS", Code::BS, kFirst, kLast},
+    {"$PROXYGRAPHICS", Code::BS, kFirst, kLast, 1},
     {"$DRAGMODE", Code::BS, kFirst, V::R14},
-    {"$TREEDEPTH", Code::BS, kFirst, kLast},
-    {"$LUNITS", Code::BS, kFirst, kLast},
-    {"$LUPREC", Code::BS, kFirst, kLast},
+    {"$TREEDEPTH", Code::BS, kFirst, kLast, 3020},
+    {"$LUNITS", Code::BS, kFirst, kLast, 2},
+    {"$LUPREC", Code::BS, kFirst, kLast, 4},
     {"$AUNITS", Code::BS, kFirst, kLast},
-    {"$AUPREC", Code::BS, kFirst, kLast},
+    {"$AUPREC", Code::BS, kFirst, kLast, 0},
     {"$OSMODE", Code::BS, kFirst, V::R14},
-    {"$ATTMODE", Code::BS, kFirst, kLast},
+    {"$ATTMODE", Code::BS, kFirst, kLast, 1},
     {"$COORDS", Code::BS, kFirst, V::R14},
     {"$PDMODE", Code::BS, kFirst, kLast},
     {"$PICKSTYLE", Code::BS, kFirst, V::R14},
-    {nullptr, Code::BL, V::R2004, kLast},
-    {nullptr, Code::BL, V::R2004, kLast},
-    {nullptr, Code::BL, V::R2004, kLast},
+    {"UNKNOWN_BL_3", Code::BL, V::R2004, kLast},
+    {"UNKNOWN_BL_4", Code::BL, V::R2004, kLast},
+    {"UNKNOWN_BL_5", Code::BL, V::R2004, kLast},
     {"$USERI1", Code::BS, kFirst, kLast},
     {"$USERI2", Code::BS, kFirst, kLast},
     {"$USERI3", Code::BS, kFirst, kLast},
     {"$USERI4", Code::BS, kFirst, kLast},
     {"$USERI5", Code::BS, kFirst, kLast},
-    {"$SPLINESEGS", Code::BS, kFirst, kLast},
-    {"$SURFU", Code::BS, kFirst, kLast},
-    {"$SURFV", Code::BS, kFirst, kLast},
-    {"$SURFTYPE", Code::BS, kFirst, kLast},
-    {"$SURFTAB1", Code::BS, kFirst, kLast},
-    {"$SURFTAB2", Code::BS, kFirst, kLast},
-    {"$SPLINETYPE", Code::BS, kFirst, kLast},
-    {"$SHADEDGE", Code::BS, kFirst, kLast},
-    {"$SHADEDIF", Code::BS, kFirst, kLast},
+    {"$SPLINESEGS", Code::BS, kFirst, kLast, 8},
+    {"$SURFU", Code::BS, kFirst, kLast, 6},
+    {"$SURFV", Code::BS, kFirst, kLast, 6},
+    {"$SURFTYPE", Code::BS, kFirst, kLast, 6},
+    {"$SURFTAB1", Code::BS, kFirst, kLast, 6},
+    {"$SURFTAB2", Code::BS, kFirst, kLast, 6},
+    {"$SPLINETYPE", Code::BS, kFirst, kLast, 6},
+    {"$SHADEDGE", Code::BS, kFirst, kLast, 3},
+    {"$SHADEDIF", Code::BS, kFirst, kLast, 70},
     {"$UNITMODE", Code::BS, kFirst, kLast},
-    {"$MAXACTVP", Code::BS, kFirst, kLast},
-    {"$ISOLINES", Code::BS, kFirst, kLast},
+    {"$MAXACTVP", Code::BS, kFirst, kLast, 64},
+    {"$ISOLINES", Code::BS, kFirst, kLast, 4},
     {"$CMLJUST", Code::BS, kFirst, kLast},
-    {"$TEXTQLTY", Code::BS, kFirst, kLast},
-    {"$LTSCALE", Code::BD, kFirst, kLast},
-    {"$TEXTSIZE", Code::BD, kFirst, kLast},
+    {"$TEXTQLTY", Code::BS, kFirst, kLast, 50},
+    {"$LTSCALE", Code::BD, kFirst, kLast, 1.0},
+    {"$TEXTSIZE", Code::BD, kFirst, kLast, 0.2},
     {"$TRACEWID", Code::BD, kFirst, kLast},
     {"$SKETCHINC", Code::BD, kFirst, kLast},
     {"$FILLETRAD", Code::BD, kFirst, kLast},
@@ -134,18 +144,18 @@ constexpr VarDesc kHeaderVars[] = {
     {"$CHAMFERB", Code::BD, kFirst, kLast},
     {"$CHAMFERC", Code::BD, kFirst, kLast},
     {"$CHAMFERD", Code::BD, kFirst, kLast},
-    {"$FACETRES", Code::BD, kFirst, kLast},
-    {"$CMLSCALE", Code::BD, kFirst, kLast},
-    {"$CELTSCALE", Code::BD, kFirst, kLast},
+    {"$FACETRES", Code::BD, kFirst, kLast, 0.5},
+    {"$CMLSCALE", Code::BD, kFirst, kLast, 1.0},
+    {"$CELTSCALE", Code::BD, kFirst, kLast, 1.0},
     {"$MENU", Code::T, kFirst, kLast},
     {"$TDUCREATE", Code::Time, kFirst, kLast},
     {"$TDUUPDATE", Code::Time, kFirst, kLast},
-    {nullptr, Code::BL, V::R2004, kLast},
-    {nullptr, Code::BL, V::R2004, kLast},
-    {nullptr, Code::BL, V::R2004, kLast},
+    {"UNKNOWN_BL_6", Code::BL, V::R2004, kLast},
+    {"UNKNOWN_BL_7", Code::BL, V::R2004, kLast},
+    {"UNKNOWN_BL_8", Code::BL, V::R2004, kLast},
     {"$TDINDWG", Code::Time, kFirst, kLast},
     {"$TDUSRTIMER", Code::Time, kFirst, kLast},
-    {"$CECOLOR", Code::CMC, kFirst, kLast},
+    {"$CECOLOR", Code::CMC, kFirst, kLast, 256},
     {"$HANDSEED", Code::HandSeed, kFirst, kLast},
     {"$CLAYER", Code::H, kFirst, kLast},
     {"$TEXTSTYLE", Code::H, kFirst, kLast},
@@ -153,7 +163,7 @@ constexpr VarDesc kHeaderVars[] = {
     {"$CMATERIAL", Code::H, V::R2007, kLast},
     {"$DIMSTYLE", Code::H, kFirst, kLast},
     {"$CMLSTYLE", Code::H, kFirst, kLast},
-    {"$PSVPSCALE", Code::BD, V::R2000, kLast},
+    {"$PSVPSCALE", Code::BD, V::R2000, kLast, 0.0},
     {"$PINSBASE", Code::P3BD, kFirst, kLast},
     {"$PEXTMIN", Code::P3BD, kFirst, kLast},
     {"$PEXTMAX", Code::P3BD, kFirst, kLast},
@@ -205,11 +215,11 @@ constexpr VarDesc kHeaderVars[] = {
     {"$DIMSAH", Code::B, kFirst, V::R14},
     {"$DIMTIX", Code::B, kFirst, V::R14},
     {"$DIMSOXD", Code::B, kFirst, V::R14},
-    {"$DIMALTD", Code::RC, kFirst, V::R14},
+    {"$DIMALTD", Code::RC, kFirst, V::R14, 2},
     {"$DIMZIN", Code::RC, kFirst, V::R14},
     {"$DIMSD1", Code::B, kFirst, V::R14},
     {"$DIMSD2", Code::B, kFirst, V::R14},
-    {"$DIMTOLJ", Code::RC, kFirst, V::R14},
+    {"$DIMTOLJ", Code::RC, kFirst, V::R14, 1},
     {"$DIMJUST", Code::RC, kFirst, V::R14},
     {"$DIMFIT", Code::RC, kFirst, V::R14},
     {"$DIMUPT", Code::B, kFirst, V::R14},
@@ -219,16 +229,16 @@ constexpr VarDesc kHeaderVars[] = {
     {"$DIMTAD", Code::RC, kFirst, V::R14},
     {"$DIMUNIT", Code::BS, kFirst, V::R14},
     {"$DIMAUNIT", Code::BS, kFirst, V::R14},
-    {"$DIMDEC", Code::BS, kFirst, V::R14},
-    {"$DIMTDEC", Code::BS, kFirst, V::R14},
-    {"$DIMALTU", Code::BS, kFirst, V::R14},
-    {"$DIMALTTD", Code::BS, kFirst, V::R14},
+    {"$DIMDEC", Code::BS, kFirst, V::R14, 4},
+    {"$DIMTDEC", Code::BS, kFirst, V::R14, 4},
+    {"$DIMALTU", Code::BS, kFirst, V::R14, 2},
+    {"$DIMALTTD", Code::BS, kFirst, V::R14, 2},
     {"$DIMTXSTY", Code::H, kFirst, V::R14},
-    {"$DIMSCALE", Code::BD, kFirst, kLast},
-    {"$DIMASZ", Code::BD, kFirst, kLast},
-    {"$DIMEXO", Code::BD, kFirst, kLast},
-    {"$DIMDLI", Code::BD, kFirst, kLast},
-    {"$DIMEXE", Code::BD, kFirst, kLast},
+    {"$DIMSCALE", Code::BD, kFirst, kLast, 1.0},
+    {"$DIMASZ", Code::BD, kFirst, kLast, 0.18},
+    {"$DIMEXO", Code::BD, kFirst, kLast, 0.0625},
+    {"$DIMDLI", Code::BD, kFirst, kLast, 0.38},
+    {"$DIMEXE", Code::BD, kFirst, kLast, 0.18},
     {"$DIMRND", Code::BD, kFirst, kLast},
     {"$DIMDLE", Code::BD, kFirst, kLast},
     {"$DIMTP", Code::BD, kFirst, kLast},
@@ -247,14 +257,14 @@ constexpr VarDesc kHeaderVars[] = {
     {"$DIMZIN", Code::BS, V::R2000, kLast},
     {"$DIMAZIN", Code::BS, V::R2000, kLast},
     {"$DIMARCSYM", Code::BS, V::R2007, kLast},
-    {"$DIMTXT", Code::BD, kFirst, kLast},
-    {"$DIMCEN", Code::BD, kFirst, kLast},
+    {"$DIMTXT", Code::BD, kFirst, kLast, 0.18},
+    {"$DIMCEN", Code::BD, kFirst, kLast, 0.09},
     {"$DIMTSZ", Code::BD, kFirst, kLast},
-    {"$DIMALTF", Code::BD, kFirst, kLast},
-    {"$DIMLFAC", Code::BD, kFirst, kLast},
+    {"$DIMALTF", Code::BD, kFirst, kLast, 25.4},
+    {"$DIMLFAC", Code::BD, kFirst, kLast, 1.0},
     {"$DIMTVP", Code::BD, kFirst, kLast},
-    {"$DIMTFAC", Code::BD, kFirst, kLast},
-    {"$DIMGAP", Code::BD, kFirst, kLast},
+    {"$DIMTFAC", Code::BD, kFirst, kLast, 1.0},
+    {"$DIMGAP", Code::BD, kFirst, kLast, 0.09},
     {"$DIMPOST", Code::T, kFirst, V::R14},
     {"$DIMAPOST", Code::T, kFirst, V::R14},
     {"$DIMBLK", Code::T, kFirst, V::R14},
@@ -262,7 +272,7 @@ constexpr VarDesc kHeaderVars[] = {
     {"$DIMBLK2", Code::T, kFirst, V::R14},
     {"$DIMALTRND", Code::BD, V::R2000, kLast},
     {"$DIMALT", Code::B, V::R2000, kLast},
-    {"$DIMALTD", Code::BS, V::R2000, kLast},
+    {"$DIMALTD", Code::BS, V::R2000, kLast, 2},
     {"$DIMTOFL", Code::B, V::R2000, kLast},
     {"$DIMSAH", Code::B, V::R2000, kLast},
     {"$DIMTIX", Code::B, V::R2000, kLast},
@@ -271,24 +281,24 @@ constexpr VarDesc kHeaderVars[] = {
     {"$DIMCLRE", Code::CMC, kFirst, kLast},
     {"$DIMCLRT", Code::CMC, kFirst, kLast},
     {"$DIMADEC", Code::BS, V::R2000, kLast},
-    {"$DIMDEC", Code::BS, V::R2000, kLast},
-    {"$DIMTDEC", Code::BS, V::R2000, kLast},
-    {"$DIMALTU", Code::BS, V::R2000, kLast},
-    {"$DIMALTTD", Code::BS, V::R2000, kLast},
+    {"$DIMDEC", Code::BS, V::R2000, kLast, 4},
+    {"$DIMTDEC", Code::BS, V::R2000, kLast, 4},
+    {"$DIMALTU", Code::BS, V::R2000, kLast, 2},
+    {"$DIMALTTD", Code::BS, V::R2000, kLast, 2},
     {"$DIMAUNIT", Code::BS, V::R2000, kLast},
     {"$DIMFRAC", Code::BS, V::R2000, kLast},
-    {"$DIMLUNIT", Code::BS, V::R2000, kLast},
-    {"$DIMDSEP", Code::BS, V::R2000, kLast},
+    {"$DIMLUNIT", Code::BS, V::R2000, kLast, 2},
+    {"$DIMDSEP", Code::BS, V::R2000, kLast, 46},
     {"$DIMTMOVE", Code::BS, V::R2000, kLast},
     {"$DIMJUST", Code::BS, V::R2000, kLast},
     {"$DIMSD1", Code::B, V::R2000, kLast},
     {"$DIMSD2", Code::B, V::R2000, kLast},
-    {"$DIMTOLJ", Code::BS, V::R2000, kLast},
+    {"$DIMTOLJ", Code::BS, V::R2000, kLast, 1},
     {"$DIMTZIN", Code::BS, V::R2000, kLast},
     {"$DIMALTZ", Code::BS, V::R2000, kLast},
     {"$DIMALTTZ", Code::BS, V::R2000, kLast},
     {"$DIMUPT", Code::B, V::R2000, kLast},
-    {"$DIMATFIT", Code::BS, V::R2000, kLast},
+    {"$DIMATFIT", Code::BS, V::R2000, kLast, 3},
     {"$DIMFXLON", Code::B, V::R2007, kLast},
     {"$DIMTXTDIRECTION", Code::B, V::R2010, kLast},
     {"$DIMALTMZF", Code::BD, V::R2010, kLast},
@@ -303,8 +313,8 @@ constexpr VarDesc kHeaderVars[] = {
     {"$DIMLTYPE", Code::H, V::R2007, kLast},
     {"$DIMLTEX1", Code::H, V::R2007, kLast},
     {"$DIMLTEX2", Code::H, V::R2007, kLast},
-    {"$DIMLWD", Code::BS, V::R2000, kLast},
-    {"$DIMLWE", Code::BS, V::R2000, kLast},
+    {"$DIMLWD", Code::BS, V::R2000, kLast, -2},
+    {"$DIMLWE", Code::BS, V::R2000, kLast, -2},
     {"BLOCK_CONTROL", Code::H, kFirst, kLast},
     {"LAYER_CONTROL", Code::H, kFirst, kLast},
     {"STYLE_CONTROL", Code::H, kFirst, kLast},
@@ -318,8 +328,8 @@ constexpr VarDesc kHeaderVars[] = {
     {"DICTIONARY_ACAD_GROUP", Code::H, kFirst, kLast},
     {"DICTIONARY_ACAD_MLINESTYLE", Code::H, kFirst, kLast},
     {"DICTIONARY_NAMED_OBJECTS", Code::H, kFirst, kLast},
-    {"$TSTACKALIGN", Code::BS, V::R2000, kLast},
-    {"$TSTACKSIZE", Code::BS, V::R2000, kLast},
+    {"$TSTACKALIGN", Code::BS, V::R2000, kLast, 1},
+    {"$TSTACKSIZE", Code::BS, V::R2000, kLast, 70},
     {"$HYPERLINKBASE", Code::T, V::R2000, kLast},
     {"$STYLESHEET", Code::T, V::R2000, kLast},
     {"DICTIONARY_LAYOUTS", Code::H, V::R2000, kLast},
@@ -328,21 +338,21 @@ constexpr VarDesc kHeaderVars[] = {
     {"DICTIONARY_MATERIALS", Code::H, V::R2004, kLast},
     {"DICTIONARY_COLORS", Code::H, V::R2004, kLast},
     {"DICTIONARY_VISUALSTYLE", Code::H, V::R2007, kLast},
-    {nullptr, Code::H, V::R2013, kLast},
+    {"UNKNOWN_H_1", Code::H, V::R2013, kLast},
     {"FLAGS", Code::BL, V::R2000, kLast},
     {"$INSUNITS", Code::BS, V::R2000, kLast},
     {"$CEPSNTYPE", Code::BS, V::R2000, kLast},
     {"$CPSNID", Code::PlotStyleHandle, V::R2000, kLast},
     {"$FINGERPRINTGUID", Code::T, V::R2000, kLast},
     {"$VERSIONGUID", Code::T, V::R2000, kLast},
-    {"$SORTENTS", Code::RC, V::R2004, kLast},
-    {"$INDEXCTL", Code::RC, V::R2004, kLast},
+    {"$SORTENTS", Code::RC, V::R2004, kLast, 127},
+    {"$INDEXCTL", Code::RC, V::R2004, kLast, 0},
     {"$HIDETEXT", Code::RC, V::R2004, kLast},
     {"$XCLIPFRAME", Code::RC, V::R2004, kLast},
-    {"$DIMASSOC", Code::RC, V::R2004, kLast},
-    {"$HALOGAP", Code::RC, V::R2004, kLast},
-    {"$OBSCOLOR", Code::BS, V::R2004, kLast},
-    {"$INTERSECTIONCOLOR", Code::BS, V::R2004, kLast},
+    {"$DIMASSOC", Code::RC, V::R2004, kLast, 2},
+    {"$HALOGAP", Code::RC, V::R2004, kLast, 0},
+    {"$OBSCOLOR", Code::BS, V::R2004, kLast, 257},
+    {"$INTERSECTIONCOLOR", Code::BS, V::R2004, kLast, 257},
     {"$OBSLTYPE", Code::RC, V::R2004, kLast},
     {"$INTERSECTIONDISPLAY", Code::RC, V::R2004, kLast},
     {"$PROJECTNAME", Code::T, V::R2004, kLast},
@@ -352,50 +362,63 @@ constexpr VarDesc kHeaderVars[] = {
     {"LTYPE_BYBLOCK", Code::H, kFirst, kLast},
     {"LTYPE_CONTINUOUS", Code::H, kFirst, kLast},
     {"$CAMERADISPLAY", Code::B, V::R2007, kLast},
-    {nullptr, Code::BL, V::R2007, kLast},
-    {nullptr, Code::BL, V::R2007, kLast},
-    {nullptr, Code::BD, V::R2007, kLast},
-    {"$STEPSPERSEC", Code::BD, V::R2007, kLast},
-    {"$STEPSIZE", Code::BD, V::R2007, kLast},
-    {"$3DDWFPREC", Code::BD, V::R2007, kLast},
-    {"$LENSLENGTH", Code::BD, V::R2007, kLast},
+    {"UNKNOWN_BL_9", Code::BL, V::R2007, kLast},
+    {"UNKNOWN_BL_10", Code::BL, V::R2007, kLast},
+    {"UNKNOWN_BD_1", Code::BD, V::R2007, kLast},
+    {"$STEPSPERSEC", Code::BD, V::R2007, kLast, 2},
+    {"$STEPSIZE", Code::BD, V::R2007, kLast, 6},
+    {"$3DDWFPREC", Code::BD, V::R2007, kLast, 2},
+    {"$LENSLENGTH", Code::BD, V::R2007, kLast, 50},
     {"$CAMERAHEIGHT", Code::BD, V::R2007, kLast},
     {"$SOLIDHIST", Code::RC, V::R2007, kLast},
     {"$SHOWHIST", Code::RC, V::R2007, kLast},
-    {"$PSOLWIDTH", Code::BD, V::R2007, kLast},
-    {"$PSOLHEIGHT", Code::BD, V::R2007, kLast},
-    {"$LOFTANG1", Code::BD, V::R2007, kLast},
-    {"$LOFTANG2", Code::BD, V::R2007, kLast},
+    {"$PSOLWIDTH", Code::BD, V::R2007, kLast, 0.25},
+    {"$PSOLHEIGHT", Code::BD, V::R2007, kLast, 4},
+    {"$LOFTANG1", Code::BD, V::R2007, kLast, 1.5707963267948966},
+    {"$LOFTANG2", Code::BD, V::R2007, kLast, 1.5707963267948966},
     {"$LOFTMAG1", Code::BD, V::R2007, kLast},
     {"$LOFTMAG2", Code::BD, V::R2007, kLast},
-    {"$LOFTPARAM", Code::BS, V::R2007, kLast},
-    {"$LOFTNORMALS", Code::RC, V::R2007, kLast},
-    {"$LATITUDE", Code::BD, V::R2007, kLast},
-    {"$LONGITUDE", Code::BD, V::R2007, kLast},
+    {"$LOFTPARAM", Code::BS, V::R2007, kLast, 7},
+    {"$LOFTNORMALS", Code::RC, V::R2007, kLast, 1},
+    {"$LATITUDE", Code::BD, V::R2007, kLast, 37.795},
+    {"$LONGITUDE", Code::BD, V::R2007, kLast, -122.394},
     {"$NORTHDIRECTION", Code::BD, V::R2007, kLast},
-    {"$TIMEZONE", Code::BL, V::R2007, kLast},
+    {"$TIMEZONE", Code::BL, V::R2007, kLast, -8000},
     {"$LIGHTGLYPHDISPLAY", Code::RC, V::R2007, kLast},
     {"$TILEMODELIGHTSYNCH", Code::RC, V::R2007, kLast},
     {"$DWFFRAME", Code::RC, V::R2007, kLast},
     {"$DGNFRAME", Code::RC, V::R2007, kLast},
     {"$REALWORLDSCALE", Code::B, V::R2007, kLast},
-    {"$INTERFERECOLOR", Code::CMC, V::R2007, kLast},
+    {"$INTERFERECOLOR", Code::CMC, V::R2007, kLast, 1},
     {"$INTERFEREOBJVS", Code::H, V::R2007, kLast},
     {"$INTERFEREVPVS", Code::H, V::R2007, kLast},
     {"$DRAGVS", Code::H, V::R2007, kLast},
     {"$CSHADOW", Code::RC, V::R2007, kLast},
     {"$SHADOWPLANELOCATION", Code::BD, V::R2007, kLast},
+    {"TRAILER_1", Code::BS, V::R14, V::R2004, 0.0, u"", true},
+    {"TRAILER_2", Code::BS, V::R14, V::R2004, 0.0, u"", true},
+    {"TRAILER_3", Code::BS, V::R14, V::R2004, 0.0, u"", true},
+    {"TRAILER_4", Code::BS, V::R14, V::R2004, 0.0, u"", true},
 };
 
 // Lineweight codes of the FLAGS word and of entities, in hundredths of a mm;
 // ByLayer, ByBlock and Default are -1, -2 and -3 as in DXF.
+constexpr int kLineweightWidths[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
 int lineweightFromCode(int code) {
-  static constexpr int kWidths[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                    53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-  if (code >= 0 && code < 24) return kWidths[code];
+  if (code >= 0 && code < 24) return kLineweightWidths[code];
   if (code == 30) return -2;
   if (code == 31) return -3;
   return -1;
+}
+
+int lineweightToCode(std::int64_t width) {
+  for (int i = 0; i < 24; ++i)
+    if (kLineweightWidths[i] == width) return i;
+  if (width == -2) return 30;
+  if (width == -3) return 31;
+  return 29;  // ByLayer
 }
 
 void addInt(DwgHeaderVars& h, const char* name, std::int64_t v) {
@@ -406,8 +429,10 @@ void addInt(DwgHeaderVars& h, const char* name, std::int64_t v) {
   h.values.push_back(std::move(hv));
 }
 
+}  // namespace
+
 // The FLAGS word packs several DXF variables.
-void expandFlags(DwgHeaderVars& h, std::int64_t flags) {
+void dwgExpandHeaderFlags(DwgHeaderVars& h, std::int64_t flags) {
   addInt(h, "$CELWEIGHT", lineweightFromCode(static_cast<int>(flags & 0x1F)));
   addInt(h, "$ENDCAPS", (flags & 0x60) >> 5);
   addInt(h, "$JOINSTYLE", (flags & 0x180) >> 7);
@@ -418,7 +443,37 @@ void expandFlags(DwgHeaderVars& h, std::int64_t flags) {
   addInt(h, "$OLESTARTUP", (flags & 0x4000) ? 1 : 0);
 }
 
+namespace {
+
+DwgHeaderValue::Kind kindOf(Code code) {
+  switch (code) {
+    case Code::BD:
+    case Code::Time:
+      return DwgHeaderValue::Kind::Double;
+    case Code::T:
+      return DwgHeaderValue::Kind::Text;
+    case Code::H:
+    case Code::HandSeed:
+    case Code::PlotStyleHandle:
+      return DwgHeaderValue::Kind::Handle;
+    case Code::CMC:
+      return DwgHeaderValue::Kind::Color;
+    case Code::P2RD:
+      return DwgHeaderValue::Kind::Point2d;
+    case Code::P3BD:
+      return DwgHeaderValue::Kind::Point3d;
+    default:
+      return DwgHeaderValue::Kind::Int;
+  }
+}
+
 }  // namespace
+
+void forEachDwgHeaderVar(DwgVersion version,
+                         const std::function<void(std::string_view, DwgHeaderValue::Kind)>& fn) {
+  for (const VarDesc& d : kHeaderVars)
+    if (version >= d.from && version <= d.to && !d.writeOnly) fn(d.name, kindOf(d.code));
+}
 
 bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
@@ -442,7 +497,7 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
   out.values.reserve(sizeof(kHeaderVars) / sizeof(kHeaderVars[0]) + 8);
   std::int64_t plotStyleType = 0;
   for (const VarDesc& d : kHeaderVars) {
-    if (file.version < d.from || file.version > d.to) continue;
+    if (file.version < d.from || file.version > d.to || d.writeOnly) continue;
     DwgHeaderValue v;
     switch (d.code) {
       case Code::B:
@@ -509,14 +564,13 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
         break;
       }
     }
-    if (!d.name) continue;
     v.name = d.name;
     if (v.name == "$CEPSNTYPE") plotStyleType = v.intValue;
     if (v.name == "$HANDSEED") file.handseed = v.handle;
     const bool isFlags = v.name == "FLAGS";
     std::int64_t flags = v.intValue;
     out.values.push_back(std::move(v));
-    if (isFlags) expandFlags(out, flags);
+    if (isFlags) dwgExpandHeaderFlags(out, flags);
   }
   if (const char* cpName = odCodePageName(odCodePageFromDwgNumber(file.codePage));
       cpName && *cpName) {
@@ -532,6 +586,112 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
       return false;
   }
   return true;
+}
+
+std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars) {
+  if (const DwgHeaderValue* raw = vars.find("FLAGS")) return raw->intValue;
+  auto flag = [&](const char* name, std::int64_t fallback) {
+    const DwgHeaderValue* v = vars.find(name);
+    return v ? v->intValue : fallback;
+  };
+  std::int64_t flags = lineweightToCode(flag("$CELWEIGHT", -1));
+  flags |= (flag("$ENDCAPS", 0) << 5) & 0x60;
+  flags |= (flag("$JOINSTYLE", 0) << 7) & 0x180;
+  if (!flag("$LWDISPLAY", 0)) flags |= 0x200;
+  if (!flag("$XEDIT", 1)) flags |= 0x400;
+  if (flag("$EXTNAMES", 1)) flags |= 0x800;
+  if (flag("$PSTYLEMODE", 1)) flags |= 0x2000;
+  if (flag("$OLESTARTUP", 0)) flags |= 0x4000;
+  return flags;
+}
+
+void writeDwgHeaderVars(const DwgHeaderVars& vars, std::uint64_t handseed, DwgBitWriter& data,
+                        DwgBitWriter& handles) {
+  const DwgVersion version = data.version();
+  std::int64_t plotStyleType = 0;
+  for (const VarDesc& d : kHeaderVars) {
+    if (version < d.from || version > d.to) continue;
+    const std::string_view name = d.name;
+    const DwgHeaderValue* v = d.writeOnly ? nullptr : vars.find(name);
+    auto number = [&]() -> double {
+      if (!v) return d.defaultValue;
+      return v->kind == DwgHeaderValue::Kind::Double ? v->x : double(v->intValue);
+    };
+    auto integer = [&]() -> std::int64_t {
+      if (name == "FLAGS") return dwgHeaderFlagsOf(vars);
+      if (!v) return std::llround(d.defaultValue);
+      return v->kind == DwgHeaderValue::Kind::Double ? std::llround(v->x) : v->intValue;
+    };
+    auto point = [&]() { return v ? DwgPoint3d{v->x, v->y, v->z} : DwgPoint3d{}; };
+    auto handle = [&]() -> std::uint64_t {
+      return v && v->kind == DwgHeaderValue::Kind::Handle ? v->handle : 0;
+    };
+    // Table controls are referenced as their hard owner, the rest as hard pointers.
+    const std::uint8_t handleCode = name.ends_with("_CONTROL") ? 3 : 5;
+    switch (d.code) {
+      case Code::B:
+        data.writeB(integer() != 0);
+        break;
+      case Code::BS:
+        data.writeBS(static_cast<std::int16_t>(integer()));
+        break;
+      case Code::BL:
+        data.writeBL(static_cast<std::int32_t>(integer()));
+        break;
+      case Code::BLL:
+        data.writeBLL(static_cast<std::uint64_t>(integer()));
+        break;
+      case Code::RC:
+        data.writeRC(static_cast<std::uint8_t>(integer()));
+        break;
+      case Code::BD:
+        data.writeBD(number());
+        break;
+      case Code::T:
+        data.writeT(v ? std::u16string_view(v->text) : std::u16string_view(d.defaultText));
+        break;
+      case Code::H:
+        handles.writeHandle(handleCode, handle());
+        break;
+      case Code::HandSeed:
+        data.writeHandle(0, handseed ? handseed : handle());
+        break;
+      case Code::PlotStyleHandle:
+        if (plotStyleType == 3) handles.writeHandle(5, handle());
+        break;
+      case Code::CMC: {
+        if (v && v->kind == DwgHeaderValue::Kind::Color) {
+          data.writeCMC(v->color);
+        } else {
+          DwgColor c;
+          c.index = static_cast<std::int16_t>(integer());
+          data.writeCMC(c);
+        }
+        break;
+      }
+      case Code::Time: {
+        // Julian day number and milliseconds into that day.
+        double x = number();
+        double day = std::floor(x);
+        std::int64_t ms = std::llround((x - day) * 86400000.0);
+        if (ms >= 86400000) {
+          day += 1;
+          ms -= 86400000;
+        }
+        data.writeTimeBLL(static_cast<std::int32_t>(day), static_cast<std::int32_t>(ms));
+        break;
+      }
+      case Code::P2RD: {
+        DwgPoint3d p = point();
+        data.write2RD(DwgPoint2d{p.x, p.y});
+        break;
+      }
+      case Code::P3BD:
+        data.write3BD(point());
+        break;
+    }
+    if (name == "$CEPSNTYPE") plotStyleType = integer();
+  }
 }
 
 }  // namespace dwg

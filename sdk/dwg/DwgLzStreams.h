@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace dwg {
 
@@ -36,7 +37,14 @@ class DwgLzStreams {
   bool copyBack(std::size_t distance, std::size_t length) {
     if (distance == 0 || distance > m_out || length > m_dstSize - m_out) return false;
     std::size_t from = m_out - distance;
-    for (std::size_t i = 0; i < length; ++i) m_dst[m_out++] = m_dst[from + i];
+    // An overlapping copy repeats the last `distance` bytes: whole runs of them
+    // at a time, each run reading only bytes already written.
+    while (length > 0) {
+      std::size_t run = length < m_out - from ? length : m_out - from;
+      std::memcpy(m_dst + m_out, m_dst + from, run);
+      m_out += run;
+      length -= run;
+    }
     return true;
   }
 

@@ -1,5 +1,6 @@
 #include "sdk/dwg/DwgReedSolomon.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -10,17 +11,18 @@ namespace {
 constexpr int kParity = 16;
 constexpr int kData = 239;
 constexpr int kBlock = 255;
+constexpr int kDataPageParity = 4;
 
 struct Field {
   std::array<std::uint8_t, 512> exp{};
   std::array<int, 256> log{};
-  Field() {
+  explicit Field(int polynomial) {
     int x = 1;
     for (int i = 0; i < 255; ++i) {
       exp[i] = static_cast<std::uint8_t>(x);
       log[x] = i;
       x <<= 1;
-      if (x & 0x100) x ^= 0x169;
+      if (x & 0x100) x ^= polynomial;
     }
     for (int i = 255; i < 512; ++i) exp[i] = exp[i - 255];
     log[0] = 0;
@@ -35,7 +37,13 @@ struct Field {
 };
 
 const Field& field() {
-  static const Field f;
+  static const Field f(0x169);
+  return f;
+}
+
+// The data pages of 2007 files carry a shorter code over another field.
+const Field& dataPageField() {
+  static const Field f(0x11D);
   return f;
 }
 
@@ -149,27 +157,56 @@ bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks,
   return allGood;
 }
 
-void dwgReedSolomonEncodeBlock(std::uint8_t (&block)[255]) {
-  const Field& f = field();
-  // Generator g(x) = (x - a^1) ... (x - a^16), coefficient of x^0 first.
+namespace {
+
+// Systematic parity: block[0 .. 254 - parity] is data (byte k the coefficient
+// of x^k), the parity = data(x) * x^parity mod g(x) goes above it, with
+// g(x) = (x - a^1) ... (x - a^parity).
+void encodeBlock(const Field& f, int parity, std::uint8_t* block) {
   std::uint8_t g[kParity + 1] = {1};
-  for (int j = 1; j <= kParity; ++j) {
+  for (int j = 1; j <= parity; ++j) {
     std::uint8_t root = f.pow(j);
     for (int i = j; i > 0; --i) g[i] = static_cast<std::uint8_t>(g[i - 1] ^ f.mul(g[i], root));
     g[0] = f.mul(g[0], root);
   }
-  // parity = data(x) * x^16 mod g(x), by long division from the highest power.
+  const int data = kBlock - parity;
   std::uint8_t rem[kParity] = {};
-  for (int k = kData - 1; k >= 0; --k) {
-    std::uint8_t feedback = static_cast<std::uint8_t>(block[k] ^ rem[kParity - 1]);
-    for (int i = kParity - 1; i > 0; --i)
+  for (int k = data - 1; k >= 0; --k) {
+    std::uint8_t feedback = static_cast<std::uint8_t>(block[k] ^ rem[parity - 1]);
+    for (int i = parity - 1; i > 0; --i)
       rem[i] = static_cast<std::uint8_t>(rem[i - 1] ^ f.mul(feedback, g[i]));
     rem[0] = f.mul(feedback, g[0]);
   }
-  // Parity sits above the data (byte 239 + j is the coefficient of x^(239+j)).
-  // Since x^255 = 1 at every root, x^239 * p(x) = d(x) there exactly when
-  // p(x) = d(x) * x^16 mod g(x), which is what the division gave.
-  for (int j = 0; j < kParity; ++j) block[kData + j] = rem[j];
+  // Since x^255 = 1 at every root, x^data * p(x) = d(x) there exactly when
+  // p(x) = d(x) * x^parity mod g(x), which is what the division gave.
+  for (int j = 0; j < parity; ++j) block[data + j] = rem[j];
+}
+
+void encodeArea(const Field& f, int parity, const std::uint8_t* data, std::size_t size,
+                std::size_t blocks, std::uint8_t* area) {
+  const std::size_t perBlock = std::size_t(kBlock - parity);
+  std::uint8_t block[kBlock];
+  for (std::size_t i = 0; i < blocks; ++i) {
+    std::memset(block, 0, sizeof block);
+    std::size_t from = i * perBlock;
+    if (from < size) std::memcpy(block, data + from, std::min(perBlock, size - from));
+    encodeBlock(f, parity, block);
+    for (std::size_t k = 0; k < kBlock; ++k) area[k * blocks + i] = block[k];
+  }
+}
+
+}  // namespace
+
+void dwgReedSolomonEncodeBlock(std::uint8_t (&block)[255]) { encodeBlock(field(), kParity, block); }
+
+void dwgReedSolomonEncode(const std::uint8_t* data, std::size_t size, std::size_t blocks,
+                          std::uint8_t* area) {
+  encodeArea(field(), kParity, data, size, blocks, area);
+}
+
+void dwgReedSolomonEncodeDataPage(const std::uint8_t* data, std::size_t size, std::size_t blocks,
+                                  std::uint8_t* area) {
+  encodeArea(dataPageField(), kDataPageParity, data, size, blocks, area);
 }
 
 }  // namespace dwg

@@ -24,4 +24,14 @@ bool dwgReedSolomonDecode(const std::uint8_t* area, std::size_t blocks,
 // is data, block[239..254] receives the parity.
 void dwgReedSolomonEncodeBlock(std::uint8_t (&block)[255]);
 
+// The writer's side: `size` data bytes (zero-filled to 239 per block) coded and
+// interleaved into `blocks` x 255 bytes at `area`.
+void dwgReedSolomonEncode(const std::uint8_t* data, std::size_t size, std::size_t blocks,
+                          std::uint8_t* area);
+
+// The data pages' code: 251 data bytes and 4 parity bytes per block, over the
+// field polynomial 0x11D, interleaved the same way.
+void dwgReedSolomonEncodeDataPage(const std::uint8_t* data, std::size_t size, std::size_t blocks,
+                                  std::uint8_t* area);
+
 }  // namespace dwg

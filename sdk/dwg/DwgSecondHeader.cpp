@@ -2,33 +2,12 @@
 // cannot be read.
 
 #include <cstring>
+#include <iterator>
 
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgSections.h"
 
 namespace dwg {
-
-namespace {
-
-// Handle record index -> the header value it stands for.
-constexpr std::string_view kHandleNames[] = {
-    "$HANDSEED",
-    hv::kBlockControl,
-    hv::kLayerControl,
-    hv::kStyleControl,
-    hv::kLinetypeControl,
-    hv::kViewControl,
-    hv::kUcsControl,
-    hv::kVportControl,
-    hv::kAppidControl,
-    hv::kDimstyleControl,
-    hv::kVxControl,
-    hv::kDictionaryNamedObjects,
-    hv::kDictionaryMlineStyle,
-    hv::kDictionaryAcadGroup,
-};
-
-}  // namespace
 
 bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
@@ -66,9 +45,9 @@ bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems
     if (count > 8) return false;
     std::uint64_t value = 0;
     for (unsigned k = 0; k < count; ++k) value = (value << 8) | r.readRC();
-    if (index < sizeof(kHandleNames) / sizeof(kHandleNames[0]) && value != 0) {
+    if (index < std::size(kDwgSecondHeaderHandles) && value != 0) {
       DwgHeaderValue v;
-      v.name = std::string(kHandleNames[index]);
+      v.name = std::string(kDwgSecondHeaderHandles[index]);
       v.kind = DwgHeaderValue::Kind::Handle;
       v.handle = value;
       found.push_back(std::move(v));

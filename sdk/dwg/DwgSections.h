@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgFile.h"
 
 namespace dwg {
+
+class DwgBitWriter;
 
 namespace sentinel {
 extern const std::uint8_t kHeaderBegin[16];
@@ -59,8 +63,33 @@ bool readDwgPreviewSection(const std::uint8_t* data, std::size_t size, std::uint
 // three dictionaries. False when there is none that reads.
 bool readDwgSecondHeader(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
 
+// The header values the second header repeats, by its handle record index.
+inline constexpr std::string_view kDwgSecondHeaderHandles[] = {
+    "$HANDSEED",          hv::kBlockControl,         hv::kLayerControl,
+    hv::kStyleControl,    hv::kLinetypeControl,      hv::kViewControl,
+    hv::kUcsControl,      hv::kVportControl,         hv::kAppidControl,
+    hv::kDimstyleControl, hv::kVxControl,            hv::kDictionaryNamedObjects,
+    hv::kDictionaryMlineStyle, hv::kDictionaryAcadGroup,
+};
+
 // The template section: a description string and MEASUREMENT.
 void readDwgTemplateSection(const std::uint8_t* data, std::size_t size, DwgProblems& problems);
+
+// The writer's walk of the header variable list: every variable the release
+// stores, taken from `vars` by name (the variable's default when `vars` lacks
+// it). `handseed`, when not 0, overrides $HANDSEED. Handles go to `handles`,
+// which before 2007 is `data` itself; from 2007 `data` has its string stream set.
+void writeDwgHeaderVars(const DwgHeaderVars& vars, std::uint64_t handseed, DwgBitWriter& data,
+                        DwgBitWriter& handles);
+// The FLAGS word: as read when `vars` holds it, else packed from $CELWEIGHT,
+// $LWDISPLAY and the other variables the reader expands it into.
+std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars);
+// Adds the variables the FLAGS word packs ($CELWEIGHT, $LWDISPLAY, ...), as the
+// reader gives them after FLAGS.
+void dwgExpandHeaderFlags(DwgHeaderVars& vars, std::int64_t flags);
+// Every variable the reader gives for a release, in file order, with its kind.
+void forEachDwgHeaderVar(DwgVersion version,
+                         const std::function<void(std::string_view, DwgHeaderValue::Kind)>& fn);
 
 // Recovery: finds the objects by walking the object data between the two
 // offsets, accepting every record whose frame and CRC check out and whose own

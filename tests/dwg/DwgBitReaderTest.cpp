@@ -358,3 +358,42 @@ TEST(DwgCrc, KnownCheckValues) {
   const std::uint8_t one[] = {7};
   EXPECT_EQ(dwg::dwgPageChecksum(0, one, 1), 0x00070007u);
 }
+
+// The checksums take several bytes a step; every length and alignment must give
+// what one bit (CRC) or one byte (page sums) at a time gives.
+TEST(DwgCrc, EveryLengthMatchesTheDefinition) {
+  auto crc16BitByBit = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      crc = static_cast<std::uint16_t>(crc ^ p[i]);
+      for (int k = 0; k < 8; ++k)
+        crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+  };
+  auto pageSumsByteByByte = [](std::uint32_t seed, const std::uint8_t* p, std::size_t n) {
+    std::uint64_t s1 = seed & 0xFFFF, s2 = seed >> 16;
+    for (std::size_t i = 0; i < n; ++i) {
+      s1 = (s1 + p[i]) % 0xFFF1;
+      s2 = (s2 + s1) % 0xFFF1;
+    }
+    return std::uint32_t(s2 << 16 | s1);
+  };
+  std::vector<std::uint8_t> bytes(20000);
+  std::uint32_t x = 12345;
+  for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 23);
+  std::vector<std::uint8_t> ones(12000, 0xFF);  // the largest sums the reduction must hold
+  for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 5552u, 5553u, 11104u, 20000u}) {
+    for (std::size_t start : {0u, 3u}) {
+      if (start + n > bytes.size()) continue;
+      const std::uint8_t* p = bytes.data() + start;
+      EXPECT_EQ(dwg::dwgCrc16(0xC0C1, p, n), crc16BitByBit(0xC0C1, p, n)) << n << "+" << start;
+      EXPECT_EQ(dwg::dwgPageChecksum(0x12345678, p, n), pageSumsByteByByte(0x12345678, p, n))
+          << n << "+" << start;
+    }
+    if (n <= ones.size()) {
+      EXPECT_EQ(dwg::dwgPageChecksum(0xFFF0FFF0, ones.data(), n),
+                pageSumsByteByByte(0xFFF0FFF0, ones.data(), n))
+          << n;
+    }
+  }
+}

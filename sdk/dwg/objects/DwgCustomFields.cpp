@@ -5,6 +5,7 @@
 #include "sdk/db/OdDbBlockTable.h"
 #include "sdk/ge/OdGeNurbCurve3d.h"
 #include "sdk/rx/OdError.h"
+#include "sdk/rx/OdCachedCast.h"
 #include "sdk/db/OdDbHatch.h"
 #include "sdk/db/OdDbLeader.h"
 #include "sdk/db/OdDbLinetypeTable.h"
@@ -672,42 +673,42 @@ void blockRecord(OdDbBlockTableRecord& btr, const DwgRecord& r) {
 void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, const DwgRecord& record,
                           const DwgIdOf& idOf) {
   (void)custom;
-  if (auto* p = dynamic_cast<OdDbPolyline*>(object))
+  if (auto* p = odCachedCast<OdDbPolyline>(object))
     lwpolyline(*p, record);
-  else if (auto* s = dynamic_cast<OdDbSpline*>(object))
+  else if (auto* s = odCachedCast<OdDbSpline>(object))
     spline(*s, record);
-  else if (auto* h = dynamic_cast<OdDbHatch*>(object))
+  else if (auto* h = odCachedCast<OdDbHatch>(object))
     hatch(*h, record, idOf);
-  else if (auto* l = dynamic_cast<OdDbLeader*>(object))
+  else if (auto* l = odCachedCast<OdDbLeader>(object))
     leader(*l, record);
-  else if (auto* m = dynamic_cast<OdDbMline*>(object))
+  else if (auto* m = odCachedCast<OdDbMline>(object))
     mline(*m, record);
-  else if (auto* lt = dynamic_cast<OdDbLinetypeTableRecord*>(object))
+  else if (auto* lt = odCachedCast<OdDbLinetypeTableRecord>(object))
     linetype(*lt, record, idOf);
-  else if (auto* x = dynamic_cast<OdDbXrecord*>(object))
+  else if (auto* x = odCachedCast<OdDbXrecord>(object))
     xrecord(*x, record, idOf);
-  else if (auto* v = dynamic_cast<OdDbViewport*>(object))
+  else if (auto* v = odCachedCast<OdDbViewport>(object))
     viewport(*v, record, idOf);
-  else if (auto* img = dynamic_cast<OdDbRasterImage*>(object))
+  else if (auto* img = odCachedCast<OdDbRasterImage>(object))
     image(*img, record);
-  else if (auto* ms = dynamic_cast<OdDbMlineStyle*>(object))
+  else if (auto* ms = odCachedCast<OdDbMlineStyle>(object))
     mlineStyle(*ms, record, idOf);
-  else if (auto* ole = dynamic_cast<OdDbOle2Frame*>(object)) {
+  else if (auto* ole = odCachedCast<OdDbOle2Frame>(object)) {
     OdBinaryData data;
     binaryData(record, 310, data);
     ole->setData(data);
-  } else if (auto* btr = dynamic_cast<OdDbBlockTableRecord*>(object)) {
+  } else if (auto* btr = odCachedCast<OdDbBlockTableRecord>(object)) {
     blockRecord(*btr, record);
-  } else if (auto* mt = dynamic_cast<OdDbMText*>(object)) {
+  } else if (auto* mt = odCachedCast<OdDbMText>(object)) {
     for (const G& g : record.fields)
       if (g.code == 1 && g.kind == G::Kind::Text)
         mt->setContents(OdString(g.s));
-  } else if (auto* underlay = dynamic_cast<OdDbUnderlayReference*>(object)) {
+  } else if (auto* underlay = odCachedCast<OdDbUnderlayReference>(object)) {
     for (const G& g : record.fields)
       if (g.code == 11 && g.kind == G::Kind::Point)
         underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
   }
-  if (auto* body = dynamic_cast<OdDbModelerData*>(object))
+  if (auto* body = odCachedCast<OdDbModelerData>(object))
     modeler(*body, record);
 }
 

@@ -18,34 +18,52 @@ using V = DwgVersion;
 
 // Handles of owned sub-entities (vertices, attributes): a first/last pair before
 // 2004, an owned list from 2004; then the SEQEND.
-void ownedChildren(DwgFieldReader& f, bool present, std::int64_t ownedCount) {
-  DwgLinks& l = f.record().links;
+template <class IO>
+void ownedChildren(IO& f, bool present, std::int64_t ownedCount) {
+  auto& l = f.record().links;
   if (!present)
     return;
   if (f.before(V::R2004)) {
-    l.first = f.h();
-    l.last = f.h();
+    f.h(&l.first, 4);
+    f.h(&l.last, 4);
+  } else if constexpr (IO::kWriting) {
+    for (const std::uint64_t& child : l.owned)
+      f.h(&child, 3);
   } else {
     for (std::int64_t i = 0; i < ownedCount && f.handlesLeft(); ++i)
       l.owned.push_back(f.h());
   }
-  l.seqend = f.h();
+  f.h(&l.seqend, 3);
 }
 
-std::int64_t ownedCountSince2004(DwgFieldReader& f) {
-  return f.since(V::R2004) ? f.bl() : 0;
+// The owned count, stored from 2004.
+template <class IO>
+std::int64_t ownedCountSince2004(IO& f) {
+  auto n = static_cast<std::int32_t>(f.record().links.owned.size());
+  if (f.since(V::R2004))
+    f.bl(&n);
+  else
+    n = 0;
+  return n;
 }
 
 // ---- text group ----------------------------------------------------------
 
+// A value stored as "omitted" by a flag bit when it is exactly +0.0.
+bool isPlusZero(double v) { return v == 0.0 && !std::signbit(v); }
+
 // TEXT fields, shared by ATTRIB and ATTDEF (which carry the vertical alignment
 // under 74 because 73 is their field length).
-void textBody(DwgFieldReader& f, int verticalCode) {
+template <class IO>
+void textBody(IO& f, int verticalCode) {
   f.h(7);
+  DwgPoint3d insertion = f.takePoint(10);
   if (f.before(V::R2000)) {
-    double elevation = f.bd();
-    DwgPoint3d insertion = f.rd2(0);
-    DwgPoint3d alignment = f.rd2(0);
+    DwgPoint3d alignment = f.takePoint(11);
+    double elevation = insertion.z;
+    f.bd(&elevation);
+    f.rd2(&insertion);
+    f.rd2(&alignment);
     insertion.z = alignment.z = elevation;
     f.putPoint(10, insertion);
     f.putPoint(11, alignment);
@@ -61,38 +79,65 @@ void textBody(DwgFieldReader& f, int verticalCode) {
     f.bs(verticalCode);
     return;
   }
-  int flags = f.rc();
-  double elevation = (flags & 0x01) ? 0.0 : f.rd();
-  DwgPoint3d insertion = f.rd2(0, elevation);
+  // From 2000 a flags byte leaves out the values that have their defaults.
+  bool hasAlignment = f.has(11);
+  DwgPoint3d alignment = hasAlignment ? f.takePoint(11) : insertion;
+  double oblique = f.takeReal(51);
+  double rotation = f.takeReal(50);
+  double widthFactor = f.takeReal(41, 1.0);
+  int generation = static_cast<int>(f.takeInt(71));
+  int horizontal = static_cast<int>(f.takeInt(72));
+  int vertical = static_cast<int>(f.takeInt(verticalCode));
+  int flags = (isPlusZero(insertion.z) ? 0x01 : 0) | (hasAlignment ? 0 : 0x02) | (isPlusZero(oblique) ? 0x04 : 0) |
+              (isPlusZero(rotation) ? 0x08 : 0) | (widthFactor == 1.0 ? 0x10 : 0) | (generation == 0 ? 0x20 : 0) |
+              (horizontal == 0 ? 0x40 : 0) | (vertical == 0 ? 0x80 : 0);
+  f.rc(&flags);
+  double elevation = insertion.z;
+  if (!(flags & 0x01))
+    f.rd(&elevation);
+  f.rd2(&insertion);
+  insertion.z = elevation;
   f.putPoint(10, insertion);
   if (!(flags & 0x02)) {
-    DwgPoint3d alignment;
-    alignment.x = f.dd(insertion.x);
-    alignment.y = f.dd(insertion.y);
+    f.dd(&alignment.x, insertion.x);
+    f.dd(&alignment.y, insertion.y);
     alignment.z = elevation;
     f.putPoint(11, alignment);
   }
   f.be(210);
   f.bt(39);
-  if (!(flags & 0x04))
-    f.putAngle(51, f.rd());
-  if (!(flags & 0x08))
-    f.putAngle(50, f.rd());
+  if (!(flags & 0x04)) {
+    f.rd(&oblique);
+    f.putAngle(51, oblique);
+  }
+  if (!(flags & 0x08)) {
+    f.rd(&rotation);
+    f.putAngle(50, rotation);
+  }
   f.rd(40);
-  if (!(flags & 0x10))
-    f.rd(41);
+  if (!(flags & 0x10)) {
+    f.rd(&widthFactor);
+    f.putReal(41, widthFactor);
+  }
   f.t(1);
-  if (!(flags & 0x20))
-    f.bs(71);
-  if (!(flags & 0x40))
-    f.bs(72);
-  if (!(flags & 0x80))
-    f.bs(verticalCode);
+  if (!(flags & 0x20)) {
+    f.bs(&generation);
+    f.putInt(71, generation);
+  }
+  if (!(flags & 0x40)) {
+    f.bs(&horizontal);
+    f.putInt(72, horizontal);
+  }
+  if (!(flags & 0x80)) {
+    f.bs(&vertical);
+    f.putInt(verticalCode, vertical);
+  }
 }
 
 // MTEXT data; `embedded` is the copy inside a 2018 multi-line attribute, which
 // carries neither the style handle nor the annotation block.
-void mtextBody(DwgFieldReader& f, bool embedded) {
+template <class IO>
+void mtextBody(IO& f, bool embedded) {
   if (!embedded)
     f.h(7);
   f.bd3(10);
@@ -110,7 +155,7 @@ void mtextBody(DwgFieldReader& f, bool embedded) {
   if (f.since(V::R2000)) {
     f.bs(73);
     f.bd(44);
-    f.b();
+    f.b("unknownBit");
   }
   if (f.since(V::R2004)) {
     std::int32_t background = f.bl(90);
@@ -122,54 +167,62 @@ void mtextBody(DwgFieldReader& f, bool embedded) {
   }
   if (embedded || f.before(V::R2018))
     return;
-  if (!f.b()) // annotative: no embedded copy of the geometry
+  if (!f.b("hasContextData")) // annotative: no embedded copy of the geometry
     return;
-  f.bs();
-  f.b();
-  f.h();
-  f.bl();
-  f.bd3();
-  f.bd3();
-  f.bd();
-  f.bd();
-  f.bd();
-  f.bd();
-  int columnType = f.bs();
+  f.bs("contextVersion");
+  f.b("contextDefault");
+  f.h("contextApp");
+  f.bl("contextAttachment");
+  f.bd3("contextXDirection");
+  f.bd3("contextInsertion");
+  f.bd("contextWidth");
+  f.bd("contextHeight");
+  f.bd("contextExtentsWidth");
+  f.bd("contextExtentsHeight");
+  int columnType = f.bs("columnType");
   if (columnType != 0) {
-    std::int32_t columns = f.bl();
-    f.bd();
-    f.bd();
-    bool autoHeight = f.b();
-    f.b();
+    std::int32_t columns = f.bl("columnCount");
+    f.bd("columnWidth");
+    f.bd("columnGutter");
+    bool autoHeight = f.b("columnAutoHeight");
+    f.b("columnFlowReversed");
     if (columnType == 2 && !autoHeight)
       for (std::size_t i = 0, n = f.count(columns, 2); i < n; ++i)
-        f.bd();
+        f.bd("columnHeight");
   }
 }
 
-void text(DwgFieldReader& f) { textBody(f, 73); }
+template <class IO>
+void text(IO& f) {
+  textBody(f, 73);
+}
 
-void attributeTail(DwgFieldReader& f) {
+template <class IO>
+void attributeTail(IO& f) {
   if (f.since(V::R2010))
-    f.rc();
+    f.rc("attributeVersion");
   if (f.since(V::R2018)) {
-    int kind = f.rc();
+    int kind = f.rc("attributeKind");
     if (kind > 1) {
-      // The multi-line value is an MTEXT inside the attribute; its fields
-      // duplicate the attribute's, so only the text contents are kept.
-      DwgRecord scratch;
-      scratch.handle = f.record().handle;
-      DwgFieldReader inner(f.data(), f.handleStream(), scratch);
-      mtextBody(inner, true);
-      std::int16_t annotationSize = static_cast<std::int16_t>(f.bs());
-      if (annotationSize > 0) {
-        f.bytes(static_cast<std::size_t>(annotationSize));
-        f.h();
-        f.bs();
+      if constexpr (IO::kWriting) {
+        f.data().markOverflow(); // the embedded multi-line text is not kept
+      } else {
+        // The multi-line value is an MTEXT inside the attribute; its fields
+        // duplicate the attribute's, so only the text contents are kept.
+        DwgRecord scratch;
+        scratch.handle = f.record().handle;
+        DwgFieldReader inner(f.data(), f.handleStream(), scratch);
+        mtextBody(inner, true);
+        std::int16_t annotationSize = static_cast<std::int16_t>(f.bs());
+        if (annotationSize > 0) {
+          f.bytes(static_cast<std::size_t>(annotationSize));
+          f.h();
+          f.bs();
+        }
+        for (const DwgGroup& g : scratch.fields)
+          if (g.code == 1)
+            f.putText(1, g.s);
       }
-      for (const DwgGroup& g : scratch.fields)
-        if (g.code == 1)
-          f.putText(1, g.s);
     }
   }
   f.t(2);
@@ -179,61 +232,78 @@ void attributeTail(DwgFieldReader& f) {
     f.b(280); // lock position
 }
 
-void attrib(DwgFieldReader& f) {
+template <class IO>
+void attrib(IO& f) {
   textBody(f, 74);
   attributeTail(f);
 }
 
-void attdef(DwgFieldReader& f) {
+template <class IO>
+void attdef(IO& f) {
   textBody(f, 74);
   attributeTail(f);
   if (f.since(V::R2010))
-    f.rc();
+    f.rc("attdefVersion");
   f.t(3);
 }
 
-void mtext(DwgFieldReader& f) { mtextBody(f, false); }
+template <class IO>
+void mtext(IO& f) {
+  mtextBody(f, false);
+}
 
 // ---- block structure -----------------------------------------------------
 
-void block(DwgFieldReader& f) { f.t(2); }
-void noFields(DwgFieldReader&) {}
+template <class IO>
+void block(IO& f) {
+  f.t(2);
+}
+template <class IO>
+void noFields(IO&) {}
 
-void insertBody(DwgFieldReader& f, bool minsert) {
-  DwgLinks& l = f.record().links;
-  l.blockRecord = f.h(2);
+template <class IO>
+void insertBody(IO& f, bool minsert) {
+  auto& l = f.record().links;
+  f.h(&l.blockRecord);
+  f.putHandle(2, l.blockRecord);
   f.bd3(10);
+  DwgPoint3d scale{f.takeReal(41, 1.0), f.takeReal(42, 1.0), f.takeReal(43, 1.0)};
   if (f.before(V::R2000)) {
-    DwgPoint3d s = f.bd3();
-    f.putReal(41, s.x);
-    f.putReal(42, s.y);
-    f.putReal(43, s.z);
+    f.bd3(&scale);
   } else {
-    double x = 1.0, y = 1.0, z = 1.0;
-    switch (f.bb()) {
+    // From 2000 the scale leaves out what is 1.0 or repeats x.
+    int form = scale.x == 1.0 && scale.y == 1.0 && scale.z == 1.0 ? 3
+               : scale.x == 1.0                                   ? 1
+               : scale.x == scale.y && scale.x == scale.z         ? 2
+                                                                  : 0;
+    f.bb(&form);
+    switch (form) {
     case 0:
-      x = f.rd();
-      y = f.dd(x);
-      z = f.dd(x);
+      f.rd(&scale.x);
+      f.dd(&scale.y, scale.x);
+      f.dd(&scale.z, scale.x);
       break;
     case 1:
-      y = f.dd(1.0);
-      z = f.dd(1.0);
+      scale.x = 1.0;
+      f.dd(&scale.y, 1.0);
+      f.dd(&scale.z, 1.0);
       break;
     case 2:
-      x = y = z = f.rd();
+      f.rd(&scale.x);
+      scale.y = scale.z = scale.x;
       break;
     default:
+      scale = {1.0, 1.0, 1.0};
       break;
     }
-    f.putReal(41, x);
-    f.putReal(42, y);
-    f.putReal(43, z);
   }
+  f.putReal(41, scale.x);
+  f.putReal(42, scale.y);
+  f.putReal(43, scale.z);
   f.angle(50);
   f.bd3(210);
   bool hasAttributes = f.b(66);
-  std::int64_t owned = (hasAttributes && f.since(V::R2004)) ? f.bl() : 0;
+  std::int64_t owned = hasAttributes ? ownedCountSince2004(f) : 0;
   if (minsert) {
     f.bs(70);
     f.bs(71);
@@ -243,30 +313,42 @@ void insertBody(DwgFieldReader& f, bool minsert) {
   ownedChildren(f, hasAttributes, owned);
 }
 
-void insert(DwgFieldReader& f) { insertBody(f, false); }
+template <class IO>
+void insert(IO& f) {
+  insertBody(f, false);
+}
 
 // A table is drawn by its anonymous block, placed like an insert; its cells
 // are not read. Before 2010 the table flags and style follow the insert part.
-void acadTable(DwgFieldReader& f) {
+template <class IO>
+void acadTable(IO& f) {
   insertBody(f, false);
   if (f.before(V::R2010)) {
     f.bs(90);
     f.h(342);
   }
 }
-void minsert(DwgFieldReader& f) { insertBody(f, true); }
+template <class IO>
+void minsert(IO& f) {
+  insertBody(f, true);
+}
 
 // ---- old-style polylines -------------------------------------------------
 
-void vertex2d(DwgFieldReader& f) {
+template <class IO>
+void vertex2d(IO& f) {
   f.rc(70);
   f.bd3(10);
-  double startWidth = f.bd();
-  double endWidth = startWidth;
-  if (startWidth < 0)
-    startWidth = endWidth = -startWidth;
-  else
-    endWidth = f.bd();
+  // Equal widths are stored once, negated.
+  double startWidth = f.takeReal(40), endWidth = f.takeReal(41);
+  double stored = (startWidth == endWidth && startWidth > 0.0) ? -startWidth : startWidth;
+  f.bd(&stored);
+  if (stored < 0) {
+    startWidth = endWidth = -stored;
+  } else {
+    startWidth = stored;
+    f.bd(&endWidth);
+  }
   f.putReal(40, startWidth);
   f.putReal(41, endWidth);
   f.bd(42);
@@ -275,12 +357,14 @@ void vertex2d(DwgFieldReader& f) {
   f.angle(50);
 }
 
-void vertexPoint(DwgFieldReader& f) {
+template <class IO>
+void vertexPoint(IO& f) {
   f.rc(70);
   f.bd3(10);
 }
 
-void faceRecord(DwgFieldReader& f) {
+template <class IO>
+void faceRecord(IO& f) {
   f.putInt(70, 128);
   f.bs(71);
   f.bs(72);
@@ -288,20 +372,28 @@ void faceRecord(DwgFieldReader& f) {
   f.bs(74);
 }
 
-void polyline2d(DwgFieldReader& f) {
+template <class IO>
+void polyline2d(IO& f) {
   f.bs(70);
   f.bs(75);
   f.bd(40);
   f.bd(41);
   f.bt(39);
-  f.putPoint(10, DwgPoint3d{0.0, 0.0, f.bd()});
+  DwgPoint3d elevation = f.takePoint(10);
+  f.bd(&elevation.z);
+  f.putPoint(10, DwgPoint3d{0.0, 0.0, elevation.z});
   f.be(210);
   ownedChildren(f, true, ownedCountSince2004(f));
 }
 
-void polyline3d(DwgFieldReader& f) {
-  int curve = f.rc();
-  int closed = f.rc();
+template <class IO>
+void polyline3d(IO& f) {
+  int dxfFlags = static_cast<int>(f.takeInt(70));
+  int dxfCurve = static_cast<int>(f.takeInt(75));
+  int curve = dxfCurve == 5 ? 1 : dxfCurve == 6 ? 2 : 0;
+  int closed = dxfFlags & 1;
+  f.rc(&curve);
+  f.rc(&closed);
   int flags = 8 | (closed & 1);
   if (curve == 1 || curve == 2)
     flags |= 4;
@@ -310,15 +402,19 @@ void polyline3d(DwgFieldReader& f) {
   ownedChildren(f, true, ownedCountSince2004(f));
 }
 
-void polyfaceMesh(DwgFieldReader& f) {
+template <class IO>
+void polyfaceMesh(IO& f) {
   f.putInt(70, 64);
   f.bs(71);
   f.bs(72);
   ownedChildren(f, true, ownedCountSince2004(f));
 }
 
-void polygonMesh(DwgFieldReader& f) {
-  f.putInt(70, f.bs() | 16);
+template <class IO>
+void polygonMesh(IO& f) {
+  int flags = static_cast<int>(f.takeInt(70)) & ~16;
+  f.bs(&flags);
+  f.putInt(70, flags | 16);
   f.bs(75);
   f.bs(71);
   f.bs(72);
@@ -329,7 +425,8 @@ void polygonMesh(DwgFieldReader& f) {
 
 // ---- curves and points ---------------------------------------------------
 
-void arc(DwgFieldReader& f) {
+template <class IO>
+void arc(IO& f) {
   f.bd3(10);
   f.bd(40);
   f.bt(39);
@@ -338,27 +435,30 @@ void arc(DwgFieldReader& f) {
   f.angle(51);
 }
 
-void circle(DwgFieldReader& f) {
+template <class IO>
+void circle(IO& f) {
   f.bd3(10);
   f.bd(40);
   f.bt(39);
   f.be(210);
 }
 
-void line(DwgFieldReader& f) {
+template <class IO>
+void line(IO& f) {
   if (f.before(V::R2000)) {
     f.bd3(10);
     f.bd3(11);
   } else {
-    bool zIsZero = f.b();
-    DwgPoint3d start, end;
-    start.x = f.rd();
-    end.x = f.dd(start.x);
-    start.y = f.rd();
-    end.y = f.dd(start.y);
+    DwgPoint3d start = f.takePoint(10), end = f.takePoint(11);
+    bool zIsZero = isPlusZero(start.z) && isPlusZero(end.z);
+    f.b(&zIsZero);
+    f.rd(&start.x);
+    f.dd(&end.x, start.x);
+    f.rd(&start.y);
+    f.dd(&end.y, start.y);
     if (!zIsZero) {
-      start.z = f.rd();
-      end.z = f.dd(start.z);
+      f.rd(&start.z);
+      f.dd(&end.z, start.z);
     }
     f.putPoint(10, start);
     f.putPoint(11, end);
@@ -367,18 +467,20 @@ void line(DwgFieldReader& f) {
   f.be(210);
 }
 
-void point(DwgFieldReader& f) {
-  DwgPoint3d p;
-  p.x = f.bd();
-  p.y = f.bd();
-  p.z = f.bd();
+template <class IO>
+void point(IO& f) {
+  DwgPoint3d p = f.takePoint(10);
+  f.bd(&p.x);
+  f.bd(&p.y);
+  f.bd(&p.z);
   f.putPoint(10, p);
   f.bt(39);
   f.be(210);
   f.angle(50);
 }
 
-void ellipse(DwgFieldReader& f) {
+template <class IO>
+void ellipse(IO& f) {
   f.bd3(10);
   f.bd3(11);
   f.bd3(210);
@@ -387,14 +489,16 @@ void ellipse(DwgFieldReader& f) {
   f.bd(42);
 }
 
-void rayOrXline(DwgFieldReader& f) {
+template <class IO>
+void rayOrXline(IO& f) {
   f.bd3(10);
   f.bd3(11);
 }
 
 // ---- planar shapes -------------------------------------------------------
 
-void face3d(DwgFieldReader& f) {
+template <class IO>
+void face3d(IO& f) {
   if (f.before(V::R2000)) {
     f.bd3(10);
     f.bd3(11);
@@ -403,35 +507,45 @@ void face3d(DwgFieldReader& f) {
     f.bs(70);
     return;
   }
-  bool noFlags = f.b();
-  bool zIsZero = f.b();
-  DwgPoint3d c1;
-  c1.x = f.rd();
-  c1.y = f.rd();
+  DwgPoint3d c1 = f.takePoint(10), c2 = f.takePoint(11), c3 = f.takePoint(12), c4 = f.takePoint(13);
+  int invisible = static_cast<int>(f.takeInt(70));
+  bool noFlags = invisible == 0;
+  bool zIsZero = isPlusZero(c1.z);
+  f.b(&noFlags);
+  f.b(&zIsZero);
+  f.rd(&c1.x);
+  f.rd(&c1.y);
   if (!zIsZero)
-    c1.z = f.rd();
-  DwgPoint3d c2 = f.data().read3DD(c1);
-  DwgPoint3d c3 = f.data().read3DD(c2);
-  DwgPoint3d c4 = f.data().read3DD(c3);
+    f.rd(&c1.z);
+  f.dd3(&c2, c1);
+  f.dd3(&c3, c2);
+  f.dd3(&c4, c3);
   f.putPoint(10, c1);
   f.putPoint(11, c2);
   f.putPoint(12, c3);
   f.putPoint(13, c4);
-  if (!noFlags)
-    f.bs(70);
+  if (!noFlags) {
+    f.bs(&invisible);
+    f.putInt(70, invisible);
+  }
 }
 
-void solidOrTrace(DwgFieldReader& f) {
+template <class IO>
+void solidOrTrace(IO& f) {
   f.bt(39);
-  double elevation = f.bd();
-  f.rd2(10, elevation);
-  f.rd2(11, elevation);
-  f.rd2(12, elevation);
-  f.rd2(13, elevation);
+  DwgPoint3d corners[4] = {f.takePoint(10), f.takePoint(11), f.takePoint(12), f.takePoint(13)};
+  double elevation = corners[0].z;
+  f.bd(&elevation);
+  for (int i = 0; i < 4; ++i) {
+    f.rd2(&corners[i]);
+    corners[i].z = elevation;
+    f.putPoint(10 + i, corners[i]);
+  }
   f.be(210);
 }
 
-void shape(DwgFieldReader& f) {
+template <class IO>
+void shape(IO& f) {
   f.h(7);
   f.bd3(10);
   f.bd(40);
@@ -439,7 +553,9 @@ void shape(DwgFieldReader& f) {
   f.bd(41);
   f.angle(51);
   f.bd(39);
-  f.putInt(2, f.bs());
+  int number = static_cast<int>(f.takeInt(2));
+  f.bs(&number);
+  f.putInt(2, number);
   f.bd3(210);
 }
 
@@ -449,29 +565,42 @@ void shape(DwgFieldReader& f) {
 struct DimCommon {
   double elevation = 0;
   int flags = 0;
+  int dxfType = 0; // writing: the type word the record holds
 };
 
 // The per-type fields of a dimension, under the DXF subclass that holds them:
 // their codes mean other things in the common part (70, 71, ...).
-void dimensionPart(DwgFieldReader& f, const char16_t* marker) { f.putText(100, marker); }
+template <class IO>
+void dimensionPart(IO& f, const char16_t* marker) {
+  f.putText(100, marker);
+}
 
-DimCommon dimensionCommon(DwgFieldReader& f) {
+// The DXF type word (70) holds the type and, as 32 and 128, two bits of the
+// first flags byte.
+template <class IO>
+DimCommon dimensionCommon(IO& f) {
   DimCommon d;
+  d.dxfType = static_cast<int>(f.takeInt(70, u"AcDbDimension"));
+  d.flags = ((d.dxfType & 32) ? 0x02 : 0) | ((d.dxfType & 128) ? 0 : 0x01);
   f.putText(100, u"AcDbDimension");
   f.h(3);
-  f.record().links.blockRecord = f.h(2);
+  auto& l = f.record().links;
+  f.h(&l.blockRecord);
+  f.putHandle(2, l.blockRecord);
   if (f.since(V::R2010))
-    f.rc();
+    f.rc("dimensionVersion");
   f.bd3(210);
-  DwgPoint3d textMiddle = f.rd2(0);
-  d.elevation = f.bd();
+  DwgPoint3d textMiddle = f.takePoint(11);
+  f.rd2(&textMiddle);
+  d.elevation = textMiddle.z;
+  f.bd(&d.elevation);
   textMiddle.z = d.elevation;
   f.putPoint(11, textMiddle);
-  d.flags = f.rc();
+  f.rc(&d.flags);
   f.t(1);
   f.angle(53);
   f.angle(51);
-  f.bd3(); // block insertion scale
+  f.bd3("blockScale", DwgPoint3d{1.0, 1.0, 1.0});
   f.angle(54);
   if (f.since(V::R2000)) {
     f.bs(71);
@@ -484,11 +613,15 @@ DimCommon dimensionCommon(DwgFieldReader& f) {
     f.b(74);
     f.b(75);
   }
-  f.rd2(12, d.elevation);
+  DwgPoint3d clone = f.takePoint(12);
+  f.rd2(&clone);
+  clone.z = d.elevation;
+  f.putPoint(12, clone);
   return d;
 }
 
-void putDimensionType(DwgFieldReader& f, int type, const DimCommon& d, int extra = 0) {
+template <class IO>
+void putDimensionType(IO& f, int type, const DimCommon& d, int extra = 0) {
   f.putText(100, u"AcDbDimension");
   int v = type | extra;
   if (d.flags & 0x02)
@@ -498,17 +631,21 @@ void putDimensionType(DwgFieldReader& f, int type, const DimCommon& d, int extra
   f.putInt(70, v);
 }
 
-void dimOrdinate(DwgFieldReader& f) {
+template <class IO>
+void dimOrdinate(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbOrdinateDimension");
   f.bd3(10);
   f.bd3(13);
   f.bd3(14);
-  int flags2 = f.rc();
+  // The x/y choice is bit 64 of the type word.
+  int flags2 = (d.dxfType & 64) ? 1 : 0;
+  f.rc(&flags2);
   putDimensionType(f, 6, d, (flags2 & 1) ? 64 : 0);
 }
 
-void dimLinear(DwgFieldReader& f) {
+template <class IO>
+void dimLinear(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbAlignedDimension");
   f.bd3(13);
@@ -519,7 +656,8 @@ void dimLinear(DwgFieldReader& f) {
   putDimensionType(f, 0, d);
 }
 
-void dimAligned(DwgFieldReader& f) {
+template <class IO>
+void dimAligned(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbAlignedDimension");
   f.bd3(13);
@@ -529,7 +667,8 @@ void dimAligned(DwgFieldReader& f) {
   putDimensionType(f, 1, d);
 }
 
-void dimAngular3pt(DwgFieldReader& f) {
+template <class IO>
+void dimAngular3pt(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDb3PointAngularDimension");
   f.bd3(10);
@@ -539,10 +678,14 @@ void dimAngular3pt(DwgFieldReader& f) {
   putDimensionType(f, 5, d);
 }
 
-void dimAngular2ln(DwgFieldReader& f) {
+template <class IO>
+void dimAngular2ln(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDb2LineAngularDimension");
-  f.rd2(16, d.elevation);
+  DwgPoint3d arcPoint = f.takePoint(16);
+  f.rd2(&arcPoint);
+  arcPoint.z = d.elevation;
+  f.putPoint(16, arcPoint);
   f.bd3(13);
   f.bd3(14);
   f.bd3(15);
@@ -550,7 +693,8 @@ void dimAngular2ln(DwgFieldReader& f) {
   putDimensionType(f, 2, d);
 }
 
-void dimRadius(DwgFieldReader& f) {
+template <class IO>
+void dimRadius(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbRadialDimension");
   f.bd3(10);
@@ -559,7 +703,8 @@ void dimRadius(DwgFieldReader& f) {
   putDimensionType(f, 4, d);
 }
 
-void dimDiameter(DwgFieldReader& f) {
+template <class IO>
+void dimDiameter(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbDiametricDimension");
   f.bd3(15);
@@ -568,7 +713,8 @@ void dimDiameter(DwgFieldReader& f) {
   putDimensionType(f, 3, d);
 }
 
-void dimArc(DwgFieldReader& f) {
+template <class IO>
+void dimArc(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbArcDimension");
   f.bd3(10);
@@ -584,7 +730,8 @@ void dimArc(DwgFieldReader& f) {
   putDimensionType(f, 5, d);
 }
 
-void dimLargeRadial(DwgFieldReader& f) {
+template <class IO>
+void dimLargeRadial(IO& f) {
   DimCommon d = dimensionCommon(f);
   dimensionPart(f, u"AcDbRadialDimensionLarge");
   f.bd3(10);
@@ -597,12 +744,13 @@ void dimLargeRadial(DwgFieldReader& f) {
 
 // ---- viewport ------------------------------------------------------------
 
-void viewport(DwgFieldReader& f) {
+template <class IO>
+void viewport(IO& f) {
   f.bd3(10);
   f.bd(40);
   f.bd(41);
   if (f.before(V::R2000)) {
-    f.h(); // viewport entity header
+    f.h("viewportEntityHeader");
     return;
   }
   f.bd3(17);
@@ -620,7 +768,8 @@ void viewport(DwgFieldReader& f) {
   f.bs(72);
   if (f.since(V::R2007))
     f.bs(61);
-  std::int32_t frozenLayers = f.bl();
+  auto frozenLayers = static_cast<std::int32_t>(f.countOf(341));
+  f.bl(&frozenLayers);
   f.bl(90);
   f.t(1);
   f.rc(281);
@@ -644,7 +793,7 @@ void viewport(DwgFieldReader& f) {
     f.h(341);
   f.h(340);
   if (f.version() == V::R2000)
-    f.h();
+    f.h("viewportEntityHeader");
   f.h(345);
   f.h(346);
   if (f.since(V::R2007)) {
@@ -657,12 +806,17 @@ void viewport(DwgFieldReader& f) {
 
 // ---- splines -------------------------------------------------------------
 
-void splineBody(DwgFieldReader& f) {
-  std::int32_t scenario = f.bl();
+// DXF 70 carries 1024 for a spline defined by fit points, else the closed,
+// periodic and rational bits.
+template <class IO>
+void splineBody(IO& f) {
+  int dxfFlags = static_cast<int>(f.takeInt(70));
+  std::int32_t scenario = (dxfFlags & 1024) ? 2 : 1;
+  f.bl(&scenario);
   bool fitForm = scenario == 2;
   if (f.since(V::R2013)) {
-    std::int32_t flags1 = f.bl();
-    std::int32_t knotParameter = f.bl();
+    std::int32_t flags1 = f.bl("splineFlags");
+    std::int32_t knotParameter = f.bl("knotParameter");
     fitForm = (flags1 & 1) && knotParameter != 15;
   }
   f.bl(71);
@@ -671,20 +825,25 @@ void splineBody(DwgFieldReader& f) {
     f.bd(44);
     f.bd3(12);
     f.bd3(13);
-    std::size_t n = f.count(f.bl(74), 6);
+    auto fitPoints = static_cast<std::int32_t>(f.countOf(11));
+    f.bl(&fitPoints);
+    f.putInt(74, fitPoints);
+    std::size_t n = f.count(fitPoints, 6);
     for (std::size_t i = 0; i < n; ++i)
       f.bd3(11);
     return;
   }
-  bool rational = f.b();
-  bool closed = f.b();
-  bool periodic = f.b();
+  bool rational = dxfFlags & 4, closed = dxfFlags & 1, periodic = dxfFlags & 2;
+  f.b(&rational);
+  f.b(&closed);
+  f.b(&periodic);
   f.putInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
   f.bd(42);
   f.bd(43);
   std::int32_t knots = f.bl(72);
   std::int32_t controls = f.bl(73);
-  bool weighted = f.b();
+  bool weighted = f.has(41);
+  f.b(&weighted);
   for (std::size_t i = 0, n = f.count(knots, 2); i < n; ++i)
     f.bd(40);
   for (std::size_t i = 0, n = f.count(controls, 6); i < n; ++i) {
@@ -694,9 +853,13 @@ void splineBody(DwgFieldReader& f) {
   }
 }
 
-void spline(DwgFieldReader& f) { splineBody(f); }
+template <class IO>
+void spline(IO& f) {
+  splineBody(f);
+}
 
-void helix(DwgFieldReader& f) {
+template <class IO>
+void helix(IO& f) {
   splineBody(f);
   f.putText(100, u"AcDbHelix"); // its codes mean other things in the spline part
   f.bl(90);
@@ -727,59 +890,100 @@ bool endsWith(const std::vector<std::uint8_t>& v, std::string_view tail) {
          std::equal(tail.begin(), tail.end(), v.end() - static_cast<std::ptrdiff_t>(tail.size()));
 }
 
+// The version-1 modeler text as one block of mirrored bytes, a line per
+// filed text.
+void writeSatText(DwgFieldWriter& f) {
+  std::string sat;
+  while (f.has(1)) {
+    for (char16_t c : f.takeText(1))
+      sat.push_back(static_cast<char>(c));
+    sat.push_back('\n');
+  }
+  std::vector<std::uint8_t> masked(sat.begin(), sat.end());
+  std::string plain = unmaskSat(masked); // mirroring is its own inverse
+  if (!plain.empty()) {
+    auto size = static_cast<std::int32_t>(plain.size());
+    f.bl(&size);
+    f.data().writeBytes(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
+  }
+  std::int32_t end = 0;
+  f.bl(&end);
+}
+
+void readSatText(DwgFieldReader& f) {
+  std::vector<std::uint8_t> all;
+  for (;;) {
+    std::int32_t blockSize = f.bl();
+    if (blockSize <= 0 || !f.ok())
+      break;
+    std::vector<std::uint8_t> part = f.bytes(static_cast<std::size_t>(blockSize));
+    all.insert(all.end(), part.begin(), part.end());
+    if (!f.ok())
+      break;
+  }
+  std::string sat = unmaskSat(all);
+  // One group per line, as a DXF file carries the modeler text.
+  std::size_t start = 0;
+  while (start < sat.size()) {
+    std::size_t end = sat.find('\n', start);
+    if (end == std::string::npos)
+      end = sat.size();
+    std::string lineText = sat.substr(start, end - start);
+    if (!lineText.empty() && lineText.back() == '\r')
+      lineText.pop_back();
+    if (!lineText.empty())
+      f.putText(1, std::u16string(lineText.begin(), lineText.end()));
+    start = end + 1;
+  }
+}
+
+// Unframed: the modeler file runs up to its own end marker.
+void readSatFile(DwgFieldReader& f) {
+  std::vector<std::uint8_t> all;
+  static constexpr std::string_view kTextEnds[] = {"End-of-ACIS-data", "End-of-ASM-data"};
+  static const std::string kBinaryEnds[] = {std::string("\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x04" "ACIS" "\x0D\x04" "data"),
+                                            std::string("\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x03" "ASM" "\x0D\x04" "data")};
+  bool done = false;
+  while (!done && f.data().remainingBits() >= 8) {
+    all.push_back(static_cast<std::uint8_t>(f.data().readRC()));
+    for (std::string_view e : kTextEnds)
+      done = done || endsWith(all, e);
+    for (const std::string& e : kBinaryEnds)
+      done = done || endsWith(all, e);
+  }
+  f.putBinary(310, std::move(all));
+}
+
+void writeSatFile(DwgFieldWriter& f) { f.data().writeBytes(f.takeBinary(310)); }
+
 // Answers false when the record holds no modeler data of its own.
-bool modelerBody(DwgFieldReader& f) {
-  if (f.b()) // no modeler data here
+template <class IO>
+bool modelerBody(IO& f) {
+  bool noData = !f.has(1) && !f.has(310);
+  f.b(&noData);
+  if (noData)
     return false;
-  f.b();
-  int format = f.bs();
+  f.b("unknownBit");
+  int format = f.has(310) ? 2 : 1;
+  f.bs(&format);
   if (format == 1) {
-    std::vector<std::uint8_t> all;
-    for (;;) {
-      std::int32_t blockSize = f.bl();
-      if (blockSize <= 0 || !f.ok())
-        break;
-      std::vector<std::uint8_t> part = f.bytes(static_cast<std::size_t>(blockSize));
-      all.insert(all.end(), part.begin(), part.end());
-      if (!f.ok())
-        break;
-    }
-    std::string sat = unmaskSat(all);
-    // One group per line, as a DXF file carries the modeler text.
-    std::size_t start = 0;
-    while (start < sat.size()) {
-      std::size_t end = sat.find('\n', start);
-      if (end == std::string::npos)
-        end = sat.size();
-      std::string lineText = sat.substr(start, end - start);
-      if (!lineText.empty() && lineText.back() == '\r')
-        lineText.pop_back();
-      if (!lineText.empty())
-        f.putText(1, std::u16string(lineText.begin(), lineText.end()));
-      start = end + 1;
-    }
+    if constexpr (IO::kWriting)
+      writeSatText(f);
+    else
+      readSatText(f);
   } else if (format == 2) {
-    // Unframed: the modeler file runs up to its own end marker.
-    std::vector<std::uint8_t> all;
-    static constexpr std::string_view kTextEnds[] = {"End-of-ACIS-data", "End-of-ASM-data"};
-    static const std::string kBinaryEnds[] = {std::string("\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x04" "ACIS" "\x0D\x04" "data"),
-                                              std::string("\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x03" "ASM" "\x0D\x04" "data")};
-    bool done = false;
-    while (!done && f.data().remainingBits() >= 8) {
-      all.push_back(static_cast<std::uint8_t>(f.data().readRC()));
-      for (std::string_view e : kTextEnds)
-        done = done || endsWith(all, e);
-      for (const std::string& e : kBinaryEnds)
-        done = done || endsWith(all, e);
-    }
-    f.putBinary(310, std::move(all));
+    if constexpr (IO::kWriting)
+      writeSatFile(f);
+    else
+      readSatFile(f);
   }
   return true;
 }
 
 // The wireframe that follows the modeler data: read to reach the end of the
 // record, nothing of it is kept.
-void modelerWire(DwgFieldReader& f) {
+template <class IO>
+void modelerWire(IO& f) {
   f.rc();
   f.bl();
   f.bs();
@@ -799,7 +1003,8 @@ void modelerWire(DwgFieldReader& f) {
 
 // Answers the wireframe's last bit, which tells whether a surface's isoline
 // counts follow the modeler data.
-bool modelerWireframe(DwgFieldReader& f) {
+template <class IO>
+bool modelerWireframeBody(IO& f) {
   if (!f.b())
     return false;
   if (f.b())
@@ -826,13 +1031,46 @@ bool modelerWireframe(DwgFieldReader& f) {
   return f.b();
 }
 
+// The wireframe is kept whole; written without one, there is none (and a
+// surface's isoline counts, when filed, say that its last bit was set).
+template <class IO>
+bool modelerWireframe(IO& f) {
+  bool isolines = f.has(71);
+  f.bits("wireframe", [&](auto& g) { isolines = modelerWireframeBody(g); });
+  return isolines;
+}
+
 // 2013+: the revision GUID (DXF 290 and 2), then a zero BL.
-void modelerRevision(DwgFieldReader& f) {
+template <class IO>
+void modelerRevision(IO& f) {
   f.b(290);
-  std::uint32_t a = static_cast<std::uint32_t>(f.bl());
-  int b = f.bs(), c = f.bs();
-  std::vector<std::uint8_t> tail = f.bytes(8);
-  f.bl();
+  std::uint32_t a = 0;
+  int b = 0, c = 0;
+  std::vector<std::uint8_t> tail(8, 0);
+  if constexpr (IO::kWriting) {
+    std::u16string guid = f.takeText(2);
+    std::string text(guid.begin(), guid.end());
+    unsigned t[8] = {};
+    unsigned bb = 0, cc = 0;
+    if (std::sscanf(text.c_str(), "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &a, &bb, &cc, &t[0], &t[1], &t[2], &t[3],
+                    &t[4], &t[5], &t[6], &t[7]) == 11) {
+      b = static_cast<std::int16_t>(bb);
+      c = static_cast<std::int16_t>(cc);
+      for (int i = 0; i < 8; ++i)
+        tail[i] = static_cast<std::uint8_t>(t[i]);
+    }
+    auto al = static_cast<std::int32_t>(a);
+    f.bl(&al);
+    f.bs(&b);
+    f.bs(&c);
+    f.data().writeBytes(tail);
+  } else {
+    a = static_cast<std::uint32_t>(f.bl());
+    b = f.bs();
+    c = f.bs();
+    tail = f.bytes(8);
+  }
+  f.bl("revisionTail");
   if (!f.ok() || tail.size() != 8)
     return;
   char text[40];
@@ -842,7 +1080,8 @@ void modelerRevision(DwgFieldReader& f) {
 }
 
 // Answers the wireframe's last bit (see modelerWireframe).
-bool modelerEntity(DwgFieldReader& f) {
+template <class IO>
+bool modelerEntity(IO& f) {
   // From 2013 an entity whose body lives in the data-store section has no
   // modeler data of its own: the record starts with the wireframe.
   bool inStore = f.since(V::R2013) && f.record().ent.hasDataStoreData;
@@ -850,33 +1089,41 @@ bool modelerEntity(DwgFieldReader& f) {
     modelerBody(f);
   bool isolines = modelerWireframe(f);
   if (f.since(V::R2007))
-    f.bl();
+    f.bl("unknown2007");
   if (f.since(V::R2013))
     modelerRevision(f);
   return isolines;
 }
 
-void modelerRecord(DwgFieldReader& f) { modelerEntity(f); }
+template <class IO>
+void modelerRecord(IO& f) {
+  modelerEntity(f);
+}
 
 // Surfaces start like regions; where the wireframe says so, the isoline
 // counts follow (PLANESURFACE, REVOLVEDSURFACE and SWEPTSURFACE of 2004 do;
 // what follows in the other kinds is not read).
-void surface(DwgFieldReader& f) {
+template <class IO>
+void surface(IO& f) {
   if (modelerEntity(f) && f.before(V::R2013)) {
     f.bs(71);
     f.bs(72);
   }
 }
 
-void solid3d(DwgFieldReader& f) {
+// From 2007 the history handle, when the record has one.
+template <class IO>
+void solid3d(IO& f) {
   modelerEntity(f);
-  if (f.since(V::R2007) && f.handlesLeft())
+  bool history = IO::kWriting ? f.has(350) : f.handlesLeft();
+  if (f.since(V::R2007) && history)
     f.h(350);
 }
 
 // ---- lights and underlays -----------------------------------------------
 
-void light(DwgFieldReader& f) {
+template <class IO>
+void light(IO& f) {
   f.bl(90);
   f.t(1);
   f.bl(70);
@@ -898,11 +1145,13 @@ void light(DwgFieldReader& f) {
   f.rc(280);
 }
 
-void underlay(DwgFieldReader& f) {
+template <class IO>
+void underlay(IO& f) {
   f.bd3(210);
   f.bd3(10);
   f.angle(50);
-  DwgPoint3d scale = f.bd3();
+  DwgPoint3d scale{f.takeReal(41, 1.0), f.takeReal(42, 1.0), f.takeReal(43, 1.0)};
+  f.bd3(&scale);
   f.putReal(41, scale.x);
   f.putReal(42, scale.y);
   f.putReal(43, scale.z);
@@ -910,57 +1159,65 @@ void underlay(DwgFieldReader& f) {
   f.rc(280);
   f.rc(281);
   f.rc(282);
-  std::size_t n = f.count(f.bl(), 128);
+  auto clip = static_cast<std::int32_t>(f.countOf(11));
+  f.bl(&clip);
+  std::size_t n = f.count(clip, 128);
   for (std::size_t i = 0; i < n; ++i)
     f.rd2(11);
 }
 
 // ---- annotations ---------------------------------------------------------
 
-void leader(DwgFieldReader& f) {
+template <class IO>
+void leader(IO& f) {
   f.h(340);
   f.h(3);
-  f.b();
+  f.b("unknownBit");
   f.bs(73);
   f.bs(72);
   std::size_t n = f.count(f.bl(76), 6);
-  for (std::size_t i = 0; i < n; ++i)
-    f.bd3(10);
-  f.bd3(); // origin: a copy of the first vertex
+  DwgPoint3d first;
+  for (std::size_t i = 0; i < n; ++i) {
+    DwgPoint3d p = f.bd3(10);
+    if (i == 0)
+      first = p;
+  }
+  f.bd3("origin", first); // a copy of the first vertex
   f.bd3(210);
   f.bd3(211);
   f.bd3(212);
   if (f.since(V::R14))
     f.bd3(213);
   if (f.before(V::R2000))
-    f.bd();
+    f.bd("dimensionGap");
   if (f.before(V::R2010)) {
     f.bd(40);
     f.bd(41);
   }
   f.b(74);
   f.b(71);
-  f.bs();
+  f.bs("arrowheadType");
   if (f.before(V::R2000)) {
-    f.bd();
-    f.b();
-    f.b();
-    f.bs();
+    f.bd("arrowheadSize");
+    f.b("unknownBit2");
+    f.b("unknownBit3");
+    f.bs("unknownShort");
     f.bs(77);
-    f.b();
-    f.b();
+    f.b("unknownBit4");
+    f.b("unknownBit5");
   } else {
-    f.b();
-    f.b();
+    f.b("unknownBit2");
+    f.b("unknownBit3");
   }
 }
 
-void tolerance(DwgFieldReader& f) {
+template <class IO>
+void tolerance(IO& f) {
   f.h(3);
   if (f.before(V::R2000)) {
-    f.bs();
-    f.bd();
-    f.bd();
+    f.bs("unknownShort");
+    f.bd("height");
+    f.bd("dimensionGap");
   }
   f.bd3(10);
   f.bd3(11);
@@ -968,7 +1225,8 @@ void tolerance(DwgFieldReader& f) {
   f.t(1);
 }
 
-void mline(DwgFieldReader& f) {
+template <class IO>
+void mline(IO& f) {
   f.h(340);
   f.bd(40);
   f.rc(70);
@@ -994,8 +1252,17 @@ void mline(DwgFieldReader& f) {
 
 // ---- lightweight polyline ------------------------------------------------
 
-void lwpolyline(DwgFieldReader& f) {
-  int flags = f.bs();
+// The flags word says which optional values and arrays are stored.
+template <class IO>
+void lwpolyline(IO& f) {
+  int dxfFlags = static_cast<int>(f.takeInt(70));
+  auto bulgeCount = static_cast<std::int32_t>(f.countOf(42));
+  auto widthCount = static_cast<std::int32_t>(f.countOf(40));
+  auto idCount = static_cast<std::int32_t>(f.keptCount("vertexId"));
+  int flags = ((dxfFlags & 1) ? 512 : 0) | ((dxfFlags & 128) ? 256 : 0) | (f.has(43) ? 4 : 0) | (f.has(38) ? 8 : 0) |
+              (f.has(39) ? 2 : 0) | (f.has(210) ? 1 : 0) | (bulgeCount ? 16 : 0) | (widthCount ? 32 : 0) |
+              (idCount ? 1024 : 0);
+  f.bs(&flags);
   f.putInt(70, ((flags & 512) ? 1 : 0) | ((flags & 256) ? 128 : 0));
   if (flags & 4)
     f.bd(43);
@@ -1006,26 +1273,36 @@ void lwpolyline(DwgFieldReader& f) {
   if (flags & 1)
     f.bd3(210);
   std::size_t points = f.count(f.bl(90), 2);
-  std::size_t bulges = (flags & 16) ? f.count(f.bl(), 2) : 0;
-  std::size_t ids = (f.since(V::R2010) && (flags & 1024)) ? f.count(f.bl(), 2) : 0;
-  std::size_t widths = (flags & 32) ? f.count(f.bl(), 4) : 0;
+  std::size_t bulges = (flags & 16) ? f.count(f.bl(&bulgeCount), 2) : 0;
+  std::size_t ids = (f.since(V::R2010) && (flags & 1024)) ? f.count(f.bl(&idCount), 2) : 0;
+  std::size_t widths = (flags & 32) ? f.count(f.bl(&widthCount), 4) : 0;
   std::vector<DwgPoint3d> pts(points);
-  for (std::size_t i = 0; i < points; ++i) {
-    if (i == 0 || f.before(V::R2000)) {
-      pts[i] = f.rd2();
-    } else {
-      pts[i].x = f.dd(pts[i - 1].x);
-      pts[i].y = f.dd(pts[i - 1].y);
+  std::vector<double> bulge(bulges), startW(widths), endW(widths);
+  if constexpr (IO::kWriting) {
+    for (std::size_t i = 0; i < points; ++i)
+      pts[i] = f.takePoint(10);
+    for (std::size_t i = 0; i < bulges; ++i)
+      bulge[i] = f.takeReal(42);
+    for (std::size_t i = 0; i < widths; ++i) {
+      startW[i] = f.takeReal(40);
+      endW[i] = f.takeReal(41);
     }
   }
-  std::vector<double> bulge(bulges), startW(widths), endW(widths);
+  for (std::size_t i = 0; i < points; ++i) {
+    if (i == 0 || f.before(V::R2000)) {
+      f.rd2(&pts[i]);
+    } else {
+      f.dd(&pts[i].x, pts[i - 1].x);
+      f.dd(&pts[i].y, pts[i - 1].y);
+    }
+  }
   for (std::size_t i = 0; i < bulges; ++i)
-    bulge[i] = f.bd();
+    f.bd(&bulge[i]);
   for (std::size_t i = 0; i < ids; ++i)
-    f.bl();
+    f.bl("vertexId");
   for (std::size_t i = 0; i < widths; ++i) {
-    startW[i] = f.bd();
-    endW[i] = f.bd();
+    f.bd(&startW[i]);
+    f.bd(&endW[i]);
   }
   // Per vertex, the way DXF lists them.
   for (std::size_t i = 0; i < points; ++i) {
@@ -1041,7 +1318,8 @@ void lwpolyline(DwgFieldReader& f) {
 
 // ---- hatch ---------------------------------------------------------------
 
-void hatch(DwgFieldReader& f) {
+template <class IO>
+void hatch(IO& f) {
   if (f.since(V::R2004)) {
     f.bl(450);
     f.bl(451);
@@ -1056,7 +1334,9 @@ void hatch(DwgFieldReader& f) {
     }
     f.t(470);
   }
-  f.putPoint(10, DwgPoint3d{0.0, 0.0, f.bd()});
+  DwgPoint3d elevation = f.takePoint(10);
+  f.bd(&elevation.z);
+  f.putPoint(10, DwgPoint3d{0.0, 0.0, elevation.z});
   f.bd3(210);
   f.t(2);
   bool solid = f.b(70);
@@ -1117,7 +1397,10 @@ void hatch(DwgFieldReader& f) {
           break;
         }
         default:
-          f.data().markMalformed();
+          if constexpr (IO::kWriting)
+            f.data().markOverflow();
+          else
+            f.data().markMalformed();
           break;
         }
       }
@@ -1145,10 +1428,12 @@ void hatch(DwgFieldReader& f) {
     std::size_t lines = f.count(f.bs(78), 10);
     for (std::size_t l = 0; l < lines && f.ok(); ++l) {
       f.angle(53);
-      DwgPoint3d base = f.bd2();
+      DwgPoint3d base{f.takeReal(43), f.takeReal(44), 0.0};
+      f.bd2(&base);
       f.putReal(43, base.x);
       f.putReal(44, base.y);
-      DwgPoint3d offset = f.bd2();
+      DwgPoint3d offset{f.takeReal(45), f.takeReal(46), 0.0};
+      f.bd2(&offset);
       f.putReal(45, offset.x);
       f.putReal(46, offset.y);
       std::size_t dashes = f.count(f.bs(79), 2);
@@ -1165,7 +1450,8 @@ void hatch(DwgFieldReader& f) {
 
 // ---- images and OLE ------------------------------------------------------
 
-void image(DwgFieldReader& f) {
+template <class IO>
+void image(IO& f) {
   f.h(340);
   f.h(360);
   f.bl(90);
@@ -1191,7 +1477,8 @@ void image(DwgFieldReader& f) {
   }
 }
 
-void ole2frame(DwgFieldReader& f) {
+template <class IO>
+void ole2frame(IO& f) {
   f.bs(71);
   if (f.since(V::R2000))
     f.bs(72);
@@ -1203,8 +1490,11 @@ void ole2frame(DwgFieldReader& f) {
 
 } // namespace
 
+namespace {
+
 // A proxy keeps its class id and the object ids it references.
-void dwgProxyRecipe(DwgFieldReader& f) {
+template <class IO>
+void proxy(IO& f) {
   f.bl(91);
   if (f.since(V::R2000)) {
     if (f.since(V::R2018)) {
@@ -1215,72 +1505,82 @@ void dwgProxyRecipe(DwgFieldReader& f) {
     }
     f.b(70);
   }
-  while (f.handlesLeft())
-    f.record().links.extra.push_back(f.h());
+  if constexpr (IO::kWriting) {
+    for (const std::uint64_t& id : f.record().links.extra)
+      f.h(&id);
+  } else {
+    while (f.handlesLeft())
+      f.record().links.extra.push_back(f.h());
+  }
 }
+
+} // namespace
+
+void dwgProxyRecipe(DwgFieldReader& f) { proxy(f); }
+void dwgProxyRecipe(DwgFieldWriter& f) { proxy(f); }
 
 namespace {
 
 constexpr DwgNamedRecipe kEntityRecipes[] = {
-    {"TEXT", text},
-    {"ATTRIB", attrib},
-    {"ATTDEF", attdef},
-    {"BLOCK", block},
-    {"ENDBLK", noFields},
-    {"SEQEND", noFields},
-    {"INSERT", insert},
-    {"MINSERT", minsert},
-    {"VERTEX_2D", vertex2d},
-    {"VERTEX_3D", vertexPoint},
-    {"VERTEX_MESH", vertexPoint},
-    {"VERTEX_PFACE", vertexPoint},
-    {"VERTEX_PFACE_FACE", faceRecord},
-    {"POLYLINE_2D", polyline2d},
-    {"POLYLINE_3D", polyline3d},
-    {"POLYLINE_PFACE", polyfaceMesh},
-    {"POLYLINE_MESH", polygonMesh},
-    {"ARC", arc},
-    {"CIRCLE", circle},
-    {"LINE", line},
-    {"DIMENSION_ORDINATE", dimOrdinate},
-    {"DIMENSION_LINEAR", dimLinear},
-    {"DIMENSION_ALIGNED", dimAligned},
-    {"DIMENSION_ANG3PT", dimAngular3pt},
-    {"DIMENSION_ANG2LN", dimAngular2ln},
-    {"DIMENSION_RADIUS", dimRadius},
-    {"DIMENSION_DIAMETER", dimDiameter},
-    {"ARC_DIMENSION", dimArc},
-    {"LARGE_RADIAL_DIMENSION", dimLargeRadial},
-    {"POINT", point},
-    {"3DFACE", face3d},
-    {"SOLID", solidOrTrace},
-    {"TRACE", solidOrTrace},
-    {"SHAPE", shape},
-    {"VIEWPORT", viewport},
-    {"ELLIPSE", ellipse},
-    {"SPLINE", spline},
-    {"HELIX", helix},
-    {"REGION", modelerRecord},
-    {"SURFACE", surface},
-    {"3DSOLID", solid3d},
-    {"BODY", modelerRecord},
-    {"RAY", rayOrXline},
-    {"XLINE", rayOrXline},
-    {"MTEXT", mtext},
-    {"LEADER", leader},
-    {"TOLERANCE", tolerance},
-    {"MLINE", mline},
-    {"OLE2FRAME", ole2frame},
-    {"LWPOLYLINE", lwpolyline},
-    {"HATCH", hatch},
-    {"IMAGE", image},
-    {"WIPEOUT", image},
-    {"ACAD_PROXY_ENTITY", dwgProxyRecipe},
-    {"ACAD_TABLE", acadTable},
-    {"LIGHT", light},
-    {"PDFUNDERLAY", underlay},
-    {"DWFUNDERLAY", underlay},
-    {"DGNUNDERLAY", underlay},
+    DWG_TWO_WAY_RECIPE("TEXT", text),
+    DWG_TWO_WAY_RECIPE("ATTRIB", attrib),
+    DWG_TWO_WAY_RECIPE("ATTDEF", attdef),
+    DWG_TWO_WAY_RECIPE("BLOCK", block),
+    DWG_TWO_WAY_RECIPE("ENDBLK", noFields),
+    DWG_TWO_WAY_RECIPE("SEQEND", noFields),
+    DWG_TWO_WAY_RECIPE("INSERT", insert),
+    DWG_TWO_WAY_RECIPE("MINSERT", minsert),
+    DWG_TWO_WAY_RECIPE("VERTEX_2D", vertex2d),
+    DWG_TWO_WAY_RECIPE("VERTEX_3D", vertexPoint),
+    DWG_TWO_WAY_RECIPE("VERTEX_MESH", vertexPoint),
+    DWG_TWO_WAY_RECIPE("VERTEX_PFACE", vertexPoint),
+    DWG_TWO_WAY_RECIPE("VERTEX_PFACE_FACE", faceRecord),
+    DWG_TWO_WAY_RECIPE("POLYLINE_2D", polyline2d),
+    DWG_TWO_WAY_RECIPE("POLYLINE_3D", polyline3d),
+    DWG_TWO_WAY_RECIPE("POLYLINE_PFACE", polyfaceMesh),
+    DWG_TWO_WAY_RECIPE("POLYLINE_MESH", polygonMesh),
+    DWG_TWO_WAY_RECIPE("ARC", arc),
+    DWG_TWO_WAY_RECIPE("CIRCLE", circle),
+    DWG_TWO_WAY_RECIPE("LINE", line),
+    DWG_TWO_WAY_RECIPE("DIMENSION_ORDINATE", dimOrdinate),
+    DWG_TWO_WAY_RECIPE("DIMENSION_LINEAR", dimLinear),
+    DWG_TWO_WAY_RECIPE("DIMENSION_ALIGNED", dimAligned),
+    DWG_TWO_WAY_RECIPE("DIMENSION_ANG3PT", dimAngular3pt),
+    DWG_TWO_WAY_RECIPE("DIMENSION_ANG2LN", dimAngular2ln),
+    DWG_TWO_WAY_RECIPE("DIMENSION_RADIUS", dimRadius),
+    DWG_TWO_WAY_RECIPE("DIMENSION_DIAMETER", dimDiameter),
+    DWG_TWO_WAY_RECIPE("ARC_DIMENSION", dimArc),
+    DWG_TWO_WAY_RECIPE("LARGE_RADIAL_DIMENSION", dimLargeRadial),
+    DWG_TWO_WAY_RECIPE("POINT", point),
+    DWG_TWO_WAY_RECIPE("3DFACE", face3d),
+    DWG_TWO_WAY_RECIPE("SOLID", solidOrTrace),
+    DWG_TWO_WAY_RECIPE("TRACE", solidOrTrace),
+    DWG_TWO_WAY_RECIPE("SHAPE", shape),
+    DWG_TWO_WAY_RECIPE("VIEWPORT", viewport),
+    DWG_TWO_WAY_RECIPE("ELLIPSE", ellipse),
+    DWG_TWO_WAY_RECIPE("SPLINE", spline),
+    DWG_TWO_WAY_RECIPE("HELIX", helix),
+    DWG_TWO_WAY_RECIPE("REGION", modelerRecord),
+    DWG_TWO_WAY_RECIPE("SURFACE", surface),
+    DWG_TWO_WAY_RECIPE("3DSOLID", solid3d),
+    DWG_TWO_WAY_RECIPE("BODY", modelerRecord),
+    DWG_TWO_WAY_RECIPE("RAY", rayOrXline),
+    DWG_TWO_WAY_RECIPE("XLINE", rayOrXline),
+    DWG_TWO_WAY_RECIPE("MTEXT", mtext),
+    DWG_TWO_WAY_RECIPE("LEADER", leader),
+    DWG_TWO_WAY_RECIPE("TOLERANCE", tolerance),
+    DWG_TWO_WAY_RECIPE("MLINE", mline),
+    DWG_TWO_WAY_RECIPE("OLE2FRAME", ole2frame),
+    DWG_TWO_WAY_RECIPE("LWPOLYLINE", lwpolyline),
+    DWG_TWO_WAY_RECIPE("HATCH", hatch),
+    DWG_TWO_WAY_RECIPE("IMAGE", image),
+    DWG_TWO_WAY_RECIPE("WIPEOUT", image),
+    DWG_TWO_WAY_RECIPE("ACAD_PROXY_ENTITY", proxy),
+    DWG_TWO_WAY_RECIPE("ACAD_TABLE", acadTable),
+    DWG_TWO_WAY_RECIPE("LIGHT", light),
+    DWG_TWO_WAY_RECIPE("PDFUNDERLAY", underlay),
+    DWG_TWO_WAY_RECIPE("DWFUNDERLAY", underlay),
+    DWG_TWO_WAY_RECIPE("DGNUNDERLAY", underlay),
 };
 
 } // namespace

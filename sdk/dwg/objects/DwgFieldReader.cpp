@@ -119,17 +119,123 @@ DwgPoint3d DwgFieldReader::rd3(int code) {
 }
 
 std::u16string DwgFieldReader::t(int code) {
-  std::u16string v = m_data.readT();
+  std::u16string v = readText();
   if (code)
     putText(code, v);
   return v;
 }
 
+// The stored length (BS) is kept: some writers count a terminating NUL.
+std::u16string DwgFieldReader::readText() {
+  DwgBitReader* source = m_version >= DwgVersion::R2007 && m_data.stringStream() ? m_data.stringStream() : &m_data;
+  DwgBitReader peek = *source;
+  m_rec.forms.textLengths.push_back(static_cast<std::uint16_t>(peek.readBS()));
+  return m_data.readT();
+}
+
 DwgColor DwgFieldReader::cmc(int code) {
   DwgColor c = m_data.readCMC();
+  m_rec.forms.colors.push_back(c);
   if (code)
     putColor(code, c);
   return c;
+}
+
+namespace {
+
+DwgGroup intGroup(std::int64_t v) {
+  DwgGroup g;
+  g.i = v;
+  return g;
+}
+
+DwgGroup realGroup(double v) {
+  DwgGroup g;
+  g.kind = DwgGroup::Kind::Real;
+  g.p.x = v;
+  return g;
+}
+
+} // namespace
+
+bool DwgFieldReader::b(const char* name) {
+  bool v = m_data.readB();
+  keep(name, intGroup(v ? 1 : 0));
+  return v;
+}
+
+int DwgFieldReader::bs(const char* name) {
+  int v = m_data.readBS();
+  keep(name, intGroup(v));
+  return v;
+}
+
+std::int32_t DwgFieldReader::bl(const char* name) {
+  std::int32_t v = m_data.readBL();
+  keep(name, intGroup(v));
+  return v;
+}
+
+double DwgFieldReader::bd(const char* name, double) {
+  double v = m_data.readBD();
+  keep(name, realGroup(v));
+  return v;
+}
+
+int DwgFieldReader::rc(const char* name) {
+  int v = m_data.readRC();
+  keep(name, intGroup(v));
+  return v;
+}
+
+DwgPoint3d DwgFieldReader::bd3(const char* name, const DwgPoint3d&) {
+  DwgGroup g;
+  g.kind = DwgGroup::Kind::Point;
+  g.p = m_data.read3BD();
+  DwgPoint3d v = g.p;
+  keep(name, std::move(g));
+  return v;
+}
+
+std::uint64_t DwgFieldReader::h(const char* name, std::uint8_t) {
+  std::uint64_t v = h();
+  DwgGroup g;
+  g.kind = DwgGroup::Kind::Handle;
+  g.i = static_cast<std::int64_t>(v);
+  keep(name, std::move(g));
+  return v;
+}
+
+// The bits as bytes (the last one padded with zeros), their count in `i`.
+void DwgFieldReader::keepBits(const char* name, std::uint64_t startBit, std::uint64_t endBit) {
+  DwgGroup g;
+  g.kind = DwgGroup::Kind::Binary;
+  if (endBit > startBit && m_data.ok()) {
+    DwgBitReader copy = m_data;
+    copy.setPosition(startBit);
+    std::uint64_t n = endBit - startBit;
+    g.i = static_cast<std::int64_t>(n);
+    g.bin.reserve(static_cast<std::size_t>((n + 7) / 8));
+    for (; n >= 8; n -= 8)
+      g.bin.push_back(static_cast<std::uint8_t>(copy.readBits(8)));
+    if (n)
+      g.bin.push_back(static_cast<std::uint8_t>(copy.readBits(static_cast<unsigned>(n)) << (8 - n)));
+  }
+  keep(name, std::move(g));
+}
+
+DwgPoint3d DwgFieldReader::rd2(DwgPoint3d* v) {
+  DwgPoint2d p = m_data.read2RD();
+  v->x = p.x;
+  v->y = p.y;
+  return *v;
+}
+
+DwgPoint3d DwgFieldReader::bd2(DwgPoint3d* v) {
+  DwgPoint2d p = m_data.read2BD();
+  v->x = p.x;
+  v->y = p.y;
+  return *v;
 }
 
 std::vector<std::uint8_t> DwgFieldReader::bytes(std::size_t n, int code) {
@@ -144,7 +250,9 @@ std::vector<std::uint8_t> DwgFieldReader::bytes(std::size_t n, int code) {
 }
 
 std::uint64_t DwgFieldReader::h(int code) {
-  std::uint64_t v = m_handles.readHandle(m_rec.handle);
+  DwgHandleRef ref = m_handles.readH();
+  m_rec.forms.handles.push_back(ref);
+  std::uint64_t v = ref.resolve(m_rec.handle);
   if (code)
     putHandle(code, v);
   return v;

@@ -20,10 +20,14 @@
 #include "sdk/dwg/objects/DwgInFiler.h"
 #include "sdk/dwg/objects/DwgLinker.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/objects/DwgParallel.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/rx/OdCachedCast.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <unordered_set>
 
@@ -165,6 +169,10 @@ const ClassByDxfName* classByDxfName(const std::string& dxf) {
   return nullptr;
 }
 
+// Records parsed before they are made into objects: enough to keep the threads
+// busy, few enough that their streams take little memory.
+constexpr std::size_t kParseBatch = 8192;
+
 // Viewport entity headers exist only in DWG (R13-2000) and have no database form.
 bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
 
@@ -174,17 +182,20 @@ OdString narrowToOd(const std::string& s) { return OdString(s); }
 
 class Decoder {
 public:
-  Decoder(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit) : m_file(file), m_db(db), m_audit(audit) {
+  Decoder(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit, unsigned parseThreads)
+      : m_file(file), m_db(db), m_audit(audit), m_parseThreads(parseThreads) {
     m_idOf = [this](std::uint64_t h) { return idOf(h); };
   }
 
   void run() {
     m_modelSpace = m_file.header.handle(hv::kModelSpaceBlock);
     m_paperSpace = m_file.header.handle(hv::kPaperSpaceBlock);
+    m_linetypeByLayer = m_file.header.handle(hv::kLinetypeByLayer);
+    m_linetypeByBlock = m_file.header.handle(hv::kLinetypeByBlock);
+    m_linetypeContinuous = m_file.header.handle(hv::kLinetypeContinuous);
     registerClassBasedClasses();
     computeAliases();
-    for (const DwgObjectLocation& loc : m_file.objectMap)
-      decodeOne(loc);
+    decodeAll();
     link();
     applyExtendedData();
     attachStoredBodies();
@@ -290,10 +301,48 @@ private:
     return dwgMakeProxy(rec.isEntity, origin, streams.data, streams.handles, rec, m_idOf);
   }
 
-  void decodeOne(const DwgObjectLocation& loc) {
-    auto rec = std::make_unique<DwgRecord>();
-    DwgObjectStreams streams;
-    DwgParseResult res = parseDwgObject(m_file, loc, *rec, streams, &m_aliases);
+  // One object's record as parsed: the parse touches nothing but its own
+  // record and streams, so records are parsed side by side.
+  struct Parsed {
+    std::unique_ptr<DwgRecord> rec;
+    DwgParseResult result;
+    std::exception_ptr failure;
+  };
+
+  void parse(const DwgObjectLocation& loc, Parsed& out, DwgObjectStreams& streams) {
+    try {
+      out.rec = std::make_unique<DwgRecord>();
+      out.result = parseDwgObject(m_file, loc, *out.rec, streams, &m_aliases);
+    } catch (...) {
+      out.failure = std::current_exception();
+    }
+  }
+
+  // Records are parsed a batch at a time on several threads, then made into
+  // database objects in map order on this one: the database, the handles and
+  // every report come out as a parse on one thread gives them.
+  void decodeAll() {
+    const std::vector<DwgObjectLocation>& map = m_file.objectMap;
+    const std::size_t batch = std::min<std::size_t>(map.size(), kParseBatch);
+    std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[batch]);
+    std::vector<Parsed> parsed(batch);
+    for (std::size_t base = 0; base < map.size(); base += batch) {
+      const std::size_t count = std::min(batch, map.size() - base);
+      dwgRunParallel(count, m_parseThreads, [&](std::size_t i) { parse(map[base + i], parsed[i], streams[i]); });
+      for (std::size_t i = 0; i < count; ++i) {
+        Parsed& p = parsed[i];
+        if (p.failure)
+          std::rethrow_exception(p.failure);
+        build(map[base + i], std::move(p.rec), p.result, streams[i]);
+        p = Parsed();
+        std::destroy_at(&streams[i]);
+        std::construct_at(&streams[i]);
+      }
+    }
+  }
+
+  void build(const DwgObjectLocation& loc, std::unique_ptr<DwgRecord> rec, const DwgParseResult& res,
+             DwgObjectStreams& streams) {
     if (res.status != DwgParseStatus::Ok) {
       // An attribute whose fields do not fit (other programs write layouts of
       // their own) costs that attribute, never the drawing.
@@ -339,11 +388,11 @@ private:
     if (rec->xdictionary)
       obj->setExtensionDictionary(idOf(rec->xdictionary));
     if (rec->isEntity)
-      if (OdDbEntity* ent = dynamic_cast<OdDbEntity*>(obj.get()))
+      if (OdDbEntity* ent = odCachedCast<OdDbEntity>(obj.get()))
         applyEntityCommon(*ent, *rec);
-    if (OdDbSurface* surface = dynamic_cast<OdDbSurface*>(obj.get()))
+    if (OdDbSurface* surface = odCachedCast<OdDbSurface>(obj.get()))
       surface->setDxfName(narrowToOd(rec->dxfName));
-    if (OdDbSymbolTableRecord* str = dynamic_cast<OdDbSymbolTableRecord*>(obj.get())) {
+    if (OdDbSymbolTableRecord* str = odCachedCast<OdDbSymbolTableRecord>(obj.get())) {
       str->setName(OdString(rec->name));
       str->setFlags(static_cast<OdInt16>(rec->tableFlags));
     }
@@ -354,7 +403,7 @@ private:
         obj->dwgInFields(&filer);
         dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
         // DWG, like DXF, gives some points in object coordinates.
-        if (auto* ent = dynamic_cast<OdDbEntity*>(obj.get()))
+        if (auto* ent = odCachedCast<OdDbEntity>(obj.get()))
           oddbPlaceInWorld(ent);
         for (const std::string& field : filer.fieldsOutOfRange())
           problem(rec->handle, rec->dxfName + " " + field + " out of range", "default used", false);
@@ -376,13 +425,13 @@ private:
     ent.setLayer(idOf(c.layer));
     switch (c.linetypeFlags) {
     case 0:
-      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeByLayer)));
+      ent.setLinetype(idOf(m_linetypeByLayer));
       break;
     case 1:
-      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeByBlock)));
+      ent.setLinetype(idOf(m_linetypeByBlock));
       break;
     case 2:
-      ent.setLinetype(idOf(m_file.header.handle(hv::kLinetypeContinuous)));
+      ent.setLinetype(idOf(m_linetypeContinuous));
       break;
     default:
       ent.setLinetype(idOf(c.linetype));
@@ -443,7 +492,7 @@ private:
       if (!tableKindOfControl(r->type, kind))
         continue;
       OdDbObjectPtr obj = open(r->handle);
-      OdDbSymbolTable* table = obj.isNull() ? nullptr : dynamic_cast<OdDbSymbolTable*>(obj.get());
+      OdDbSymbolTable* table = obj.isNull() ? nullptr : odCachedCast<OdDbSymbolTable>(obj.get());
       if (!table)
         continue;
       m_db.setTableId(kind, obj->objectId());
@@ -459,7 +508,7 @@ private:
         if (!h || !seen.insert(h).second)
           continue;
         OdDbObjectPtr rec = open(h);
-        if (rec.isNull() || !dynamic_cast<OdDbSymbolTableRecord*>(rec.get()) ||
+        if (rec.isNull() || !odCachedCast<OdDbSymbolTableRecord>(rec.get()) ||
             !rec->isKindOf(table->recordClass())) {
           problem(r->handle, "table entry " + hexOf(h).toUtf8() + " is missing or of another kind", "entry dropped",
                   false);
@@ -481,7 +530,7 @@ private:
     for (const DwgRecord* r : m_order) {
       if (r->dxfName == "BLOCK_RECORD") {
         OdDbObjectPtr obj = open(r->handle);
-        OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(obj.get());
+        OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(obj.get());
         if (!btr)
           continue;
         // The record keeps anonymous names short ("*D", "*Paper_Space"); the
@@ -510,11 +559,11 @@ private:
             btr->appendEntityId(idOf(e));
             setOwner(e, obj->objectId());
             OdDbObjectPtr o = (paperLayout || activeLayout) ? open(e) : OdDbObjectPtr();
-            auto* ent = dynamic_cast<OdDbEntity*>(o.get());
+            auto* ent = odCachedCast<OdDbEntity>(o.get());
             if (!ent)
               continue;
             ent->setInPaperSpaceFlag(true);
-            if (auto* vp = dynamic_cast<OdDbViewport*>(ent)) {
+            if (auto* vp = odCachedCast<OdDbViewport>(ent)) {
               bool off = (vp->statusFlags() & 0x20000) != 0;
               OdInt16 n = ++viewports;
               vp->setNumber(n);
@@ -530,7 +579,7 @@ private:
           obj = open(r->handle);
         if (obj.isNull())
           continue;
-        if (OdDbPolylineBase* poly = dynamic_cast<OdDbPolylineBase*>(obj.get())) {
+        if (OdDbPolylineBase* poly = odCachedCast<OdDbPolylineBase>(obj.get())) {
           if (it != own.subEntities.end())
             for (std::uint64_t v : it->second) {
               poly->appendVertexId(idOf(v));
@@ -538,7 +587,7 @@ private:
             }
           if (recordAt(r->links.seqend))
             poly->setSeqendId(idOf(r->links.seqend));
-        } else if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(obj.get())) {
+        } else if (OdDbBlockReference* ref = odCachedCast<OdDbBlockReference>(obj.get())) {
           if (it != own.subEntities.end())
             for (std::uint64_t a : it->second) {
               ref->appendAttributeId(idOf(a));
@@ -563,7 +612,7 @@ private:
   void linkObject(const DwgRecord& r) {
     if (r.dxfName == "DICTIONARY" || r.dxfName == "ACDBDICTIONARYWDFLT") {
       OdDbObjectPtr obj = open(r.handle);
-      OdDbDictionary* dict = obj.isNull() ? nullptr : dynamic_cast<OdDbDictionary*>(obj.get());
+      OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
       if (!dict)
         return;
       for (std::size_t i = 0; i < r.links.names.size() && i < r.links.entries.size(); ++i)
@@ -571,34 +620,34 @@ private:
           dict->setAtId(OdString(r.links.names[i]), idOf(r.links.entries[i]));
     } else if (r.dxfName == "GROUP") {
       OdDbObjectPtr obj = open(r.handle);
-      if (OdDbGroup* group = obj.isNull() ? nullptr : dynamic_cast<OdDbGroup*>(obj.get()))
+      if (OdDbGroup* group = obj.isNull() ? nullptr : odCachedCast<OdDbGroup>(obj.get()))
         for (std::uint64_t m : r.links.entries)
           if (m)
             group->append(idOf(m));
     } else if (r.dxfName == "LAYOUT") {
       OdDbObjectPtr obj = open(r.handle);
-      if (OdDbLayout* layout = obj.isNull() ? nullptr : dynamic_cast<OdDbLayout*>(obj.get()))
+      if (OdDbLayout* layout = obj.isNull() ? nullptr : odCachedCast<OdDbLayout>(obj.get()))
         if (r.links.blockRecord) {
           layout->setBlockTableRecordId(idOf(r.links.blockRecord));
           // Before 2000 the block record does not name its layout.
           OdDbObjectPtr blk = open(r.links.blockRecord);
-          if (auto* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
+          if (auto* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
             if (btr->getLayoutId().isNull())
               btr->setLayoutId(obj->objectId());
         }
     } else if (r.dxfName == "MLINE") {
       // DWG names the style by handle only.
       OdDbObjectPtr obj = open(r.handle);
-      if (OdDbMline* mline = obj.isNull() ? nullptr : dynamic_cast<OdDbMline*>(obj.get())) {
+      if (OdDbMline* mline = obj.isNull() ? nullptr : odCachedCast<OdDbMline>(obj.get())) {
         OdDbObjectPtr style = mline->style().openObject();
-        if (auto* s = dynamic_cast<OdDbMlineStyle*>(style.get()))
+        if (auto* s = odCachedCast<OdDbMlineStyle>(style.get()))
           mline->setStyleName(s->name());
       }
     } else if (r.isEntity && r.links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
       if (r.recipeName == "INSERT" || r.recipeName == "MINSERT" || r.recipeName == "ACAD_TABLE") {
         OdDbObjectPtr blk = open(r.links.blockRecord);
-        if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(blk.get()))
+        if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
           btr->addBlockReferenceId(idOf(r.handle));
       }
     }
@@ -624,7 +673,7 @@ private:
         if (g.code == 1001) {
           OdString app;
           OdDbObjectPtr appObj = open(static_cast<std::uint64_t>(g.i));
-          if (OdDbSymbolTableRecord* rec = appObj.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(appObj.get()))
+          if (OdDbSymbolTableRecord* rec = appObj.isNull() ? nullptr : odCachedCast<OdDbSymbolTableRecord>(appObj.get()))
             app = rec->getName();
           appOk = !app.isEmpty();
           if (appOk)
@@ -636,7 +685,7 @@ private:
         if (g.code == 1003 && g.kind == DwgGroup::Kind::Handle) {
           // A layer item names the layer.
           OdDbObjectPtr layer = open(static_cast<std::uint64_t>(g.i));
-          OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : dynamic_cast<OdDbSymbolTableRecord*>(layer.get());
+          OdDbSymbolTableRecord* rec = layer.isNull() ? nullptr : odCachedCast<OdDbSymbolTableRecord>(layer.get());
           append(OdResBuf::newRb(g.code, rec ? rec->getName() : OdString()));
         } else {
           append(dwgResBufOf(g, m_idOf));
@@ -644,7 +693,7 @@ private:
       }
       if (!head.isNull()) {
         obj->setXData(head.get());
-        if (auto* viewport = dynamic_cast<OdDbViewport*>(obj.get()))
+        if (auto* viewport = odCachedCast<OdDbViewport>(obj.get()))
           oddbApplyMViewExtendedData(viewport);
       }
     }
@@ -653,18 +702,21 @@ private:
   const DwgFile& m_file;
   OdDbDatabase& m_db;
   OdDbAuditInfo* m_audit;
+  unsigned m_parseThreads;
   DwgIdOf m_idOf;
   DwgRecipeAliases m_aliases;
   std::vector<std::unique_ptr<DwgRecord>> m_records;
   DwgRecordMap m_byHandle;
   std::vector<DwgRecord*> m_order;
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
+  // Looked up once: every entity names its linetype through one of them.
+  std::uint64_t m_linetypeByLayer = 0, m_linetypeByBlock = 0, m_linetypeContinuous = 0;
 };
 
 } // namespace
 
-void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull) {
-  Decoder(file, db, auditOrNull).run();
+void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull, unsigned parseThreads) {
+  Decoder(file, db, auditOrNull, parseThreads).run();
 }
 
 } // namespace dwg

@@ -20,6 +20,10 @@ namespace dwg {
 
 struct DwgFile;
 
-void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull);
+// parseThreads: how many threads parse the records (the objects are made on the
+// calling thread in map order either way, so the result does not depend on it);
+// 0 lets the reader choose from the machine and the number of objects.
+void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull,
+                      unsigned parseThreads = 0);
 
 } // namespace dwg

@@ -310,44 +310,66 @@ void readEntityCommon(DwgBitReader& r, DwgRecord& rec, std::uint64_t& r13HandleS
     e.lineweightCode = r.readRC();
 }
 
+// A reference of the common handles; its stored form is kept for re-encoding.
+std::uint64_t readCommonHandle(DwgBitReader& h, DwgRecord& rec) {
+  DwgHandleRef ref = h.readH();
+  rec.forms.handles.push_back(ref);
+  return ref.resolve(rec.handle);
+}
+
 void readEntityHandles(DwgBitReader& h, DwgRecord& rec, V v) {
   DwgEntityCommon& e = rec.ent;
   std::uint64_t self = rec.handle;
   if (e.entityMode == 0)
-    rec.owner = h.readHandle(self);
+    rec.owner = readCommonHandle(h, rec);
   for (auto& reactor : rec.reactors)
-    reactor = h.readHandle(self);
+    reactor = readCommonHandle(h, rec);
   if (rec.xdictionary)
-    rec.xdictionary = h.readHandle(self);
+    rec.xdictionary = readCommonHandle(h, rec);
   if (v < V::R2000) {
-    e.layer = h.readHandle(self);
+    e.layer = readCommonHandle(h, rec);
     if (e.linetypeFlags == 3)
-      e.linetype = h.readHandle(self);
+      e.linetype = readCommonHandle(h, rec);
   }
   if (v < V::R2004) {
     if (!e.noLinks) {
-      e.prevEntity = h.readHandle(self);
-      e.nextEntity = h.readHandle(self);
+      e.prevEntity = readCommonHandle(h, rec);
+      e.nextEntity = readCommonHandle(h, rec);
     } else {
       e.prevEntity = self - 1;
       e.nextEntity = self + 1;
     }
   }
   if (v >= V::R2004 && e.color.hasColorHandle)
-    e.colorBook = h.readHandle(self);
+    e.colorBook = readCommonHandle(h, rec);
   if (v >= V::R2000) {
-    e.layer = h.readHandle(self);
+    e.layer = readCommonHandle(h, rec);
     if (e.linetypeFlags == 3)
-      e.linetype = h.readHandle(self);
+      e.linetype = readCommonHandle(h, rec);
   }
   if (v >= V::R2007 && e.materialFlags == 3)
-    e.material = h.readHandle(self);
+    e.material = readCommonHandle(h, rec);
   if (v >= V::R2000 && e.plotStyleFlags == 3)
-    e.plotStyle = h.readHandle(self);
+    e.plotStyle = readCommonHandle(h, rec);
   if (v >= V::R2010)
     for (int bit = 1; bit <= 4; bit <<= 1)
-      if (e.visualStyleBits & bit)
-        h.readHandle(self);
+      if (e.visualStyleBits & bit) {
+        DwgGroup g;
+        g.kind = DwgGroup::Kind::Handle;
+        g.i = static_cast<std::int64_t>(readCommonHandle(h, rec));
+        rec.kept.push_back({"visualStyle", std::move(g)});
+      }
+}
+
+// What follows the last handle the recipe read, so that writing the record
+// again gives back its padding as it was.
+void keepTailBits(const DwgBitReader& handles, std::uint64_t endBit, DwgRecord& rec) {
+  std::uint64_t at = handles.position();
+  if (handles.overrun() || at >= endBit || endBit - at > 64)
+    return;
+  DwgBitReader tail = handles;
+  rec.forms.tailBitCount = static_cast<int>(endBit - at);
+  rec.forms.tailBits = tail.readBits(static_cast<unsigned>(rec.forms.tailBitCount));
 }
 
 } // namespace
@@ -420,7 +442,7 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     if (v >= V::R2004)
       rec.xdictionary = data.readB() ? 0 : 1;
     if (v >= V::R2013)
-      data.readB();
+      rec.ent.hasDataStoreData = data.readB();
   }
   if (v < V::R2000)
     handleStart = r13HandleStart;
@@ -447,11 +469,11 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
   if (rec.isEntity) {
     readEntityHandles(handles, rec, v);
   } else {
-    rec.owner = handles.readHandle(rec.handle);
+    rec.owner = readCommonHandle(handles, rec);
     for (auto& reactor : rec.reactors)
-      reactor = handles.readHandle(rec.handle);
+      reactor = readCommonHandle(handles, rec);
     if (rec.xdictionary)
-      rec.xdictionary = handles.readHandle(rec.handle);
+      rec.xdictionary = readCommonHandle(handles, rec);
   }
   if (handles.overrun() || handles.malformed()) {
     result.status = DwgParseStatus::Damaged;
@@ -471,6 +493,7 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     recipe(fields);
     rec.known = true;
     rec.unreadDataBits = static_cast<std::int64_t>(dataEnd) - static_cast<std::int64_t>(data.position());
+    keepTailBits(handles, env.dataEndBit(), rec);
     if (!data.ok() || handles.malformed() || (v >= V::R2007 && !strings.ok())) {
       rec.overrun = true;
       result.status = DwgParseStatus::Damaged;

@@ -1,9 +1,12 @@
 #pragma once
-// Per-type field recipes: for every object type the decoder understands, the
+// Per-type field recipes: for every object type the codec understands, the
 // DWG field order of its own data and handles (after the common data), with
 // release differences inline, filing each value under its DXF group code.
+// A recipe is one template over DwgFieldReader and DwgFieldWriter, so the same
+// text decodes and encodes the type.
 
 #include "sdk/dwg/objects/DwgFieldReader.h"
+#include "sdk/dwg/objects/DwgFieldWriter.h"
 
 #include <cstddef>
 #include <string_view>
@@ -11,20 +14,31 @@
 namespace dwg {
 
 using DwgRecipe = void (*)(DwgFieldReader&);
+using DwgWriteRecipe = void (*)(DwgFieldWriter&);
 
-// The recipes, by the DXF name they decode.
+// The recipes, by the DXF name they decode; `write` is the same recipe in the
+// writing direction.
 struct DwgNamedRecipe {
   std::string_view dxfName;
   DwgRecipe recipe;
+  DwgWriteRecipe write = nullptr;
 };
 // Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp).
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
 
+// A table row for a recipe template written for both directions.
+#define DWG_TWO_WAY_RECIPE(dxfName, recipe) \
+  DwgNamedRecipe { dxfName, &recipe<DwgFieldReader>, &recipe<DwgFieldWriter> }
+
 // Proxy entities and proxy objects share their layout.
 void dwgProxyRecipe(DwgFieldReader& f);
+void dwgProxyRecipe(DwgFieldWriter& f);
 
 // The recipe for a DXF name; null when there is none.
 DwgRecipe dwgRecipeFor(std::string_view dxfName);
+// The writing direction of the recipe for a DXF name; null when there is none
+// (or the type's recipe is read-only so far).
+DwgWriteRecipe dwgWriteRecipeFor(std::string_view dxfName);
 
 } // namespace dwg

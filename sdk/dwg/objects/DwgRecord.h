@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dwg {
@@ -60,6 +61,27 @@ struct DwgLinks {
   std::vector<std::uint64_t> extra;     // other ids a proxy or filer keeps
 };
 
+// A value the type's fields hold that no DXF group carries, kept under the
+// name its recipe gives it so that writing the record again keeps it. Names
+// are the recipes' string literals.
+struct DwgNamedValue {
+  std::string_view name;
+  DwgGroup value;
+};
+
+// How values were stored where the bits say more than the value: a writer
+// that re-encodes the record uses a stored form whenever it still fits the
+// value, so that an unchanged record gives back the bits it came from.
+struct DwgStoredForms {
+  std::vector<DwgHandleRef> handles; // every reference of the handle stream, in order
+  std::vector<DwgColor> colors;      // every CMC colour of the type's fields, in order
+  std::vector<std::uint16_t> textLengths; // stored length of every T field (a NUL may be counted)
+  // The bits after the last handle up to the end of the record (padding that
+  // some writers leave set), when there are at most 64 of them.
+  std::uint64_t tailBits = 0;
+  int tailBitCount = 0;
+};
+
 struct DwgRecord {
   std::uint64_t handle = 0;
   int type = 0;
@@ -74,7 +96,9 @@ struct DwgRecord {
   std::vector<DwgGroup> eed;            // 1001 app name (as handle), then 10xx items
   DwgEntityCommon ent;
   std::vector<DwgGroup> fields;
+  std::vector<DwgNamedValue> kept;      // values without a DXF code, by name
   DwgLinks links;
+  DwgStoredForms forms;
   // Table records: name and DXF 70 flags assembled from the stored bits.
   std::u16string name;
   int tableFlags = 0;

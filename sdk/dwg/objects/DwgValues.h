@@ -17,4 +17,17 @@ inline int dwgLineweightOfCode(int code) {
   return -1;
 }
 
+// The 5-bit code of a DXF lineweight, the inverse of dwgLineweightOfCode; a
+// width without a code of its own is stored as ByLayer.
+inline int dwgLineweightCodeOf(int lineweight) {
+  for (int code = 0; code < 24; ++code)
+    if (dwgLineweightOfCode(code) == lineweight)
+      return code;
+  if (lineweight == -2)
+    return 30;
+  if (lineweight == -3)
+    return 31;
+  return 29;
+}
+
 } // namespace dwg

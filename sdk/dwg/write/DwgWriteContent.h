@@ -28,6 +28,7 @@ struct DwgWriteContent {
   std::vector<DwgClassDef> classes;  // numbered from 500 in order
   std::vector<DwgObjectBytes> objects;  // ascending handles: the map is written in this order
   DwgThumbnail thumbnail;       // may be empty
+  int measurement = 0;          // MEASUREMENT for the template section: 0 imperial, 1 metric
 };
 
 // The whole file for content.version (R13, R14, 2000, 2004, 2007). Throws

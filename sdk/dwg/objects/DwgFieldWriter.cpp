@@ -1,0 +1,491 @@
+#include "sdk/dwg/objects/DwgFieldWriter.h"
+
+#include "sdk/dwg/DwgCodePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dwg {
+
+void DwgHandleFormWriter::write(std::uint64_t target, std::uint8_t defaultCode) {
+  const std::vector<DwgHandleRef>& forms = m_rec.forms.handles;
+  if (m_next < forms.size()) {
+    const DwgHandleRef& form = forms[m_next++];
+    if (form.resolve(m_rec.handle) == target) {
+      m_out.writeH(form);
+      return;
+    }
+    if (!form.isRelative())
+      defaultCode = form.code;
+  }
+  m_out.writeHandle(defaultCode, target);
+}
+
+DwgFieldWriter::DwgFieldWriter(DwgBitWriter& data, DwgHandleFormWriter& handles, const DwgRecord& record)
+    : m_data(data), m_handles(handles), m_rec(record), m_version(data.version()),
+      m_used(record.fields.size(), 0), m_keptUsed(record.kept.size(), 0) {}
+
+// ---- taking values from the record ---------------------------------------
+
+const DwgGroup* DwgFieldWriter::take(int code, const char16_t* subclass) {
+  auto cur = std::find_if(m_cursor.begin(), m_cursor.end(), [&](const auto& c) { return c.first == code; });
+  if (cur == m_cursor.end()) {
+    m_cursor.emplace_back(code, 0);
+    cur = m_cursor.end() - 1;
+  }
+  const std::vector<DwgGroup>& fields = m_rec.fields;
+  const std::u16string* marker = nullptr;
+  if (subclass) {
+    // The marker in force at the cursor, found by looking back.
+    for (std::size_t i = std::min(cur->second, fields.size()); i-- > 0;)
+      if (fields[i].code == 100) {
+        marker = &fields[i].s;
+        break;
+      }
+  }
+  bool firstCandidate = true;
+  for (std::size_t i = cur->second; i < fields.size(); ++i) {
+    if (fields[i].code == 100)
+      marker = &fields[i].s;
+    if (fields[i].code != code || m_used[i])
+      continue;
+    if (subclass && !(marker && *marker == subclass)) {
+      firstCandidate = false;
+      continue;
+    }
+    m_used[i] = 1;
+    if (firstCandidate)
+      cur->second = i + 1;
+    return &fields[i];
+  }
+  return nullptr;
+}
+
+std::size_t DwgFieldWriter::countOf(int code) const {
+  std::size_t from = 0;
+  for (const auto& c : m_cursor)
+    if (c.first == code)
+      from = c.second;
+  std::size_t n = 0;
+  for (std::size_t i = from; i < m_rec.fields.size(); ++i)
+    if (m_rec.fields[i].code == code && !m_used[i])
+      ++n;
+  return n;
+}
+
+const DwgGroup* DwgFieldWriter::takeKept(const char* name) {
+  for (std::size_t i = 0; i < m_rec.kept.size(); ++i)
+    if (!m_keptUsed[i] && m_rec.kept[i].name == name) {
+      m_keptUsed[i] = 1;
+      return &m_rec.kept[i].value;
+    }
+  return nullptr;
+}
+
+std::int64_t DwgFieldWriter::takeInt(int code, const char16_t* subclass) {
+  const DwgGroup* g = take(code, subclass);
+  if (!g)
+    return 0;
+  return g->kind == DwgGroup::Kind::Real || g->kind == DwgGroup::Kind::Angle ? static_cast<std::int64_t>(g->p.x)
+                                                                               : g->i;
+}
+
+double DwgFieldWriter::takeReal(int code, double def) {
+  const DwgGroup* g = take(code);
+  if (!g)
+    return def;
+  return g->kind == DwgGroup::Kind::Int ? static_cast<double>(g->i) : g->p.x;
+}
+
+DwgPoint3d DwgFieldWriter::takePoint(int code) {
+  const DwgGroup* g = take(code);
+  if (!g)
+    return code == 210 ? DwgPoint3d{0.0, 0.0, 1.0} : DwgPoint3d{};
+  return g->p;
+}
+
+std::u16string DwgFieldWriter::takeText(int code) {
+  const DwgGroup* g = take(code);
+  return g ? g->s : std::u16string();
+}
+
+std::vector<std::uint8_t> DwgFieldWriter::takeBinary(int code) {
+  const DwgGroup* g = take(code);
+  return g ? g->bin : std::vector<std::uint8_t>();
+}
+
+std::size_t DwgFieldWriter::keptCount(const char* name) const {
+  std::size_t n = 0;
+  for (const DwgNamedValue& k : m_rec.kept)
+    n += k.name == name ? 1 : 0;
+  return n;
+}
+
+std::int64_t DwgFieldWriter::intOf(int code) { return code ? takeInt(code) : 0; }
+
+std::int64_t DwgFieldWriter::keptInt(const char* name) {
+  const DwgGroup* g = takeKept(name);
+  return g ? g->i : 0;
+}
+
+// ---- data stream ---------------------------------------------------------
+
+bool DwgFieldWriter::b(int code) {
+  bool v = intOf(code) != 0;
+  m_data.writeB(v);
+  return v;
+}
+
+bool DwgFieldWriter::b(const bool* v) {
+  m_data.writeB(*v);
+  return *v;
+}
+
+bool DwgFieldWriter::b(const char* name) {
+  bool v = keptInt(name) != 0;
+  m_data.writeB(v);
+  return v;
+}
+
+int DwgFieldWriter::bb(const int* v) {
+  m_data.writeBB(static_cast<std::uint8_t>(*v));
+  return *v;
+}
+
+int DwgFieldWriter::bs(int code) {
+  int v = static_cast<std::int16_t>(intOf(code));
+  m_data.writeBS(static_cast<std::int16_t>(v));
+  return v;
+}
+
+int DwgFieldWriter::bs(const int* v) {
+  m_data.writeBS(static_cast<std::int16_t>(*v));
+  return *v;
+}
+
+int DwgFieldWriter::bs(const char* name) {
+  int v = static_cast<std::int16_t>(keptInt(name));
+  m_data.writeBS(static_cast<std::int16_t>(v));
+  return v;
+}
+
+std::int32_t DwgFieldWriter::bl(int code) {
+  auto v = static_cast<std::int32_t>(intOf(code));
+  m_data.writeBL(v);
+  return v;
+}
+
+std::int32_t DwgFieldWriter::bl(const std::int32_t* v) {
+  m_data.writeBL(*v);
+  return *v;
+}
+
+std::int32_t DwgFieldWriter::bl(const char* name) {
+  auto v = static_cast<std::int32_t>(keptInt(name));
+  m_data.writeBL(v);
+  return v;
+}
+
+double DwgFieldWriter::bd(int code) {
+  double v = code ? takeReal(code) : 0.0;
+  m_data.writeBD(v);
+  return v;
+}
+
+double DwgFieldWriter::bd(const double* v) {
+  m_data.writeBD(*v);
+  return *v;
+}
+
+double DwgFieldWriter::bd(const char* name, double def) {
+  const DwgGroup* g = takeKept(name);
+  double v = g ? g->p.x : def;
+  m_data.writeBD(v);
+  return v;
+}
+
+double DwgFieldWriter::angle(int code) { return bd(code); }
+
+int DwgFieldWriter::rc(int code) {
+  int v = static_cast<std::uint8_t>(intOf(code));
+  m_data.writeRC(static_cast<std::uint8_t>(v));
+  return v;
+}
+
+int DwgFieldWriter::rc(const int* v) {
+  m_data.writeRC(static_cast<std::uint8_t>(*v));
+  return *v;
+}
+
+int DwgFieldWriter::rc(const char* name) {
+  int v = static_cast<std::uint8_t>(keptInt(name));
+  m_data.writeRC(static_cast<std::uint8_t>(v));
+  return v;
+}
+
+int DwgFieldWriter::rs(int code) {
+  int v = static_cast<std::int16_t>(intOf(code));
+  m_data.writeRS(static_cast<std::int16_t>(v));
+  return v;
+}
+
+std::int32_t DwgFieldWriter::rl(int code) {
+  auto v = static_cast<std::int32_t>(intOf(code));
+  m_data.writeRL(v);
+  return v;
+}
+
+double DwgFieldWriter::rd(int code) {
+  double v = code ? takeReal(code) : 0.0;
+  m_data.writeRD(v);
+  return v;
+}
+
+double DwgFieldWriter::rd(const double* v) {
+  m_data.writeRD(*v);
+  return *v;
+}
+
+double DwgFieldWriter::dd(double def, int code) {
+  double v = code ? takeReal(code) : def;
+  m_data.writeDD(v, def);
+  return v;
+}
+
+double DwgFieldWriter::dd(const double* v, double def) {
+  m_data.writeDD(*v, def);
+  return *v;
+}
+
+double DwgFieldWriter::bt(int code) {
+  double v = code ? takeReal(code) : 0.0;
+  m_data.writeBT(v);
+  return v;
+}
+
+DwgPoint3d DwgFieldWriter::be(int code) {
+  DwgPoint3d v = code ? takePoint(code) : DwgPoint3d{0.0, 0.0, 1.0};
+  m_data.writeBE(v);
+  return v;
+}
+
+DwgPoint3d DwgFieldWriter::rd2(int code, double) {
+  DwgPoint3d v = code ? takePoint(code) : DwgPoint3d{};
+  m_data.write2RD({v.x, v.y});
+  return v;
+}
+
+DwgPoint3d DwgFieldWriter::rd2(const DwgPoint3d* v) {
+  m_data.write2RD({v->x, v->y});
+  return *v;
+}
+
+DwgPoint3d DwgFieldWriter::bd2(int code) {
+  DwgPoint3d v = code ? takePoint(code) : DwgPoint3d{};
+  m_data.write2BD({v.x, v.y});
+  return v;
+}
+
+DwgPoint3d DwgFieldWriter::bd2(const DwgPoint3d* v) {
+  m_data.write2BD({v->x, v->y});
+  return *v;
+}
+
+DwgPoint3d DwgFieldWriter::bd3(int code) {
+  DwgPoint3d v = code ? takePoint(code) : DwgPoint3d{};
+  m_data.write3BD(v);
+  return v;
+}
+
+DwgPoint3d DwgFieldWriter::bd3(const DwgPoint3d* v) {
+  m_data.write3BD(*v);
+  return *v;
+}
+
+DwgPoint3d DwgFieldWriter::bd3(const char* name, const DwgPoint3d& def) {
+  const DwgGroup* g = takeKept(name);
+  DwgPoint3d v = g ? g->p : def;
+  m_data.write3BD(v);
+  return v;
+}
+
+DwgPoint3d DwgFieldWriter::dd3(const DwgPoint3d* v, const DwgPoint3d& def) {
+  m_data.write3DD(*v, def);
+  return *v;
+}
+
+DwgPoint3d DwgFieldWriter::rd3(int code) {
+  DwgPoint3d v = code ? takePoint(code) : DwgPoint3d{};
+  m_data.write3RD(v);
+  return v;
+}
+
+// A text read with a NUL counted in its length is written so again.
+void DwgFieldWriter::writeText(const std::u16string& text) {
+  const std::vector<std::uint16_t>& lengths = m_rec.forms.textLengths;
+  std::size_t stored = m_nextText < lengths.size() ? lengths[m_nextText++] : 0;
+  if (since(DwgVersion::R2007)) {
+    DwgBitWriter& out = m_data.stringStream() ? *m_data.stringStream() : m_data;
+    if (stored == text.size() + 1)
+      out.writeTU(text + u'\0');
+    else
+      out.writeTU(text);
+    return;
+  }
+  std::string bytes = dwgEncodeText(text, m_data.codePage());
+  if (stored == bytes.size() + 1)
+    bytes.push_back('\0');
+  m_data.writeTVBytes(bytes);
+}
+
+std::u16string DwgFieldWriter::t(int code) {
+  const DwgGroup* g = code ? take(code) : nullptr;
+  std::u16string v = g ? g->s : std::u16string();
+  writeText(v);
+  return v;
+}
+
+std::u16string DwgFieldWriter::t(const std::u16string* v) {
+  writeText(*v);
+  return *v;
+}
+
+std::vector<std::uint8_t> DwgFieldWriter::bytes(std::size_t n, int code) {
+  const DwgGroup* g = code ? take(code) : nullptr;
+  std::vector<std::uint8_t> v = g ? g->bin : std::vector<std::uint8_t>();
+  v.resize(n);
+  m_data.writeBytes(v);
+  return v;
+}
+
+// ---- colours -------------------------------------------------------------
+
+namespace {
+
+// The DXF form of a colour, as DwgFieldReader::putColor files it.
+struct DxfColor {
+  std::int64_t index = 0;
+  bool hasTrue = false;
+  std::int64_t trueColor = 0;
+  std::u16string name;
+  bool operator==(const DxfColor&) const = default;
+};
+
+DxfColor dxfColorOf(const DwgColor& c) {
+  DxfColor d;
+  d.index = c.index;
+  std::uint32_t method = c.rgb >> 24;
+  if (c.hasRgb || method != 0) {
+    if (method == 0xC0)
+      d.index = 256;
+    else if (method == 0xC1)
+      d.index = 0;
+    else if (method == 0xC3)
+      d.index = static_cast<int>(c.rgb & 0xFF);
+  }
+  if (method == 0xC2) {
+    d.hasTrue = true;
+    d.trueColor = c.rgb & 0xFFFFFF;
+  }
+  d.name = c.name;
+  return d;
+}
+
+} // namespace
+
+DwgColor DwgFieldWriter::cmc(int code) {
+  // A colour that no group carries is written as it was read.
+  if (!code && m_nextColor < m_rec.forms.colors.size()) {
+    DwgColor kept = m_rec.forms.colors[m_nextColor++];
+    m_data.writeCMC(kept);
+    return kept;
+  }
+  DxfColor want;
+  int offset = code - 62;
+  const DwgGroup* index = code ? take(code) : nullptr;
+  if (index) {
+    want.index = index->i;
+    // The true colour and the name follow the index, as putColor files them.
+    std::size_t at = static_cast<std::size_t>(index - m_rec.fields.data()) + 1;
+    auto follows = [&](int c) {
+      return at < m_rec.fields.size() && m_rec.fields[at].code == c && !m_used[at];
+    };
+    if (offset >= 0 && offset < 10 && follows(420 + offset)) {
+      want.hasTrue = true;
+      want.trueColor = take(420 + offset)->i;
+      ++at;
+    }
+    if (offset >= 0 && offset < 10 && follows(430 + offset))
+      want.name = take(430 + offset)->s;
+  }
+  const std::vector<DwgColor>& forms = m_rec.forms.colors;
+  // DXF files the colour of an off layer negative; from 2004 the colour word
+  // holds its magnitude (before, the index is stored negative).
+  DxfColor magnitude = want;
+  if (magnitude.index < 0)
+    magnitude.index = -magnitude.index;
+  DwgColor c;
+  if (m_nextColor < forms.size() &&
+      (dxfColorOf(forms[m_nextColor]) == want || dxfColorOf(forms[m_nextColor]) == magnitude)) {
+    c = forms[m_nextColor++];
+  } else {
+    if (m_nextColor < forms.size())
+      ++m_nextColor;
+    c.index = static_cast<std::int16_t>(want.index);
+    c.name = want.name;
+    if (since(DwgVersion::R2004)) {
+      c.index = static_cast<std::int16_t>(magnitude.index);
+      c.hasRgb = true;
+      if (want.hasTrue)
+        c.rgb = 0xC2000000u | (static_cast<std::uint32_t>(want.trueColor) & 0xFFFFFF);
+      else if (magnitude.index == 256)
+        c.rgb = 0xC0000000u;
+      else if (magnitude.index == 0)
+        c.rgb = 0xC1000000u;
+      else
+        c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(magnitude.index) & 0xFF);
+    }
+  }
+  m_data.writeCMC(c);
+  return c;
+}
+
+// ---- handles -------------------------------------------------------------
+
+std::uint64_t DwgFieldWriter::h(int code, std::uint8_t defaultCode) {
+  const DwgGroup* g = code ? take(code) : nullptr;
+  std::uint64_t v = g ? static_cast<std::uint64_t>(g->i) : 0;
+  m_handles.write(v, defaultCode);
+  return v;
+}
+
+std::uint64_t DwgFieldWriter::h(const std::uint64_t* v, std::uint8_t defaultCode) {
+  m_handles.write(*v, defaultCode);
+  return *v;
+}
+
+std::uint64_t DwgFieldWriter::h(const char* name, std::uint8_t defaultCode) {
+  const DwgGroup* g = takeKept(name);
+  std::uint64_t v = g ? static_cast<std::uint64_t>(g->i) : 0;
+  m_handles.write(v, defaultCode);
+  return v;
+}
+
+bool DwgFieldWriter::writeKeptBits(const char* name) {
+  const DwgGroup* g = takeKept(name);
+  if (!g)
+    return false;
+  std::uint64_t n = static_cast<std::uint64_t>(g->i);
+  if (n > g->bin.size() * std::uint64_t(8)) {
+    m_data.markOverflow();
+    return true;
+  }
+  std::size_t i = 0;
+  for (; n >= 8; n -= 8)
+    m_data.writeBits(g->bin[i++], 8);
+  if (n)
+    m_data.writeBits(static_cast<std::uint64_t>(g->bin[i] >> (8 - n)), static_cast<unsigned>(n));
+  return true;
+}
+
+} // namespace dwg

@@ -1,0 +1,156 @@
+#pragma once
+// The writing side of a type recipe: the same calls as DwgFieldReader, taking
+// each value from a DwgRecord and encoding it to the data, string and handle
+// streams. One recipe text (a template over either class) thus decodes and
+// encodes a type's fields. A recipe written for both directions follows three
+// conventions:
+//   - a value filed under a DXF code, x(code), is taken from the record: the
+//     first not yet used group of that code, in order, so that a record built
+//     in DXF order writes the same as a record that was read;
+//   - a value that the recipe combines or splits (a point from an elevation
+//     and two reals, flags built from other fields) is taken first with
+//     takeX/has/countOf, which give defaults when reading, then written
+//     piecewise through locals, x(&local), and filed with putX (a no-op here);
+//   - a value without a DXF code is kept by name, x("name"); when the record
+//     lacks it, its default (zero) is written.
+// Handles and CMC colours reuse the form they were read in (record().forms)
+// while it still fits the value, so an unchanged record re-encodes bit for bit.
+
+#include "sdk/dwg/DwgBitWriter.h"
+#include "sdk/dwg/DwgVersion.h"
+#include "sdk/dwg/objects/DwgRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dwg {
+
+// Writes handle references in the form a record keeps for them: the n-th
+// reference of the stream reuses the n-th stored form when it resolves to the
+// same target, and otherwise is written in its shortest absolute form.
+class DwgHandleFormWriter {
+public:
+  DwgHandleFormWriter(DwgBitWriter& out, const DwgRecord& rec) : m_out(out), m_rec(rec) {}
+  void write(std::uint64_t target, std::uint8_t defaultCode);
+  DwgBitWriter& out() { return m_out; }
+
+private:
+  DwgBitWriter& m_out;
+  const DwgRecord& m_rec;
+  std::size_t m_next = 0;
+};
+
+class DwgFieldWriter {
+public:
+  static constexpr bool kWriting = true;
+
+  // `handles` continues where the common data's handles stopped.
+  DwgFieldWriter(DwgBitWriter& data, DwgHandleFormWriter& handles, const DwgRecord& record);
+
+  DwgVersion version() const { return m_version; }
+  bool since(DwgVersion v) const { return m_version >= v; }
+  bool before(DwgVersion v) const { return m_version < v; }
+  const DwgRecord& record() const { return m_rec; }
+  DwgBitWriter& data() { return m_data; }
+
+  bool b(int code = 0);
+  bool b(const bool* v);
+  bool b(const char* name);
+  int bb(const int* v);
+  int bs(int code = 0);
+  int bs(const int* v);
+  int bs(const char* name);
+  std::int32_t bl(int code = 0);
+  std::int32_t bl(const std::int32_t* v);
+  std::int32_t bl(const char* name);
+  double bd(int code = 0);
+  double bd(const double* v);
+  double bd(const char* name, double def = 0.0);
+  double angle(int code = 0);
+  int rc(int code = 0);
+  int rc(const int* v);
+  int rc(const char* name);
+  int rs(int code = 0);
+  std::int32_t rl(int code = 0);
+  double rd(int code = 0);
+  double rd(const double* v);
+  double dd(double def, int code = 0);
+  double dd(const double* v, double def);
+  double bt(int code = 0);
+  DwgPoint3d be(int code = 0);
+  DwgPoint3d rd2(int code = 0, double z = 0.0);
+  DwgPoint3d rd2(const DwgPoint3d* v);
+  DwgPoint3d bd2(int code = 0);
+  DwgPoint3d bd2(const DwgPoint3d* v);
+  DwgPoint3d bd3(int code = 0);
+  DwgPoint3d bd3(const DwgPoint3d* v);
+  DwgPoint3d bd3(const char* name, const DwgPoint3d& def = {});
+  DwgPoint3d dd3(const DwgPoint3d* v, const DwgPoint3d& def);
+  DwgPoint3d rd3(int code = 0);
+  std::u16string t(int code = 0);
+  std::u16string t(const std::u16string* v);
+  DwgColor cmc(int code = 0);
+  std::vector<std::uint8_t> bytes(std::size_t n, int code = 0);
+
+  std::uint64_t h(int code = 0, std::uint8_t defaultCode = 5);
+  std::uint64_t h(const std::uint64_t* v, std::uint8_t defaultCode = 5);
+  std::uint64_t h(const char* name, std::uint8_t defaultCode = 5);
+  bool handlesLeft() const { return true; }
+
+  // A run kept whole as bits goes back as it was; without it, `body` writes
+  // the run from defaults.
+  template <class Body>
+  void bits(const char* name, Body&& body) {
+    if (!writeKeptBits(name))
+      body(*this);
+  }
+
+  // Values the recipe filed itself are taken before writing (see above).
+  void putInt(int, std::int64_t) {}
+  void putReal(int, double) {}
+  void putAngle(int, double) {}
+  void putPoint(int, const DwgPoint3d&) {}
+  void putText(int, const std::u16string&) {}
+  void putHandle(int, std::uint64_t) {}
+  void putBinary(int, const std::vector<std::uint8_t>&) {}
+  void putColor(int, const DwgColor&) {}
+
+  // The next unused value of a code (marking it used); `subclass` limits the
+  // search to groups that follow a 100 marker of that name, for codes that
+  // mean two things in one record.
+  std::int64_t takeInt(int code, const char16_t* subclass = nullptr);
+  double takeReal(int code, double def = 0.0);
+  DwgPoint3d takePoint(int code);
+  std::u16string takeText(int code);
+  std::vector<std::uint8_t> takeBinary(int code);
+  // Whether an unused group of the code is left, and how many.
+  bool has(int code) const { return countOf(code) > 0; }
+  std::size_t countOf(int code) const;
+  // How many values of a name the record keeps.
+  std::size_t keptCount(const char* name) const;
+
+  std::size_t count(std::int64_t n, unsigned) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+  bool ok() const { return m_data.ok() && m_handles.out().ok(); }
+
+private:
+  void writeText(const std::u16string& text);
+  bool writeKeptBits(const char* name);
+  const DwgGroup* take(int code, const char16_t* subclass = nullptr);
+  const DwgGroup* takeKept(const char* name);
+  std::int64_t intOf(int code);
+  std::int64_t keptInt(const char* name);
+
+  DwgBitWriter& m_data;
+  DwgHandleFormWriter& m_handles;
+  const DwgRecord& m_rec;
+  DwgVersion m_version;
+  std::vector<char> m_used;
+  std::vector<char> m_keptUsed;
+  std::vector<std::pair<int, std::size_t>> m_cursor; // code -> first index worth searching
+  std::size_t m_nextColor = 0;
+  std::size_t m_nextText = 0;
+};
+
+} // namespace dwg

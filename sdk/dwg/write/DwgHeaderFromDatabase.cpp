@@ -1,0 +1,263 @@
+#include "sdk/dwg/write/DwgHeaderFromDatabase.h"
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbSymbolTable.h"
+#include "sdk/dwg/DwgSections.h"
+#include "sdk/rx/OdError.h"
+
+namespace dwg {
+
+namespace {
+
+using Kind = DwgHeaderValue::Kind;
+
+std::uint64_t handleOf(const OdDbObjectId& id) { return id.isNull() ? 0 : id.getHandle().value(); }
+
+// Colours as the reader gives them: the index, and from 2004 the colour value.
+DwgColor colorOf(const OdCmColor& c, DwgVersion version) {
+  DwgColor out;
+  out.index = c.isByLayer() ? 256 : c.isByBlock() ? 0 : c.colorIndex();
+  if (version >= DwgVersion::R2004) {
+    // The colour value as files keep it: the method byte, and the index or
+    // the RGB below it.
+    out.hasRgb = true;
+    if (c.isByLayer())
+      out.rgb = 0xC0000000u;
+    else if (c.isByBlock())
+      out.rgb = 0xC1000000u;
+    else if (c.isByACI())
+      out.rgb = 0xC3000000u | static_cast<std::uint8_t>(c.colorIndex());
+    else
+      out.rgb = c.color();
+    // The index word is 0 beside a true colour, as files write it.
+    if (c.isByColor()) out.index = 0;
+  }
+  return out;
+}
+
+// A database value in the kind the file stores; `version` decides colours.
+struct Source {
+  DwgVersion version;
+  OdDbDatabase& db;
+
+  void set(DwgHeaderValue& v, double x) const {
+    if (v.kind == Kind::Int)
+      v.intValue = static_cast<std::int64_t>(x);
+    else
+      v.x = x;
+  }
+  void set(DwgHeaderValue& v, OdInt16 i) const { set(v, static_cast<std::int64_t>(i)); }
+  void set(DwgHeaderValue& v, bool b) const { set(v, static_cast<std::int64_t>(b ? 1 : 0)); }
+  void set(DwgHeaderValue& v, std::int64_t i) const {
+    if (v.kind == Kind::Double)
+      v.x = double(i);
+    else
+      v.intValue = i;
+  }
+  void set(DwgHeaderValue& v, OdDb::LineWeight w) const { set(v, static_cast<std::int64_t>(w)); }
+  void set(DwgHeaderValue& v, const OdString& s) const { v.text = s.u16(); }
+  void set(DwgHeaderValue& v, const OdCmColor& c) const {
+    v.color = colorOf(c, version);
+    v.intValue = v.color.index;
+  }
+  void set(DwgHeaderValue& v, const OdGePoint3d& p) const {
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+  }
+  void set(DwgHeaderValue& v, const OdGePoint2d& p) const {
+    v.x = p.x;
+    v.y = p.y;
+  }
+  void set(DwgHeaderValue& v, const OdDbDate& d) const { v.x = d.julianFraction(); }
+  void set(DwgHeaderValue& v, const OdDbObjectId& id) const {
+    if (v.kind == Kind::Text) {
+      // R13/R14 name the arrow blocks that later releases refer to by handle.
+      OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id.openObject().get());
+      v.text = rec.isNull() ? std::u16string() : rec->getName().u16();
+    } else {
+      v.handle = handleOf(id);
+    }
+  }
+};
+
+std::string upperName(const char* getter) {
+  std::string s = "$";
+  for (const char* c = getter; *c; ++c)
+    s.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
+  return s;
+}
+
+// The typed variables by DXF name, both lists of the database.
+using Getter = std::function<void(const Source&, DwgHeaderValue&)>;
+const std::unordered_map<std::string, Getter>& typedGetters() {
+  static const std::unordered_map<std::string, Getter> getters = [] {
+    std::unordered_map<std::string, Getter> m;
+#define QV_DWG_GET_HDR(NAME, T, code, def) \
+  m["$" #NAME] = [](const Source& s, DwgHeaderValue& v) { s.set(v, s.db.get##NAME()); };
+    QV_HEADERVARS(QV_DWG_GET_HDR)
+#undef QV_DWG_GET_HDR
+#define QV_DWG_GET_DIM(get, Set, T, sc, hc, eng, met) \
+  m[upperName(#get)] = [](const Source& s, DwgHeaderValue& v) { s.set(v, s.db.get()); };
+    QV_DIMVARS(QV_DWG_GET_DIM)
+#undef QV_DWG_GET_DIM
+    return m;
+  }();
+  return getters;
+}
+
+// A variable the database keeps by name, as its groups.
+bool fromGroups(const Source& s, const OdDbTypedValueArray& groups, DwgHeaderValue& v) {
+  if (groups.empty()) return false;
+  const OdDbFieldValue& first = groups[0].value;
+  switch (v.kind) {
+    case Kind::Int:
+      v.intValue = odFieldAsInt(first);
+      break;
+    case Kind::Double:
+      v.x = odFieldAsDouble(first);
+      break;
+    case Kind::Text:
+      v.text = odFieldAsString(first).u16();
+      break;
+    case Kind::Point2d: {
+      OdGePoint2d p = odFieldAsPoint2d(first);
+      v.x = p.x;
+      v.y = p.y;
+      break;
+    }
+    case Kind::Point3d: {
+      OdGePoint3d p = odFieldAsPoint3d(first);
+      v.x = p.x;
+      v.y = p.y;
+      v.z = p.z;
+      break;
+    }
+    case Kind::Handle: {
+      OdDbObjectId id = odFieldAsObjectId(first);
+      v.handle = id.isNull() ? odFieldAsHandle(first).value() : handleOf(id);
+      break;
+    }
+    case Kind::Color: {
+      OdCmColor c;
+      c.setColorIndex(static_cast<OdInt16>(odFieldAsInt(first)));
+      for (const OdDbTypedValue& g : groups)
+        if (g.code == 420) {
+          auto rgb = static_cast<std::uint32_t>(odFieldAsInt(g.value));
+          c.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                   static_cast<OdUInt8>(rgb));
+        }
+      s.set(v, c);
+      break;
+    }
+  }
+  return true;
+}
+
+// The handles without a DXF name.
+std::uint64_t objectHandle(OdDbDatabase& db, std::string_view name) {
+  struct TableRow {
+    std::string_view name;
+    OdDb::TableKind kind;
+  };
+  static constexpr TableRow kTables[] = {
+      {hv::kBlockControl, OdDb::kBlockTable},       {hv::kLayerControl, OdDb::kLayerTable},
+      {hv::kStyleControl, OdDb::kTextStyleTable},   {hv::kLinetypeControl, OdDb::kLinetypeTable},
+      {hv::kViewControl, OdDb::kViewTable},         {hv::kUcsControl, OdDb::kUCSTable},
+      {hv::kVportControl, OdDb::kViewportTable},    {hv::kAppidControl, OdDb::kRegAppTable},
+      {hv::kDimstyleControl, OdDb::kDimStyleTable},
+  };
+  for (const TableRow& t : kTables)
+    if (name == t.name) return handleOf(db.getTableId(t.kind));
+  struct DictionaryRow {
+    std::string_view name;
+    const char* entry;
+  };
+  static constexpr DictionaryRow kDictionaries[] = {
+      {hv::kDictionaryAcadGroup, "ACAD_GROUP"},
+      {hv::kDictionaryMlineStyle, "ACAD_MLINESTYLE"},
+      {hv::kDictionaryLayouts, "ACAD_LAYOUT"},
+      {hv::kDictionaryPlotSettings, "ACAD_PLOTSETTINGS"},
+      {hv::kDictionaryPlotStyles, "ACAD_PLOTSTYLENAME"},
+      {hv::kDictionaryMaterials, "ACAD_MATERIAL"},
+      {hv::kDictionaryColors, "ACAD_COLOR"},
+      {hv::kDictionaryVisualStyle, "ACAD_VISUALSTYLE"},
+  };
+  for (const DictionaryRow& d : kDictionaries)
+    if (name == d.name)
+      return db.getNamedObjectsDictionaryId().isNull()
+                 ? 0
+                 : handleOf(db.getNamedDictionaryId(OdString(d.entry), false));
+  if (name == hv::kDictionaryNamedObjects) return handleOf(db.getNamedObjectsDictionaryId());
+  if (name == hv::kModelSpaceBlock) return handleOf(db.getModelSpaceId());
+  if (name == hv::kPaperSpaceBlock) return handleOf(db.getPaperSpaceId());
+  if (name == hv::kLinetypeByLayer) return handleOf(db.getLinetypeByLayerId());
+  if (name == hv::kLinetypeByBlock) return handleOf(db.getLinetypeByBlockId());
+  if (name == hv::kLinetypeContinuous) return handleOf(db.getLinetypeContinuousId());
+  return 0;
+}
+
+}  // namespace
+
+DwgHeaderVars dwgHeaderVarsFromDatabase(OdDbDatabase* db, DwgVersion version) {
+  if (!db) throw OdError(eNullPtr);
+  if (version < DwgVersion::R13 || version > DwgVersion::R2018) throw OdError(eInvalidInput);
+  const Source source{version, *db};
+  const auto& getters = typedGetters();
+  DwgHeaderVars out;
+  std::int64_t plotStyleType = 0;
+  forEachDwgHeaderVar(version, [&](std::string_view name, Kind kind) {
+    DwgHeaderValue v;
+    v.name = std::string(name);
+    v.kind = kind;
+    if (name == "$HANDSEED") {
+      v.handle = db->handseed().value();
+    } else if (name == "FLAGS") {
+      // Packed from the variables it stands for; they follow it, as read.
+      DwgHeaderVars parts;
+      for (const char* part : {"$CELWEIGHT", "$ENDCAPS", "$JOINSTYLE", "$LWDISPLAY", "$XEDIT",
+                               "$EXTNAMES", "$PSTYLEMODE", "$OLESTARTUP"}) {
+        DwgHeaderValue p;
+        p.name = part;
+        if (auto g = getters.find(part); g != getters.end()) {
+          g->second(source, p);
+          parts.values.push_back(p);
+        } else if (const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(part));
+                   groups && fromGroups(source, *groups, p)) {
+          parts.values.push_back(p);
+        }
+      }
+      v.intValue = dwgHeaderFlagsOf(parts);
+      out.values.push_back(v);
+      dwgExpandHeaderFlags(out, v.intValue);
+      return;
+    } else if (name.empty() || name[0] != '$') {
+      v.handle = objectHandle(*db, name);
+      if (kind != Kind::Handle || v.handle == 0) return;
+    } else if (auto g = getters.find(v.name); g != getters.end()) {
+      g->second(source, v);
+    } else if (const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(v.name))) {
+      if (!fromGroups(source, *groups, v)) return;
+    } else {
+      return;
+    }
+    if (name == "$CEPSNTYPE") plotStyleType = v.intValue;
+    if (name == "$CPSNID" && plotStyleType != 3) return;
+    out.values.push_back(std::move(v));
+  });
+  if (const char* cp = odCodePageName(db->getDWGCODEPAGE()); cp && *cp) {
+    DwgHeaderValue v;
+    v.name = "$DWGCODEPAGE";
+    v.kind = Kind::Text;
+    for (const char* c = cp; *c; ++c) v.text.push_back(static_cast<char16_t>(*c));
+    out.values.push_back(std::move(v));
+  }
+  return out;
+}
+
+}  // namespace dwg

@@ -1,0 +1,24 @@
+#pragma once
+// Little-endian raw values appended to a byte buffer, for the fixed-layout parts
+// of a DWG file (file headers, locators, the auxiliary header).
+
+#include <cstdint>
+#include <vector>
+
+namespace dwg {
+
+inline void putRS(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+inline void putRL(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// Replaces the four bytes at `at` (already written) with v.
+inline void patchRL(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace dwg

@@ -1,0 +1,108 @@
+// The type recipes in the writing direction: a record written through its
+// recipe reads back as the same record, for every release the writer makes.
+
+#include <gtest/gtest.h>
+
+#include "sdk/dwg/objects/DwgRecipes.h"
+#include "tests/dwg_objects/DwgTestGroups.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace dwg;
+using V = DwgVersion;
+using namespace dwgotest;
+
+// The bits of one record's own fields: data (with the string stream behind it
+// from 2007) and handles.
+struct EncodedFields {
+  std::vector<std::uint8_t> data, strings, handles;
+  std::uint64_t dataBits = 0, stringBits = 0, handleBits = 0;
+};
+
+EncodedFields encode(const DwgRecord& rec, V v) {
+  DwgBitWriter data(v), strings(v), handles(v);
+  if (v >= V::R2007)
+    data.setStringStream(&strings);
+  DwgHandleFormWriter handleForms(handles, rec);
+  DwgFieldWriter w(data, handleForms, rec);
+  DwgWriteRecipe recipe = dwgWriteRecipeFor(rec.dxfName);
+  EXPECT_NE(recipe, nullptr) << rec.dxfName;
+  if (recipe)
+    recipe(w);
+  EXPECT_TRUE(w.ok());
+  return {data.data(), strings.data(), handles.data(), data.position(), strings.position(), handles.position()};
+}
+
+DwgRecord decode(const EncodedFields& e, const std::string& dxfName, std::uint64_t self, V v) {
+  DwgRecord rec;
+  rec.handle = self;
+  rec.dxfName = dxfName;
+  DwgBitReader data(e.data, v), strings(e.strings, v), handles(e.handles, v);
+  data.setEndBit(e.dataBits);
+  strings.setEndBit(e.stringBits);
+  handles.setEndBit(e.handleBits);
+  if (v >= V::R2007)
+    data.setStringStream(&strings);
+  DwgFieldReader r(data, handles, rec);
+  dwgRecipeFor(dxfName)(r);
+  EXPECT_TRUE(r.ok()) << dxfName;
+  EXPECT_EQ(data.position(), e.dataBits) << dxfName << ": data not read to its end";
+  EXPECT_EQ(handles.position(), e.handleBits) << dxfName << ": handles not read to their end";
+  return rec;
+}
+
+struct Case {
+  const char* dxfName;
+  std::vector<DwgGroup> fields; // in the order the reader files them
+};
+
+std::vector<Case> cases() {
+  using K = DwgGroup::Kind;
+  return {
+      {"LINE", {point(10, 1, 2, 0), point(11, 3.5, -4, 0), real(39, 0), point(210, 0, 0, 1)}},
+      {"LINE", {point(10, 1, 2, 7), point(11, 1, 2, -7), real(39, 2.5), point(210, 0, 1, 0)}},
+      {"CIRCLE", {point(10, 5, 6, 7), real(40, 2), real(39, 0), point(210, 0, 0, 1)}},
+      {"ARC",
+       {point(10, 0, 0, 0), real(40, 1), real(39, 0), point(210, 0, 0, 1), real(50, 0.5, K::Angle),
+        real(51, 3.0, K::Angle)}},
+      // Defaults everywhere: the flags byte leaves all optional values out.
+      {"TEXT",
+       {handle(7, 0x11), point(10, 1, 2, 0), point(210, 0, 0, 1), real(39, 0), real(40, 2.5), text(1, u"Plate 4")}},
+      {"TEXT",
+       {handle(7, 0x11), point(10, 1, 2, 3), point(11, 4, 2, 3), point(210, 0, 0, 1), real(39, 1),
+        real(51, 0.25, K::Angle), real(50, 1.5, K::Angle), real(40, 2.5), real(41, 0.8), text(1, u"M8 \u00d8"),
+        integer(71, 2), integer(72, 1), integer(73, 3)}},
+  };
+}
+
+TEST(DwgRecipeCodec, WrittenRecordsReadBackInEveryRelease) {
+  for (V v : {V::R13, V::R14, V::R2000, V::R2004, V::R2007}) {
+    for (const Case& c : cases()) {
+      DwgRecord rec;
+      rec.handle = 0x2A;
+      rec.dxfName = c.dxfName;
+      rec.fields = c.fields;
+      EncodedFields bits = encode(rec, v);
+      DwgRecord back = decode(bits, c.dxfName, rec.handle, v);
+      std::string where = std::string(c.dxfName) + " in " + std::string(dwgMagicOf(v));
+      // Before 2000 every value is stored, so more groups may come back.
+      for (const DwgGroup& o : c.fields) {
+        bool found = false;
+        for (const DwgGroup& g : back.fields)
+          found = found || sameGroup(o, g);
+        EXPECT_TRUE(found) << where << ": group " << o.code << " lost";
+      }
+      // Reading and writing again gives the same bits.
+      EncodedFields again = encode(back, v);
+      EXPECT_EQ(again.data, bits.data) << where;
+      EXPECT_EQ(again.strings, bits.strings) << where;
+      EXPECT_EQ(again.handles, bits.handles) << where;
+    }
+  }
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Groups of a DwgRecord built by hand, for records that tests write.
+
+#include "sdk/dwg/objects/DwgRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dwgotest {
+
+inline dwg::DwgGroup point(int code, double x, double y, double z) {
+  dwg::DwgGroup g;
+  g.code = code;
+  g.kind = dwg::DwgGroup::Kind::Point;
+  g.p = {x, y, z};
+  return g;
+}
+inline dwg::DwgGroup real(int code, double v, dwg::DwgGroup::Kind kind = dwg::DwgGroup::Kind::Real) {
+  dwg::DwgGroup g;
+  g.code = code;
+  g.kind = kind;
+  g.p.x = v;
+  return g;
+}
+inline dwg::DwgGroup integer(int code, std::int64_t v) {
+  dwg::DwgGroup g;
+  g.code = code;
+  g.i = v;
+  return g;
+}
+inline dwg::DwgGroup text(int code, std::u16string s) {
+  dwg::DwgGroup g;
+  g.code = code;
+  g.kind = dwg::DwgGroup::Kind::Text;
+  g.s = std::move(s);
+  return g;
+}
+inline dwg::DwgGroup handle(int code, std::uint64_t h) {
+  dwg::DwgGroup g;
+  g.code = code;
+  g.kind = dwg::DwgGroup::Kind::Handle;
+  g.i = static_cast<std::int64_t>(h);
+  return g;
+}
+inline dwg::DwgGroup binary(int code, std::vector<std::uint8_t> bytes) {
+  dwg::DwgGroup g;
+  g.code = code;
+  g.kind = dwg::DwgGroup::Kind::Binary;
+  g.bin = std::move(bytes);
+  return g;
+}
+
+// Whether two groups hold the same value; reals may differ by `relative`.
+inline bool sameGroup(const dwg::DwgGroup& a, const dwg::DwgGroup& b, double relative = 0.0) {
+  using K = dwg::DwgGroup::Kind;
+  auto same = [&](double x, double y) {
+    return x == y || std::fabs(x - y) <= relative * std::max(std::fabs(x), std::fabs(y));
+  };
+  if (a.code != b.code || a.kind != b.kind)
+    return false;
+  switch (a.kind) {
+  case K::Int:
+  case K::Handle:
+    return a.i == b.i;
+  case K::Real:
+  case K::Angle:
+    return same(a.p.x, b.p.x);
+  case K::Point:
+    return same(a.p.x, b.p.x) && same(a.p.y, b.p.y) && same(a.p.z, b.p.z);
+  case K::Text:
+    return a.s == b.s;
+  case K::Binary:
+    return a.bin == b.bin;
+  }
+  return false;
+}
+
+} // namespace dwgotest
