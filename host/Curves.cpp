@@ -186,6 +186,7 @@ char eval_curve(const ent* e, int order, double t, double pt[3], double deriv[3]
     double v[3] = {a.centre[0] + a.radius * std::cos(ang), a.centre[1] + a.radius * std::sin(ang),
                    a.centre[2]};
     view_to_world(v, a.view, pt);
+    if (!deriv || order < 1) break;  // sampling asks for points only
     double dv[3] = {-a.radius * a.sweep * std::sin(ang), a.radius * a.sweep * std::cos(ang), 0};
     view_to_world(dv, a.view, d);
     break;
@@ -204,7 +205,8 @@ char eval_curve(const ent* e, int order, double t, double pt[3], double deriv[3]
     if (s.segmentCount < 1) return 0;
     int seg = std::clamp(int(std::floor(t)), 0, s.segmentCount - 1);
     double u = t - seg;
-    if (!eval_spline_seg(&s, seg, u, 0, pt) || !eval_spline_seg(&s, seg, u, 1, d)) return 0;
+    if (!eval_spline_seg(&s, seg, u, 0, pt)) return 0;
+    if (deriv && order >= 1 && !eval_spline_seg(&s, seg, u, 1, d)) return 0;
     break;
   }
   default:

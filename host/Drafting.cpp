@@ -1,5 +1,6 @@
 #include "host/Drafting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,6 +14,7 @@ namespace {
 
 struct Items {
   std::map<long, std::vector<unsigned char>> blocks;
+  std::map<long, std::vector<uint32_t>> symbolMarks; // only items that have some
   long next = 1;
 };
 
@@ -53,11 +55,34 @@ size_t mTableItemSize(long id) {
   return it == items().blocks.end() ? 0 : it->second.size();
 }
 
-char mTableDeleteItem(long id) { return items().blocks.erase(id) ? 1 : 0; }
+char mTableDeleteItem(long id) {
+  items().symbolMarks.erase(id);
+  return items().blocks.erase(id) ? 1 : 0;
+}
 
 void mTableClear() {
   items().blocks.clear();
+  items().symbolMarks.clear();
   items().next = 1;
+}
+
+char mTableSetSymbolMarks(long id, const uint32_t* offsets, size_t count) {
+  auto it = items().blocks.find(id);
+  if (it == items().blocks.end()) return 0;
+  std::vector<uint32_t> marks;
+  for (size_t i = 0; offsets && i < count; ++i)
+    if (offsets[i] < it->second.size()) marks.push_back(offsets[i]);
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  if (marks.empty()) items().symbolMarks.erase(id);
+  else items().symbolMarks[id] = std::move(marks);
+  return 1;
+}
+
+const std::vector<uint32_t>& mTableSymbolMarks(long id) {
+  static const std::vector<uint32_t> kNone;
+  auto it = items().symbolMarks.find(id);
+  return it == items().symbolMarks.end() ? kNone : it->second;
 }
 
 void aPointInitWorld(aPoint* a, const double* world, char code) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "host/Entity.h"
 
@@ -15,6 +17,13 @@ void* mTableFindData(long id);
 size_t mTableItemSize(long id); // 0 for no such item
 char mTableDeleteItem(long id);
 void mTableClear();
+// The host's own symbol glyphs (degree, plus-minus, diameter) in a note's text item: the
+// byte offsets where the conversion that wrote the text put them, so that a byte of a
+// code-page character is never taken for one. Offsets beyond the item are dropped; the
+// marks go with the item. 0 for no such item.
+char mTableSetSymbolMarks(long id, const uint32_t* offsets, size_t count);
+// The item's marks in ascending order; empty when it has none.
+const std::vector<uint32_t>& mTableSymbolMarks(long id);
 
 // Associative points. The code is the kind of point; 75 is a free point.
 void aPointInitWorld(aPoint* a, const double* world, char code);

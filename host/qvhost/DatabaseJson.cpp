@@ -2,7 +2,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 
 #include "host/SatBodies.h"
@@ -17,6 +18,7 @@
 #include "host/Views.h"
 #include "host/qvhost/DatabaseReport.h"
 #include "host/qvhost/EntityShapes.h"
+#include "host/qvhost/TextSink.h"
 
 namespace qvhost {
 namespace {
@@ -27,18 +29,16 @@ public:
   explicit Json(std::ostream& out) : out_(out) {}
 
   Json& raw(const char* s) {
-    out_ << s;
+    out_.put(std::string_view(s));
     return *this;
   }
   Json& num(double v) {
     if (!std::isfinite(v)) return raw("null");
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.write(buf, r.ptr - buf);
+    out_.shortest(v);
     return *this;
   }
   Json& integer(long long v) {
-    out_ << v;
+    out_.integer(v);
     return *this;
   }
   Json& boolean(bool b) { return raw(b ? "true" : "false"); }
@@ -49,22 +49,25 @@ public:
     return utf8(host_note_to_utf8(hostText.c_str(), font));
   }
   Json& utf8(const std::string& s) {
-    out_ << '"';
-    for (unsigned char c : s) {
+    out_.put('"');
+    size_t run = 0; // start of the bytes that need no escape
+    for (size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c != '"' && c != '\\' && c >= 0x20) continue;
+      out_.put(std::string_view(s).substr(run, i - run));
+      run = i + 1;
       if (c == '"' || c == '\\') {
-        out_ << '\\' << char(c);
-      } else if (c < 0x20) {
-        static const char* hex = "0123456789abcdef";
-        out_ << "\\u00" << hex[c >> 4] << hex[c & 15];
+        out_.put('\\').put(char(c));
       } else {
-        out_ << char(c);
+        static const char* hex = "0123456789abcdef";
+        out_.put("\\u00").put(hex[c >> 4]).put(hex[c & 15]);
       }
     }
-    out_ << '"';
+    out_.put(std::string_view(s).substr(run)).put('"');
     return *this;
   }
   Json& key(const char* k) {
-    out_ << '"' << k << "\":";
+    out_.put('"').put(std::string_view(k)).put("\":");
     return *this;
   }
   Json& point(const double p[3]) {
@@ -81,7 +84,7 @@ public:
   }
 
 private:
-  std::ostream& out_;
+  TextSink out_;
 };
 
 std::string item_text(long id) {
@@ -196,7 +199,8 @@ void geometry(Json& j, const ent& e) {
     j.raw(",").key("mirror").integer((f.textFlags >> 2) & 3);
     j.raw(",").key("overline").boolean((f.decoFlags & 0x80) != 0);
     j.raw(",").key("underline").boolean((f.decoFlags & 0x40) != 0);
-    j.raw(",").key("text").noteText(item_text(g.textItem), g.fontAttr.font);
+    j.raw(",").key("text").utf8(
+        host_marked_text_to_utf8(item_text(g.textItem), 0, mTableSymbolMarks(g.textItem)));
     j.raw(",").key("hasLeader").boolean(g.leader.active != 0);
     break;
   }
@@ -272,16 +276,21 @@ void write_database_json(std::ostream& out) {
     j.raw(",").key("visible").boolean(level_list.isVisible(num)).raw("}");
   }
   j.raw("],\n").key("currentLevel").integer(main_level).raw(",\n").key("entities").raw("[");
+  // Groups name their members by handle; the entities' numbers are kept for those only.
+  std::unordered_map<const db_list_ent_type*, long long> index;
+  for (int g = 0; g < TpMainGrpMgr.size(); ++g)
+    if (const _op_group* group = TpMainGrpMgr.get(g))
+      for (int m = 0; m < group->memberCount; ++m) index.emplace(group->members[m].memberEptr, -1);
   db_list_ent_type* cursor = db_start;
   ent e{};
   char ok = 0;
   first = true;
-  std::map<db_list_ent_type*, long long> index;
+  long long entityNumber = 0;
   for (;;) {
     get_raw_ent(0, &cursor, nullptr, &e, 0, 0x7FFFFFFF, &ok);
     if (!ok) break;
-    long long at = static_cast<long long>(index.size());
-    index[cursor] = at;
+    const long long at = entityNumber++;
+    if (auto it = index.find(cursor); it != index.end()) it->second = at;
     j.raw(first ? "\n" : ",\n");
     first = false;
     j.raw("{").key("type").raw("\"").raw(ent_type_name(e.type)).raw("\",");
@@ -303,7 +312,7 @@ void write_database_json(std::ostream& out) {
     bool firstMember = true;
     for (int m = 0; m < group->memberCount; ++m) {
       auto it = index.find(group->members[m].memberEptr);
-      if (it == index.end()) continue;
+      if (it == index.end() || it->second < 0) continue;
       (firstMember ? j : j.raw(",")).integer(it->second);
       firstMember = false;
     }

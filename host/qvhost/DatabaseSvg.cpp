@@ -14,6 +14,7 @@
 #include "host/Views.h"
 #include "host/qvhost/DatabaseReport.h"
 #include "host/qvhost/EntityShapes.h"
+#include "host/qvhost/TextSink.h"
 
 namespace qvhost {
 namespace {
@@ -49,11 +50,6 @@ bool usable(const Point3& p) {
          std::fabs(p[1]) < 1e30;
 }
 
-struct Drawn {
-  ent e;
-  Shape shape;
-};
-
 // A note as the picture shows it: its lines of text at the note's world position, the
 // first base line `baseLine` above it (before rotation).
 struct DrawnNote {
@@ -81,8 +77,11 @@ std::string xml_escape(const std::string& utf8) {
 
 // The note's text and box; false for a note without text or with a box the host cannot
 // measure.
+// marks: the symbol marks of a note's text item; null for a dimension's text, whose
+// symbols are told by their bytes.
 bool text_layout(const ent& e, const double position[3], short view, const font_attr& font,
-                 const std::string& text, DrawnNote& n, std::vector<Point3>& box) {
+                 const std::string& text, const std::vector<uint32_t>* marks, DrawnNote& n,
+                 std::vector<Point3>& box) {
   double baseLine = 0, corners[4][3];
   if (get_ext(position, text.c_str(), &font, &baseLine, nullptr, nullptr, nullptr, corners) != 0)
     return false;
@@ -96,7 +95,8 @@ bool text_layout(const ent& e, const double position[3], short view, const font_
     size_t at = text.find('\n', from);
     std::string line = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    n.lines.push_back(xml_escape(host_note_to_utf8(line.c_str(), font.font)));
+    n.lines.push_back(xml_escape(marks ? host_marked_text_to_utf8(line, from, *marks)
+                                       : host_note_to_utf8(line.c_str(), font.font)));
     if (at == std::string::npos) break;
     from = at + 1;
   }
@@ -113,7 +113,8 @@ bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
   const char* data = static_cast<const char*>(mTableFindData(g.textItem));
   if (!data) return false;
   const std::string text(data, strnlen(data, mTableItemSize(g.textItem)));
-  return text_layout(e, g.position, g.view, g.fontAttr, text, n, box);
+  return text_layout(e, g.position, g.view, g.fontAttr, text, &mTableSymbolMarks(g.textItem), n,
+                     box);
 }
 
 // A dimension's text with its tolerances after it, on the line.
@@ -125,48 +126,125 @@ bool dimension_text_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box)
   if (!tol1.empty()) text += " " + tol1;
   if (!tol2.empty()) text += " " + tol2;
   if (text.empty()) return false;
-  return text_layout(e, d.textPosition, d.view, d.textFont, text, n, box);
+  return text_layout(e, d.textPosition, d.view, d.textFont, text, nullptr, n, box);
 }
 
-} // namespace
-
-void write_database_svg(std::ostream& out) {
-  std::vector<Drawn> drawn;
-  std::vector<DrawnNote> notes;
-  double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+// Calls fn for each visible entity, in storing order.
+template <class Fn>
+void for_each_visible(Fn fn) {
   db_list_ent_type* cursor = db_start;
   ent e{};
   char ok = 0;
   for (;;) {
     get_raw_ent(0, &cursor, nullptr, &e, 0, 0x7FFFFFFF, &ok);
     if (!ok) break;
-    if (!visible(e)) continue;
-    Shape s = entity_shape(e);
-    auto grow = [&](const Point3& p) {
-      if (!usable(p)) return;
-      minX = std::min(minX, p[0]);
-      maxX = std::max(maxX, p[0]);
-      minY = std::min(minY, p[1]);
-      maxY = std::max(maxY, p[1]);
-    };
+    if (visible(e)) fn(e);
+  }
+}
+
+// A note's or dimension's text as the picture shows it; false when it shows none.
+bool drawn_note(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+  if (e.type != ENT_NOTE && e.type != ENT_DIMENSION) return false;
+  const bool laidOut = e.type == ENT_NOTE ? note_layout(e, n, box) : dimension_text_layout(e, n, box);
+  return laidOut && usable(n.origin);
+}
+
+void points_attribute(TextSink& out, const std::vector<Point3>& pts, auto px, auto py) {
+  bool first = true;
+  for (const Point3& p : pts) {
+    if (!usable(p)) continue;
+    if (!first) out.put(' ');
+    out.fixed(px(p), 2).put(',').fixed(py(p), 2);
+    first = false;
+  }
+}
+
+// An axis-aligned box in world coordinates.
+struct Box {
+  double minX, minY, maxX, maxY;
+  void add(const double w[3]) {
+    minX = std::min(minX, w[0]);
+    maxX = std::max(maxX, w[0]);
+    minY = std::min(minY, w[1]);
+    maxY = std::max(maxY, w[1]);
+  }
+};
+
+// A box that holds every point the picture samples from the curve, or false when there is
+// none at hand (the curve is then sampled to find out). An arc lies in the square around
+// its circle, a NURBS curve with positive weights in the box of its control points; the
+// box is widened a little for the rounding of the samples.
+bool outline_box(const ent& e, Box& box) {
+  box = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+         -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  if (e.type == ENT_ARC) {
+    const a_3d& a = e.geom.arc;
+    if (!std::isfinite(a.radius)) return false;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double v[3] = {a.centre[0] + (corner & 1 ? a.radius : -a.radius),
+                           a.centre[1] + (corner & 2 ? a.radius : -a.radius), a.centre[2]};
+      double w[3];
+      view_to_world(v, a.view, w);
+      box.add(w);
+    }
+  } else if (e.type == ENT_NURBS) {
+    const nb_type& nb = e.geom.nurbs;
+    if (!nb.points || nb.pointCount < 1 || (nb.dimension != 3 && nb.dimension != 4)) return false;
+    const bool rational = nb.dimension == 4 && !(nb.nbFlags & NB_NON_RATIONAL);
+    for (int i = 0; i < nb.pointCount; ++i) {
+      const double* p = nb.points + size_t(i) * nb.dimension;
+      double w[3];
+      if (nb.dimension == 4) {
+        const double weight = rational ? p[0] : 1.0;
+        if (!(weight > 0)) return false;
+        for (int k = 0; k < 3; ++k) w[k] = p[k + 1] / weight;
+      } else {
+        for (int k = 0; k < 3; ++k) w[k] = p[k];
+      }
+      box.add(w);
+    }
+  } else {
+    return false;
+  }
+  if (!(std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
+        std::isfinite(box.maxY)))
+    return false;
+  const double slack = 1e-9 * (std::fabs(box.minX) + std::fabs(box.maxX) + std::fabs(box.minY) +
+                               std::fabs(box.maxY) + (box.maxX - box.minX) + (box.maxY - box.minY));
+  box.minX -= slack, box.minY -= slack, box.maxX += slack, box.maxY += slack;
+  return true;
+}
+
+} // namespace
+
+// Three passes over the database (the page's extent, the outlines, the texts), so that
+// the picture of a large database is written as it is made, never held whole.
+void write_database_svg(std::ostream& stream) {
+  double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+  auto grow = [&](const Point3& p) {
+    if (!usable(p)) return;
+    minX = std::min(minX, p[0]);
+    maxX = std::max(maxX, p[0]);
+    minY = std::min(minY, p[1]);
+    maxY = std::max(maxY, p[1]);
+  };
+  for_each_visible([&](const ent& e) {
+    // A curve inside the extent found so far cannot widen it: it need not be sampled.
+    Box outline;
+    if (outline_box(e, outline) && outline.minX > minX && outline.maxX < maxX &&
+        outline.minY > minY && outline.maxY < maxY)
+      return;
+    const Shape s = entity_shape(e);
     for (const auto& pl : s.polylines)
       for (const Point3& p : pl) grow(p);
     for (const Point3& p : s.markers) grow(p);
     for (const auto& area : s.filled)
       for (const Point3& p : area) grow(p);
-    if (e.type == ENT_NOTE || e.type == ENT_DIMENSION) {
-      DrawnNote n;
-      std::vector<Point3> box;
-      const bool laidOut =
-          e.type == ENT_NOTE ? note_layout(e, n, box) : dimension_text_layout(e, n, box);
-      if (laidOut && usable(n.origin)) {
-        for (const Point3& p : box) grow(p);
-        notes.push_back(std::move(n));
-      }
-    }
-    if (!s.polylines.empty() || !s.markers.empty() || !s.filled.empty())
-      drawn.push_back({e, std::move(s)});
-  }
+    DrawnNote n;
+    std::vector<Point3> box;
+    if (drawn_note(e, n, box))
+      for (const Point3& p : box) grow(p);
+  });
   if (!(maxX >= minX)) minX = minY = 0, maxX = maxY = 1;
   double w = std::max(maxX - minX, 1e-9), h = std::max(maxY - minY, 1e-9);
   if (w < h * 1e-6) w = h; // a drawing of one vertical line still gets a width
@@ -178,53 +256,47 @@ void write_database_svg(std::ostream& out) {
   auto px = [&](const Point3& p) { return kMargin + (p[0] - minX) * scale; };
   auto py = [&](const Point3& p) { return pageHeight - kMargin - (p[1] - minY) * scale; };
 
-  char buf[128];
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  TextSink out(stream);
+  char buf[160];
+  out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   std::snprintf(buf, sizeof buf,
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
                 "viewBox=\"0 0 %.0f %.0f\">\n",
                 kPageWidth, pageHeight, kPageWidth, pageHeight);
-  out << buf;
-  out << "<rect width=\"100%\" height=\"100%\" fill=\"" << colour(gr_back_color) << "\"/>\n";
-  out << "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-  for (const Drawn& d : drawn) {
-    std::string stroke = colour(d.e.color);
-    double width = std::clamp(d.e.attribs.width, 1.0, 6.0);
-    const char* dash = dashes(d.e.attribs.lineStyle);
-    for (const auto& pl : d.shape.polylines) {
-      out << "<polyline stroke=\"" << stroke << "\" stroke-width=\"" << width << "\"";
-      if (dash) out << " stroke-dasharray=\"" << dash << "\"";
-      out << " points=\"";
-      bool first = true;
-      for (const Point3& p : pl) {
-        if (!usable(p)) continue;
-        std::snprintf(buf, sizeof buf, "%s%.2f,%.2f", first ? "" : " ", px(p), py(p));
-        out << buf;
-        first = false;
-      }
-      out << "\"/>\n";
+  out.put(buf);
+  out.put("<rect width=\"100%\" height=\"100%\" fill=\"").put(colour(gr_back_color)).put("\"/>\n");
+  out.put("<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+  for_each_visible([&](const ent& e) {
+    const Shape shape = entity_shape(e);
+    if (shape.polylines.empty() && shape.markers.empty() && shape.filled.empty()) return;
+    const std::string stroke = colour(e.color);
+    std::snprintf(buf, sizeof buf, "%g", std::clamp(e.attribs.width, 1.0, 6.0));
+    const std::string width = buf;
+    const char* dash = dashes(e.attribs.lineStyle);
+    for (const auto& pl : shape.polylines) {
+      out.put("<polyline stroke=\"").put(stroke).put("\" stroke-width=\"").put(width).put('"');
+      if (dash) out.put(" stroke-dasharray=\"").put(dash).put('"');
+      out.put(" points=\"");
+      points_attribute(out, pl, px, py);
+      out.put("\"/>\n");
     }
-    for (const auto& area : d.shape.filled) {
-      out << "<polygon fill=\"" << stroke << "\" stroke=\"" << stroke << "\" stroke-width=\"" << width
-          << "\" points=\"";
-      bool first = true;
-      for (const Point3& p : area) {
-        if (!usable(p)) continue;
-        std::snprintf(buf, sizeof buf, "%s%.2f,%.2f", first ? "" : " ", px(p), py(p));
-        out << buf;
-        first = false;
-      }
-      out << "\"/>\n";
+    for (const auto& area : shape.filled) {
+      out.put("<polygon fill=\"").put(stroke).put("\" stroke=\"").put(stroke);
+      out.put("\" stroke-width=\"").put(width).put("\" points=\"");
+      points_attribute(out, area, px, py);
+      out.put("\"/>\n");
     }
-    for (const Point3& p : d.shape.markers) {
+    for (const Point3& p : shape.markers) {
       if (!usable(p)) continue;
-      std::snprintf(buf, sizeof buf, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"2\" fill=\"%s\"/>\n", px(p),
-                    py(p), stroke.c_str());
-      out << buf;
+      out.put("<circle cx=\"").fixed(px(p), 2).put("\" cy=\"").fixed(py(p), 2);
+      out.put("\" r=\"2\" fill=\"").put(stroke).put("\"/>\n");
     }
-  }
-  out << "</g>\n";
-  for (const DrawnNote& n : notes) {
+  });
+  out.put("</g>\n");
+  for_each_visible([&](const ent& e) {
+    DrawnNote n;
+    std::vector<Point3> box;
+    if (!drawn_note(e, n, box)) return;
     const font_attr& f = n.font;
     const int hj = (f.alignFlags >> 8) & 3;
     const char* anchor = hj == 1 ? "middle" : hj == 2 ? "end" : "start";
@@ -234,16 +306,16 @@ void write_database_svg(std::ostream& out) {
     // World angles run counter-clockwise, page angles clockwise.
     std::snprintf(buf, sizeof buf, "<g transform=\"translate(%.2f %.2f) rotate(%.4f) scale(%.4f 1)\"",
                   px(n.origin), py(n.origin), -f.angle * 180.0 / M_PI, wf);
-    out << buf;
+    out.put(buf);
     std::snprintf(buf, sizeof buf, " font-family=\"sans-serif\" font-size=\"%.4g\"", size);
-    out << buf << " fill=\"" << colour(n.e.color) << "\" text-anchor=\"" << anchor << "\">\n";
+    out.put(buf).put(" fill=\"").put(colour(n.e.color)).put("\" text-anchor=\"").put(anchor).put("\">\n");
     for (size_t k = 0; k < n.lines.size(); ++k) {
-      std::snprintf(buf, sizeof buf, "<text x=\"0\" y=\"%.2f\">", -n.baseLine * scale + k * step);
-      out << buf << n.lines[k] << "</text>\n";
+      out.put("<text x=\"0\" y=\"").fixed(-n.baseLine * scale + k * step, 2).put("\">");
+      out.put(n.lines[k]).put("</text>\n");
     }
-    out << "</g>\n";
-  }
-  out << "</svg>\n";
+    out.put("</g>\n");
+  });
+  out.put("</svg>\n");
 }
 
 } // namespace qvhost

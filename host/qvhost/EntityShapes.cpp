@@ -18,6 +18,7 @@ Point3 to_point(const double p[3]) { return {p[0], p[1], p[2]}; }
 std::vector<Point3> sample_curve(const ent& e, double t1, double t2, int steps) {
   std::vector<Point3> pts;
   if (!(std::isfinite(t1) && std::isfinite(t2)) || steps < 1) return pts;
+  pts.reserve(size_t(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
     double p[3];
     if (eval_curve(&e, 0, t1 + (t2 - t1) * i / steps, p, nullptr)) pts.push_back(to_point(p));

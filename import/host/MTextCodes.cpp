@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 #include <string>
+#include <vector>
 
 #include "host/Globals.h"
 #include "import/host/HostColors.h"
@@ -37,34 +38,57 @@ constexpr const char* kDiameterMark = "\xFF" "c";
 constexpr const char* kDegreeMark = "\xFF" "d";
 constexpr const char* kPlusMinusMark = "\xFF" "p";
 
+// Where the last parse_mtext put the host's glyph bytes.
+std::vector<uint32_t> symbolMarks;
+
+bool isGlyphByte(unsigned char b, bool stroke) {
+  const char* glyphs = stroke ? "\xF8\xF1\xED" : "\xB0\xB1\xD8";
+  return std::memchr(glyphs, b, 3) != nullptr;
+}
+
 // The glyph bytes of the font kind in place of the marks; a lone true-type glyph byte
-// (from "%%nnn") that is no part of a character becomes the stroke one as well.
-void putGlyphs(CString& t, bool stroke) {
+// (from "%%nnn") that is no part of a character becomes the stroke one as well. Every
+// glyph byte that stands alone (no part of a two-byte character) is a symbol, and its
+// place goes to `marks`.
+void putGlyphs(CString& t, bool stroke, std::vector<uint32_t>& marks) {
   CString out;
+  marks.clear();
   const int n = t.GetLength();
+  auto symbol = [&](char glyph) {
+    marks.push_back(static_cast<uint32_t>(out.GetLength()));
+    out += glyph;
+  };
   for (int i = 0; i < n; ++i) {
     const auto b = static_cast<unsigned char>(t[i]);
     const auto next = i + 1 < n ? static_cast<unsigned char>(t[i + 1]) : 0u;
     if (b == 0xFF && (next == 'c' || next == 'd' || next == 'p')) {
-      if (next == 'c') out += stroke ? kStrokeDiameter : kTrueTypeDiameter;
-      if (next == 'd') out += stroke ? kStrokeDegree : kTrueTypeDegree;
-      if (next == 'p') out += stroke ? kStrokePlusMinus : kTrueTypePlusMinus;
+      if (next == 'c') symbol(stroke ? kStrokeDiameter : kTrueTypeDiameter);
+      if (next == 'd') symbol(stroke ? kStrokeDegree : kTrueTypeDegree);
+      if (next == 'p') symbol(stroke ? kStrokePlusMinus : kTrueTypePlusMinus);
       ++i;
     } else if (b >= 0x81 && b <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
       out += t[i];  // a two-byte character, kept whole
       out += t[++i];
     } else if (stroke && b == static_cast<unsigned char>(kTrueTypeDegree)) {
-      out += kStrokeDegree;
+      symbol(kStrokeDegree);
     } else if (stroke && b == static_cast<unsigned char>(kTrueTypePlusMinus)) {
-      out += kStrokePlusMinus;
+      symbol(kStrokePlusMinus);
     } else if (stroke && b == static_cast<unsigned char>(kTrueTypeDiameter)) {
-      out += kStrokeDiameter;
+      symbol(kStrokeDiameter);
+    } else if (isGlyphByte(b, stroke)) {
+      symbol(t[i]);  // given as the glyph itself (a GD&T diameter, "%%248")
     } else {
       out += t[i];
     }
   }
   t = out;
 }
+
+}  // namespace
+
+const std::vector<uint32_t>& mtext_symbol_marks() { return symbolMarks; }
+
+namespace {
 
 void percentCodes(CString& t, int* underline, int* overline) {
   for (int at = t.Find("%%"); at >= 0; at = t.Find("%%")) {
@@ -272,6 +296,7 @@ bool replace_percent_number(int pos, CString& text) {
 
 bool parse_mtext(char* text, int* color, int* length, int* font, int* overline, int* underline,
                  const char* fontName, char* gdtGroup) {
+  symbolMarks.clear();
   if (!text) return false;
   const size_t room = std::strlen(text);
   CString& t = scratchText;
@@ -326,7 +351,7 @@ bool parse_mtext(char* text, int* color, int* length, int* font, int* overline, 
   if (lastSemicolon >= 0 && lastSemicolon == t.GetLength() - 1 && t[lastSemicolon] == ';')
     t.Delete(lastSemicolon, 1);
   chooseFont(t, fc, fontName, font);
-  putGlyphs(t, !fc.useCodeFont && !fc.useGivenFont && *font < TRUETYPE_FONT);
+  putGlyphs(t, !fc.useCodeFont && !fc.useGivenFont && *font < TRUETYPE_FONT, symbolMarks);
   *length = t.GetLength();
   if (*length == 0 || is_blank_text(t)) return false;
   // Every step keeps or shortens the text; the bound holds it inside the caller's buffer

@@ -5,6 +5,8 @@
 // overline, underline and font come out of the codes, every other code is removed.
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "win/CString.h"
 
@@ -30,6 +32,9 @@ constexpr char kStrokeDiameter = '\xED';
 // a text that is empty or only blanks once converted.
 bool parse_mtext(char* text, int* color, int* length, int* font, int* overline, int* underline,
                  const char* fontName, char* gdtGroup);
+// Offsets in the text of the last parse_mtext where it put the host's symbol glyph bytes
+// (ascending; some may lie beyond a text that was cut to its buffer).
+const std::vector<uint32_t>& mtext_symbol_marks();
 // Removes one MText code (its first occurrence decides the text cut, every occurrence
 // of that text goes); true when the code was there.
 bool remove_code(CString& text, const char* code);

@@ -77,6 +77,8 @@ int import_note(char* text, const double position[3], double height, double obli
   char gdtGroup[kGdtGroupSize] = "";
   const bool ok = parse_mtext(text, &color, &length, &font, &overline, &underline,
                               fontName ? fontName : "", gdtGroup);
+  // Taken at once: the GD&T symbols below convert texts of their own.
+  const std::vector<uint32_t> marks = mtext_symbol_marks();
   if (gdtGroup[0]) place_gdt_text(gdtGroup, position, height, widthFactor, hJust, vJust);
   int stored = 0;
   if (ok && length >= 1) {
@@ -89,6 +91,9 @@ int import_note(char* text, const double position[3], double height, double obli
     store_note(text, length, p, h, obliquingAngle, widthFactor, r, flags, view, hJust, vJust,
                lineSpacingFactor, lineSpacingFlag, alignShiftFlag, pieceId, storeFlag, color,
                &stored);
+    // The host learns where the symbols are, so that it never has to guess them from bytes
+    // that characters of the code page may hold as well.
+    if (*pieceId && !marks.empty()) mTableSetSymbolMarks(*pieceId, marks.data(), marks.size());
   }
   entBuffer.attribs = savedAttribs;
   return stored ? 1 : 0;

@@ -1,6 +1,8 @@
 // OdCmColor: a colour as entities and layers keep it: by layer, by block, an
 // AutoCAD colour index (ACI 1..255), a true colour (RGB) or none.
 #pragma once
+#include <memory>
+
 #include "sdk/rx/OdString.h"
 #include "sdk/rx/OdTypes.h"
 
@@ -54,11 +56,11 @@ class OdCmColor {
   OdUInt32 color() const;
   void setColor(OdUInt32 packed);
 
-  const OdString& colorName() const { return m_name; }
-  const OdString& bookName() const { return m_book; }
+  const OdString& colorName() const { return m_names ? m_names->color : OdString::kEmpty; }
+  const OdString& bookName() const { return m_names ? m_names->book : OdString::kEmpty; }
   void setNames(const OdString& colorName, const OdString& bookName = OdString::kEmpty) {
-    m_name = colorName;
-    m_book = bookName;
+    if (colorName.isEmpty() && bookName.isEmpty()) m_names.reset();
+    else m_names = std::make_shared<const Names>(Names{colorName, bookName});
   }
 
   bool operator==(const OdCmColor& o) const {
@@ -75,6 +77,10 @@ class OdCmColor {
   OdCmEntityColor::ColorMethod m_method = OdCmEntityColor::kByLayer;
   OdInt16 m_index = 256;
   OdUInt32 m_rgb = 0;  // for kByColor
-  OdString m_name;
-  OdString m_book;
+  // Few colours have names: every entity holds a colour, so the names live apart.
+  struct Names {
+    OdString color;
+    OdString book;
+  };
+  std::shared_ptr<const Names> m_names;
 };

@@ -15,6 +15,7 @@
 //   each such spot is a field of kind kCustom that names the group codes it
 //   spans; the readers fill it through the class's own operations.
 #pragma once
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,11 @@ struct OdDbFieldSpec {
   OdDbSymbolTableKind table = OdDbSymbolTableKind::kNone;
   // For kCustom: the group codes the spot spans, space-separated ("90 10 20 40 41 42").
   const char* customCodes = nullptr;
+  // Where a DWG record of the release files the field in another form than
+  // DXF (flags DWG builds from other fields, a record named by handle): that
+  // form, or no value where the release has no such field; null when DWG
+  // files the field as DXF does.
+  OdDbFieldValue (*dwgGet)(const OdDbObject* object, OdDb::DwgVersion version) = nullptr;
 
   bool hasFlag(OdUInt16 f) const { return (flags & f) != 0; }
   // True when the value read from DXF group `code` belongs to this field: the
@@ -196,6 +202,14 @@ T unwrap(const OdDbFieldValue& v) {
   } else {
     return odFieldAsBinary(v);
   }
+}
+
+// Gives the field of the spec's own segments its DWG form (OdDbFieldSpec::dwgGet).
+inline void dwgForm(OdDbClassSpec& spec, const char* fieldName,
+                    OdDbFieldValue (*get)(const OdDbObject*, OdDb::DwgVersion)) {
+  for (OdDbSubclassSpec& seg : spec.segments)
+    for (OdDbFieldSpec& f : seg.fields)
+      if (std::string_view(f.name) == fieldName) f.dwgGet = get;
 }
 
 // Registers class descriptions at load time (one object per description file).

@@ -47,25 +47,23 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId&
   if (h.isNull() && m_deferHandles) return addHandleless(object, ownerId);
   if (h.isNull()) {
     h = m_handseed;
-    while (m_byHandle.count(h.value())) ++h;
+    while (m_byHandle.contains(h.value())) ++h;
   }
-  OdDbStub* stub = nullptr;
-  // One look-up for both cases: readers add hundreds of thousands of objects.
-  auto [it, inserted] = m_byHandle.try_emplace(h.value(), nullptr);
-  if (!inserted) {
-    stub = it->second;
+  OdDbStub* stub = m_byHandle.find(h.value());
+  if (stub) {
     if (stub->object()) throw OdError(eDuplicateKey, OdString("Handle ") + h.ascii() + " is used twice");
   } else {
+    m_stubs.emplace_back(this, h);
+    stub = &m_stubs.back();
     try {
-      m_stubs.emplace_back(this, h);
+      m_byHandle.insert(stub);
     } catch (...) {
-      m_byHandle.erase(it);
+      m_stubs.pop_back();
       throw;
     }
-    stub = &m_stubs.back();
-    it->second = stub;
   }
   attach(object, stub, ownerId);
+  noteHandle(h.value());
   if (h.value() >= m_handseed.value()) m_handseed = OdDbHandle(h.value() + 1);
   return object->m_id;
 }
@@ -90,13 +88,11 @@ void OdDbDatabase::attach(OdDbObject* object, OdDbStub* stub, const OdDbObjectId
 void OdDbDatabase::endDeferredHandles() {
   m_deferHandles = false;
   // Above every handle in use, referenced-only ones (dangling) included.
-  OdUInt64 next = m_handseed.value();
-  for (const auto& entry : m_byHandle)
-    if (entry.first != ~OdUInt64(0)) next = std::max(next, entry.first + 1);
+  OdUInt64 next = std::max(m_handseed.value(), m_handleCeiling);
   for (OdDbStub* stub : m_handleless) {
-    while (next == 0 || m_byHandle.count(next)) ++next;  // a file may use the very last handle
+    while (next == 0 || m_byHandle.contains(next)) ++next;  // a file may use the very last handle
     stub->m_handle = OdDbHandle(next);
-    m_byHandle.emplace(next, stub);
+    m_byHandle.insert(stub);
     ++next;
   }
   m_handleless.clear();
@@ -105,12 +101,12 @@ void OdDbDatabase::endDeferredHandles() {
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool createIfNotFound) {
   if (handle.isNull()) return OdDbObjectId();
-  auto it = m_byHandle.find(handle.value());
-  if (it != m_byHandle.end()) return OdDbObjectId(it->second);
+  if (OdDbStub* found = m_byHandle.find(handle.value())) return OdDbObjectId(found);
   if (!createIfNotFound) return OdDbObjectId();
   m_stubs.emplace_back(this, handle);
   OdDbStub* stub = &m_stubs.back();
-  m_byHandle.emplace(handle.value(), stub);
+  m_byHandle.insert(stub);
+  noteHandle(handle.value());
   return OdDbObjectId(stub);
 }
 

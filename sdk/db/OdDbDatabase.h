@@ -15,6 +15,7 @@
 #include "sdk/db/OdDbDate.h"
 #include "sdk/db/OdDbDimVars.h"
 #include "sdk/db/OdDbFieldValue.h"
+#include "sdk/db/OdDbHandleMap.h"
 #include "sdk/db/OdDbObject.h"
 #include "sdk/db/OdDbTypes.h"
 #include "sdk/rx/OdCodePage.h"
@@ -126,6 +127,12 @@ class OdDbDatabase : public OdRxObject {
   // added, a fresh handle above every handle in use.
   void beginDeferredHandles() { m_deferHandles = true; }
   void endDeferredHandles();
+  // Room for about n objects, so that a reader that knows roughly how many it will add
+  // does not grow the handle map step by step.
+  void reserveObjects(std::size_t n) {
+    m_byHandle.reserve(n);
+    m_addOrder.reserve(n);
+  }
   // Every id with an object, in the order the objects were added.
   std::vector<OdDbObjectId> allObjectIds() const;
   std::size_t numObjects() const { return m_objectCount; }
@@ -226,12 +233,16 @@ class OdDbDatabase : public OdRxObject {
 
   friend class OdDbStub;
   std::deque<OdDbStub> m_stubs;
-  std::unordered_map<OdUInt64, OdDbStub*> m_byHandle;
+  OdDbHandleMap m_byHandle;
   std::size_t m_objectCount = 0;
   std::vector<OdDbStub*> m_addOrder;
   OdDbHandle m_handseed{1};
   bool m_deferHandles = false;
   std::vector<OdDbStub*> m_handleless;  // added while handles were deferred
+  OdUInt64 m_handleCeiling = 0;  // above every handle in the map, referenced-only ones included
+  void noteHandle(OdUInt64 h) {
+    if (h != ~OdUInt64(0) && h + 1 > m_handleCeiling) m_handleCeiling = h + 1;
+  }
   OdDbObjectId m_tables[OdDb::kTableKindCount];
   OdDbObjectId m_namedObjects;
   OdDbObjectId m_modelSpace;

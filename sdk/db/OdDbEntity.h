@@ -2,6 +2,8 @@
 // on a layer, and has colour, linetype, linetype scale, lineweight and
 // visibility.
 #pragma once
+#include <memory>
+
 #include "sdk/db/OdCmColor.h"
 #include "sdk/db/OdDbObject.h"
 #include "sdk/db/OdDbTypes.h"
@@ -51,16 +53,25 @@ class OdDbEntity : public OdDbObject {
     setVisibility(v ? OdDb::kInvisible : OdDb::kVisible, doSubents);
   }
 
-  OdString plotStyleName() const { return m_plotStyleName; }
-  void setPlotStyleName(const OdString& name) { m_plotStyleName = name; }
+  OdString plotStyleName() const { return m_plotStyleName ? *m_plotStyleName : OdString(); }
+  void setPlotStyleName(const OdString& name) {
+    if (name.isEmpty()) m_plotStyleName.reset();
+    else m_plotStyleName = std::make_shared<const OdString>(name);
+  }
   OdDbObjectId materialId() const { return m_materialId; }
   void setMaterial(const OdDbObjectId& id) { m_materialId = id; }
   // Paper-space flag of DXF group 67 (informative: the owner decides).
   bool isInPaperSpace() const { return m_paperSpaceFlag; }
   void setInPaperSpaceFlag(bool on) { m_paperSpaceFlag = on; }
   // Proxy graphics (DXF 92/310), kept as read.
-  const OdBinaryData& proxyGraphics() const { return m_proxyGraphics; }
-  void setProxyGraphics(const OdBinaryData& data) { m_proxyGraphics = data; }
+  const OdBinaryData& proxyGraphics() const {
+    static const OdBinaryData kNone;
+    return m_proxyGraphics ? *m_proxyGraphics : kNone;
+  }
+  void setProxyGraphics(const OdBinaryData& data) {
+    if (data.isEmpty()) m_proxyGraphics.reset();
+    else m_proxyGraphics = std::make_shared<const OdBinaryData>(data);
+  }
 
   // Layer, colour, linetype, linetype scale and lineweight from the database's
   // current values (CLAYER, CECOLOR, CELTYPE, CELTSCALE, CELWEIGHT); layer "0"
@@ -91,8 +102,9 @@ class OdDbEntity : public OdDbObject {
   OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
   OdDb::Visibility m_visibility = OdDb::kVisible;
   bool m_paperSpaceFlag = false;
-  OdString m_plotStyleName;
-  OdBinaryData m_proxyGraphics;
+  // Rare on entities, so kept apart (shared by copies; a setter makes a new one).
+  std::shared_ptr<const OdString> m_plotStyleName;
+  std::shared_ptr<const OdBinaryData> m_proxyGraphics;
 };
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 

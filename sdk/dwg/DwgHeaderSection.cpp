@@ -9,6 +9,7 @@
 #include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
+#include "sdk/dwg/write/DwgWriteBytes.h"
 #include "sdk/rx/OdCodePage.h"
 
 namespace dwg {
@@ -670,15 +671,9 @@ void writeDwgHeaderVars(const DwgHeaderVars& vars, std::uint64_t handseed, DwgBi
         break;
       }
       case Code::Time: {
-        // Julian day number and milliseconds into that day.
-        double x = number();
-        double day = std::floor(x);
-        std::int64_t ms = std::llround((x - day) * 86400000.0);
-        if (ms >= 86400000) {
-          day += 1;
-          ms -= 86400000;
-        }
-        data.writeTimeBLL(static_cast<std::int32_t>(day), static_cast<std::int32_t>(ms));
+        std::int32_t day = 0, ms = 0;
+        dwgSplitJulian(number(), day, ms);
+        data.writeTimeBLL(day, ms);
         break;
       }
       case Code::P2RD: {

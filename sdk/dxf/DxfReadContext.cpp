@@ -83,7 +83,18 @@ void ReadContext::rememberRecordName(OdDbSymbolTableKind kind, const OdString& n
 OdDbObjectId ReadContext::findRecord(OdDbSymbolTableKind kind, std::string_view rawName) const {
   const auto& map = records_[static_cast<int>(kind)];
   if (map.empty()) return OdDbObjectId();
-  auto it = map.find(key(rawName));
+  // Every entity names its layer: the key is made on the stack for the usual short names.
+  while (!rawName.empty() && rawName.back() == ' ') rawName.remove_suffix(1);
+  char buffer[128];
+  if (rawName.size() > sizeof buffer) {
+    auto it = map.find(key(rawName));
+    return it == map.end() ? OdDbObjectId() : it->second;
+  }
+  for (std::size_t i = 0; i < rawName.size(); ++i) {
+    const char c = rawName[i];
+    buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  auto it = map.find(std::string_view(buffer, rawName.size()));
   return it == map.end() ? OdDbObjectId() : it->second;
 }
 

@@ -66,7 +66,12 @@ class ReadContext {
   static std::string key(std::string_view rawName);
   OdDbDatabase* db_;
   OdDbAuditInfo* audit_;
-  std::unordered_map<std::string, OdDbObjectId> records_[10];
+  // Looked up by string_view without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, OdDbObjectId, NameHash, std::equal_to<>> records_[10];
   std::u16string scratch_;
   std::unordered_map<const OdRxClass*, bool> exact_;
   std::unordered_map<const OdRxClass*, ClassInfo> infos_;

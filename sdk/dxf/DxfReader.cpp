@@ -109,6 +109,8 @@ class DatabaseReader {
     tokenizer_.setLenient(ctx_.recovering());
     // What the reader makes itself gets its handle once every record of the file has its own.
     db_->beginDeferredHandles();
+    // Records take some 200 bytes of text each: room for them at once.
+    db_->reserveObjects(req.size / 256);
     if (req.audit) {
       OdDbAuditInfo* audit = req.audit;
       tokenizer_.setBadValueHandler([audit](const std::string& what) {
@@ -174,6 +176,7 @@ class DatabaseReader {
   OdDbBlockTableRecordPtr modelSpace_, paperSpace_;
   std::unordered_map<OdDbStub*, OdDbBlockTableRecord*> blockByStub_;
   std::vector<OdDbBlockTableRecordPtr> blocksRead_;
+  OdDbBlockTableRecord* lastSpace_ = nullptr;  // the layout block the last entity named
 
   // The polyline or block reference whose vertices or attributes follow, until SEQEND.
   OdDbEntityPtr complex_;
@@ -763,8 +766,12 @@ bool isSpaceName(const OdString& name) {
 // Some writers give the space record another name (an anonymous "*U" whose true name is in
 // extended data); the record such entities name as their owner is then the space itself.
 OdDbBlockTableRecord* DatabaseReader::entitySpace(OdDbEntity* entity, OdDbBlockTableRecord* declared) {
-  if (declared && (declared == modelSpace_.get() || declared == paperSpace_.get() || isSpaceName(declared->getName())))
+  if (declared && (declared == modelSpace_.get() || declared == paperSpace_.get() || declared == lastSpace_))
     return declared;
+  if (declared && isSpaceName(declared->getName())) {
+    lastSpace_ = declared;  // the run of entities that follows names it again
+    return declared;
+  }
   const bool paper = entity->isInPaperSpace();
   OdDbBlockTableRecordPtr& slot = paper ? paperSpace_ : modelSpace_;
   const OdString standardName = paper ? OdDbBlockTableRecord::paperSpaceStr() : OdDbBlockTableRecord::modelSpaceStr();

@@ -1,4 +1,4 @@
-// Writing the sections and the R13-2000 container: corpus files read, laid out
+// Writing the sections and the containers of R13 to 2007: corpus files read, laid out
 // again from what was read, and read back strictly (any CRC or frame fault
 // fails) to the same header values, classes, object records and thumbnail.
 
@@ -11,8 +11,10 @@
 #include "../../tools/DrawingCensus.h"
 #include "ContentFromFile.h"
 #include "CorpusFiles.h"
+#include "WrittenDwgChecks.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/dwg/write/DwgSectionEncoders.h"
@@ -20,107 +22,9 @@
 
 namespace fs = std::filesystem;
 using namespace dwg;
-using dwgtest::contentFromFile;
-using dwgtest::readBytes;
+using namespace dwgtest;
 
 namespace {
-
-// Corpus DWGs of the releases from `from` to `to`, sorted.
-std::vector<fs::path> corpusDwgs(DwgVersion from, DwgVersion to) {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
-    std::string ext = e.path().extension().string();
-    if (!e.is_regular_file() || (ext != ".dwg" && ext != ".DWG")) continue;
-    std::vector<std::uint8_t> bytes = readBytes(e.path());
-    if (bytes.size() < 6) continue;
-    DwgVersion v =
-        dwgVersionFromMagic(std::string_view(reinterpret_cast<const char*>(bytes.data()), 6));
-    if (v != DwgVersion::Unknown && v >= from && v <= to) out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-DwgFile readStrict(const std::vector<std::uint8_t>& bytes) {
-  DwgFile f;
-  DwgContainerResult r = readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, f);
-  EXPECT_TRUE(r.ok) << r.error;
-  return f;
-}
-
-// An empty file of the content's release, for reading one section into.
-DwgFile emptyFileLike(const DwgFile& f) {
-  DwgFile g;
-  g.version = f.version;
-  g.maintenanceVersion = f.maintenanceVersion;
-  g.codePage = f.codePage;
-  return g;
-}
-
-void expectSameHeader(const DwgHeaderVars& expected, const DwgHeaderVars& actual) {
-  ASSERT_EQ(expected.values.size(), actual.values.size());
-  for (std::size_t i = 0; i < expected.values.size(); ++i) {
-    const DwgHeaderValue& e = expected.values[i];
-    const DwgHeaderValue& a = actual.values[i];
-    SCOPED_TRACE(e.name);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.kind, a.kind);
-    EXPECT_EQ(e.intValue, a.intValue);
-    EXPECT_EQ(e.x, a.x);
-    EXPECT_EQ(e.y, a.y);
-    EXPECT_EQ(e.z, a.z);
-    EXPECT_TRUE(e.text == a.text);
-    EXPECT_EQ(e.handle, a.handle);
-    EXPECT_EQ(e.color.index, a.color.index);
-    EXPECT_EQ(e.color.rgb, a.color.rgb);
-    EXPECT_TRUE(e.color.name == a.color.name && e.color.bookName == a.color.bookName);
-  }
-}
-
-void expectSameClasses(const std::vector<DwgClassDef>& expected,
-                       const std::vector<DwgClassDef>& actual) {
-  ASSERT_EQ(expected.size(), actual.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const DwgClassDef& e = expected[i];
-    const DwgClassDef& a = actual[i];
-    EXPECT_EQ(e.number, a.number);
-    EXPECT_EQ(e.proxyFlags, a.proxyFlags);
-    EXPECT_TRUE(e.appName == a.appName && e.cppName == a.cppName && e.dxfName == a.dxfName);
-    EXPECT_EQ(e.wasProxy, a.wasProxy);
-    EXPECT_EQ(e.itemClassId, a.itemClassId);
-    EXPECT_EQ(e.instanceCount, a.instanceCount);
-    EXPECT_EQ(e.dwgVersion, a.dwgVersion);
-    EXPECT_EQ(e.maintenanceVersion, a.maintenanceVersion);
-  }
-}
-
-void expectSameThumbnail(const DwgThumbnail& e, const DwgThumbnail& a) {
-  EXPECT_EQ(e.header, a.header);
-  EXPECT_EQ(e.bmp, a.bmp);
-  EXPECT_EQ(e.wmf, a.wmf);
-  EXPECT_EQ(e.png, a.png);
-}
-
-// Every object record of the content, by handle, as its bytes.
-std::map<std::uint64_t, std::vector<std::uint8_t>> recordsOf(const DwgWriteContent& c) {
-  std::map<std::uint64_t, std::vector<std::uint8_t>> out;
-  for (const DwgObjectBytes& o : c.objects) out[o.handle] = o.bytes;
-  return out;
-}
-
-// Each record of the content lies in the read file's object data where its map
-// entry says, and the map has no entry more or less.
-void expectRecordsWhereTheMapSays(const DwgWriteContent& c, const DwgFile& g) {
-  ASSERT_EQ(g.objectMap.size(), c.objects.size());
-  std::map<std::uint64_t, std::vector<std::uint8_t>> records = recordsOf(c);
-  for (const DwgObjectLocation& loc : g.objectMap) {
-    const std::vector<std::uint8_t>& r = records[loc.handle];
-    ASSERT_FALSE(r.empty()) << "object " << loc.handle << " was not written";
-    ASSERT_LE(loc.offset + r.size(), g.objectData.size());
-    EXPECT_TRUE(std::equal(r.begin(), r.end(), g.objectData.begin() + loc.offset))
-        << "object " << loc.handle;
-  }
-}
 
 // The sizes of the map's pages, walking their big-endian size fields.
 std::vector<std::size_t> mapPageSizes(const std::vector<std::uint8_t>& map) {
@@ -133,10 +37,24 @@ std::vector<std::size_t> mapPageSizes(const std::vector<std::uint8_t>& map) {
   return sizes;
 }
 
-std::string censusOf(const std::vector<std::uint8_t>& bytes) {
-  OdDbDatabasePtr db = oddbCreateDatabase(false);
-  readDwgDatabase(bytes, *db, nullptr);
-  return censusJson(takeCensus(db.get(), "drawing"));
+// The second header's CRC and end sentinel as the corpus files place them:
+// its RL size counts from the size field to the end sentinel, the CRC covers
+// the bytes from the size field on and is followed (from R14) by 8 bytes.
+void expectSoundSecondHeader(const std::vector<std::uint8_t>& file, DwgVersion version) {
+  auto begin = std::search(file.begin(), file.end(), std::begin(sentinel::kSecondHeaderBegin),
+                           std::end(sentinel::kSecondHeaderBegin));
+  ASSERT_NE(begin, file.end());
+  std::size_t at = static_cast<std::size_t>(begin - file.begin()) + 16;
+  ASSERT_LE(at + 4, file.size());
+  std::size_t size =
+      file[at] | file[at + 1] << 8 | file[at + 2] << 16 | std::size_t(file[at + 3]) << 24;
+  std::size_t trailer = version >= DwgVersion::R14 ? 8 : 0;
+  ASSERT_LE(at + size + 16, file.size());
+  std::size_t crcAt = at + size - 2 - trailer;
+  EXPECT_EQ(dwgCrc16(kDwgCrc16Seed, file.data() + at, crcAt - at),
+            file[crcAt] | file[crcAt + 1] << 8);
+  EXPECT_TRUE(std::equal(std::begin(sentinel::kSecondHeaderEnd),
+                         std::end(sentinel::kSecondHeaderEnd), file.begin() + at + size));
 }
 
 }  // namespace
@@ -211,9 +129,9 @@ TEST(DwgSectionEncoders, ObjectMapSortsByHandleAndRefusesDuplicates) {
   }
 }
 
-TEST(DwgContainerWriter, CorpusR13To2000FilesWrittenReadBackEqual) {
+TEST(DwgContainerWriter, CorpusFilesWrittenReadBackEqual) {
   REQUIRE_CORPUS();
-  std::vector<fs::path> files = corpusDwgs(DwgVersion::R13, DwgVersion::R2000);
+  std::vector<fs::path> files = corpusDwgs(DwgVersion::R13, DwgVersion::R2007);
   ASSERT_FALSE(files.empty());
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.string());
@@ -223,25 +141,18 @@ TEST(DwgContainerWriter, CorpusR13To2000FilesWrittenReadBackEqual) {
     std::vector<std::uint8_t> written = writeDwgContainer(c);
     EXPECT_EQ(written, writeDwgContainer(c)) << "not deterministic";
 
-    DwgFile g;
-    DwgContainerResult r = readDwgContainer(written.data(), written.size(), DwgReadMode::Strict, g);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(g.problems.empty());
-    EXPECT_EQ(g.version, f.version);
-    EXPECT_EQ(g.maintenanceVersion, f.maintenanceVersion);
-    EXPECT_EQ(g.codePage, f.codePage);
-    EXPECT_EQ(g.measurement, f.measurement < 0 ? 0 : f.measurement);
-    expectSameHeader(f.header, g.header);
-    expectSameClasses(f.classes, g.classes);
-    expectSameThumbnail(f.thumbnail, g.thumbnail);
-    expectRecordsWhereTheMapSays(c, g);
+    DwgFile g = readBackAsWritten(f, c, written);
+    EXPECT_EQ(g.measurement, c.measurement);
 
-    // The second header alone gives the same handles as the header variables.
-    DwgFile s = emptyFileLike(f);
-    DwgProblems problems(s, DwgReadMode::Recover);
-    ASSERT_TRUE(readDwgSecondHeader(written.data(), written.size(), problems));
-    for (const DwgHeaderValue& v : s.header.values)
-      EXPECT_EQ(v.handle, g.header.handle(v.name)) << v.name;
+    if (f.version <= DwgVersion::R2000) {
+      // The second header alone gives the same handles as the header variables.
+      DwgFile s = emptyFileLike(f);
+      DwgProblems problems(s, DwgReadMode::Recover);
+      ASSERT_TRUE(readDwgSecondHeader(written.data(), written.size(), problems));
+      for (const DwgHeaderValue& v : s.header.values)
+        EXPECT_EQ(v.handle, g.header.handle(v.name)) << v.name;
+      expectSoundSecondHeader(written, f.version);
+    }
 
     EXPECT_EQ(censusOf(written), censusOf(original));
   }

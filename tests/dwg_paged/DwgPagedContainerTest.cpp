@@ -6,83 +6,19 @@
 
 #include <filesystem>
 
-#include "../dwg/CorpusFiles.h"
-#include "sdk/db/OdDbDatabase.h"
-#include "sdk/dwg/DwgContainer.h"
-#include "sdk/dwg/DwgReader.h"
+#include "../dwg/ContentFromFile.h"
+#include "../dwg/WrittenDwgChecks.h"
 #include "sdk/dwg/write/DwgPagedContainerWriter.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdRxSystemServices.h"
-#include "tools/DrawingCensus.h"
 
-namespace fs = std::filesystem;
 using namespace dwg;
+using namespace dwgtest;
 
 namespace {
 
-std::vector<fs::path> corpusOf(std::string_view magic) {
-  std::vector<fs::path> out;
-  if (!fs::exists(QV_CORPUS_DIR)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
-    if (!e.is_regular_file()) continue;
-    std::string ext = e.path().extension().string();
-    if (ext != ".dwg" && ext != ".DWG") continue;
-    std::vector<std::uint8_t> head = dwgtest::readBytes(e.path());
-    if (head.size() >= 6 &&
-        std::string_view(reinterpret_cast<const char*>(head.data()), 6) == magic)
-      out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-DwgWriteContent contentOf(const DwgFile& f) {
-  DwgWriteContent c;
-  c.version = f.version;
-  c.maintenanceVersion = f.maintenanceVersion;
-  c.codePage = f.codePage;
-  return c;
-}
-
 std::vector<std::uint8_t> writeContainer(const DwgWriteContent& c, const DwgPagedSections& s) {
   return c.version == DwgVersion::R2007 ? writeDwgContainer2007(c, s) : writeDwgContainer2004(c, s);
-}
-
-void expectSameHeader(const DwgHeaderVars& a, const DwgHeaderVars& b) {
-  ASSERT_EQ(a.values.size(), b.values.size());
-  for (std::size_t i = 0; i < a.values.size(); ++i) {
-    const DwgHeaderValue& x = a.values[i];
-    const DwgHeaderValue& y = b.values[i];
-    SCOPED_TRACE(x.name);
-    EXPECT_EQ(x.name, y.name);
-    EXPECT_EQ(x.kind, y.kind);
-    EXPECT_EQ(x.intValue, y.intValue);
-    EXPECT_EQ(x.x, y.x);
-    EXPECT_EQ(x.y, y.y);
-    EXPECT_EQ(x.z, y.z);
-    EXPECT_EQ(x.text, y.text);
-    EXPECT_EQ(x.handle, y.handle);
-    EXPECT_EQ(x.color.index, y.color.index);
-    EXPECT_EQ(x.color.rgb, y.color.rgb);
-  }
-}
-
-void expectSameClasses(const std::vector<DwgClassDef>& a, const std::vector<DwgClassDef>& b) {
-  ASSERT_EQ(a.size(), b.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(a[i].number, b[i].number);
-    EXPECT_EQ(a[i].dxfName, b[i].dxfName);
-    EXPECT_EQ(a[i].cppName, b[i].cppName);
-    EXPECT_EQ(a[i].appName, b[i].appName);
-    EXPECT_EQ(a[i].itemClassId, b[i].itemClassId);
-    EXPECT_EQ(a[i].instanceCount, b[i].instanceCount);
-  }
-}
-
-std::string censusOf(const std::vector<std::uint8_t>& bytes) {
-  OdDbDatabasePtr db = oddbCreateDatabase(false);
-  readDwgDatabase(bytes, *db, nullptr);
-  return censusJson(takeCensus(db.get(), "drawing"));
 }
 
 class DwgPagedContainer : public ::testing::Test {
@@ -94,50 +30,27 @@ class DwgPagedContainer : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(DwgPagedContainer, CorpusDrawingsReadBackStrictlyAsWritten) {
+TEST_F(DwgPagedContainer, CorpusSectionsRelaidReadBackStrictlyAsTheyWere) {
   REQUIRE_CORPUS();
-  for (std::string_view magic : {"AC1018", "AC1021"}) {
-    std::vector<fs::path> files = corpusOf(magic);
-    ASSERT_FALSE(files.empty()) << magic;
+  for (DwgVersion version : {DwgVersion::R2004, DwgVersion::R2007}) {
+    std::vector<fs::path> files = corpusDwgs(version, version);
+    ASSERT_FALSE(files.empty());
     for (const fs::path& p : files) {
       SCOPED_TRACE(p.string());
-      std::vector<std::uint8_t> original = dwgtest::readBytes(p);
-      DwgFile before;
-      ASSERT_TRUE(
-          readDwgContainer(original.data(), original.size(), DwgReadMode::Strict, before).ok);
+      std::vector<std::uint8_t> original = readBytes(p);
+      DwgFile f = readStrict(original);
+      DwgWriteContent c = contentFromFile(f);
+
       DwgPagedSections sections;
       DwgContainerResult r = readDwgPagedSections(original.data(), original.size(), sections);
       ASSERT_TRUE(r.ok) << r.error;
-
-      DwgWriteContent content = contentOf(before);
-      std::vector<std::uint8_t> written = writeContainer(content, sections);
-      EXPECT_EQ(written, writeContainer(content, sections)) << "not deterministic";
-
-      DwgFile after;
-      r = readDwgContainer(written.data(), written.size(), DwgReadMode::Strict, after);
-      ASSERT_TRUE(r.ok) << r.error;
-      EXPECT_TRUE(after.problems.empty());
-      EXPECT_EQ(after.version, before.version);
-      EXPECT_EQ(after.maintenanceVersion, before.maintenanceVersion);
-      EXPECT_EQ(after.codePage, before.codePage);
-      EXPECT_EQ(after.handseed, before.handseed);
-      expectSameHeader(after.header, before.header);
-      expectSameClasses(after.classes, before.classes);
-      ASSERT_EQ(after.objectMap.size(), before.objectMap.size());
-      EXPECT_EQ(after.objectData, before.objectData);
-      for (std::size_t i = 0; i < after.objectMap.size(); ++i) {
-        EXPECT_EQ(after.objectMap[i].handle, before.objectMap[i].handle);
-        EXPECT_EQ(after.objectMap[i].offset, before.objectMap[i].offset);
-      }
-      EXPECT_EQ(after.thumbnail.header, before.thumbnail.header);
-      EXPECT_EQ(after.thumbnail.bmp, before.thumbnail.bmp);
-      EXPECT_EQ(after.thumbnail.wmf, before.thumbnail.wmf);
-      EXPECT_EQ(after.thumbnail.png, before.thumbnail.png);
-      EXPECT_EQ(after.measurement, before.measurement);
-
-      // Every section comes back with its bytes and storage.
+      std::vector<std::uint8_t> relaid = writeContainer(c, sections);
+      EXPECT_EQ(relaid, writeContainer(c, sections)) << "not deterministic";
+      DwgFile g = readBackAsWritten(f, c, relaid);
+      EXPECT_EQ(g.objectData, f.objectData);
+      EXPECT_EQ(g.measurement, f.measurement);
       DwgPagedSections again;
-      ASSERT_TRUE(readDwgPagedSections(written.data(), written.size(), again).ok);
+      ASSERT_TRUE(readDwgPagedSections(relaid.data(), relaid.size(), again).ok);
       ASSERT_EQ(again.sections.size(), sections.sections.size());
       for (const DwgPagedSection& s : sections.sections) {
         SCOPED_TRACE(s.name);
@@ -146,8 +59,7 @@ TEST_F(DwgPagedContainer, CorpusDrawingsReadBackStrictlyAsWritten) {
         EXPECT_EQ(back->data, s.data);
         EXPECT_EQ(back->compressed, s.compressed);
       }
-
-      EXPECT_EQ(censusOf(written), censusOf(original));
+      EXPECT_EQ(censusOf(relaid), censusOf(original));
     }
   }
 }

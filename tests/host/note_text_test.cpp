@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/Drafting.h"
 #include "host/Globals.h"
 #include "host/NoteText.h"
 #include "host/Session.h"
@@ -58,6 +63,31 @@ TEST(NoteText, SymbolBytesBesideChineseText) {
   // Texts without symbol bytes convert as any host text.
   EXPECT_EQ(host_note_to_utf8("\xD6\xD0 ab", stroke), host_ansi_to_utf8("\xD6\xD0 ab"));
   EXPECT_EQ(host_note_to_utf8(nullptr, stroke), "");
+}
+
+// Marked texts: the host shows exactly the marked bytes as symbols.
+TEST(NoteText, MarkedSymbolsAreShownExactly) {
+  mTableClear();
+  // "45%%dC" in a stroke font: F8 43, which is also a character of the code page.
+  const std::string text = "45\xF8" "C";
+  long id = 0;
+  char* item = static_cast<char*>(mTableAlloc(text.size() + 1, &id));
+  ASSERT_NE(item, nullptr);
+  std::memcpy(item, text.c_str(), text.size() + 1);
+  const uint32_t marks[] = {2, 99};  // one beyond the item is dropped
+  ASSERT_EQ(mTableSetSymbolMarks(id, marks, 2), 1);
+  ASSERT_EQ(mTableSymbolMarks(id), std::vector<uint32_t>{2});
+  EXPECT_EQ(host_marked_text_to_utf8(text, 0, mTableSymbolMarks(id)), "45°C");
+  // Unmarked, the bytes are the character they make.
+  EXPECT_EQ(host_marked_text_to_utf8(text, 0, {}), host_ansi_to_utf8(text.c_str()));
+  // A part of the text (a line of it) is read at its offset in the item.
+  EXPECT_EQ(host_marked_text_to_utf8(text.substr(2), 2, mTableSymbolMarks(id)), "°C");
+  // A marked byte that is no glyph (the text was rewritten) is shown as it is.
+  EXPECT_EQ(host_marked_text_to_utf8("45xC", 0, mTableSymbolMarks(id)), "45xC");
+  // The marks go with the item.
+  mTableDeleteItem(id);
+  EXPECT_TRUE(mTableSymbolMarks(id).empty());
+  EXPECT_EQ(mTableSetSymbolMarks(id, marks, 1), 0);
 }
 
 }  // namespace

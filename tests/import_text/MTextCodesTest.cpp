@@ -82,6 +82,32 @@ TEST(MTextCodes, TextsAndSymbols) {
   }
 }
 
+// The conversion tells the host where it put symbol glyphs, so that a glyph byte is never
+// confused with the same byte of a code-page (936) character.
+TEST(MTextCodes, SymbolMarksShowWhereTheGlyphsAre) {
+  struct Case {
+    const char* in;
+    const char* font;
+    std::vector<uint32_t> marks;
+  };
+  const Case cases[] = {
+      // F8 43 is also a character of the code page: only the converted code is a symbol.
+      {"45%%dC", "", {2}},
+      {"45\xF8" "C", "", {}},
+      {"\xB1\xB1%%p\xB0\xEC%%d", "", {2, 5}},
+      {"%%c25", "Arial", {0}},
+      {"%%176", "", {0}},
+      // A glyph given as its byte, alone (a GD&T diameter): a symbol as well.
+      {"\xED 20", "", {0}},
+      {"plain", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    ASSERT_TRUE(parse(c.in, c.font).ok);
+    EXPECT_EQ(mtext_symbol_marks(), c.marks);
+  }
+}
+
 TEST(MTextCodes, DecorationsColourAndGroups) {
   EXPECT_EQ(parse("\\Oabc\\o").overline, 0);
   EXPECT_EQ(parse("\\Oabc").overline, 1);

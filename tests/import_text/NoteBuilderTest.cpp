@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Drafting.h"
+#include "host/NoteText.h"
 #include "import/host/HostColors.h"
 #include "import/host/NoteBuilder.h"
 #include "tests/import_convert/ConvertFixture.h"
@@ -92,6 +94,18 @@ TEST_F(NoteBuilder, StoresTextLayoutAndColour) {
   a.text = "plain";
   ASSERT_EQ(build(a), 1);
   EXPECT_EQ(onlyNote().color, entBuffer.color);
+}
+
+// The stored note's item carries the places of its symbols, for the host to show them
+// (F8 43 of "45%%dC" in a stroke font is also a code-page character).
+TEST_F(NoteBuilder, StoredTextKnowsWhereItsSymbolsAre) {
+  NoteArgs a;
+  a.text = "45%%dC";
+  long id = 0;
+  ASSERT_EQ(build(a, &id), 1);
+  EXPECT_STREQ(static_cast<const char*>(mTableFindData(id)), "45\xF8" "C");
+  EXPECT_EQ(mTableSymbolMarks(id), std::vector<uint32_t>{2});
+  EXPECT_EQ(host_marked_text_to_utf8("45\xF8" "C", 0, mTableSymbolMarks(id)), "45°C");
 }
 
 TEST_F(NoteBuilder, BlankTextsAndFullCollectorsStoreNothing) {

@@ -45,6 +45,12 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD_CUSTOM("controlPoints", 10, "10 20 30"),
                   QV_FIELD_CUSTOM("fitPoints", 11, "11 21 31")}}},
                true});
+  // DWG files a spline by its fit data alone (1024) or by its control points
+  // (closed, periodic, rational); planarity is not stored.
+  qvfield::dwgForm(v.back(), "splineFlags", [](const OdDbObject* o, OdDb::DwgVersion) {
+    auto* s = static_cast<const OdDbSpline*>(o);
+    return OdDbFieldValue(static_cast<OdInt64>(s->numFitPoints() > 0 ? 1024 : (s->splineFlags() & 7)));
+  });
   v.push_back({"OdDbHelix", "HELIX", 0, "OdDbSpline",
                {{"AcDbHelix",
                  {QV_FIELD_CUSTOM("versions", 90, "90 91"),

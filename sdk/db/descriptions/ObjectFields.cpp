@@ -1,7 +1,9 @@
 // Field descriptions: dictionaries, layouts and the other objects.
+#include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbDictionary.h"
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbViewTables.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -66,6 +68,11 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), kOpt),
                   // Every further group is data, in order (rbChain()).
                   QV_FIELD_CUSTOM("data", 1, "any")}}}});
+  // The cloning flag came with 2000.
+  qvfield::dwgForm(v.back(), "mergeStyle", [](const OdDbObject* o, OdDb::DwgVersion version) {
+    if (version < OdDb::vAC15) return OdDbFieldValue();
+    return OdDbFieldValue(static_cast<OdInt64>(static_cast<const OdDbXrecord*>(o)->mergeStyle()));
+  });
   v.push_back({"OdDbGroup", "GROUP", 72, nullptr,
                {{"AcDbGroup",
                  {QV_FIELD(OdDbGroup, "description", 300, kString, description, setDescription, s("")),
@@ -73,6 +80,14 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbGroup, "selectable", 71, kBool, isSelectable, setSelectable, b(true)),
                   QV_FIELD_CUSTOM("entities", 340, "340")}}}});
   v.push_back({"OdDbPlotSettings", "PLOTSETTINGS", 0, nullptr, {{"AcDbPlotSettings", plotSettingsFields()}}});
+  // From 2004 DWG names the plot view by handle.
+  qvfield::dwgForm(v.back(), "plotViewName", [](const OdDbObject* o, OdDb::DwgVersion version) {
+    const OdString name = static_cast<const OdDbPlotSettings*>(o)->getPlotViewName();
+    if (version < OdDb::vAC18) return OdDbFieldValue(name);
+    OdDbDatabase* db = o->database();
+    OdDbViewTablePtr views = db ? OdDbViewTable::cast(db->getViewTableId().openObject().get()) : OdDbViewTablePtr();
+    return OdDbFieldValue(name.isEmpty() || views.isNull() ? OdDbObjectId() : views->getAt(name));
+  });
   v.push_back({"OdDbLayout", "LAYOUT", 82, "OdDbPlotSettings",
                {{"AcDbLayout",
                  {QV_FIELD(OdDbLayout, "layoutName", 1, kString, getLayoutName, setLayoutName, s("")),

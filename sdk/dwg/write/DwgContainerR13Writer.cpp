@@ -134,9 +134,7 @@ std::vector<std::uint8_t> writeDwgContainerR13(const DwgWriteContent& content) {
   append(objects.map, &locators[kObjectMap]);
 
   const std::uint32_t secondAt = offset32(out.size());
-  std::vector<std::uint8_t> tmpl;
-  putRS(tmpl, 0);  // no description
-  putRS(tmpl, static_cast<std::uint16_t>(content.measurement));
+  std::vector<std::uint8_t> tmpl = dwgEncodeTemplateSection(content);
   // The second header lists the template's place, which follows it.
   std::vector<std::uint8_t> second = secondHeader(content, secondAt, locators);
   append(second, nullptr);

@@ -44,7 +44,7 @@ class DwgLzMatchFinder {
         while (n < limit && m_data[candidate + n] == m_data[pos + n]) ++n;
         if (n > best.length) {
           best = Match{n, distance};
-          if (n == limit) break;
+          if (n == limit || n >= kNiceLength) break;
         }
       }
       candidate = m_prev[candidate];
@@ -63,7 +63,9 @@ class DwgLzMatchFinder {
   static constexpr std::size_t kNone = ~std::size_t(0);
   static constexpr std::uint32_t kHashBits = 15;
   static constexpr std::uint32_t kHashSize = 1u << kHashBits;
-  static constexpr int kMaxChain = 48;
+  static constexpr int kMaxChain = 16;
+  // A match this long ends the search: longer ones save little more.
+  static constexpr std::size_t kNiceLength = 128;
 
   std::uint32_t hash(std::size_t pos) const {
     std::uint32_t v = std::uint32_t(m_data[pos]) | std::uint32_t(m_data[pos + 1]) << 8 |

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgCrc.h"
@@ -55,16 +56,27 @@ std::vector<std::uint8_t> framedSection(const std::uint8_t (&begin)[16],
   return out;
 }
 
-// Julian day and milliseconds of a date kept as a Julian day number.
-void splitJulian(double value, std::int32_t& day, std::int32_t& ms) {
-  double d = std::floor(value);
-  std::int64_t m = std::llround((value - d) * 86400000.0);
-  if (m >= 86400000) {
-    d += 1;
-    m -= 86400000;
+// A counted text of the small metadata sections: RS count with the NUL, then
+// the units (UTF-16 when `wide`, else bytes, which hold ASCII only here).
+void putCountedText(std::vector<std::uint8_t>& out, std::u16string_view text, bool wide) {
+  putRS(out, static_cast<std::uint16_t>(text.size() + 1));
+  for (char16_t c : text) {
+    if (wide)
+      putRS(out, c);
+    else
+      out.push_back(c < 0x80 ? static_cast<std::uint8_t>(c) : '?');
   }
-  day = static_cast<std::int32_t>(d);
-  ms = static_cast<std::int32_t>(m);
+  if (wide)
+    putRS(out, 0);
+  else
+    out.push_back(0);
+}
+
+void putJulian(std::vector<std::uint8_t>& out, double value) {
+  std::int32_t day = 0, ms = 0;
+  dwgSplitJulian(value, day, ms);
+  putRL(out, static_cast<std::uint32_t>(day));
+  putRL(out, static_cast<std::uint32_t>(ms));
 }
 
 // The release code of the database API (19 R13 ... 27 2007) that the auxiliary
@@ -237,12 +249,8 @@ std::vector<std::uint8_t> dwgEncodeAuxHeader(const DwgWriteContent& content) {
   }
   for (std::uint16_t v : {0x0005, 0x0893, 0x0005, 0x0893, 0x0000, 0x0001}) putRS(out, v);
   for (int i = 0; i < 5; ++i) putRL(out, 0);
-  for (const char* name : {"$TDUCREATE", "$TDUUPDATE"}) {
-    std::int32_t day = 0, ms = 0;
-    splitJulian(content.header.doubleValue(name), day, ms);
-    putRL(out, static_cast<std::uint32_t>(day));
-    putRL(out, static_cast<std::uint32_t>(ms));
-  }
+  putJulian(out, content.header.doubleValue("$TDUCREATE"));
+  putJulian(out, content.header.doubleValue("$TDUUPDATE"));
   putRL(out, content.handseed <= 0x7FFFFFFF ? static_cast<std::uint32_t>(content.handseed)
                                             : 0xFFFFFFFFu);
   putRL(out, 0);  // plot stamp
@@ -253,5 +261,61 @@ std::vector<std::uint8_t> dwgEncodeAuxHeader(const DwgWriteContent& content) {
   for (int i = 0; i < 4; ++i) putRL(out, 0);
   return out;
 }
+
+std::vector<std::uint8_t> dwgEncodeTemplateSection(const DwgWriteContent& content) {
+  std::vector<std::uint8_t> out;
+  putRS(out, 0);  // no description
+  putRS(out, static_cast<std::uint16_t>(content.measurement));
+  return out;
+}
+
+std::vector<std::uint8_t> dwgEncodeObjFreeSpace(const DwgWriteContent& content) {
+  std::vector<std::uint8_t> out;
+  putRL(out, 0);
+  putRL(out, static_cast<std::uint32_t>(content.objects.size()));
+  putJulian(out, content.header.doubleValue("$TDUUPDATE"));
+  putRL(out, 0);
+  out.push_back(4);  // four limits follow
+  for (std::uint64_t limit : {0x32ull, 0x64ull, 0x200ull, 0xFFFFFFFFull}) {
+    putRL(out, static_cast<std::uint32_t>(limit));
+    putRL(out, static_cast<std::uint32_t>(limit >> 32));
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> dwgEncodeRevHistory() {
+  std::vector<std::uint8_t> out;
+  for (std::uint32_t v : {0u, 0u, 1u, 0u}) putRL(out, v);
+  return out;
+}
+
+std::vector<std::uint8_t> dwgEncodeSummaryInfo(const DwgWriteContent& content) {
+  const bool wide = content.version >= DwgVersion::R2007;
+  std::vector<std::uint8_t> out;
+  // Title, subject, author, keywords, comments, last saved by, revision
+  // number, hyperlink base.
+  for (int i = 0; i < 8; ++i) putCountedText(out, u"", wide);
+  putJulian(out, content.header.doubleValue("$TDINDWG"));
+  putJulian(out, content.header.doubleValue("$TDUCREATE"));
+  putJulian(out, content.header.doubleValue("$TDUUPDATE"));
+  putRS(out, 0);  // no custom properties
+  putRL(out, 0);
+  putRL(out, 0);
+  return out;
+}
+
+std::vector<std::uint8_t> dwgEncodeAppInfo() {
+  std::vector<std::uint8_t> out;
+  putRL(out, 3);
+  putCountedText(out, u"AppInfoDataList", true);
+  putRL(out, 3);
+  for (int i = 0; i < 3; ++i) {
+    out.insert(out.end(), 16, 0);
+    putCountedText(out, u"", true);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> dwgEncodeAppInfoHistory() { return std::vector<std::uint8_t>(16, 0); }
 
 }  // namespace dwg

@@ -45,4 +45,20 @@ DwgEncodedObjects dwgEncodeObjectsAndMap(const DwgWriteContent& content,
 // releases, save counts, the creation and update dates and the next handle.
 std::vector<std::uint8_t> dwgEncodeAuxHeader(const DwgWriteContent& content);
 
+// The template section: RS description length 0, RS MEASUREMENT.
+std::vector<std::uint8_t> dwgEncodeTemplateSection(const DwgWriteContent& content);
+
+// The small sections of the 2004 and 2007 files:
+// AcDb:ObjFreeSpace (53 bytes: object count, update time, the four limits),
+std::vector<std::uint8_t> dwgEncodeObjFreeSpace(const DwgWriteContent& content);
+// AcDb:RevHistory (no revisions),
+std::vector<std::uint8_t> dwgEncodeRevHistory();
+// AcDb:SummaryInfo (empty document properties, the editing time and the
+// creation and update dates of the header; 2007 strings in UTF-16),
+std::vector<std::uint8_t> dwgEncodeSummaryInfo(const DwgWriteContent& content);
+// AcDb:AppInfo (the list of three empty entries),
+std::vector<std::uint8_t> dwgEncodeAppInfo();
+// AcDb:AppInfoHistory (2007: 16 zero bytes).
+std::vector<std::uint8_t> dwgEncodeAppInfoHistory();
+
 }  // namespace dwg

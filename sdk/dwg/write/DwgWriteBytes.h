@@ -1,7 +1,9 @@
 #pragma once
 // Little-endian raw values appended to a byte buffer, for the fixed-layout parts
-// of a DWG file (file headers, locators, the auxiliary header).
+// of a DWG file (file headers, locators, the auxiliary header), and the split
+// of a date into the day and milliseconds files keep.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,19 @@ inline void putRL(std::vector<std::uint8_t>& out, std::uint32_t v) {
 // Replaces the four bytes at `at` (already written) with v.
 inline void patchRL(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A date kept as a Julian day number, as files store it: the day and the
+// milliseconds into it.
+inline void dwgSplitJulian(double value, std::int32_t& day, std::int32_t& ms) {
+  double d = std::floor(value);
+  std::int64_t m = std::llround((value - d) * 86400000.0);
+  if (m >= 86400000) {
+    d += 1;
+    m -= 86400000;
+  }
+  day = static_cast<std::int32_t>(d);
+  ms = static_cast<std::int32_t>(m);
 }
 
 }  // namespace dwg

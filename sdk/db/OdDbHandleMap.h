@@ -1,0 +1,35 @@
+// The stubs of a database by handle: an open-addressing table of stub pointers (the key is
+// the stub's own handle), so that a drawing of hundreds of thousands of objects needs no
+// node per object and the table goes in one piece.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "sdk/rx/OdTypes.h"
+
+class OdDbStub;
+
+class OdDbHandleMap {
+ public:
+  OdDbHandleMap() = default;
+  OdDbHandleMap(const OdDbHandleMap&) = delete;
+  OdDbHandleMap& operator=(const OdDbHandleMap&) = delete;
+
+  // The stub with that handle, or null.
+  OdDbStub* find(OdUInt64 handle) const;
+  bool contains(OdUInt64 handle) const { return find(handle) != nullptr; }
+  // Adds a stub whose handle is not in the map yet (its handle is read from it).
+  void insert(OdDbStub* stub);
+  // Room for n stubs without growing.
+  void reserve(std::size_t n);
+  std::size_t size() const { return m_size; }
+
+ private:
+  std::size_t slotOf(OdUInt64 handle) const;
+  void grow(std::size_t capacity);
+
+  std::unique_ptr<OdDbStub*[]> m_slots;
+  std::size_t m_capacity = 0;  // a power of two, or 0
+  std::size_t m_size = 0;
+};

@@ -1,0 +1,357 @@
+#include "sdk/dwg/write/DwgCustomGroups.h"
+
+#include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdResBuf.h"
+#include "sdk/dwg/write/DwgGroupFiler.h"
+
+#include <cstring>
+
+namespace dwg {
+
+namespace {
+
+bool named(const OdDbFieldSpec& f, const char* name) { return std::strcmp(f.name, name) == 0; }
+
+void polyline(const OdDbPolyline& p, const OdDbFieldSpec& f, DwgGroupFiler& out) {
+  if (named(f, "numVerts")) {
+    out.wrInt32(90, static_cast<OdInt32>(p.numVerts()));
+  } else if (named(f, "vertices")) {
+    for (unsigned i = 0; i < p.numVerts(); ++i) {
+      OdGePoint2d pt;
+      p.getPointAt(i, pt);
+      double start = 0.0, end = 0.0;
+      p.getWidthsAt(i, start, end);
+      out.wrPoint2d(10, pt);
+      out.wrDouble(40, start);
+      out.wrDouble(41, end);
+      out.wrDouble(42, p.getBulgeAt(i));
+    }
+  }
+}
+
+void spline(const OdDbSpline& s, const OdDbFieldSpec& f, DwgGroupFiler& out) {
+  if (named(f, "counts")) {
+    out.wrInt32(72, s.numKnots());
+    out.wrInt32(73, s.numControlPoints());
+    out.wrInt32(74, s.numFitPoints());
+  } else if (named(f, "knots")) {
+    for (int i = 0; i < s.numKnots(); ++i)
+      out.wrDouble(40, s.knots()[static_cast<unsigned>(i)]);
+  } else if (named(f, "weights")) {
+    if (s.isRational())
+      for (int i = 0; i < s.numControlPoints(); ++i)
+        out.wrDouble(41, s.weightAt(i));
+  } else if (named(f, "controlPoints")) {
+    for (int i = 0; i < s.numControlPoints(); ++i)
+      out.wrPoint3d(10, s.controlPointAt(i));
+  } else if (named(f, "fitPoints")) {
+    for (int i = 0; i < s.numFitPoints(); ++i)
+      out.wrPoint3d(11, s.fitPointAt(i));
+  }
+}
+
+void linetypeDashes(const OdDbLinetypeTableRecord& lt, DwgGroupFiler& out) {
+  for (int i = 0; i < lt.numDashes(); ++i) {
+    const int flags = lt.dashFlagsAt(i);
+    out.wrDouble(49, lt.dashLengthAt(i));
+    out.wrInt16(74, static_cast<OdInt16>(flags));
+    out.wrInt16(75, static_cast<OdInt16>((flags & 4) ? lt.shapeNumberAt(i) : 0));
+    out.wrObjectId(340, lt.shapeStyleAt(i));
+    out.wrDouble(46, lt.shapeScaleAt(i));
+    out.wrAngle(50, lt.shapeRotationAt(i));
+    out.wrDouble(44, lt.shapeOffsetAt(i).x);
+    out.wrDouble(45, lt.shapeOffsetAt(i).y);
+    if (flags & 2)
+      out.wrString(9, lt.textAt(i));
+  }
+}
+
+void mlineStyleElements(const OdDbMlineStyle& s, DwgGroupFiler& out) {
+  out.wrInt16(71, static_cast<OdInt16>(s.numElements()));
+  for (int i = 0; i < s.numElements(); ++i) {
+    const OdDbMlineStyle::Element* e = s.elementAt(i);
+    out.wrDouble(49, e->offset);
+    out.wrColor(62, e->color);
+    // Before 2007 an element names its linetype by index, which the reader
+    // gives as a name.
+    if (e->linetypeId.isNull())
+      out.wrString(6, e->linetypeName);
+    else
+      out.wrObjectId(6, e->linetypeId);
+  }
+}
+
+void hatchEdge(const OdDbHatchEdge& e, DwgGroupFiler& out) {
+  out.wrInt16(72, static_cast<OdInt16>(e.type));
+  switch (e.type) {
+  case OdDbHatchEdge::kLine:
+    out.wrPoint2d(10, e.start);
+    out.wrPoint2d(11, e.end);
+    break;
+  case OdDbHatchEdge::kCircArc:
+    out.wrPoint2d(10, e.center);
+    out.wrDouble(40, e.radius);
+    out.wrAngle(50, e.startAngle);
+    out.wrAngle(51, e.endAngle);
+    out.wrInt16(73, e.ccw ? 1 : 0);
+    break;
+  case OdDbHatchEdge::kEllArc:
+    out.wrPoint2d(10, e.center);
+    out.wrPoint2d(11, OdGePoint2d(e.majorAxis.x, e.majorAxis.y));
+    out.wrDouble(40, e.minorToMajor);
+    out.wrAngle(50, e.startAngle);
+    out.wrAngle(51, e.endAngle);
+    out.wrInt16(73, e.ccw ? 1 : 0);
+    break;
+  case OdDbHatchEdge::kSpline:
+    out.wrInt32(94, e.degree);
+    out.wrInt16(73, e.rational ? 1 : 0);
+    out.wrInt16(74, e.periodic ? 1 : 0);
+    out.wrInt32(95, static_cast<OdInt32>(e.knots.size()));
+    out.wrInt32(96, static_cast<OdInt32>(e.controlPoints.size()));
+    for (double k : e.knots)
+      out.wrDouble(40, k);
+    for (unsigned i = 0; i < e.controlPoints.size(); ++i) {
+      out.wrPoint2d(10, e.controlPoints[i]);
+      if (e.rational)
+        out.wrDouble(42, i < e.weights.size() ? e.weights[i] : 1.0);
+    }
+    if (out.version() >= DwgVersion::R2010) {
+      out.wrInt32(97, static_cast<OdInt32>(e.fitPoints.size()));
+      for (const OdGePoint2d& p : e.fitPoints)
+        out.wrPoint2d(11, p);
+      if (!e.fitPoints.isEmpty()) {
+        out.wrPoint2d(12, OdGePoint2d(e.startTangent.x, e.startTangent.y));
+        out.wrPoint2d(13, OdGePoint2d(e.endTangent.x, e.endTangent.y));
+      }
+    }
+    break;
+  }
+}
+
+void hatchLoops(const OdDbHatch& h, DwgGroupFiler& out) {
+  out.wrInt32(91, h.numLoops());
+  for (int i = 0; i < h.numLoops(); ++i) {
+    const OdDbHatchLoop& loop = h.loopAt(i);
+    out.wrInt32(92, loop.type);
+    if (loop.isPolyline()) {
+      const bool bulges = !loop.bulges.isEmpty();
+      out.wrInt16(72, bulges ? 1 : 0);
+      out.wrInt16(73, loop.closed ? 1 : 0);
+      out.wrInt32(93, static_cast<OdInt32>(loop.vertices.size()));
+      for (unsigned v = 0; v < loop.vertices.size(); ++v) {
+        out.wrPoint2d(10, loop.vertices[v]);
+        if (bulges)
+          out.wrDouble(42, v < loop.bulges.size() ? loop.bulges[v] : 0.0);
+      }
+    } else {
+      out.wrInt32(93, static_cast<OdInt32>(loop.edges.size()));
+      for (const OdDbHatchEdge& e : loop.edges)
+        hatchEdge(e, out);
+    }
+    out.wrInt32(97, static_cast<OdInt32>(loop.sourceIds.size()));
+    for (const OdDbObjectId& id : loop.sourceIds)
+      out.wrObjectId(330, id);
+  }
+}
+
+void hatch(const OdDbHatch& h, const OdDbFieldSpec& f, DwgGroupFiler& out) {
+  if (named(f, "pattern")) {
+    out.wrString(2, h.patternName());
+    out.wrInt16(70, h.isSolidFill() || h.isGradient() ? 1 : 0);
+    out.wrInt16(76, static_cast<OdInt16>(h.patternType()));
+  } else if (named(f, "loops")) {
+    hatchLoops(h, out);
+  } else if (named(f, "patternLines")) {
+    if (h.isSolidFill())
+      return;
+    out.wrInt16(78, static_cast<OdInt16>(h.numPatternDefinitions()));
+    for (int i = 0; i < h.numPatternDefinitions(); ++i) {
+      const OdDbHatchPatternLine& line = h.patternDefinitionAt(i);
+      out.wrAngle(53, line.angle);
+      out.wrDouble(43, line.basePoint.x);
+      out.wrDouble(44, line.basePoint.y);
+      out.wrDouble(45, line.offset.x);
+      out.wrDouble(46, line.offset.y);
+      out.wrInt16(79, static_cast<OdInt16>(line.dashes.size()));
+      for (double d : line.dashes)
+        out.wrDouble(49, d);
+    }
+  } else if (named(f, "seedPoints")) {
+    out.wrInt32(98, static_cast<OdInt32>(h.seedPoints().size()));
+    for (const OdGePoint2d& p : h.seedPoints())
+      out.wrPoint2d(10, p);
+  } else if (named(f, "gradient") && out.version() >= DwgVersion::R2004) {
+    out.wrInt32(450, h.isGradient() ? 1 : 0);
+    out.wrInt32(451, 0);
+    out.wrDouble(460, h.gradientAngle());
+    out.wrDouble(461, h.gradientShift());
+    out.wrInt32(452, h.gradientOneColorMode() ? 1 : 0);
+    out.wrDouble(462, h.shadeTintValue());
+    const OdArray<OdCmColor>& colors = h.gradientColors();
+    out.wrInt32(453, static_cast<OdInt32>(colors.size()));
+    for (unsigned i = 0; i < colors.size(); ++i) {
+      out.wrDouble(463, static_cast<double>(i));
+      out.wrColor(63, colors[i]);
+    }
+    out.wrString(470, h.gradientName());
+  }
+}
+
+// Per vertex: point, direction, miter, then per line its parameter and fill
+// counts with their values (kept in one list, counts included, as read).
+void mlineVertices(const OdDbMline& m, DwgGroupFiler& out) {
+  const OdGeDoubleArray& params = m.elementParameters();
+  unsigned k = 0;
+  auto counted = [&](int countCode, int valueCode) {
+    const int n = k < params.size() ? static_cast<int>(params[k++]) : 0;
+    out.wrInt16(countCode, static_cast<OdInt16>(n));
+    for (int i = 0; i < n && k < params.size(); ++i)
+      out.wrDouble(valueCode, params[k++]);
+  };
+  for (int v = 0; v < m.numVertices(); ++v) {
+    out.wrPoint3d(11, m.vertexAt(v));
+    out.wrVector3d(12, m.axisAt(v));
+    out.wrVector3d(13, m.miterAt(v));
+    for (int line = 0; line < m.numElements(); ++line) {
+      counted(74, 41);
+      counted(75, 42);
+    }
+  }
+}
+
+// The modeler text, one group per line, or the binary form whole.
+void modelerData(const OdDbModelerData& m, DwgGroupFiler& out) {
+  const std::string& sat = m.satData();
+  if (m.isBinary()) {
+    OdBinaryData bytes;
+    for (char c : sat)
+      bytes.append(static_cast<OdUInt8>(c));
+    out.wrBinaryChunk(310, bytes);
+    return;
+  }
+  std::size_t start = 0;
+  while (start < sat.size()) {
+    std::size_t end = sat.find('\n', start);
+    if (end == std::string::npos)
+      end = sat.size();
+    std::u16string line;
+    for (std::size_t i = start; i < end; ++i)
+      if (sat[i] != '\r')
+        line.push_back(static_cast<unsigned char>(sat[i]));
+    if (!line.empty())
+      out.wrText(1, line);
+    start = end + 1;
+  }
+}
+
+// An image's clip: the two corners of a rectangle, or a polygon without the
+// closing vertex that the drawing repeats.
+void imageClip(const OdDbRasterImage& img, DwgGroupFiler& out) {
+  const OdGePoint2dArray& pts = img.clipBoundary();
+  std::size_t n = pts.size();
+  if (img.clipBoundaryType() == 2 && n > 3 && pts[0] == pts[n - 1])
+    --n;
+  if (img.clipBoundaryType() != 1)
+    out.wrInt32(91, static_cast<OdInt32>(n));
+  for (std::size_t i = 0; i < n; ++i)
+    out.wrPoint2d(14, pts[static_cast<unsigned>(i)]);
+}
+
+} // namespace
+
+void dwgWriteResBuf(const OdResBuf& rb, DwgGroupFiler& out) {
+  const int code = rb.restype();
+  const OdDbFieldValue& v = rb.value();
+  if (std::holds_alternative<OdString>(v))
+    out.wrString(code, odFieldAsString(v));
+  else if (std::holds_alternative<OdGePoint3d>(v) || std::holds_alternative<OdGeVector3d>(v) ||
+           std::holds_alternative<OdGePoint2d>(v))
+    out.wrPoint3d(code, odFieldAsPoint3d(v));
+  else if (std::holds_alternative<double>(v))
+    out.wrDouble(code, odFieldAsDouble(v));
+  else if (std::holds_alternative<OdDbObjectId>(v))
+    out.wrObjectId(code, odFieldAsObjectId(v));
+  else if (std::holds_alternative<OdDbHandle>(v))
+    out.wrHandle(code, odFieldAsHandle(v).value());
+  else if (std::holds_alternative<OdBinaryData>(v))
+    out.wrBinaryChunk(code, odFieldAsBinary(v));
+  else
+    out.wrInt64(code, odFieldAsInt(v));
+}
+
+void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgGroupFiler& out) {
+  if (auto* p = dynamic_cast<const OdDbPolyline*>(object)) {
+    polyline(*p, f, out);
+  } else if (auto* s = dynamic_cast<const OdDbSpline*>(object)) {
+    spline(*s, f, out);
+  } else if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
+    if (named(f, "contents"))
+      out.wrString(1, mt->contents());
+  } else if (auto* l = dynamic_cast<const OdDbLeader*>(object)) {
+    if (named(f, "vertices")) {
+      out.wrInt32(76, l->numVertices());
+      for (int i = 0; i < l->numVertices(); ++i)
+        out.wrPoint3d(10, l->vertexAt(i));
+    }
+  } else if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
+    if (named(f, "dashes"))
+      linetypeDashes(*lt, out);
+  } else if (auto* ms = dynamic_cast<const OdDbMlineStyle*>(object)) {
+    if (named(f, "elements"))
+      mlineStyleElements(*ms, out);
+  } else if (auto* vp = dynamic_cast<const OdDbViewport*>(object)) {
+    if (named(f, "frozenLayers"))
+      for (const OdDbObjectId& id : vp->frozenLayers())
+        out.wrObjectId(341, id);
+  } else if (auto* x = dynamic_cast<const OdDbXrecord*>(object)) {
+    if (named(f, "data")) {
+      for (OdResBufPtr rb = x->rbChain(); !rb.isNull(); rb = rb->next())
+        dwgWriteResBuf(*rb, out);
+    }
+  } else if (auto* ml = dynamic_cast<const OdDbMline*>(object)) {
+    if (named(f, "numVertices"))
+      out.wrInt16(72, static_cast<OdInt16>(ml->numVertices()));
+    else if (named(f, "vertices"))
+      mlineVertices(*ml, out);
+  } else if (auto* ole = dynamic_cast<const OdDbOle2Frame*>(object)) {
+    if (named(f, "data")) {
+      out.wrInt32(90, static_cast<OdInt32>(ole->data().size()));
+      out.wrBinaryChunk(310, ole->data());
+    }
+  } else if (auto* h = dynamic_cast<const OdDbHatch*>(object)) {
+    hatch(*h, f, out);
+  } else if (auto* group = dynamic_cast<const OdDbGroup*>(object)) {
+    if (named(f, "entities"))
+      for (const OdDbObjectId& id : group->allEntityIds())
+        if (!id.isErased())
+          out.wrObjectId(340, id);
+  } else if (auto* img = dynamic_cast<const OdDbRasterImage*>(object)) {
+    if (named(f, "clipBoundary"))
+      imageClip(*img, out);
+  } else if (auto* underlay = dynamic_cast<const OdDbUnderlayReference*>(object)) {
+    if (named(f, "clipBoundary"))
+      for (const OdGePoint2d& p : underlay->clipBoundary())
+        out.wrPoint2d(11, p);
+  } else if (auto* ref = dynamic_cast<const OdDbBlockReference*>(object)) {
+    if (named(f, "attributesFollow")) {
+      bool any = false;
+      for (const OdDbObjectId& id : ref->attributeIds())
+        any = any || !id.isErased();
+      out.wrInt16(66, any ? 1 : 0);
+    }
+  } else if (dynamic_cast<const OdDbBlockBegin*>(object)) {
+    if (named(f, "blockName")) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object->ownerId().openObject().get());
+      if (!block.isNull())
+        out.wrString(2, block->getName());
+    }
+  }
+  if (auto* body = dynamic_cast<const OdDbModelerData*>(object))
+    if (named(f, "satData"))
+      modelerData(*body, out);
+}
+
+} // namespace dwg

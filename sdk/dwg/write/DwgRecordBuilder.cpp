@@ -1,0 +1,306 @@
+#include "sdk/dwg/write/DwgRecordBuilder.h"
+
+#include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbClassDescription.h"
+#include "sdk/db/OdDbOwnedSequence.h"
+#include "sdk/db/OdDbProxy.h"
+#include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/objects/DwgValues.h"
+#include "sdk/dwg/write/DwgCustomGroups.h"
+#include "sdk/dwg/write/DwgGroupFiler.h"
+#include "sdk/dwg/write/DwgRecordLinks.h"
+
+#include <algorithm>
+#include <map>
+
+namespace dwg {
+
+namespace {
+
+std::u16string u16(const OdString& s) { return std::u16string(s.c_str()); }
+
+std::string narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s)
+    out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+// What a class-based object is declared as in the class section.
+struct ClassIdentity {
+  std::u16string dxfName, cppName, appName;
+  int proxyFlags = 0;
+  bool isEntity = false;
+};
+
+// Fixed types that files before 2004 give class numbers instead (their class
+// records stay in later releases too).
+bool classBasedBefore2004(int fixedType) { return fixedType == 80 || fixedType == 82; }
+
+const OdDbProxyData* proxyDataOf(const OdDbObject* object) {
+  if (auto* e = dynamic_cast<const OdDbProxyEntity*>(object))
+    return e;
+  if (auto* o = dynamic_cast<const OdDbProxyObject*>(object))
+    return o;
+  return nullptr;
+}
+
+// The fixed type an object is written with in the release; 0 when it is
+// class-based there.
+int fixedTypeOf(const OdDbObject* object, DwgVersion version) {
+  if (proxyDataOf(object))
+    return 0;
+  const OdDbClassSpec* spec = oddbClassSpec(object->isA());
+  if (!spec || spec->dwgType <= 0 || spec->dwgType >= 500)
+    return 0;
+  // An application class derived from a described one has a class of its own.
+  if (spec != oddbClassSpecByName(object->isA()->name().toUtf8().c_str()))
+    return 0;
+  if (version < DwgVersion::R2004 && classBasedBefore2004(spec->dwgType))
+    return 0;
+  return spec->dwgType;
+}
+
+ClassIdentity classIdentityOf(const OdDbObject* object) {
+  ClassIdentity id;
+  if (const OdDbProxyData* proxy = proxyDataOf(object)) {
+    id.dxfName = u16(proxy->originalDxfName());
+    id.cppName = u16(proxy->originalClassName());
+    id.appName = u16(proxy->applicationDescription());
+    id.proxyFlags = proxy->proxyFlags();
+    id.isEntity = dynamic_cast<const OdDbEntity*>(object) != nullptr;
+    return id;
+  }
+  OdRxClass* cls = object->isA();
+  id.dxfName = u16(object->dxfName());
+  std::string cpp = cls->name().toUtf8();
+  if (cpp.rfind("Od", 0) == 0)
+    cpp = "Ac" + cpp.substr(2);
+  id.cppName = u16(OdString(cpp.c_str()));
+  id.appName = u"ObjectDBX Classes";
+  id.isEntity = dynamic_cast<const OdDbEntity*>(object) != nullptr;
+  if (auto* surface = dynamic_cast<const OdDbSurface*>(object))
+    id.dxfName = u16(surface->dxfName());
+  return id;
+}
+
+// The record the recipes know a type by: the DXF name, or for a class of the
+// application the known type it extends.
+std::string recipeNameOf(const DwgRecord& r, const OdDbObject* object) {
+  if (dwgRecipeFor(r.dxfName))
+    return r.dxfName;
+  if (dynamic_cast<const OdDbSurface*>(object))
+    return "SURFACE";
+  const OdDbClassSpec* spec = oddbClassSpec(object->isA());
+  for (const OdDbClassSpec* s = spec; s; s = s->parent())
+    if (s->dwgType > 0 && s->dwgType < 500) {
+      DwgFixedTypeName t = dwgFixedTypeName(s->dwgType);
+      if (!t.dxfName.empty() && dwgRecipeFor(t.dxfName))
+        return std::string(t.dxfName);
+    }
+  return std::string();
+}
+
+} // namespace
+
+std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version) {
+  std::vector<DwgClassDef> out;
+  if (!db)
+    return out;
+  std::map<std::u16string, std::size_t> index;
+  for (const OdDbObjectId& id : db->allObjectIds()) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || object->isErased() || fixedTypeOf(object.get(), version) != 0)
+      continue;
+    if (!oddbClassSpec(object->isA()) && !proxyDataOf(object.get()))
+      continue;
+    ClassIdentity c = classIdentityOf(object.get());
+    if (c.dxfName.empty())
+      continue;
+    auto [it, added] = index.emplace(c.dxfName, out.size());
+    if (added) {
+      DwgClassDef def;
+      def.number = 500 + static_cast<int>(out.size());
+      def.proxyFlags = c.proxyFlags;
+      def.appName = c.appName;
+      def.cppName = c.cppName;
+      def.dxfName = c.dxfName;
+      def.itemClassId = c.isEntity ? 0x1F2 : 0x1F3;
+      out.push_back(def);
+    }
+    ++out[it->second].instanceCount;
+  }
+  return out;
+}
+
+std::uint64_t dwgHandseedOf(OdDbDatabase* db) {
+  std::uint64_t seed = db ? db->handseed().value() : 1;
+  if (db)
+    for (const OdDbObjectId& id : db->allObjectIds())
+      seed = std::max<std::uint64_t>(seed, id.getHandle().value() + 1);
+  return std::max<std::uint64_t>(seed, 1);
+}
+
+DwgRecordBuilder::DwgRecordBuilder(OdDbDatabase* db, DwgVersion version, const std::vector<DwgClassDef>& classes)
+    : m_db(db), m_version(version), m_classes(classes), m_links(std::make_unique<DwgRecordLinks>(db, version)) {}
+
+DwgRecordBuilder::~DwgRecordBuilder() = default;
+
+int DwgRecordBuilder::typeOf(const OdDbObject* object) const {
+  int fixed = fixedTypeOf(object, m_version);
+  if (fixed)
+    return fixed;
+  ClassIdentity c = classIdentityOf(object);
+  for (const DwgClassDef& def : m_classes)
+    if (def.dxfName == c.dxfName)
+      return def.number;
+  return 0;
+}
+
+DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
+  DwgRecord r;
+  if (!object)
+    return r;
+  r.handle = object->objectId().getHandle().value();
+  r.type = typeOf(object);
+  if (r.type == 0)
+    return r;
+  if (r.type < 500) {
+    DwgFixedTypeName t = dwgFixedTypeName(r.type);
+    r.dxfName = std::string(t.dxfName);
+    r.isEntity = t.isEntity;
+  } else {
+    const DwgClassDef& def = m_classes[static_cast<std::size_t>(r.type - 500)];
+    r.dxfName = narrow(def.dxfName);
+    r.isEntity = def.isEntity();
+  }
+  r.recipeName = recipeNameOf(r, object);
+  r.known = !r.recipeName.empty() && !proxyDataOf(object);
+  r.owner = dwgHandleOf(object->ownerId());
+  for (const OdDbObjectId& id : object->getPersistentReactors())
+    r.reactors.push_back(dwgHandleOf(id));
+  r.xdictionary = dwgHandleOf(object->extensionDictionary());
+  extendedData(object, r);
+  if (auto* rec = dynamic_cast<const OdDbSymbolTableRecord*>(object)) {
+    r.name = u16(rec->getName());
+    // The record keeps an anonymous block's name short ("*D", "*Paper_Space");
+    // its BLOCK entity has the whole name.
+    if (dynamic_cast<const OdDbBlockTableRecord*>(object) && !r.name.empty() && r.name[0] == u'*')
+      while (r.name.size() > 1 && r.name.back() >= u'0' && r.name.back() <= u'9')
+        r.name.pop_back();
+    r.tableFlags = rec->flags();
+  }
+  if (auto* e = dynamic_cast<const OdDbEntity*>(object))
+    entityCommon(*e, r);
+  if (r.known)
+    ownFields(object, r);
+  m_links->linksOf(object, r);
+  if (r.known)
+    structuralFields(object, r);
+  return r;
+}
+
+void DwgRecordBuilder::entityCommon(const OdDbEntity& e, DwgRecord& r) const {
+  DwgEntityCommon& c = r.ent;
+  const OdDbObjectId owner = e.ownerId();
+  if (owner == m_db->getModelSpaceId())
+    c.entityMode = 2;
+  else if (owner == m_db->getPaperSpaceId())
+    c.entityMode = 1;
+  else
+    c.entityMode = 0;
+  if (c.entityMode != 0)
+    r.owner = 0; // the mode names the owner
+  c.color = dwgColorFor(e.color(), m_version);
+  c.linetypeScale = e.linetypeScale();
+  c.layer = dwgHandleOf(e.layerId());
+  const OdDbObjectId lt = e.linetypeId();
+  if (lt.isNull() || lt == m_db->getLinetypeByLayerId())
+    c.linetypeFlags = 0;
+  else if (m_version >= DwgVersion::R2000 && lt == m_db->getLinetypeByBlockId())
+    c.linetypeFlags = 1;
+  else
+    c.linetypeFlags = 3;
+  if (c.linetypeFlags == 3)
+    c.linetype = dwgHandleOf(lt);
+  if (m_version >= DwgVersion::R2007 && !e.materialId().isNull()) {
+    c.materialFlags = 3;
+    c.material = dwgHandleOf(e.materialId());
+  }
+  c.invisibility = e.visibility() == OdDb::kInvisible ? 1 : 0;
+  c.lineweightCode = dwgLineweightCodeOf(static_cast<int>(e.lineWeight()));
+  const OdBinaryData& graphics = e.proxyGraphics();
+  c.hasGraphics = !graphics.isEmpty();
+  c.graphics.assign(graphics.begin(), graphics.end());
+}
+
+void DwgRecordBuilder::extendedData(const OdDbObject* object, DwgRecord& r) const {
+  OdDbRegAppTablePtr apps = OdDbRegAppTable::cast(m_db->getRegAppTableId().openObject().get());
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(m_db->getLayerTableId().openObject().get());
+  std::vector<DwgGroup> items;
+  DwgGroupFiler out(m_db, m_version, items);
+  bool appKnown = false;
+  for (OdResBufPtr rb = object->xData(); !rb.isNull(); rb = rb->next()) {
+    const int code = rb->restype();
+    if (code == 1001) {
+      OdDbObjectId app = apps.isNull() ? OdDbObjectId() : apps->getAt(rb->getString());
+      appKnown = !app.isNull();
+      if (appKnown)
+        out.wrHandle(1001, dwgHandleOf(app));
+    } else if (!appKnown) {
+      continue;
+    } else if (code == 1003) {
+      OdDbObjectId layer = layers.isNull() ? OdDbObjectId() : layers->getAt(rb->getString());
+      out.wrHandle(1003, dwgHandleOf(layer));
+    } else if (code == 1005) {
+      const OdDbFieldValue& v = rb->value();
+      out.wrHandle(1005, std::holds_alternative<OdDbObjectId>(v) ? dwgHandleOf(odFieldAsObjectId(v))
+                                                                  : odFieldAsHandle(v).value());
+    } else {
+      dwgWriteResBuf(*rb, out);
+    }
+  }
+  r.eed = std::move(items);
+}
+
+void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
+  DwgGroupFiler filer(m_db, m_version, r.fields);
+  const OdDbEntity* e = dynamic_cast<const OdDbEntity*>(object);
+  if (e && oddbHasObjectPoints(e)) {
+    // The file gives these points in the object coordinates of the normal.
+    OdDbEntityPtr copy = OdDbEntity::cast(e->clone().get());
+    oddbPlaceInObject(copy.get());
+    copy->dxfOutFields(&filer);
+  } else {
+    object->dxfOutFields(&filer);
+  }
+}
+
+// Values DWG files on another object than DXF does, or that the structure gives.
+void DwgRecordBuilder::structuralFields(const OdDbObject* object, DwgRecord& r) const {
+  std::vector<DwgGroup> more;
+  DwgGroupFiler out(m_db, m_version, more);
+  if (dynamic_cast<const OdDbSymbolTable*>(object)) {
+    // A control stores the number of its entries, the extra records left out.
+    out.wrInt32(70, static_cast<OdInt32>(r.links.entries.size()));
+  } else if (auto* block = dynamic_cast<const OdDbBlockTableRecord*>(object)) {
+    // DWG keeps on the record what DXF gives on the BLOCK entity.
+    out.wrPoint3d(10, block->origin());
+    out.wrString(1, block->pathName());
+    out.wrString(4, block->comments());
+  }
+  r.fields.insert(r.fields.begin(), more.begin(), more.end());
+}
+
+DwgRecord dwgRecordOf(const OdDbObject* object, DwgVersion version, const std::vector<DwgClassDef>& classes) {
+  if (!object)
+    return DwgRecord();
+  DwgRecordBuilder builder(object->database(), version, classes);
+  return builder.recordOf(object);
+}
+
+} // namespace dwg

@@ -1,0 +1,63 @@
+#pragma once
+// Database objects as the DWG records a writer encodes: for one object and a
+// release, its type (fixed, or the number of its class in the class list),
+// names, owner, reactors, extension dictionary, extended data, common entity
+// data, table record name and flags, its own fields as groups (taken through
+// its field description, as the DXF writer takes them) and the links that
+// tie it to other objects (the inverse of what the linker reads).
+
+#include "sdk/dwg/DwgFile.h"
+#include "sdk/dwg/DwgVersion.h"
+#include "sdk/dwg/objects/DwgRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbEntity;
+class OdDbObject;
+
+namespace dwg {
+
+// The classes a file of the release declares for the objects of the database
+// (numbered from 500 in order), each with its instance count.
+std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version);
+
+class DwgRecordLinks;
+
+// Builds the records of one database for one release; what it learns about
+// the drawing's lists (entity chains) is kept between objects.
+class DwgRecordBuilder {
+public:
+  DwgRecordBuilder(OdDbDatabase* db, DwgVersion version, const std::vector<DwgClassDef>& classes);
+  ~DwgRecordBuilder();
+  DwgRecordBuilder(const DwgRecordBuilder&) = delete;
+  DwgRecordBuilder& operator=(const DwgRecordBuilder&) = delete;
+
+  DwgRecord recordOf(const OdDbObject* object) const;
+  // The object type: fixed, or the class number; 0 when the object has no
+  // DWG form.
+  int typeOf(const OdDbObject* object) const;
+
+private:
+  void entityCommon(const OdDbEntity& e, DwgRecord& r) const;
+  void extendedData(const OdDbObject* object, DwgRecord& r) const;
+  void ownFields(const OdDbObject* object, DwgRecord& r) const;
+  void structuralFields(const OdDbObject* object, DwgRecord& r) const;
+
+  OdDbDatabase* m_db;
+  DwgVersion m_version;
+  std::vector<DwgClassDef> m_classes;
+  std::unique_ptr<DwgRecordLinks> m_links; // caches the chains it works out
+};
+
+// The record of one object for a file of the release whose class section is
+// `classes` (from dwgClassesFor). Objects a DWG file does not hold in that
+// release answer a record of type 0.
+DwgRecord dwgRecordOf(const OdDbObject* object, DwgVersion version, const std::vector<DwgClassDef>& classes);
+
+// The next free handle after every object of the database.
+std::uint64_t dwgHandseedOf(OdDbDatabase* db);
+
+} // namespace dwg
