@@ -1,7 +1,9 @@
 // Reading speed of DWG files: the largest corpus drawing of each container
 // family, read again and again (there is no DWG writer yet to make larger ones).
-// Prints MB/s and objects/s of the container read (strict and recovering) and of
-// the whole read into a database, and the peak memory of the process.
+// Prints MB/s and objects/s of the container read (strict and recovering), of the
+// objects made from a container already read (on one thread, and with records
+// parsed on helper threads), and of the whole read into a database, and the peak
+// memory of the process.
 //
 //   dwg_read_bench [CORPUS_DIR] [SECONDS_PER_FILE]
 
@@ -19,6 +21,7 @@
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgReader.h"
+#include "sdk/dwg/objects/DwgObjectDecoder.h"
 #include "sdk/rx/OdRxSystemServices.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +97,18 @@ int main(int argc, char** argv) {
       return f.objectMap.size();
     });
     print("recover", p, bytes.size(), recover);
+    // The objects alone, from a container read once: on the calling thread only,
+    // and with records parsed ahead on other threads (the reader's choice).
+    dwg::DwgFile file;
+    dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file);
+    for (unsigned threads : {1u, 0u}) {
+      Result decode = repeat(seconds, [&] {
+        OdDbDatabasePtr db = oddbCreateDatabase(false);
+        dwg::decodeDwgObjects(file, *db, nullptr, threads);
+        return db->numObjects();
+      });
+      print(threads == 1 ? "objects-1" : "objects", p, bytes.size(), decode);
+    }
     Result database = repeat(seconds, [&] {
       OdDbDatabasePtr db = oddbCreateDatabase(false);
       dwg::readDwgDatabase(bytes, *db, nullptr);

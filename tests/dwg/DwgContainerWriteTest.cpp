@@ -176,6 +176,12 @@ TEST(DwgContainerWriter, RefusesContentItCannotLayOut) {
          menu.text.assign(70000, u'x');
          c.header.values.push_back(menu);
        }},
+      {"classes out of their numbering", DwgVersion::R2004,
+       [](DwgWriteContent& c) {
+         c.classes.resize(2);
+         c.classes[0].number = 501;
+         c.classes[1].number = 500;
+       }},
       {"an object without its record", DwgVersion::R14,
        [](DwgWriteContent& c) {
          c.objects.push_back(DwgObjectBytes{0x20, {}});

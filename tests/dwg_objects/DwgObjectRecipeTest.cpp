@@ -24,8 +24,6 @@ using namespace dwgotest;
 
 // Objects whose bytes cannot come back, and why; null for the others.
 const char* notComparable(const DwgRecord& r) {
-  if (r.isEntity)
-    return "entity";
   if (!r.known)
     return "type without a recipe";
   if (r.dxfName == "ACAD_PROXY_OBJECT")
@@ -54,15 +52,35 @@ const char* mayDiffer(const DwgRecord& r, V v) {
   return nullptr;
 }
 
-// A record encoded and decoded again, through a drawing that holds just it.
-DwgRecord readBack(const DwgFile& original, const std::vector<std::uint8_t>& bytes, std::uint64_t handle) {
+// Whether the object at `loc` is an entity, told by its type alone (entities
+// are not this test's business, and decoding them costs most of the time).
+bool isEntityAt(const DwgFile& file, const DwgObjectLocation& loc) {
+  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
+  if (!env.valid)
+    return false;
+  DwgBitReader r = dwgObjectReader(file.objectData, env, file.version, file.codePage);
+  int type = r.readObjectType();
+  if (type >= 500) {
+    const DwgClassDef* cls = file.classForType(type);
+    return cls && cls->isEntity();
+  }
+  return dwgFixedTypeName(type).isEntity;
+}
+
+// A drawing of the release and classes of `original` that holds one object.
+DwgFile scratchFileLike(const DwgFile& original) {
   DwgFile file;
   file.version = original.version;
   file.codePage = original.codePage;
   file.classes = original.classes;
-  file.objectData = bytes;
+  return file;
+}
+
+// A record encoded and decoded again, through a drawing that holds just it.
+DwgRecord readBack(DwgFile& scratch, std::vector<std::uint8_t> bytes, std::uint64_t handle) {
+  scratch.objectData = std::move(bytes);
   DwgRecord back;
-  DwgParseResult pr = parseDwgObject(file, {handle, 0}, back);
+  DwgParseResult pr = parseDwgObject(scratch, {handle, 0}, back);
   EXPECT_EQ(pr.status, DwgParseStatus::Ok) << pr.detail;
   return back;
 }
@@ -94,7 +112,7 @@ std::string recordDifference(const DwgRecord& a, const DwgRecord& b) {
 // record has are gone.
 DwgRecord withoutStoredForms(DwgRecord r) {
   r.kept.clear();
-  r.forms = DwgStoredForms();
+  r.forms = nullptr;
   return r;
 }
 
@@ -109,9 +127,14 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
     DwgFile file;
     DwgContainerResult res = readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Recover, file);
     ASSERT_TRUE(res.ok) << name << ": " << res.error;
+    DwgFile scratch = scratchFileLike(file);
     std::map<std::string, std::string> notExact, notBack; // type -> first object that failed
     for (const DwgObjectLocation& loc : file.objectMap) {
+      if (isEntityAt(file, loc))
+        continue;
       DwgRecord rec;
+      DwgStoredForms forms;
+      rec.forms = &forms;
       if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
         continue;
       if (const char* why = notComparable(rec)) {
@@ -133,7 +156,7 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
       }
 
       std::vector<std::uint8_t> plain = dwgEncodeObject(withoutStoredForms(rec), file.version, file.codePage);
-      std::string diff = recordDifference(rec, readBack(file, plain, loc.handle));
+      std::string diff = recordDifference(rec, readBack(scratch, std::move(plain), loc.handle));
       if (!diff.empty())
         notBack.emplace(rec.dxfName, where.str() + ": " + diff);
     }
@@ -147,8 +170,7 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
     EXPECT_TRUE(notBack.empty()) << name << ": not read back:" << list(notBack);
   }
   for (const auto& [why, n] : skipped)
-    if (std::string(why) != "entity")
-      std::printf("not compared: %zu objects (%s)\n", n, why.c_str());
+    std::printf("not compared: %zu objects (%s)\n", n, why.c_str());
   for (const auto& [why, n] : tolerated)
     std::printf("not bit-exact: %zu objects (%s)\n", n, why.c_str());
   EXPECT_GT(compared, 5000u);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/write/DwgObjectEncoder.h"
+#include "sdk/rx/OdError.h"
 #include "tests/dwg_objects/DwgTestGroups.h"
 
 #include <cmath>
@@ -101,6 +103,45 @@ TEST(DwgRecipeCodec, WrittenRecordsReadBackInEveryRelease) {
       EXPECT_EQ(again.data, bits.data) << where;
       EXPECT_EQ(again.strings, bits.strings) << where;
       EXPECT_EQ(again.handles, bits.handles) << where;
+    }
+  }
+}
+
+// The encoder refuses, with the reason, what it cannot write instead of
+// writing a record other readers would take for something else.
+TEST(DwgRecipeCodec, EncoderRefusesWhatItCannotWrite) {
+  struct Refused {
+    const char* what;
+    DwgRecord record;
+    V version;
+    OdResult code;
+  };
+  DwgRecord unknownType;
+  unknownType.type = 512;
+  unknownType.dxfName = "SOMETHING_ELSE";
+  DwgRecord longText;
+  longText.type = 1;
+  longText.dxfName = longText.recipeName = "TEXT";
+  longText.isEntity = true;
+  longText.fields = {text(1, std::u16string(70000, u'x'))};
+  DwgRecord multiLineAttribute;
+  multiLineAttribute.type = 2;
+  multiLineAttribute.dxfName = multiLineAttribute.recipeName = "ATTRIB";
+  multiLineAttribute.isEntity = true;
+  DwgNamedValue kind{"attributeKind", integer(0, 2)};
+  multiLineAttribute.kept = {kind};
+  const Refused cases[] = {
+      {"a type without a recipe", unknownType, V::R2000, eNotImplementedYet},
+      {"a text longer than a T field holds", longText, V::R2000, eInvalidInput},
+      {"a text longer than a T field holds", longText, V::R2007, eInvalidInput},
+      {"a 2018 multi-line attribute", multiLineAttribute, V::R2018, eNotImplementedYet},
+  };
+  for (const Refused& c : cases) {
+    try {
+      dwgEncodeObject(c.record, c.version, 30);
+      ADD_FAILURE() << c.what << ": written";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.what << ": " << e.what();
     }
   }
 }

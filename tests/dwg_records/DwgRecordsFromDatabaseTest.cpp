@@ -7,7 +7,9 @@
 
 #include "sdk/db/OdDbObject.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/dwg/write/DwgRecordBuilder.h"
+#include "sdk/rx/OdError.h"
 
 #include <cmath>
 #include <map>
@@ -98,6 +100,27 @@ void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<st
   }
 }
 
+// Values without a DXF code that the builder gives, by name, in order.
+void compareKept(const DwgRecord& file, const DwgRecord& built, std::vector<std::string>& out) {
+  std::set<std::string_view> names;
+  for (const DwgNamedValue& k : built.kept)
+    names.insert(k.name);
+  for (std::string_view name : names) {
+    std::vector<const G*> a, b;
+    for (const DwgNamedValue& k : file.kept)
+      if (k.name == name)
+        a.push_back(&k.value);
+    for (const DwgNamedValue& k : built.kept)
+      if (k.name == name)
+        b.push_back(&k.value);
+    bool same = a.size() == b.size();
+    for (std::size_t i = 0; same && i < a.size(); ++i)
+      same = sameGroup(*a[i], *b[i]);
+    if (!same)
+      out.push_back("kept " + std::string(name));
+  }
+}
+
 void compareEed(const DwgRecord& file, const DwgRecord& built, std::vector<std::string>& out) {
   if (file.eed.size() != built.eed.size()) {
     out.push_back("eed count");
@@ -184,12 +207,19 @@ const Known kKnown[] = {
     {"DIMSTYLE", "field 50 |field 69 |field 90 ", "2007 text direction, fill and arc symbol are not kept"},
     {"APPID", "field 71", "an unnamed byte of the record is not kept"},
     {"HELIX", "field 90 |field 91 ", "the helix' version numbers are not kept"},
+    {"HELIX", "field 41 differs", "encoding: the spline part takes the helix' own 41 (turns) as its weights"},
     {"IMAGEDEF IMAGEDEF_REACTOR", "field 90", "class versions are not kept"},
     {"OLE2FRAME", "field 73", "an unnamed byte of the record is not kept"},
     {"PDFUNDERLAY DWFUNDERLAY DGNUNDERLAY", "field 281 |field 282 ", "contrast and fade are not kept"},
     {"SHAPE", "field 2 |field 7 ", "the shape is kept by name, not by style handle and number"},
     {"LIGHT", "field ", "the light's own fields are not kept"},
     {"VIEW VPORT VIEWPORT", "field ", "UCS handles, render and grid settings of views are not kept"},
+    // Values without a DXF code that a record read again after encoding lacks.
+    {"3DSOLID REGION BODY", "kept unknownBit |kept wireframe ", "a modeler record's wireframe and flag bit are not kept"},
+    {"LEADER", "kept arrowheadSize |kept arrowheadType |kept dimensionGap |kept unknownShort ",
+     "a leader's arrowhead and gap values are not kept"},
+    {"VIEWPORT", "kept viewportEntityHeader ", "the viewport entity header (R13-2000) is the writer's to make"},
+    {"XRECORD", "kept textCodePage ", "a text item's code page byte other than the drawing's is not kept"},
 };
 
 bool typeMatches(const char* types, const std::string& type) {
@@ -206,7 +236,10 @@ bool typeMatches(const char* types, const std::string& type) {
   return false;
 }
 
-const Known* knownDifference(const std::string& type, const std::string& aspect) {
+const Known* knownDifference(const std::string& type, std::string aspect) {
+  // What the record lacks, its encoding lacks too.
+  if (aspect.rfind("encoded: ", 0) == 0)
+    aspect = aspect.substr(9);
   for (const Known& k : kKnown) {
     if (!typeMatches(k.types, type))
       continue;
@@ -221,14 +254,60 @@ const Known* knownDifference(const std::string& type, const std::string& aspect)
   return nullptr;
 }
 
+// Everything a record of the file and one built from the database are
+// compared by.
+std::vector<std::string> differencesOf(const DwgRecord& parsed, const DwgRecord& built, DwgVersion version) {
+  std::vector<std::string> diffs;
+  if (built.dxfName != parsed.dxfName)
+    return {"type " + built.dxfName};
+  if (parsed.type < 500 && built.type != parsed.type)
+    diffs.push_back("type number");
+  compareCommon(parsed, built, version, diffs);
+  compareEed(parsed, built, diffs);
+  compareKept(parsed, built, diffs);
+  compareLinks(parsed.links, built.links, diffs);
+  if (parsed.known && !built.known)
+    diffs.push_back("kept as a proxy");
+  else if (parsed.known)
+    compareFields(parsed, built, diffs);
+  return diffs;
+}
+
 struct Tally {
   std::size_t count = 0;
   std::string example;
 };
 
+// A built record encoded through its recipe and parsed again must give what
+// the file's record gave: what a writer puts in the file reads back.
+void encodeAndCompare(const DwgFile& source, const std::vector<DwgClassDef>& classes, const DwgRecord& parsed,
+                      const DwgRecord& built, std::vector<std::string>& diffs) {
+  DwgFile one;
+  one.version = source.version;
+  one.codePage = source.codePage;
+  one.classes = classes; // the numbers the built record uses
+  try {
+    one.objectData = dwgEncodeObject(built, source.version, source.codePage);
+  } catch (const OdError& e) {
+    diffs.push_back("encoding: " + e.description().toUtf8());
+    return;
+  }
+  one.objectMap.push_back({built.handle, 0});
+  DwgRecord reread;
+  if (parseDwgObject(one, one.objectMap.front(), reread).status != DwgParseStatus::Ok || reread.overrun) {
+    diffs.push_back("encoded record does not parse");
+    return;
+  }
+  for (std::string& d : differencesOf(parsed, reread, source.version))
+    diffs.push_back("encoded: " + d);
+}
+
 class DwgRecordsFromDatabase : public dwgotest::SdkTest {};
 
-TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
+constexpr int kEncodedPerType = 25;
+
+// One pass over the corpus for both, as reading every drawing is the cost.
+TEST_F(DwgRecordsFromDatabase, EqualTheFilesRecordsAndEncodeToRecordsThatReadBackAsThose) {
   REQUIRE_CORPUS();
   std::map<std::string, Tally> differences; // "TYPE: aspect" -> objects
   std::size_t compared = 0;
@@ -244,6 +323,7 @@ TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
     decodeDwgObjects(file, *db, &audit);
     std::vector<DwgClassDef> classes = dwgClassesFor(db.get(), file.version);
     DwgRecordBuilder builder(db.get(), file.version, classes);
+    std::map<std::string, int> encodedOfType;
     for (const DwgObjectLocation& loc : file.objectMap) {
       DwgRecord parsed;
       if (parseDwgObject(file, loc, parsed).status != DwgParseStatus::Ok)
@@ -256,19 +336,10 @@ TEST_F(DwgRecordsFromDatabase, EqualTheRecordsOfTheFileTheDatabaseWasReadFrom) {
       } else {
         DwgRecord built = builder.recordOf(object.get());
         ++compared;
-        if (built.dxfName != parsed.dxfName) {
-          diffs.push_back("type " + built.dxfName);
-        } else {
-          if (parsed.type < 500 && built.type != parsed.type)
-            diffs.push_back("type number");
-          compareCommon(parsed, built, file.version, diffs);
-          compareEed(parsed, built, diffs);
-          compareLinks(parsed.links, built.links, diffs);
-          if (parsed.known && !built.known)
-            diffs.push_back("kept as a proxy");
-          else if (parsed.known)
-            compareFields(parsed, built, diffs);
-        }
+        diffs = differencesOf(parsed, built, file.version);
+        // Encoding is checked on the first records of each type of a file.
+        if (built.known && built.type != 0 && ++encodedOfType[built.dxfName] <= kEncodedPerType)
+          encodeAndCompare(file, classes, parsed, built, diffs);
       }
       for (const std::string& d : diffs) {
         Tally& t = differences[parsed.dxfName + ": " + d];

@@ -9,6 +9,13 @@ using namespace qvspec;
 
 namespace {
 
+// A dimension field that DWG records hold from 2000 on.
+template <auto getter>
+OdDbFieldValue dimensionSince2000(const OdDbObject* o, OdDb::DwgVersion version) {
+  if (version < OdDb::vAC15) return OdDbFieldValue();
+  return qvfield::wrap((static_cast<const OdDbDimension*>(o)->*getter)());
+}
+
 std::vector<OdDbClassSpec> make() {
   std::vector<OdDbClassSpec> v;
 
@@ -29,6 +36,12 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbDimension, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt),
                   QV_FIELD(OdDbDimension, "dimensionStyle", 3, kSymbolName, dimensionStyle, setDimensionStyle, none(), 0, T::kDimStyle)}}},
                true});
+
+  // DWG records hold the text placement and the measurement from 2000 on.
+  qvfield::dwgForm(v.back(), "textAttachment", &dimensionSince2000<&OdDbDimension::textAttachment>);
+  qvfield::dwgForm(v.back(), "textLineSpacingStyle", &dimensionSince2000<&OdDbDimension::textLineSpacingStyle>);
+  qvfield::dwgForm(v.back(), "textLineSpacingFactor", &dimensionSince2000<&OdDbDimension::textLineSpacingFactor>);
+  qvfield::dwgForm(v.back(), "measurement", &dimensionSince2000<&OdDbDimension::storedMeasurement>);
 
   v.push_back({"OdDbRotatedDimension", "DIMENSION", 21, "OdDbDimension",
                {{"AcDbAlignedDimension",

@@ -51,6 +51,19 @@ std::vector<OdDbClassSpec> make() {
     auto* s = static_cast<const OdDbSpline*>(o);
     return OdDbFieldValue(static_cast<OdInt64>(s->numFitPoints() > 0 ? 1024 : (s->splineFlags() & 7)));
   });
+  // The fit data means nothing without fit points (as in DXF).
+  qvfield::dwgForm(v.back(), "startFitTangent", [](const OdDbObject* o, OdDb::DwgVersion) {
+    auto* s = static_cast<const OdDbSpline*>(o);
+    return s->numFitPoints() == 0 ? OdDbFieldValue() : OdDbFieldValue(s->startFitTangent());
+  });
+  qvfield::dwgForm(v.back(), "endFitTangent", [](const OdDbObject* o, OdDb::DwgVersion) {
+    auto* s = static_cast<const OdDbSpline*>(o);
+    return s->numFitPoints() == 0 ? OdDbFieldValue() : OdDbFieldValue(s->endFitTangent());
+  });
+  qvfield::dwgForm(v.back(), "fitTolerance", [](const OdDbObject* o, OdDb::DwgVersion) {
+    auto* s = static_cast<const OdDbSpline*>(o);
+    return s->numFitPoints() == 0 ? OdDbFieldValue() : OdDbFieldValue(s->fitTolerance());
+  });
   v.push_back({"OdDbHelix", "HELIX", 0, "OdDbSpline",
                {{"AcDbHelix",
                  {QV_FIELD_CUSTOM("versions", 90, "90 91"),

@@ -56,6 +56,12 @@ std::vector<OdDbClassSpec> make() {
                      QV_FIELD(OdDbLayerTableRecord, "material", 347, kHardPointer, materialId, setMaterialId, none(), k2007),
                  })}}});
 
+  // A layer without a colour value of its own has no 420 in its DWG record.
+  qvfield::dwgForm(v.back(), "trueColor", [](const OdDbObject* o, OdDb::DwgVersion) {
+    const OdInt32 rgb = static_cast<const OdDbLayerTableRecord*>(o)->trueColorValue();
+    return rgb < 0 ? OdDbFieldValue() : OdDbFieldValue(static_cast<OdInt64>(rgb));
+  });
+
   v.push_back({"OdDbLinetypeTableRecord", "LTYPE", 57, "OdDbSymbolTableRecord",
                {{"AcDbLinetypeTableRecord",
                  named<OdDbLinetypeTableRecord>({

@@ -205,7 +205,7 @@ void attributeTail(IO& f) {
     int kind = f.rc("attributeKind");
     if (kind > 1) {
       if constexpr (IO::kWriting) {
-        f.data().markOverflow(); // the embedded multi-line text is not kept
+        f.cannotWrite("the multi-line text of a 2018 attribute"); // its embedded MTEXT is not kept
       } else {
         // The multi-line value is an MTEXT inside the attribute; its fields
         // duplicate the attribute's, so only the text contents are kept.
@@ -412,8 +412,11 @@ void polyfaceMesh(IO& f) {
 
 template <class IO>
 void polygonMesh(IO& f) {
+  // DXF 70 always has 16 (a mesh); the stored word may lack it.
   int flags = static_cast<int>(f.takeInt(70)) & ~16;
+  f.mergeKeptBits("meshFlag", &flags, ~16);
   f.bs(&flags);
+  f.keepOtherBits("meshFlag", flags, ~16);
   f.putInt(70, flags | 16);
   f.bs(75);
   f.bs(71);
@@ -596,7 +599,9 @@ DimCommon dimensionCommon(IO& f) {
   f.bd(&d.elevation);
   textMiddle.z = d.elevation;
   f.putPoint(11, textMiddle);
+  f.mergeKeptBits("dimensionFlags", &d.flags, 0x03);
   f.rc(&d.flags);
+  f.keepOtherBits("dimensionFlags", d.flags, 0x03);
   f.t(1);
   f.angle(53);
   f.angle(51);
@@ -797,10 +802,10 @@ void viewport(IO& f) {
   f.h(345);
   f.h(346);
   if (f.since(V::R2007)) {
-    f.h(332);
-    f.h(348);
-    f.h(333);
-    f.h(361);
+    f.h(332, 4); // background
+    f.h(348);    // visual style
+    f.h(333, 4); // shade plot
+    f.h(361, 3); // sun
   }
 }
 
@@ -811,8 +816,12 @@ void viewport(IO& f) {
 template <class IO>
 void splineBody(IO& f) {
   int dxfFlags = static_cast<int>(f.takeInt(70));
-  std::int32_t scenario = (dxfFlags & 1024) ? 2 : 1;
+  int scenario = (dxfFlags & 1024) ? 2 : 1;
+  if (f.since(V::R2013)) // the flags below decide; the scenario is kept as stored
+    f.mergeKeptBits("scenario", &scenario, 0);
   f.bl(&scenario);
+  if (f.since(V::R2013))
+    f.keepOtherBits("scenario", scenario, 0);
   bool fitForm = scenario == 2;
   if (f.since(V::R2013)) {
     std::int32_t flags1 = f.bl("splineFlags");
@@ -842,7 +851,7 @@ void splineBody(IO& f) {
   f.bd(43);
   std::int32_t knots = f.bl(72);
   std::int32_t controls = f.bl(73);
-  bool weighted = f.has(41);
+  bool weighted = f.countBefore(41, u"AcDbHelix") > 0;
   f.b(&weighted);
   for (std::size_t i = 0, n = f.count(knots, 2); i < n; ++i)
     f.bd(40);
@@ -891,20 +900,31 @@ bool endsWith(const std::vector<std::uint8_t>& v, std::string_view tail) {
 }
 
 // The version-1 modeler text as one block of mirrored bytes, a line per
-// filed text.
+// filed text; or as it was read, where the lines do not give it back.
 void writeSatText(DwgFieldWriter& f) {
+  std::vector<std::uint8_t> masked = f.takeBinaryKept("satText");
   std::string sat;
   while (f.has(1)) {
     for (char16_t c : f.takeText(1))
       sat.push_back(static_cast<char>(c));
     sat.push_back('\n');
   }
-  std::vector<std::uint8_t> masked(sat.begin(), sat.end());
-  std::string plain = unmaskSat(masked); // mirroring is its own inverse
-  if (!plain.empty()) {
-    auto size = static_cast<std::int32_t>(plain.size());
-    f.bl(&size);
-    f.data().writeBytes(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
+  if (masked.empty()) {
+    std::vector<std::uint8_t> plain(sat.begin(), sat.end());
+    std::string mirrored = unmaskSat(plain); // mirroring is its own inverse
+    masked.assign(mirrored.begin(), mirrored.end());
+  }
+  std::size_t at = 0;
+  while (at < masked.size()) {
+    auto size = static_cast<std::int32_t>(masked.size() - at);
+    if (f.keptCount("satBlockSize") > 0)
+      size = std::min(size, f.bl("satBlockSize"));
+    else
+      f.bl(&size);
+    if (size <= 0)
+      break;
+    f.data().writeBytes(masked.data() + at, static_cast<std::size_t>(size));
+    at += static_cast<std::size_t>(size);
   }
   std::int32_t end = 0;
   f.bl(&end);
@@ -912,10 +932,12 @@ void writeSatText(DwgFieldWriter& f) {
 
 void readSatText(DwgFieldReader& f) {
   std::vector<std::uint8_t> all;
+  std::vector<std::int32_t> blockSizes;
   for (;;) {
     std::int32_t blockSize = f.bl();
     if (blockSize <= 0 || !f.ok())
       break;
+    blockSizes.push_back(blockSize);
     std::vector<std::uint8_t> part = f.bytes(static_cast<std::size_t>(blockSize));
     all.insert(all.end(), part.begin(), part.end());
     if (!f.ok())
@@ -923,6 +945,7 @@ void readSatText(DwgFieldReader& f) {
   }
   std::string sat = unmaskSat(all);
   // One group per line, as a DXF file carries the modeler text.
+  std::string lines; // the text as the lines give it back
   std::size_t start = 0;
   while (start < sat.size()) {
     std::size_t end = sat.find('\n', start);
@@ -931,10 +954,18 @@ void readSatText(DwgFieldReader& f) {
     std::string lineText = sat.substr(start, end - start);
     if (!lineText.empty() && lineText.back() == '\r')
       lineText.pop_back();
-    if (!lineText.empty())
+    if (!lineText.empty()) {
       f.putText(1, std::u16string(lineText.begin(), lineText.end()));
+      lines += lineText;
+      lines += '\n';
+    }
     start = end + 1;
   }
+  if (lines != sat)
+    f.keepBinary("satText", std::move(all));
+  if (blockSizes.size() > 1)
+    for (std::int32_t size : blockSizes)
+      f.keepInt("satBlockSize", size);
 }
 
 // Unframed: the modeler file runs up to its own end marker.
@@ -1117,7 +1148,7 @@ void solid3d(IO& f) {
   modelerEntity(f);
   bool history = IO::kWriting ? f.has(350) : f.handlesLeft();
   if (f.since(V::R2007) && history)
-    f.h(350);
+    f.h(350, 3);
 }
 
 // ---- lights and underlays -----------------------------------------------
@@ -1417,7 +1448,7 @@ void hatch(IO& f) {
     std::size_t boundary = f.count(f.bl(97), 0);
     boundaryCounts.push_back(boundary);
     for (std::size_t i = 0; i < boundary && f.handlesLeft(); ++i)
-      f.h(330);
+      f.h(330, 4);
   }
   f.bs(75);
   f.bs(76);
@@ -1453,7 +1484,7 @@ void hatch(IO& f) {
 template <class IO>
 void image(IO& f) {
   f.h(340);
-  f.h(360);
+  f.h(360, 3); // the definition's reactor
   f.bl(90);
   f.bd3(10);
   f.bd3(11);

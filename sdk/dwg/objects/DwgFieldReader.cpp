@@ -1,5 +1,8 @@
 #include "sdk/dwg/objects/DwgFieldReader.h"
 
+#include "sdk/dwg/DwgCodePage.h"
+#include "sdk/dwg/objects/DwgDxfColor.h"
+
 #include <utility>
 
 namespace dwg {
@@ -125,17 +128,55 @@ std::u16string DwgFieldReader::t(int code) {
   return v;
 }
 
-// The stored length (BS) is kept: some writers count a terminating NUL.
+// The stored length (BS) is kept: some writers count a terminating NUL, and
+// a few leave bytes after it, which are kept too.
 std::u16string DwgFieldReader::readText() {
-  DwgBitReader* source = m_version >= DwgVersion::R2007 && m_data.stringStream() ? m_data.stringStream() : &m_data;
-  DwgBitReader peek = *source;
-  m_rec.forms.textLengths.push_back(static_cast<std::uint16_t>(peek.readBS()));
-  return m_data.readT();
+  bool wide = m_version >= DwgVersion::R2007;
+  DwgBitReader& source = wide && m_data.stringStream() ? *m_data.stringStream() : m_data;
+  auto length = static_cast<std::uint16_t>(source.readBS());
+  DwgStoredForms* forms = m_rec.forms;
+  auto index = forms ? static_cast<std::uint32_t>(forms->textLengths.size()) : 0u;
+  if (forms)
+    forms->textLengths.push_back(length);
+  unsigned unitBits = wide ? 16 : 8;
+  if (std::uint64_t(length) * unitBits > source.remainingBits()) {
+    source.skipBits(source.remainingBits() + 1); // marks the overrun
+    return {};
+  }
+  if (wide) {
+    std::u16string s(length, u'\0');
+    for (auto& c : s)
+      c = static_cast<char16_t>(static_cast<std::uint16_t>(source.readRS()));
+    std::size_t nul = s.find(u'\0');
+    if (nul != std::u16string::npos) {
+      if (nul + 1 < s.size()) {
+        std::string units;
+        for (char16_t c : s) {
+          units.push_back(static_cast<char>(c & 0xFF));
+          units.push_back(static_cast<char>(c >> 8));
+        }
+        if (forms)
+          forms->rawTexts.emplace_back(index, std::move(units));
+      }
+      s.resize(nul);
+    }
+    return s;
+  }
+  std::string bytes(length, '\0');
+  source.readBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), length);
+  std::size_t nul = bytes.find('\0');
+  bool afterNul = nul != std::string::npos && nul + 1 < bytes.size();
+  if (forms && (afterNul || bytes.find("\\U+") != std::string::npos || bytes.find("\\M+") != std::string::npos))
+    forms->rawTexts.emplace_back(index, bytes);
+  if (nul != std::string::npos)
+    bytes.resize(nul);
+  return dwgDecodeText(bytes, m_data.codePage());
 }
 
 DwgColor DwgFieldReader::cmc(int code) {
   DwgColor c = m_data.readCMC();
-  m_rec.forms.colors.push_back(c);
+  if (m_rec.forms)
+    m_rec.forms->colors.push_back(c);
   if (code)
     putColor(code, c);
   return c;
@@ -251,7 +292,8 @@ std::vector<std::uint8_t> DwgFieldReader::bytes(std::size_t n, int code) {
 
 std::uint64_t DwgFieldReader::h(int code) {
   DwgHandleRef ref = m_handles.readH();
-  m_rec.forms.handles.push_back(ref);
+  if (m_rec.forms)
+    m_rec.forms->handles.push_back(ref);
   std::uint64_t v = ref.resolve(m_rec.handle);
   if (code)
     putHandle(code, v);
@@ -328,22 +370,13 @@ void DwgFieldReader::putBinary(int code, std::vector<std::uint8_t> bytes) {
 // A colour goes out the way DXF carries it: the index under `code` (62, 63, ...),
 // a true colour under 420 + (code - 62) and a name under 430 + (code - 62).
 void DwgFieldReader::putColor(int code, const DwgColor& c) {
-  int index = c.index;
-  std::uint32_t method = c.rgb >> 24;
-  if (c.hasRgb || method != 0) {
-    if (method == 0xC0)
-      index = 256;
-    else if (method == 0xC1)
-      index = 0;
-    else if (method == 0xC3)
-      index = static_cast<int>(c.rgb & 0xFF);
-  }
-  putInt(code, index);
+  DwgDxfColor d = dwgDxfColorOf(c);
+  putInt(code, d.index);
   int offset = code - 62;
-  if (method == 0xC2 && offset >= 0 && offset < 10)
-    putInt(420 + offset, static_cast<std::int64_t>(c.rgb & 0xFFFFFF));
-  if (!c.name.empty() && offset >= 0 && offset < 10)
-    putText(430 + offset, c.name);
+  if (d.hasTrueColor && offset >= 0 && offset < 10)
+    putInt(420 + offset, d.trueColor);
+  if (!d.name.empty() && offset >= 0 && offset < 10)
+    putText(430 + offset, d.name);
 }
 
 } // namespace dwg

@@ -113,6 +113,30 @@ public:
   std::u16string takeText(int) { return {}; }
   std::vector<std::uint8_t> takeBinary(int) { return {}; }
   bool has(int) const { return false; }
+  std::size_t countBefore(int, const char16_t*) const { return 0; }
+  // A stored flags value whose bits outside `mask` no field carries: those
+  // are kept under `name` (when set) after reading, and merged back before
+  // writing.
+  void mergeKeptBits(const char*, int*, int) {}
+  // Values computed by the recipe, kept by name.
+  void keepInt(const char* name, std::int64_t v) {
+    DwgGroup g;
+    g.i = v;
+    keep(name, std::move(g));
+  }
+  void keepBinary(const char* name, std::vector<std::uint8_t> bytes) {
+    DwgGroup g;
+    g.kind = DwgGroup::Kind::Binary;
+    g.bin = std::move(bytes);
+    keep(name, std::move(g));
+  }
+  void keepOtherBits(const char* name, int value, int mask) {
+    if (value & ~mask) {
+      DwgGroup g;
+      g.i = value & ~mask;
+      keep(name, std::move(g));
+    }
+  }
   std::size_t keptCount(const char*) const { return 0; }
   std::size_t countOf(int) const { return 0; }
 

@@ -1,6 +1,7 @@
 #include "sdk/dwg/objects/DwgFieldWriter.h"
 
 #include "sdk/dwg/DwgCodePage.h"
+#include "sdk/dwg/objects/DwgDxfColor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +9,8 @@
 namespace dwg {
 
 void DwgHandleFormWriter::write(std::uint64_t target, std::uint8_t defaultCode) {
-  const std::vector<DwgHandleRef>& forms = m_rec.forms.handles;
+  static const std::vector<DwgHandleRef> kNone;
+  const std::vector<DwgHandleRef>& forms = m_rec.forms ? m_rec.forms->handles : kNone;
   if (m_next < forms.size()) {
     const DwgHandleRef& form = forms[m_next++];
     if (form.resolve(m_rec.handle) == target) {
@@ -112,6 +114,27 @@ std::u16string DwgFieldWriter::takeText(int code) {
 std::vector<std::uint8_t> DwgFieldWriter::takeBinary(int code) {
   const DwgGroup* g = take(code);
   return g ? g->bin : std::vector<std::uint8_t>();
+}
+
+std::vector<std::uint8_t> DwgFieldWriter::takeBinaryKept(const char* name) {
+  const DwgGroup* g = takeKept(name);
+  return g ? g->bin : std::vector<std::uint8_t>();
+}
+
+std::size_t DwgFieldWriter::countBefore(int code, const char16_t* subclass) const {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < m_rec.fields.size(); ++i) {
+    const DwgGroup& g = m_rec.fields[i];
+    if (g.code == 100 && g.s == subclass)
+      break;
+    n += g.code == code && !m_used[i] ? 1 : 0;
+  }
+  return n;
+}
+
+void DwgFieldWriter::mergeKeptBits(const char* name, int* value, int mask) {
+  if (const DwgGroup* g = takeKept(name))
+    *value = (*value & mask) | (static_cast<int>(g->i) & ~mask);
 }
 
 std::size_t DwgFieldWriter::keptCount(const char* name) const {
@@ -320,16 +343,34 @@ DwgPoint3d DwgFieldWriter::rd3(int code) {
   return v;
 }
 
-// A text read with a NUL counted in its length is written so again.
+// A text goes back in the form it was read in while that still gives the
+// text: with a counted NUL, or as its stored bytes (see DwgStoredForms).
 void DwgFieldWriter::writeText(const std::u16string& text) {
-  const std::vector<std::uint16_t>& lengths = m_rec.forms.textLengths;
-  std::size_t stored = m_nextText < lengths.size() ? lengths[m_nextText++] : 0;
+  static const DwgStoredForms kNone;
+  const DwgStoredForms& forms = m_rec.forms ? *m_rec.forms : kNone;
+  std::size_t index = m_nextText++;
+  std::size_t stored = index < forms.textLengths.size() ? forms.textLengths[index] : 0;
+  const std::string* raw = nullptr;
+  for (const auto& r : forms.rawTexts)
+    if (r.first == index)
+      raw = &r.second;
   if (since(DwgVersion::R2007)) {
     DwgBitWriter& out = m_data.stringStream() ? *m_data.stringStream() : m_data;
-    if (stored == text.size() + 1)
-      out.writeTU(text + u'\0');
-    else
-      out.writeTU(text);
+    std::u16string units;
+    if (raw)
+      for (std::size_t i = 0; i + 1 < raw->size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<std::uint8_t>((*raw)[i]) |
+                                              (static_cast<std::uint8_t>((*raw)[i + 1]) << 8)));
+    if (!raw || units.substr(0, units.find(u'\0')) != text) {
+      units = text;
+      if (stored == text.size() + 1)
+        units.push_back(u'\0');
+    }
+    out.writeTU(units);
+    return;
+  }
+  if (raw && dwgDecodeText(raw->substr(0, raw->find('\0')), m_data.codePage()) == text) {
+    m_data.writeTVBytes(*raw);
     return;
   }
   std::string bytes = dwgEncodeText(text, m_data.codePage());
@@ -360,47 +401,16 @@ std::vector<std::uint8_t> DwgFieldWriter::bytes(std::size_t n, int code) {
 
 // ---- colours -------------------------------------------------------------
 
-namespace {
-
-// The DXF form of a colour, as DwgFieldReader::putColor files it.
-struct DxfColor {
-  std::int64_t index = 0;
-  bool hasTrue = false;
-  std::int64_t trueColor = 0;
-  std::u16string name;
-  bool operator==(const DxfColor&) const = default;
-};
-
-DxfColor dxfColorOf(const DwgColor& c) {
-  DxfColor d;
-  d.index = c.index;
-  std::uint32_t method = c.rgb >> 24;
-  if (c.hasRgb || method != 0) {
-    if (method == 0xC0)
-      d.index = 256;
-    else if (method == 0xC1)
-      d.index = 0;
-    else if (method == 0xC3)
-      d.index = static_cast<int>(c.rgb & 0xFF);
-  }
-  if (method == 0xC2) {
-    d.hasTrue = true;
-    d.trueColor = c.rgb & 0xFFFFFF;
-  }
-  d.name = c.name;
-  return d;
-}
-
-} // namespace
-
 DwgColor DwgFieldWriter::cmc(int code) {
+  static const std::vector<DwgColor> kNone;
+  const std::vector<DwgColor>& forms = m_rec.forms ? m_rec.forms->colors : kNone;
   // A colour that no group carries is written as it was read.
-  if (!code && m_nextColor < m_rec.forms.colors.size()) {
-    DwgColor kept = m_rec.forms.colors[m_nextColor++];
+  if (!code && m_nextColor < forms.size()) {
+    DwgColor kept = forms[m_nextColor++];
     m_data.writeCMC(kept);
     return kept;
   }
-  DxfColor want;
+  DwgDxfColor want;
   int offset = code - 62;
   const DwgGroup* index = code ? take(code) : nullptr;
   if (index) {
@@ -411,22 +421,21 @@ DwgColor DwgFieldWriter::cmc(int code) {
       return at < m_rec.fields.size() && m_rec.fields[at].code == c && !m_used[at];
     };
     if (offset >= 0 && offset < 10 && follows(420 + offset)) {
-      want.hasTrue = true;
+      want.hasTrueColor = true;
       want.trueColor = take(420 + offset)->i;
       ++at;
     }
     if (offset >= 0 && offset < 10 && follows(430 + offset))
       want.name = take(430 + offset)->s;
   }
-  const std::vector<DwgColor>& forms = m_rec.forms.colors;
   // DXF files the colour of an off layer negative; from 2004 the colour word
   // holds its magnitude (before, the index is stored negative).
-  DxfColor magnitude = want;
+  DwgDxfColor magnitude = want;
   if (magnitude.index < 0)
     magnitude.index = -magnitude.index;
   DwgColor c;
   if (m_nextColor < forms.size() &&
-      (dxfColorOf(forms[m_nextColor]) == want || dxfColorOf(forms[m_nextColor]) == magnitude)) {
+      (dwgDxfColorOf(forms[m_nextColor]) == want || dwgDxfColorOf(forms[m_nextColor]) == magnitude)) {
     c = forms[m_nextColor++];
   } else {
     if (m_nextColor < forms.size())
@@ -436,7 +445,7 @@ DwgColor DwgFieldWriter::cmc(int code) {
     if (since(DwgVersion::R2004)) {
       c.index = static_cast<std::int16_t>(magnitude.index);
       c.hasRgb = true;
-      if (want.hasTrue)
+      if (want.hasTrueColor)
         c.rgb = 0xC2000000u | (static_cast<std::uint32_t>(want.trueColor) & 0xFFFFFF);
       else if (magnitude.index == 256)
         c.rgb = 0xC0000000u;

@@ -128,8 +128,21 @@ public:
   // Whether an unused group of the code is left, and how many.
   bool has(int code) const { return countOf(code) > 0; }
   std::size_t countOf(int code) const;
+  // Unused groups of a code before the first 100 marker of `subclass`.
+  std::size_t countBefore(int code, const char16_t* subclass) const;
+  // See DwgFieldReader::keepOtherBits.
+  void mergeKeptBits(const char* name, int* value, int mask);
+  void keepOtherBits(const char*, int, int) {}
+  void keepInt(const char*, std::int64_t) {}
+  void keepBinary(const char*, const std::vector<std::uint8_t>&) {}
+  // A kept binary value (empty when the record has none).
+  std::vector<std::uint8_t> takeBinaryKept(const char* name);
   // How many values of a name the record keeps.
   std::size_t keptCount(const char* name) const;
+
+  // A part of the record this writer cannot produce; the encoder refuses it.
+  void cannotWrite(const char* what) { m_cannotWrite = what; }
+  const char* cannotWriteReason() const { return m_cannotWrite; }
 
   std::size_t count(std::int64_t n, unsigned) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
   bool ok() const { return m_data.ok() && m_handles.out().ok(); }
@@ -151,6 +164,7 @@ private:
   std::vector<std::pair<int, std::size_t>> m_cursor; // code -> first index worth searching
   std::size_t m_nextColor = 0;
   std::size_t m_nextText = 0;
+  const char* m_cannotWrite = nullptr;
 };
 
 } // namespace dwg

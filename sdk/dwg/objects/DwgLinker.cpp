@@ -6,13 +6,13 @@ namespace dwg {
 
 namespace {
 
-bool hasSubEntities(const DwgRecord& r) {
+bool hasSubEntities(const DwgLinkRecord& r) {
   const std::string& n = r.recipeName;
   return n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH" ||
          n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
 }
 
-bool isBlockFrame(const DwgRecord& r) {
+bool isBlockFrame(const DwgLinkRecord& r) {
   return r.dxfName == "BLOCK" || r.dxfName == "ENDBLK" || r.dxfName == "SEQEND";
 }
 
@@ -28,21 +28,31 @@ std::string hex(std::uint64_t h) {
 
 } // namespace
 
-DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgRecord*>& order,
+DwgLinkRecord::DwgLinkRecord(DwgRecord&& r)
+    : handle(r.handle), type(r.type), isEntity(r.isEntity), entityMode(r.ent.entityMode), owner(r.owner),
+      nextEntity(r.ent.nextEntity), dxfName(std::move(r.dxfName)), recipeName(std::move(r.recipeName)),
+      links(std::move(r.links)), eed(std::move(r.eed)) {
+  if (dxfName == "BLOCK")
+    for (const DwgGroup& g : r.fields)
+      if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
+        blockName = g.s;
+}
+
+DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgLinkRecord*>& order,
                              std::uint64_t modelSpace, std::uint64_t paperSpace, bool chainedLists) {
   DwgOwnership out;
   std::unordered_set<std::uint64_t> claimed;
 
-  auto entityAt = [&](std::uint64_t h) -> const DwgRecord* {
+  auto entityAt = [&](std::uint64_t h) -> const DwgLinkRecord* {
     auto it = records.find(h);
     return (it != records.end() && it->second->isEntity) ? it->second : nullptr;
   };
 
   // The list an owner stores: a first..last chain through the entities'
   // next-entity links (before 2004), or the owned handles (2004 on).
-  auto collect = [&](const DwgRecord& owner, std::vector<std::uint64_t>& list) {
+  auto collect = [&](const DwgLinkRecord& owner, std::vector<std::uint64_t>& list) {
     auto take = [&](std::uint64_t h) {
-      const DwgRecord* e = entityAt(h);
+      const DwgLinkRecord* e = entityAt(h);
       if (!e || isBlockFrame(*e) || claimed.count(h))
         return false;
       claimed.insert(h);
@@ -59,7 +69,7 @@ DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgR
         }
         if (h == owner.links.last)
           break;
-        h = entityAt(h)->ent.nextEntity;
+        h = entityAt(h)->nextEntity;
       }
     } else {
       for (std::uint64_t h : owner.links.owned)
@@ -68,7 +78,7 @@ DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgR
     }
   };
 
-  for (DwgRecord* r : order) {
+  for (DwgLinkRecord* r : order) {
     if (r->dxfName == "BLOCK_RECORD")
       collect(*r, out.blockEntities[r->handle]);
     else if (r->isEntity && hasSubEntities(*r))
@@ -76,14 +86,14 @@ DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgR
   }
 
   // Entities that no list reached: place them by their own owner link.
-  for (DwgRecord* r : order) {
+  for (DwgLinkRecord* r : order) {
     if (!r->isEntity || isBlockFrame(*r) || claimed.count(r->handle))
       continue;
-    std::uint64_t owner = r->ent.entityMode == 2 ? modelSpace : r->ent.entityMode == 1 ? paperSpace : r->owner;
+    std::uint64_t owner = r->entityMode == 2 ? modelSpace : r->entityMode == 1 ? paperSpace : r->owner;
     auto it = records.find(owner);
     if (it == records.end())
       continue;
-    const DwgRecord& o = *it->second;
+    const DwgLinkRecord& o = *it->second;
     if (o.dxfName == "BLOCK_RECORD")
       out.blockEntities[owner].push_back(r->handle);
     else if (o.isEntity && hasSubEntities(o))

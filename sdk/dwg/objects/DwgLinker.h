@@ -29,12 +29,29 @@ struct DwgOwnership {
   std::vector<DwgLinkIssue> issues; // links that were broken and worked around
 };
 
-using DwgRecordMap = std::unordered_map<std::uint64_t, DwgRecord*>;
+// What linking needs of a decoded record. It is kept for every object until the
+// drawing is linked; the whole record goes as soon as its object is made.
+struct DwgLinkRecord {
+  std::uint64_t handle = 0;
+  int type = 0;
+  bool isEntity = false;
+  int entityMode = 2; // as DwgEntityCommon::entityMode
+  std::uint64_t owner = 0;
+  std::uint64_t nextEntity = 0; // R13-R2000 chain
+  std::string dxfName, recipeName;
+  DwgLinks links;
+  std::vector<DwgGroup> eed;
+  std::u16string blockName; // BLOCK entities: the whole block name (group 2), if stored
+
+  explicit DwgLinkRecord(DwgRecord&& r);
+};
+
+using DwgRecordMap = std::unordered_map<std::uint64_t, DwgLinkRecord*>;
 
 // `order` is the map order (ascending handles) of every decoded record.
 // `modelSpace` / `paperSpace` are the block records that entity modes 2 and 1
 // refer to.
-DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgRecord*>& order,
+DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgLinkRecord*>& order,
                              std::uint64_t modelSpace, std::uint64_t paperSpace, bool chainedLists);
 
 } // namespace dwg

@@ -27,6 +27,7 @@
 #include "sdk/services/OdDbAuditInfo.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <unordered_set>
@@ -169,9 +170,9 @@ const ClassByDxfName* classByDxfName(const std::string& dxf) {
   return nullptr;
 }
 
-// Records parsed before they are made into objects: enough to keep the threads
-// busy, few enough that their streams take little memory.
-constexpr std::size_t kParseBatch = 8192;
+// How far parsing may run ahead of making objects: enough to keep the threads
+// busy, little enough that the records in between take little memory.
+constexpr std::size_t kParseWindow = 1024;
 
 // Viewport entity headers exist only in DWG (R13-2000) and have no database form.
 bool hasNoDatabaseForm(int type) { return type == 70 || type == 71; }
@@ -302,43 +303,41 @@ private:
   }
 
   // One object's record as parsed: the parse touches nothing but its own
-  // record and streams, so records are parsed side by side.
+  // record and streams, so records are parsed on other threads ahead of their
+  // turn.
   struct Parsed {
     std::unique_ptr<DwgRecord> rec;
     DwgParseResult result;
-    std::exception_ptr failure;
+    // The field list a record consumed from this slot gave up, for the next
+    // record parsed here: parsing then seldom has to allocate.
+    std::vector<DwgGroup> spareFields;
   };
 
-  void parse(const DwgObjectLocation& loc, Parsed& out, DwgObjectStreams& streams) {
-    try {
-      out.rec = std::make_unique<DwgRecord>();
-      out.result = parseDwgObject(m_file, loc, *out.rec, streams, &m_aliases);
-    } catch (...) {
-      out.failure = std::current_exception();
-    }
-  }
-
-  // Records are parsed a batch at a time on several threads, then made into
-  // database objects in map order on this one: the database, the handles and
-  // every report come out as a parse on one thread gives them.
+  // Records are parsed ahead on helper threads and made into database objects in
+  // map order on this one: the database, the handles and every report come out
+  // as a read on one thread gives them.
   void decodeAll() {
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
-    const std::size_t batch = std::min<std::size_t>(map.size(), kParseBatch);
-    std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[batch]);
-    std::vector<Parsed> parsed(batch);
-    for (std::size_t base = 0; base < map.size(); base += batch) {
-      const std::size_t count = std::min(batch, map.size() - base);
-      dwgRunParallel(count, m_parseThreads, [&](std::size_t i) { parse(map[base + i], parsed[i], streams[i]); });
-      for (std::size_t i = 0; i < count; ++i) {
-        Parsed& p = parsed[i];
-        if (p.failure)
-          std::rethrow_exception(p.failure);
-        build(map[base + i], std::move(p.rec), p.result, streams[i]);
-        p = Parsed();
-        std::destroy_at(&streams[i]);
-        std::construct_at(&streams[i]);
-      }
-    }
+    m_byHandle.reserve(map.size());
+    m_order.reserve(map.size());
+    const std::size_t window = std::min<std::size_t>(std::max<std::size_t>(map.size(), 1), kParseWindow);
+    std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[window]);
+    std::vector<Parsed> parsed(window);
+    auto parse = [&](std::size_t item, std::size_t slot) {
+      Parsed& p = parsed[slot];
+      std::destroy_at(&streams[slot]);
+      std::construct_at(&streams[slot]);
+      p.rec = std::make_unique<DwgRecord>();
+      p.rec->fields.swap(p.spareFields);
+      p.result = parseDwgObject(m_file, map[item], *p.rec, streams[slot], &m_aliases);
+    };
+    auto use = [&](std::size_t item, std::size_t slot) {
+      Parsed& p = parsed[slot];
+      m_spareFields = &p.spareFields;
+      build(map[item], std::move(p.rec), p.result, streams[slot]);
+      m_spareFields = nullptr;
+    };
+    dwgPipeline(map.size(), m_parseThreads, window, parse, use);
   }
 
   void build(const DwgObjectLocation& loc, std::unique_ptr<DwgRecord> rec, const DwgParseResult& res,
@@ -414,10 +413,16 @@ private:
     keep(std::move(rec));
   }
 
+  // The object has taken what it needs of the record; linking needs little of
+  // it, and its field list serves the next record parsed in its slot.
   void keep(std::unique_ptr<DwgRecord> rec) {
-    m_byHandle[rec->handle] = rec.get();
-    m_order.push_back(rec.get());
-    m_records.push_back(std::move(rec));
+    DwgLinkRecord& kept = m_records.emplace_back(std::move(*rec));
+    if (m_spareFields) {
+      m_spareFields->swap(rec->fields);
+      m_spareFields->clear();
+    }
+    m_byHandle[kept.handle] = &kept;
+    m_order.push_back(&kept);
   }
 
   void applyEntityCommon(OdDbEntity& ent, const DwgRecord& rec) {
@@ -458,7 +463,7 @@ private:
     return idOf(h).openObject(OdDb::kForWrite, true);
   }
 
-  const DwgRecord* recordAt(std::uint64_t h) const {
+  const DwgLinkRecord* recordAt(std::uint64_t h) const {
     auto it = m_byHandle.find(h);
     return it == m_byHandle.end() ? nullptr : it->second;
   }
@@ -466,7 +471,7 @@ private:
   void link() {
     // Model and paper space as the block control names them when the header
     // did not.
-    for (const DwgRecord* r : m_order)
+    for (const DwgLinkRecord* r : m_order)
       if (r->dxfName == "BLOCK_CONTROL") {
         if (!m_modelSpace)
           m_modelSpace = r->links.modelSpace;
@@ -482,12 +487,12 @@ private:
 
     linkTables();
     linkBlocks();
-    for (const DwgRecord* r : m_order)
+    for (const DwgLinkRecord* r : m_order)
       linkObject(*r);
   }
 
   void linkTables() {
-    for (const DwgRecord* r : m_order) {
+    for (const DwgLinkRecord* r : m_order) {
       OdDb::TableKind kind;
       if (!tableKindOfControl(r->type, kind))
         continue;
@@ -527,7 +532,7 @@ private:
     for (const DwgLinkIssue& issue : own.issues)
       problem(issue.handle, issue.what, "relinked", false);
 
-    for (const DwgRecord* r : m_order) {
+    for (const DwgLinkRecord* r : m_order) {
       if (r->dxfName == "BLOCK_RECORD") {
         OdDbObjectPtr obj = open(r->handle);
         OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(obj.get());
@@ -535,10 +540,9 @@ private:
           continue;
         // The record keeps anonymous names short ("*D", "*Paper_Space"); the
         // BLOCK entity has the whole name.
-        if (const DwgRecord* begin = recordAt(r->links.blockEntity)) {
-          for (const DwgGroup& g : begin->fields)
-            if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
-              btr->setName(OdString(g.s));
+        if (const DwgLinkRecord* begin = recordAt(r->links.blockEntity)) {
+          if (!begin->blockName.empty())
+            btr->setName(OdString(begin->blockName));
           btr->setBlockBeginId(idOf(r->links.blockEntity));
         }
         if (recordAt(r->links.endBlock))
@@ -609,7 +613,7 @@ private:
       o->setOwnerId(owner);
   }
 
-  void linkObject(const DwgRecord& r) {
+  void linkObject(const DwgLinkRecord& r) {
     if (r.dxfName == "DICTIONARY" || r.dxfName == "ACDBDICTIONARYWDFLT") {
       OdDbObjectPtr obj = open(r.handle);
       OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
@@ -655,7 +659,7 @@ private:
 
   // Extended data needs the application names, so it comes after every APPID.
   void applyExtendedData() {
-    for (const DwgRecord* r : m_order) {
+    for (const DwgLinkRecord* r : m_order) {
       if (r->eed.empty())
         continue;
       OdDbObjectPtr obj = open(r->handle);
@@ -705,9 +709,10 @@ private:
   unsigned m_parseThreads;
   DwgIdOf m_idOf;
   DwgRecipeAliases m_aliases;
-  std::vector<std::unique_ptr<DwgRecord>> m_records;
+  std::deque<DwgLinkRecord> m_records; // every kept record, in map order
   DwgRecordMap m_byHandle;
-  std::vector<DwgRecord*> m_order;
+  std::vector<DwgLinkRecord*> m_order;
+  std::vector<DwgGroup>* m_spareFields = nullptr; // where a kept record leaves its field list
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
   // Looked up once: every entity names its linetype through one of them.
   std::uint64_t m_linetypeByLayer = 0, m_linetypeByBlock = 0, m_linetypeContinuous = 0;

@@ -20,9 +20,10 @@ namespace dwg {
 
 struct DwgFile;
 
-// parseThreads: how many threads parse the records (the objects are made on the
-// calling thread in map order either way, so the result does not depend on it);
-// 0 lets the reader choose from the machine and the number of objects.
+// parseThreads: the threads of the read, the calling one included: it makes the
+// objects in map order while the others parse records ahead of it, so the result
+// does not depend on the number; 1 reads on the calling thread alone, 0 lets the
+// reader choose from the machine and the number of objects.
 void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull,
                       unsigned parseThreads = 0);
 

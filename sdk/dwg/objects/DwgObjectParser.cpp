@@ -160,7 +160,10 @@ void readExtendedData(DwgBitReader& r, DwgRecord& rec) {
             break;
           }
           std::size_t len = area[pos];
-          pos += 3; // length, then the code page as a big-endian RS
+          // length, then the code page as a big-endian RS (kept for writing back)
+          if (rec.forms)
+            rec.forms->eedCodePages.push_back(static_cast<std::uint16_t>(area[pos + 1] << 8 | area[pos + 2]));
+          pos += 3;
           if (!need(len)) {
             okItem = false;
             break;
@@ -313,7 +316,8 @@ void readEntityCommon(DwgBitReader& r, DwgRecord& rec, std::uint64_t& r13HandleS
 // A reference of the common handles; its stored form is kept for re-encoding.
 std::uint64_t readCommonHandle(DwgBitReader& h, DwgRecord& rec) {
   DwgHandleRef ref = h.readH();
-  rec.forms.handles.push_back(ref);
+  if (rec.forms)
+    rec.forms->handles.push_back(ref);
   return ref.resolve(rec.handle);
 }
 
@@ -365,11 +369,11 @@ void readEntityHandles(DwgBitReader& h, DwgRecord& rec, V v) {
 // again gives back its padding as it was.
 void keepTailBits(const DwgBitReader& handles, std::uint64_t endBit, DwgRecord& rec) {
   std::uint64_t at = handles.position();
-  if (handles.overrun() || at >= endBit || endBit - at > 64)
+  if (!rec.forms || handles.overrun() || at >= endBit || endBit - at > 64)
     return;
   DwgBitReader tail = handles;
-  rec.forms.tailBitCount = static_cast<int>(endBit - at);
-  rec.forms.tailBits = tail.readBits(static_cast<unsigned>(rec.forms.tailBitCount));
+  rec.forms->tailBitCount = static_cast<int>(endBit - at);
+  rec.forms->tailBits = tail.readBits(static_cast<unsigned>(rec.forms->tailBitCount));
 }
 
 } // namespace

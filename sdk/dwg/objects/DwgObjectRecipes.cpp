@@ -1090,11 +1090,12 @@ void xrecord(F& f) {
   int cloning = 0;
   if constexpr (F::kWriting) {
     const DwgRecord& r = f.record();
+    // A record built in DXF order may open with its subclass marker.
     std::size_t from = 0;
-    if (hasCloning && !r.fields.empty() && r.fields[0].code == 280) {
-      cloning = static_cast<int>(r.fields[0].i);
+    if (!r.fields.empty() && r.fields[0].code == 100 && r.fields[0].s == u"AcDbXrecord")
       from = 1;
-    }
+    if (hasCloning && from < r.fields.size() && r.fields[from].code == 280)
+      cloning = static_cast<int>(r.fields[from++].i);
     data = encodeXrecordData(r, from, unicode, f.data().codePage());
   }
   std::int32_t size = countBL(f, data.size());

@@ -6,12 +6,19 @@
 
 namespace dwg {
 
-// Calls work(i) for every i below count, on up to `threads` threads, the calling
-// thread among them (0: as many as the machine has, at most 8; a small count
-// stays on the calling thread). Items are independent: work touches nothing that
-// another item touches. Returns when every item is done; when no thread can be
-// started the calling thread does them all.
-void dwgRunParallel(std::size_t count, unsigned threads,
-                    const std::function<void(std::size_t)>& work);
+// Items 0..count-1 made on helper threads and used in order on the calling thread.
+// produce(item, slot) makes an item in a slot (below `window`) and must touch
+// nothing but that slot and what it only reads; consume(item, slot) then takes it
+// on the calling thread, in item order. An item is made at most `window` items
+// ahead of the one being consumed, so its slot is free again once the item
+// `window` before it was consumed.
+//
+// threads: 0 lets the machine choose (at most 8); 1, a small count, or no thread
+// that can be started make and use each item in turn on the calling thread. What
+// produce throws is thrown here when its item's turn comes; what consume throws
+// ends the run. Either way every helper has stopped when this returns.
+void dwgPipeline(std::size_t count, unsigned threads, std::size_t window,
+                 const std::function<void(std::size_t item, std::size_t slot)>& produce,
+                 const std::function<void(std::size_t item, std::size_t slot)>& consume);
 
 }  // namespace dwg

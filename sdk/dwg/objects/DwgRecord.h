@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dwg {
@@ -76,6 +77,12 @@ struct DwgStoredForms {
   std::vector<DwgHandleRef> handles; // every reference of the handle stream, in order
   std::vector<DwgColor> colors;      // every CMC colour of the type's fields, in order
   std::vector<std::uint16_t> textLengths; // stored length of every T field (a NUL may be counted)
+  // T fields whose stored form the text does not give back (bytes after a
+  // NUL, \U+ escapes of characters the code page has), as stored: bytes, or
+  // UTF-16 little-endian from 2007; by the index of the T field.
+  using RawText = std::pair<std::uint32_t, std::string>;
+  std::vector<RawText> rawTexts;
+  std::vector<std::uint16_t> eedCodePages; // code page of every extended-data string before 2007
   // The bits after the last handle up to the end of the record (padding that
   // some writers leave set), when there are at most 64 of them.
   std::uint64_t tailBits = 0;
@@ -98,7 +105,9 @@ struct DwgRecord {
   std::vector<DwgGroup> fields;
   std::vector<DwgNamedValue> kept;      // values without a DXF code, by name
   DwgLinks links;
-  DwgStoredForms forms;
+  // Where parsing puts how the values were stored, and encoding takes it
+  // from; not owned, null when nobody asks (reading into a database).
+  DwgStoredForms* forms = nullptr;
   // Table records: name and DXF 70 flags assembled from the stored bits.
   std::u16string name;
   int tableFlags = 0;

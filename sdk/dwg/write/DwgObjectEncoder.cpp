@@ -19,7 +19,8 @@ using V = DwgVersion;
 // count, the APPID handle and the byte-aligned items; a BS 0 ends it.
 class EedEncoder {
 public:
-  EedEncoder(V version, int codePage) : m_version(version), m_codePage(codePage) {}
+  EedEncoder(V version, int codePage, const std::vector<std::uint16_t>& storedCodePages)
+      : m_version(version), m_codePage(codePage), m_storedCodePages(storedCodePages) {}
 
   void write(DwgBitWriter& out, const std::vector<DwgGroup>& eed) {
     for (std::size_t i = 0; i < eed.size();) {
@@ -66,9 +67,12 @@ private:
         std::string bytes = dwgEncodeText(g.s, m_codePage);
         if (bytes.size() > 0xFF)
           bytes.resize(0xFF);
+        // The code page, big-endian: as the string was read, else the drawing's.
+        int codePage = m_nextString < m_storedCodePages.size() ? m_storedCodePages[m_nextString] : m_codePage;
+        ++m_nextString;
         byte(static_cast<int>(bytes.size()));
-        byte((m_codePage >> 8) & 0xFF); // the code page, big-endian
-        byte(m_codePage & 0xFF);
+        byte((codePage >> 8) & 0xFF);
+        byte(codePage & 0xFF);
         raw(bytes.data(), bytes.size());
       }
       break;
@@ -125,6 +129,8 @@ private:
 
   V m_version;
   int m_codePage;
+  const std::vector<std::uint16_t>& m_storedCodePages;
+  std::size_t m_nextString = 0;
   std::vector<std::uint8_t> m_area;
 };
 
@@ -228,7 +234,9 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
     d.writeRL(0);
   }
   d.writeHandle(0, rec.handle);
-  EedEncoder(v, codePage).write(d, rec.eed);
+  static const DwgStoredForms kNone;
+  const DwgStoredForms& forms = rec.forms ? *rec.forms : kNone;
+  EedEncoder(v, codePage, forms.eedCodePages).write(d, rec.eed);
 
   DwgHandleFormWriter h(handles, rec);
   if (rec.isEntity) {
@@ -255,11 +263,13 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
     d.setStringStream(&strings);
   DwgFieldWriter fields(d, h, rec);
   recipe(fields);
+  if (const char* what = fields.cannotWriteReason())
+    throw OdError(eNotImplementedYet, "no DWG writing for " + std::string(what));
   if (v >= V::R2007) {
     d.setStringStream(nullptr);
     dwgAppendStringStream(d, strings);
   }
-  if (!d.ok() || !handles.ok())
+  if (!d.ok() || !strings.ok() || !handles.ok())
     throw OdError(eInvalidInput, "a value of " + rec.dxfName + " does not fit its DWG field");
 
   std::uint64_t bitSize = d.position();
@@ -267,7 +277,6 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
     d.overwriteRL(bitSizeAt, static_cast<std::int32_t>(bitSize));
   d.writeBitsOf(handles);
   // Padding as the record was read; only where it fills the last byte.
-  const DwgStoredForms& forms = rec.forms;
   if (forms.tailBitCount > 0 && (d.position() + forms.tailBitCount) % 8 == 0)
     d.writeBits(forms.tailBits, static_cast<unsigned>(forms.tailBitCount));
   d.alignToByte();

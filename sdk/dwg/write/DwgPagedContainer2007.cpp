@@ -108,8 +108,7 @@ class Writer2007 {
 
   std::vector<std::uint8_t> run() {
     m_nextId = 3;  // 1 and 2: the pages map and its copy
-    for (const DwgPlannedSection& planned : dwgPlanPagedSections(m_sections))
-      writeSection(*planned.section);
+    for (const DwgPlannedSection& planned : dwgPlanPagedSections(m_sections)) writeSection(planned);
 
     std::vector<std::uint8_t> sectionsMapContent = sectionsMap();
     SystemPage sectionsMapPage = codeSystemPage(sectionsMapContent, kSectionsMapSlot);
@@ -204,6 +203,7 @@ class Writer2007 {
  private:
   struct WrittenSection {
     const DwgPagedSection* section = nullptr;
+    std::uint32_t id = 0;
     std::uint64_t maxPageSize = 0;
     std::vector<DwgSectionPage> pages;
   };
@@ -214,15 +214,17 @@ class Writer2007 {
     return nullptr;
   }
 
-  void writeSection(const DwgPagedSection& s) {
-    WrittenSection w{&s, s.maxPageSize, {}};
+  void writeSection(const DwgPlannedSection& planned) {
+    const DwgPagedSection& s = *planned.section;
+    WrittenSection w{&s, planned.id, s.maxPageSize, {}};
     bool coded = s.compressed;
     // The preview stays raw and in one page, so that its image offsets run on
     // from the page's own.
     if (s.name == section::kPreview) coded = false;
     if (!coded || w.maxPageSize == 0)
-      w.maxPageSize =
-          coded ? kCodedPageSize : alignUp(std::max<std::size_t>(s.data.size(), 1), 0x80);
+      w.maxPageSize = coded ? kCodedPageSize
+                            : alignUp(std::max<std::size_t>(s.data.size(), 1),
+                                      s.name == section::kPreview ? 0x400 : 0x80);
     for (std::uint64_t start = 0; start < s.data.size(); start += w.maxPageSize) {
       std::size_t n =
           static_cast<std::size_t>(std::min<std::uint64_t>(w.maxPageSize, s.data.size() - start));
@@ -247,9 +249,16 @@ class Writer2007 {
     m_written.push_back(std::move(w));
   }
 
+  // The descriptions by descending id, as other writers list them, then an
+  // empty one.
   std::vector<std::uint8_t> sectionsMap() {
     std::vector<std::uint8_t> map;
-    for (const WrittenSection& w : m_written) {
+    std::vector<const WrittenSection*> byId;
+    for (const WrittenSection& w : m_written) byId.push_back(&w);
+    std::sort(byId.begin(), byId.end(),
+              [](const WrittenSection* a, const WrittenSection* b) { return a->id > b->id; });
+    for (const WrittenSection* written : byId) {
+      const WrittenSection& w = *written;
       const DwgPagedSection& s = *w.section;
       bool coded = s.compressed && s.name != section::kPreview;
       appendRLL(map, s.data.size());

@@ -198,6 +198,8 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
     entityCommon(*e, r);
   if (r.known)
     ownFields(object, r);
+  else if (const OdDbProxyData* proxy = proxyDataOf(object))
+    proxyContents(*proxy, r);
   m_links->linksOf(object, r);
   if (r.known)
     structuralFields(object, r);
@@ -278,6 +280,21 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
   } else {
     object->dxfOutFields(&filer);
   }
+  // A subclass marker tells a recipe what a code means only where a record
+  // has more than one.
+  const auto marker = [](const DwgGroup& g) { return g.code == 100; };
+  if (std::count_if(r.fields.begin(), r.fields.end(), marker) == 1)
+    r.fields.erase(std::remove_if(r.fields.begin(), r.fields.end(), marker), r.fields.end());
+}
+
+// A proxy's own data goes back as the bits it was read as (90 their number,
+// 310 the bytes), the ids it references after them.
+void DwgRecordBuilder::proxyContents(const OdDbProxyData& proxy, DwgRecord& r) const {
+  DwgGroupFiler out(m_db, m_version, r.fields);
+  out.wrInt32(90, proxy.dataSizeInBits());
+  out.wrBinaryChunk(310, proxy.data());
+  for (const OdDbObjectId& id : proxy.referencedIds())
+    r.links.extra.push_back(dwgHandleOf(id));
 }
 
 // Values DWG files on another object than DXF does, or that the structure gives.
@@ -292,6 +309,15 @@ void DwgRecordBuilder::structuralFields(const OdDbObject* object, DwgRecord& r) 
     out.wrPoint3d(10, block->origin());
     out.wrString(1, block->pathName());
     out.wrString(4, block->comments());
+    // From 2000 a block record lists the inserts of it (by the recipe's name).
+    if (m_version >= DwgVersion::R2000)
+      for (const OdDbObjectId& id : block->getBlockReferenceIds())
+        if (std::uint64_t h = dwgHandleOf(id)) {
+          DwgNamedValue insert{"insert", DwgGroup()};
+          insert.value.kind = DwgGroup::Kind::Handle;
+          insert.value.i = static_cast<std::int64_t>(h);
+          r.kept.push_back(insert);
+        }
   }
   r.fields.insert(r.fields.begin(), more.begin(), more.end());
 }

@@ -16,6 +16,7 @@
 
 class OdDbDatabase;
 class OdDbEntity;
+class OdDbProxyData;
 class OdDbObject;
 
 namespace dwg {
@@ -45,6 +46,7 @@ private:
   void extendedData(const OdDbObject* object, DwgRecord& r) const;
   void ownFields(const OdDbObject* object, DwgRecord& r) const;
   void structuralFields(const OdDbObject* object, DwgRecord& r) const;
+  void proxyContents(const OdDbProxyData& proxy, DwgRecord& r) const;
 
   OdDbDatabase* m_db;
   DwgVersion m_version;
@@ -54,7 +56,9 @@ private:
 
 // The record of one object for a file of the release whose class section is
 // `classes` (from dwgClassesFor). Objects a DWG file does not hold in that
-// release answer a record of type 0.
+// release answer a record of type 0. Proxies (known false) carry their data
+// bits as groups 90 (the number of bits) and 310 (the bytes), and the ids they
+// reference in links.extra.
 DwgRecord dwgRecordOf(const OdDbObject* object, DwgVersion version, const std::vector<DwgClassDef>& classes);
 
 // The next free handle after every object of the database.

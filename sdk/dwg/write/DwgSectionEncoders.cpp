@@ -109,35 +109,39 @@ std::vector<std::uint8_t> dwgEncodeHeaderSection(const DwgWriteContent& content)
 
 std::vector<std::uint8_t> dwgEncodeClassesSection(const DwgWriteContent& content) {
   const bool r2004 = content.version >= DwgVersion::R2004;
+  auto records = [&](DwgBitWriter& data, DwgBitWriter&) {
+    if (r2004) {
+      data.writeBS(static_cast<std::int16_t>(499 + content.classes.size()));
+      data.writeRC(0);
+      data.writeRC(0);
+      data.writeB(true);
+    }
+    for (std::size_t i = 0; i < content.classes.size(); ++i) {
+      const DwgClassDef& c = content.classes[i];
+      // Objects refer to a class by its place in the list: a number that says
+      // otherwise would give their records another class.
+      if (c.number != 0 && c.number != int(500 + i))
+        cannotEncode("class " + std::to_string(c.number) + " listed as number " +
+                     std::to_string(500 + i));
+      data.writeBS(static_cast<std::int16_t>(500 + i));
+      data.writeBS(static_cast<std::int16_t>(c.proxyFlags));
+      data.writeT(c.appName);
+      data.writeT(c.cppName);
+      data.writeT(c.dxfName);
+      data.writeB(c.wasProxy);
+      data.writeBS(static_cast<std::int16_t>(c.itemClassId));
+      if (r2004) {
+        data.writeBL(c.instanceCount);
+        data.writeBL(c.dwgVersion);
+        data.writeBL(c.maintenanceVersion);
+        data.writeBL(0);
+        data.writeBL(0);
+      }
+    }
+  };
   std::vector<std::uint8_t> out =
-      framedSection(sentinel::kClassesBegin, sentinel::kClassesEnd, content, "classes",
-                    [&](DwgBitWriter& data, DwgBitWriter&) {
-                      if (r2004) {
-                        data.writeBS(static_cast<std::int16_t>(499 + content.classes.size()));
-                        data.writeRC(0);
-                        data.writeRC(0);
-                        data.writeB(true);
-                      }
-                      for (std::size_t i = 0; i < content.classes.size(); ++i) {
-                        const DwgClassDef& c = content.classes[i];
-                        // Objects refer to a class by its place in the list.
-                        data.writeBS(static_cast<std::int16_t>(500 + i));
-                        data.writeBS(static_cast<std::int16_t>(c.proxyFlags));
-                        data.writeT(c.appName);
-                        data.writeT(c.cppName);
-                        data.writeT(c.dxfName);
-                        data.writeB(c.wasProxy);
-                        data.writeBS(static_cast<std::int16_t>(c.itemClassId));
-                        if (r2004) {
-                          data.writeBL(c.instanceCount);
-                          data.writeBL(c.dwgVersion);
-                          data.writeBL(c.maintenanceVersion);
-                          data.writeBL(0);
-                          data.writeBL(0);
-                        }
-                      }
-                    });
-  if (r2004) out.insert(out.end(), 8, 0);
+      framedSection(sentinel::kClassesBegin, sentinel::kClassesEnd, content, "classes", records);
+  if (r2004) out.insert(out.end(), 8, 0);  // as other writers end the section
   return out;
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// A DWG colour the way DXF carries it: the index (62, 63, ...), a true colour
+// (420 + n) and a colour name (430 + n). Reading files these groups; writing
+// compares them with the stored colour to see whether it still fits.
+
+#include "sdk/dwg/DwgBitReader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace dwg {
+
+struct DwgDxfColor {
+  std::int64_t index = 0;
+  bool hasTrueColor = false;
+  std::int64_t trueColor = 0; // 0xRRGGBB
+  std::u16string name;
+  bool operator==(const DwgDxfColor&) const = default;
+};
+
+// The colour value's method byte (0xC0 ByLayer, 0xC1 ByBlock, 0xC2 true
+// colour, 0xC3 index) decides over the index word, which is often 0.
+inline DwgDxfColor dwgDxfColorOf(const DwgColor& c) {
+  DwgDxfColor d;
+  d.index = c.index;
+  std::uint32_t method = c.rgb >> 24;
+  if (c.hasRgb || method != 0) {
+    if (method == 0xC0)
+      d.index = 256;
+    else if (method == 0xC1)
+      d.index = 0;
+    else if (method == 0xC3)
+      d.index = static_cast<int>(c.rgb & 0xFF);
+  }
+  if (method == 0xC2) {
+    d.hasTrueColor = true;
+    d.trueColor = c.rgb & 0xFFFFFF;
+  }
+  d.name = c.name;
+  return d;
+}
+
+} // namespace dwg
