@@ -1,6 +1,6 @@
-// The stubs of a database by handle: an open-addressing table of stub pointers (the key is
-// the stub's own handle), so that a drawing of hundreds of thousands of objects needs no
-// node per object and the table goes in one piece.
+// The stubs of a database by handle: an open-addressing table of handles and stub
+// pointers, so that a drawing of hundreds of thousands of objects needs no node per object
+// and the table goes in one piece.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +29,12 @@ class OdDbHandleMap {
   std::size_t slotOf(OdUInt64 handle) const;
   void grow(std::size_t capacity);
 
-  std::unique_ptr<OdDbStub*[]> m_slots;
+  struct Slot {
+    OdUInt64 handle;
+    OdDbStub* stub;  // null: the slot is free
+  };
+  std::unique_ptr<Slot[]> m_slots;
   std::size_t m_capacity = 0;  // a power of two, or 0
   std::size_t m_size = 0;
+  bool m_mixed = false;  // slots by a mixing hash of the handle instead of the handle itself
 };

@@ -201,7 +201,6 @@ const Known kKnown[] = {
     {"ARC_DIMENSION", "field 70 differs", "the arc dimension's type bits are not kept"},
     // Values the reader drops today: the database keeps no such member.
     {"DIMENSION_* ARC_DIMENSION", "field 54 missing", "the dimension's horizontal direction is not kept"},
-    {"DIMENSION_* ARC_DIMENSION", "field 12 missing", "the block insertion point of types without one is not kept"},
     {"DIMENSION_* ARC_DIMENSION", "field 73 |field 74 |field 75 ", "2007 arrow flip flags are not kept"},
     {"DIMSTYLE", "field 5 |field 6 |field 7 |field 270 ", "R13 arrow block names are not kept"},
     {"DIMSTYLE", "field 50 |field 69 |field 90 ", "2007 text direction, fill and arc symbol are not kept"},

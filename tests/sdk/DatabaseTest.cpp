@@ -2,6 +2,8 @@
 // order, snapshot iterators, dictionaries.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "sdk/db/OdDbAll.h"
 #include "tests/sdk/SdkRun.h"
 
@@ -216,3 +218,29 @@ TEST_F(DatabaseTest, AbsurdCountsFromDamagedFilesAreCapped) {
 }
 
 }  // namespace
+
+// Objects found by handle, for the numbering of ordinary files (one after another) and for
+// handles that all land in one place of the table (a hostile file), which must not make
+// every insert walk the whole pile.
+TEST(HandleMap, FindsEveryHandleWhateverTheirPattern) {
+  struct Pattern {
+    const char* name;
+    OdUInt64 first, step;
+  };
+  const Pattern patterns[] = {{"consecutive", 0x20, 1}, {"piled up", 1u << 20, 1u << 20}};
+  for (const Pattern& p : patterns) {
+    SCOPED_TRACE(p.name);
+    std::deque<OdDbStub> stubs;
+    OdDbHandleMap map;
+    const int n = 50000;
+    for (int i = 0; i < n; ++i) {
+      stubs.emplace_back(nullptr, OdDbHandle(p.first + p.step * OdUInt64(i)));
+      map.insert(&stubs.back());
+    }
+    EXPECT_EQ(map.size(), std::size_t(n));
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(map.find(p.first + p.step * OdUInt64(i)), &stubs[std::size_t(i)]) << i;
+    EXPECT_EQ(map.find(p.first + p.step * OdUInt64(n)), nullptr);
+    EXPECT_FALSE(map.contains(p.first + 1 + p.step * OdUInt64(n)));
+  }
+}

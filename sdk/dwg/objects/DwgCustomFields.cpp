@@ -3,6 +3,7 @@
 #include "sdk/rx/OdStreamBuf.h" // before the modeler classes, which use it
 
 #include "sdk/db/OdDbBlockTable.h"
+#include "sdk/db/OdDbDimensions.h"
 #include "sdk/ge/OdGeNurbCurve3d.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdCachedCast.h"
@@ -710,6 +711,14 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   }
   if (auto* body = odCachedCast<OdDbModelerData>(object))
     modeler(*body, record);
+  // Every dimension places its block; only the linear types describe the point.
+  if (auto* dim = odCachedCast<OdDbDimension>(object))
+    if (!odCachedCast<OdDbRotatedDimension>(object) && !odCachedCast<OdDbAlignedDimension>(object))
+      for (const G& g : record.fields)
+        if (g.code == 12 && g.kind == G::Kind::Point) {
+          dim->setDimBlockPosition(OdGePoint3d(g.p.x, g.p.y, g.p.z));
+          break;
+        }
 }
 
 } // namespace dwg

@@ -8,7 +8,7 @@
 #include "sdk/dwg/write/DwgCompress.h"
 #include "sdk/dwg/write/DwgPagedContainerWriter.h"
 #include "sdk/dwg/write/DwgPagedWriterCommon.h"
-#include "sdk/dwg/write/DwgRawOut.h"
+#include "sdk/dwg/write/DwgWriteBytes.h"
 #include "sdk/rx/OdError.h"
 
 namespace dwg {
@@ -63,21 +63,21 @@ class Writer2004 {
 
     std::vector<std::uint8_t> block(kHeaderBlockSize, 0);
     std::memcpy(block.data(), "AcFssFcAJMB", 12);
-    setRL(block, 0x10, kHeaderBlockSize);
-    setRL(block, 0x14, 4);
-    setRL(block, 0x24, 1);
-    setRL(block, 0x28, static_cast<std::uint32_t>(pageMapId));  // the page physically last
-    setRLL(block, 0x2C, pageMapOffset + pageMapSize - kPagesStart);
-    setRLL(block, 0x34, copyOffset);
-    setRL(block, 0x40, static_cast<std::uint32_t>(m_pages.size()));
-    setRL(block, 0x44, 0x20);
-    setRL(block, 0x48, 0x80);
-    setRL(block, 0x4C, 0x40);
-    setRL(block, 0x50, static_cast<std::uint32_t>(pageMapId));
-    setRLL(block, 0x54, pageMapOffset - kPagesStart);
-    setRL(block, 0x5C, static_cast<std::uint32_t>(sectionMapId));
-    setRL(block, 0x60, static_cast<std::uint32_t>(pageMapId));
-    setRL(block, 0x68, dwgCrc32(0, block.data(), block.size()));
+    patchRL(block, 0x10, kHeaderBlockSize);
+    patchRL(block, 0x14, 4);
+    patchRL(block, 0x24, 1);
+    patchRL(block, 0x28, static_cast<std::uint32_t>(pageMapId));  // the page physically last
+    patchRLL(block, 0x2C, pageMapOffset + pageMapSize - kPagesStart);
+    patchRLL(block, 0x34, copyOffset);
+    patchRL(block, 0x40, static_cast<std::uint32_t>(m_pages.size()));
+    patchRL(block, 0x44, 0x20);
+    patchRL(block, 0x48, 0x80);
+    patchRL(block, 0x4C, 0x40);
+    patchRL(block, 0x50, static_cast<std::uint32_t>(pageMapId));
+    patchRLL(block, 0x54, pageMapOffset - kPagesStart);
+    patchRL(block, 0x5C, static_cast<std::uint32_t>(sectionMapId));
+    patchRL(block, 0x60, static_cast<std::uint32_t>(pageMapId));
+    patchRL(block, 0x68, dwgCrc32(0, block.data(), block.size()));
     for (std::size_t i = 0; i < block.size(); ++i) block[i] ^= m_key[i];
 
     dwgWritePagedFileHeader(m_file, m_content, addresses);
@@ -110,11 +110,11 @@ class Writer2004 {
       // that they run on inside it.
       dwgShiftPreviewOffsets(data, static_cast<std::int64_t>(m_file.size() + 0x20));
       out.maxPageSize = std::max<std::uint32_t>(
-          out.maxPageSize, static_cast<std::uint32_t>(alignUp(data.size(), 0x400)));
+          out.maxPageSize, static_cast<std::uint32_t>(dwgAlignUp(data.size(), 0x400)));
     }
     if (out.maxPageSize == 0)
       out.maxPageSize = s.compressed ? kCompressedPageSize
-                                     : static_cast<std::uint32_t>(alignUp(data.size(), 0x80));
+                                     : static_cast<std::uint32_t>(dwgAlignUp(data.size(), 0x80));
     if (out.maxPageSize == 0) out.maxPageSize = 0x80;
     std::vector<std::uint8_t> slice;
     for (std::uint64_t start = 0; start < data.size(); start += out.maxPageSize) {
@@ -129,21 +129,21 @@ class Writer2004 {
         throw OdError(eInvalidInput, "DWG section " + s.name + ": page too small");
       std::int32_t id = nextId();
       std::uint64_t offset = m_file.size();
-      std::uint64_t pageSize = alignUp(0x20 + payload.size(), 0x20);
+      std::uint64_t pageSize = dwgAlignUp(0x20 + payload.size(), 0x20);
       std::uint32_t dataChecksum = dwgPageChecksum(0, payload.data(), payload.size());
       std::vector<std::uint8_t> header(0x20, 0);
-      setRL(header, 0x00, kDataPageType);
-      setRL(header, 0x04, planned.id);
-      setRL(header, 0x08, static_cast<std::uint32_t>(payload.size()));
-      setRL(header, 0x0C, static_cast<std::uint32_t>(pageSize));
-      setRLL(header, 0x10, start);
-      setRL(header, 0x1C, dataChecksum);
-      setRL(header, 0x18, dwgPageChecksum(dataChecksum, header.data(), header.size()));
+      patchRL(header, 0x00, kDataPageType);
+      patchRL(header, 0x04, planned.id);
+      patchRL(header, 0x08, static_cast<std::uint32_t>(payload.size()));
+      patchRL(header, 0x0C, static_cast<std::uint32_t>(pageSize));
+      patchRLL(header, 0x10, start);
+      patchRL(header, 0x1C, dataChecksum);
+      patchRL(header, 0x18, dwgPageChecksum(dataChecksum, header.data(), header.size()));
       std::uint32_t mask = dwgDataPageMask(offset);
       for (std::size_t k = 0; k < 0x20; k += 4) {
         std::uint32_t v = std::uint32_t(header[k]) | std::uint32_t(header[k + 1]) << 8 |
                           std::uint32_t(header[k + 2]) << 16 | std::uint32_t(header[k + 3]) << 24;
-        setRL(header, k, v ^ mask);
+        patchRL(header, k, v ^ mask);
       }
       m_file.insert(m_file.end(), header.begin(), header.end());
       m_file.insert(m_file.end(), payload.begin(), payload.end());
@@ -162,20 +162,20 @@ class Writer2004 {
   std::vector<std::uint8_t> sectionMap() const {
     std::vector<std::uint8_t> map;
     std::uint32_t count = static_cast<std::uint32_t>(m_written.size() + 1);
-    appendRL(map, count);
-    appendRL(map, 2);
-    appendRL(map, kCompressedPageSize);
-    appendRL(map, 0);
-    appendRL(map, count);
+    putRL(map, count);
+    putRL(map, 2);
+    putRL(map, kCompressedPageSize);
+    putRL(map, 0);
+    putRL(map, count);
     auto describe = [&map](std::uint64_t size, std::uint32_t pages, std::uint32_t maxPage,
                            std::uint32_t compressed, std::uint32_t id, const std::string& name) {
-      appendRLL(map, size);
-      appendRL(map, pages);
-      appendRL(map, maxPage);
-      appendRL(map, 1);
-      appendRL(map, compressed);
-      appendRL(map, id);
-      appendRL(map, 0);  // not encrypted
+      putRLL(map, size);
+      putRL(map, pages);
+      putRL(map, maxPage);
+      putRL(map, 1);
+      putRL(map, compressed);
+      putRL(map, id);
+      putRL(map, 0);  // not encrypted
       std::size_t at = map.size();
       map.resize(at + kNameField, 0);
       std::memcpy(map.data() + at, name.data(), name.size());
@@ -193,9 +193,9 @@ class Writer2004 {
       describe(s.data.size(), static_cast<std::uint32_t>(w->pages.size()), w->maxPageSize,
                s.compressed ? 2 : 1, w->planned.id, s.name);
       for (const DwgSectionPage& p : w->pages) {
-        appendRL(map, static_cast<std::uint32_t>(p.pageId));
-        appendRL(map, static_cast<std::uint32_t>(p.compressedSize));
-        appendRLL(map, p.start);
+        putRL(map, static_cast<std::uint32_t>(p.pageId));
+        putRL(map, static_cast<std::uint32_t>(p.compressedSize));
+        putRLL(map, p.start);
       }
     }
     return map;
@@ -208,17 +208,17 @@ class Writer2004 {
     std::vector<std::uint8_t> data = dwgCompress2004(content.data(), content.size());
     std::uint64_t offset = m_file.size();
     std::vector<std::uint8_t> header(20, 0);
-    setRL(header, 0, type);
-    setRL(header, 4, static_cast<std::uint32_t>(content.size()));
-    setRL(header, 8, static_cast<std::uint32_t>(data.size()));
-    setRL(header, 12, 2);
+    patchRL(header, 0, type);
+    patchRL(header, 4, static_cast<std::uint32_t>(content.size()));
+    patchRL(header, 8, static_cast<std::uint32_t>(data.size()));
+    patchRL(header, 12, 2);
     std::uint32_t checksum =
         dwgPageChecksum(dwgPageChecksum(0, header.data(), header.size()), data.data(), data.size());
-    setRL(header, 16, checksum);
+    patchRL(header, 16, checksum);
     m_file.insert(m_file.end(), header.begin(), header.end());
     m_file.insert(m_file.end(), data.begin(), data.end());
-    for (std::uint32_t v : {type, 0u, 0u, 2u, 0u}) appendRL(m_file, v);
-    if (padded) pad(alignUp(m_file.size() - offset, 0x20) + offset);
+    for (std::uint32_t v : {type, 0u, 0u, 2u, 0u}) putRL(m_file, v);
+    if (padded) pad(dwgAlignUp(m_file.size() - offset, 0x20) + offset);
     return data.size();
   }
 
@@ -229,14 +229,14 @@ class Writer2004 {
     for (;;) {
       std::vector<std::uint8_t> map;
       for (const WrittenPage& p : m_pages) {
-        appendRL(map, static_cast<std::uint32_t>(p.id));
-        appendRL(map, static_cast<std::uint32_t>(p.size));
+        putRL(map, static_cast<std::uint32_t>(p.id));
+        putRL(map, static_cast<std::uint32_t>(p.size));
       }
-      appendRL(map, static_cast<std::uint32_t>(id));
-      appendRL(map, static_cast<std::uint32_t>(ownSize));
+      putRL(map, static_cast<std::uint32_t>(id));
+      putRL(map, static_cast<std::uint32_t>(ownSize));
       std::size_t before = m_file.size();
       std::size_t dataSize = writeSystemPage(kPageMapType, map, false);
-      std::uint64_t needed = alignUp(20 + dataSize + 20, 0x20);
+      std::uint64_t needed = dwgAlignUp(20 + dataSize + 20, 0x20);
       if (needed <= ownSize) {
         m_pages.push_back(WrittenPage{id, offset, ownSize});
         return ownSize;

@@ -10,7 +10,7 @@
 #include "sdk/dwg/write/DwgCompress.h"
 #include "sdk/dwg/write/DwgPagedContainerWriter.h"
 #include "sdk/dwg/write/DwgPagedWriterCommon.h"
-#include "sdk/dwg/write/DwgRawOut.h"
+#include "sdk/dwg/write/DwgWriteBytes.h"
 #include "sdk/rx/OdError.h"
 
 namespace dwg {
@@ -50,7 +50,7 @@ std::uint64_t nameHash(std::string_view name) {
 
 // Disk size of a data page coded in `blocks` blocks.
 std::uint64_t codedPageSize(std::uint64_t bytes) {
-  return alignUp((alignUp(bytes, 8) + kPageData - 1) / kPageData * 255, 32);
+  return dwgAlignUp((dwgAlignUp(bytes, 8) + kPageData - 1) / kPageData * 255, 32);
 }
 
 struct Page {
@@ -71,13 +71,13 @@ SystemPage codeSystemPage(const std::vector<std::uint8_t>& content, std::uint64_
   std::vector<std::uint8_t> stored = dwgCompress2007(content.data(), content.size());
   if (stored.empty() || stored.size() >= content.size()) stored = content;
   page.compressedSize = stored.size();
-  std::uint64_t a8 = alignUp(std::max<std::uint64_t>(stored.size(), 1), 8);
+  std::uint64_t a8 = dwgAlignUp(std::max<std::uint64_t>(stored.size(), 1), 8);
   page.correction = std::max<std::uint64_t>(1, (slot / 255) * kSystemData / a8);
   std::uint64_t blocks = (a8 * page.correction + kSystemData - 1) / kSystemData;
   std::vector<std::uint8_t> data(static_cast<std::size_t>(blocks * kSystemData), 0);
   for (std::uint64_t c = 0; c < page.correction; ++c)
     std::memcpy(data.data() + c * a8, stored.data(), stored.size());
-  page.bytes.assign(static_cast<std::size_t>(alignUp(blocks * 255, 8)), 0);
+  page.bytes.assign(static_cast<std::size_t>(dwgAlignUp(blocks * 255, 8)), 0);
   dwgReedSolomonEncode(data.data(), data.size(), static_cast<std::size_t>(blocks),
                        page.bytes.data());
   return page;
@@ -85,7 +85,7 @@ SystemPage codeSystemPage(const std::vector<std::uint8_t>& content, std::uint64_
 
 std::vector<std::uint8_t> codeDataPage(const std::vector<std::uint8_t>& stored) {
   std::uint64_t size = codedPageSize(stored.size());
-  std::size_t blocks = (alignUp(stored.size(), 8) + kPageData - 1) / kPageData;
+  std::size_t blocks = (dwgAlignUp(stored.size(), 8) + kPageData - 1) / kPageData;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size), 0);
   dwgReedSolomonEncodeDataPage(stored.data(), stored.size(), blocks, bytes.data());
   return bytes;
@@ -94,7 +94,7 @@ std::vector<std::uint8_t> codeDataPage(const std::vector<std::uint8_t>& stored) 
 // A raw page: the bytes, then zeros to a size that other readers do not take
 // for a coded page's.
 std::vector<std::uint8_t> rawPage(const std::vector<std::uint8_t>& data) {
-  std::uint64_t size = alignUp(std::max<std::size_t>(data.size(), 1), 0x80);
+  std::uint64_t size = dwgAlignUp(std::max<std::size_t>(data.size(), 1), 0x80);
   if (size == codedPageSize(data.size())) size += 0x80;
   std::vector<std::uint8_t> bytes(data);
   bytes.resize(static_cast<std::size_t>(size), 0);
@@ -125,12 +125,12 @@ class Writer2007 {
     for (;;) {
       pagesMapContent.clear();
       for (std::int64_t id : {1, 2}) {
-        appendRLL(pagesMapContent, ownSize);
-        appendRLL(pagesMapContent, static_cast<std::uint64_t>(id));
+        putRLL(pagesMapContent, ownSize);
+        putRLL(pagesMapContent, static_cast<std::uint64_t>(id));
       }
       for (const Page& p : m_pages) {
-        appendRLL(pagesMapContent, p.bytes.size());
-        appendRLL(pagesMapContent, static_cast<std::uint64_t>(p.id));
+        putRLL(pagesMapContent, p.bytes.size());
+        putRLL(pagesMapContent, static_cast<std::uint64_t>(p.id));
       }
       pagesMapPage = codeSystemPage(pagesMapContent, kPagesMapSlot);
       if (pagesMapPage.bytes.size() <= ownSize) break;
@@ -163,30 +163,30 @@ class Writer2007 {
     }
 
     std::vector<std::uint8_t> fields(kHeaderFields, 0);
-    setRLL(fields, 0x00, 0x70);
-    setRLL(fields, 0x08, kPagesBase + header2Offset + kHeaderArea);
-    setRLL(fields, 0x18, pagesMapPage.correction);
-    setRLL(fields, 0x28, ownSize);  // the copy follows the pages map
-    setRLL(fields, 0x30, 2);
-    setRLL(fields, 0x38, 0);
-    setRLL(fields, 0x40, 1);
-    setRLL(fields, 0x48, header2Offset);
-    setRLL(fields, 0x50, pagesMapPage.compressedSize);
-    setRLL(fields, 0x58, pagesMapContent.size());
-    setRLL(fields, 0x60, m_pages.size() + 2);
-    setRLL(fields, 0x68, static_cast<std::uint64_t>(m_nextId - 1));
-    setRLL(fields, 0x70, 0x20);
-    setRLL(fields, 0x78, 0x40);
-    setRLL(fields, 0x88, kCodedPageSize);
-    setRLL(fields, 0x90, 4);
-    setRLL(fields, 0x98, 1);
-    setRLL(fields, 0xA0, m_descriptions + 1);
-    setRLL(fields, 0xB0, sectionsMapPage.compressedSize);
-    setRLL(fields, 0xB8, static_cast<std::uint64_t>(sectionsMapCopyId));
-    setRLL(fields, 0xC0, static_cast<std::uint64_t>(sectionsMapId));
-    setRLL(fields, 0xC8, sectionsMapContent.size());
-    setRLL(fields, 0xD8, sectionsMapPage.correction);
-    setRLL(fields, 0xE8, 0x60100);
+    patchRLL(fields, 0x00, 0x70);
+    patchRLL(fields, 0x08, kPagesBase + header2Offset + kHeaderArea);
+    patchRLL(fields, 0x18, pagesMapPage.correction);
+    patchRLL(fields, 0x28, ownSize);  // the copy follows the pages map
+    patchRLL(fields, 0x30, 2);
+    patchRLL(fields, 0x38, 0);
+    patchRLL(fields, 0x40, 1);
+    patchRLL(fields, 0x48, header2Offset);
+    patchRLL(fields, 0x50, pagesMapPage.compressedSize);
+    patchRLL(fields, 0x58, pagesMapContent.size());
+    patchRLL(fields, 0x60, m_pages.size() + 2);
+    patchRLL(fields, 0x68, static_cast<std::uint64_t>(m_nextId - 1));
+    patchRLL(fields, 0x70, 0x20);
+    patchRLL(fields, 0x78, 0x40);
+    patchRLL(fields, 0x88, kCodedPageSize);
+    patchRLL(fields, 0x90, 4);
+    patchRLL(fields, 0x98, 1);
+    patchRLL(fields, 0xA0, m_descriptions + 1);
+    patchRLL(fields, 0xB0, sectionsMapPage.compressedSize);
+    patchRLL(fields, 0xB8, static_cast<std::uint64_t>(sectionsMapCopyId));
+    patchRLL(fields, 0xC0, static_cast<std::uint64_t>(sectionsMapId));
+    patchRLL(fields, 0xC8, sectionsMapContent.size());
+    patchRLL(fields, 0xD8, sectionsMapPage.correction);
+    patchRLL(fields, 0xE8, 0x60100);
     std::vector<std::uint8_t> headerArea = codeHeader(fields);
 
     std::vector<std::uint8_t> file(kPagesBase, 0);
@@ -223,8 +223,8 @@ class Writer2007 {
     if (s.name == section::kPreview) coded = false;
     if (!coded || w.maxPageSize == 0)
       w.maxPageSize = coded ? kCodedPageSize
-                            : alignUp(std::max<std::size_t>(s.data.size(), 1),
-                                      s.name == section::kPreview ? 0x400 : 0x80);
+                            : dwgAlignUp(std::max<std::size_t>(s.data.size(), 1),
+                                         s.name == section::kPreview ? 0x400 : 0x80);
     for (std::uint64_t start = 0; start < s.data.size(); start += w.maxPageSize) {
       std::size_t n =
           static_cast<std::size_t>(std::min<std::uint64_t>(w.maxPageSize, s.data.size() - start));
@@ -261,31 +261,31 @@ class Writer2007 {
       const WrittenSection& w = *written;
       const DwgPagedSection& s = *w.section;
       bool coded = s.compressed && s.name != section::kPreview;
-      appendRLL(map, s.data.size());
-      appendRLL(map, w.maxPageSize);
-      appendRLL(map, 0);  // not encrypted
-      appendRLL(map, nameHash(s.name));
-      appendRLL(map, (s.name.size() + 1) * 2);
-      appendRLL(map, 0);
-      appendRLL(map, coded ? 4 : 1);
-      appendRLL(map, w.pages.size());
-      for (char c : s.name) appendRS(map, static_cast<std::uint8_t>(c));
-      appendRS(map, 0);
+      putRLL(map, s.data.size());
+      putRLL(map, w.maxPageSize);
+      putRLL(map, 0);  // not encrypted
+      putRLL(map, nameHash(s.name));
+      putRLL(map, (s.name.size() + 1) * 2);
+      putRLL(map, 0);
+      putRLL(map, coded ? 4 : 1);
+      putRLL(map, w.pages.size());
+      for (char c : s.name) putRS(map, static_cast<std::uint8_t>(c));
+      putRS(map, 0);
       for (const DwgSectionPage& p : w.pages) {
-        appendRLL(map, p.start);
-        appendRLL(map, p.uncompressedSize);
-        appendRLL(map, static_cast<std::uint64_t>(p.pageId));
-        appendRLL(map, p.uncompressedSize);
-        appendRLL(map, p.compressedSize);
-        appendRLL(map, 0);  // page checksum and CRC: left 0, no reader checks them
-        appendRLL(map, 0);
+        putRLL(map, p.start);
+        putRLL(map, p.uncompressedSize);
+        putRLL(map, static_cast<std::uint64_t>(p.pageId));
+        putRLL(map, p.uncompressedSize);
+        putRLL(map, p.compressedSize);
+        putRLL(map, 0);  // page checksum and CRC: left 0, no reader checks them
+        putRLL(map, 0);
       }
       ++m_descriptions;
     }
     // The closing empty description.
     for (std::uint64_t v : {std::uint64_t(0), kCodedPageSize, std::uint64_t(0), std::uint64_t(0),
                             std::uint64_t(0), std::uint64_t(0), std::uint64_t(4), std::uint64_t(0)})
-      appendRLL(map, v);
+      putRLL(map, v);
     return map;
   }
 
@@ -295,10 +295,10 @@ class Writer2007 {
     std::vector<std::uint8_t> data(kHeaderBlocks * kSystemData, 0);
     std::vector<std::uint8_t> stream = dwgCompress2007(fields.data(), fields.size());
     if (!stream.empty() && stream.size() < fields.size()) {
-      setRL(data, 0x18, static_cast<std::uint32_t>(stream.size()));
+      patchRL(data, 0x18, static_cast<std::uint32_t>(stream.size()));
       std::memcpy(data.data() + 0x20, stream.data(), stream.size());
     } else {
-      setRL(data, 0x18, static_cast<std::uint32_t>(-static_cast<std::int32_t>(fields.size())));
+      patchRL(data, 0x18, static_cast<std::uint32_t>(-static_cast<std::int32_t>(fields.size())));
       std::memcpy(data.data() + 0x20, fields.data(), fields.size());
     }
     std::vector<std::uint8_t> area(kHeaderArea, 0);

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "sdk/dwg/write/DwgRawOut.h"
+#include "sdk/dwg/write/DwgWriteBytes.h"
 #include "sdk/rx/OdError.h"
 
 namespace dwg {
@@ -60,20 +60,20 @@ void dwgWritePagedFileHeader(std::vector<std::uint8_t>& file, const DwgWriteCont
   std::uint8_t appMaintenance = is2007 ? 0x1D : 0x19;
   file[0x0B] = static_cast<std::uint8_t>(maintenance);
   file[0x0C] = 3;
-  setRL(file, 0x0D, addresses.preview);
+  patchRL(file, 0x0D, addresses.preview);
   file[0x11] = appRelease;
   file[0x12] = appMaintenance;
-  setRaw(file, 0x13, static_cast<std::uint16_t>(content.codePage), 2);
+  patchRS(file, 0x13, static_cast<std::uint16_t>(content.codePage));
   file[0x15] = 0;
   file[0x16] = appRelease;
   file[0x17] = appMaintenance;
-  setRL(file, 0x18, 0);  // no security flags: nothing is encrypted
-  setRL(file, 0x1C, 0);
-  setRL(file, 0x20, addresses.summaryInfo);
-  setRL(file, 0x24, 0);  // no VBA project
-  setRL(file, 0x28, 0x80);
-  setRL(file, 0x2C, addresses.appInfo);
-  setRL(file, 0x30, addresses.appInfoHistory);
+  patchRL(file, 0x18, 0);  // no security flags: nothing is encrypted
+  patchRL(file, 0x1C, 0);
+  patchRL(file, 0x20, addresses.summaryInfo);
+  patchRL(file, 0x24, 0);  // no VBA project
+  patchRL(file, 0x28, 0x80);
+  patchRL(file, 0x2C, addresses.appInfo);
+  patchRL(file, 0x30, addresses.appInfoHistory);
   std::memset(file.data() + 0x34, 0, 0x80 - 0x34);
 }
 

@@ -272,14 +272,19 @@ void DwgRecordBuilder::extendedData(const OdDbObject* object, DwgRecord& r) cons
 void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
   DwgGroupFiler filer(m_db, m_version, r.fields);
   const OdDbEntity* e = dynamic_cast<const OdDbEntity*>(object);
+  OdDbEntityPtr placed;
   if (e && oddbHasObjectPoints(e)) {
     // The file gives these points in the object coordinates of the normal.
-    OdDbEntityPtr copy = OdDbEntity::cast(e->clone().get());
-    oddbPlaceInObject(copy.get());
-    copy->dxfOutFields(&filer);
-  } else {
-    object->dxfOutFields(&filer);
+    placed = OdDbEntity::cast(e->clone().get());
+    oddbPlaceInObject(placed.get());
+    object = placed.get();
   }
+  object->dxfOutFields(&filer);
+  // Every dimension's DWG record places its block; DXF gives the point for
+  // the linear types only.
+  if (auto* dim = dynamic_cast<const OdDbDimension*>(object))
+    if (!dynamic_cast<const OdDbRotatedDimension*>(dim) && !dynamic_cast<const OdDbAlignedDimension*>(dim))
+      filer.wrPoint3d(12, dim->dimBlockPosition());
   // A subclass marker tells a recipe what a code means only where a record
   // has more than one.
   const auto marker = [](const DwgGroup& g) { return g.code == 100; };

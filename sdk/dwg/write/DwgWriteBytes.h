@@ -18,10 +18,23 @@ inline void putRL(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// Replaces the four bytes at `at` (already written) with v.
+inline void putRLL(std::vector<std::uint8_t>& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// Replaces the bytes at `at` (already written) with v.
+inline void patchRS(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
+  for (int i = 0; i < 2; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
 inline void patchRL(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
+inline void patchRLL(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// v rounded up to a multiple of n (page sizes, paddings).
+inline std::uint64_t dwgAlignUp(std::uint64_t v, std::uint64_t n) { return (v + n - 1) / n * n; }
 
 // A date kept as a Julian day number, as files store it: the day and the
 // milliseconds into it.
