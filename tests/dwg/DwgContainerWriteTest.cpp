@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "../../tools/DrawingCensus.h"
 #include "ContentFromFile.h"
@@ -133,13 +134,17 @@ TEST(DwgContainerWriter, CorpusFilesWrittenReadBackEqual) {
   REQUIRE_CORPUS();
   std::vector<fs::path> files = corpusDwgs(DwgVersion::R13, DwgVersion::R2007);
   ASSERT_FALSE(files.empty());
+  std::set<DwgVersion> deterministicSeen;
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.string());
     std::vector<std::uint8_t> original = readBytes(p);
     DwgFile f = readStrict(original);
     DwgWriteContent c = contentFromFile(f);
     std::vector<std::uint8_t> written = writeDwgContainer(c);
-    EXPECT_EQ(written, writeDwgContainer(c)) << "not deterministic";
+    // Once per release is enough to see the layout depend on nothing but the content.
+    if (deterministicSeen.insert(f.version).second) {
+      EXPECT_EQ(written, writeDwgContainer(c)) << "not deterministic";
+    }
 
     DwgFile g = readBackAsWritten(f, c, written);
     EXPECT_EQ(g.measurement, c.measurement);

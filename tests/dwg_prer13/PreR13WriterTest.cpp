@@ -112,9 +112,6 @@ TEST_F(PreR13Writer, TheFileHasTheLayoutOfAnR12Drawing) {
   ASSERT_TRUE(l);
   EXPECT_EQ(l->startPoint(), OdGePoint3d(1, 2, 3));
   EXPECT_EQ(l->endPoint(), OdGePoint3d(4, 5, 6));
-  // Releases other than R12 are not written as DWG here.
-  OdMemoryStream other;
-  EXPECT_THROW(db->writeFile(&other, OdDb::kDwg, OdDb::vAC15, false, 16), OdError);
 }
 
 }  // namespace

@@ -348,8 +348,8 @@ TEST_F(DxfWriter, ReleasesTheWriterCannotMakeFailCleanly) {
   makeDrawing();
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
   try {
-    db_->writeFile(stream.get(), OdDb::kDwg, OdDb::vAC18, false, 16);
-    FAIL() << "DWG writing is not available";
+    db_->writeFile(stream.get(), OdDb::kDwg, OdDb::vAC24, false, 16);
+    FAIL() << "DWG 2010 is not written";
   } catch (const OdError& e) {
     EXPECT_NE(std::string(e.what()).find("DWG writing not available"), std::string::npos);
   }

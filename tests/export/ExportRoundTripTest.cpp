@@ -241,23 +241,25 @@ TEST_F(ExportRoundTrip, TwoExportsInARowGiveTheSameDrawing) {
 TEST_F(ExportRoundTrip, FailedWriteLeavesTheOldFileUntouched) {
   const std::string load =
       "load " + std::string(QV_SOURCE_DIR) + "/tests/export/data/every_kind.json";
-  for (const char* name : {"old.dwg", "old.dwf"}) {
-    SCOPED_TRACE(name);
-    std::string path = dir_ + name;
+  {
+    std::string path = dir_ + "old.dwf";
     std::ofstream(path, std::ios::binary) << "the user's drawing";
     int rc = 0;
     qvhost(load + " export " + path, &rc);
-    EXPECT_EQ(rc, 4);  // no file was written (DWG writing is not available; .DWF is no target)
+    EXPECT_EQ(rc, 4);  // no file was written (.DWF is no target)
     EXPECT_EQ(readAll(path), "the user's drawing");
   }
-  int rc = 0;
-  qvhost(load + " export " + dir_ + "no/such/folder/x.dxf", &rc);
-  EXPECT_EQ(rc, 4);
+  for (const char* name : {"x.dxf", "x.dwg"}) {
+    int rc = 0;
+    qvhost(load + " export " + dir_ + "no/such/folder/" + name, &rc);
+    EXPECT_EQ(rc, 4);
+  }
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
   // an existing DXF is replaced whole
   std::string dxf = dir_ + "old.dxf";
   std::ofstream(dxf, std::ios::binary) << "the user's drawing";
+  int rc = 0;
   qvhost(load + " export " + dxf, &rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(readAll(dxf).rfind("  0\r\nSECTION", 0), 0u);

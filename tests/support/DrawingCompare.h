@@ -207,9 +207,13 @@ inline void repeatedGeometry(const OdDbEntity& a, const OdDbEntity& b, double to
 // Called for each difference: the field, the value on the first side and on the second.
 using DifferenceNote = std::function<void(const std::string&, const std::string&, const std::string&)>;
 
+// Which described fields are compared (all when empty).
+using FieldFilter = std::function<bool(const OdDbFieldSpec&)>;
+
 // The common entity properties, every described field of the class (custom spots through
 // repeatedGeometry) of a and b, which are of the same class.
-inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double tol, const DifferenceNote& note) {
+inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double tol, const DifferenceNote& note,
+                             const FieldFilter& compared = {}) {
   auto* ea = dynamic_cast<const OdDbEntity*>(&a);
   auto* eb = dynamic_cast<const OdDbEntity*>(&b);
   if (ea && eb) {
@@ -229,6 +233,8 @@ inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double to
     for (const OdDbSubclassSpec* seg : spec->allSegments())
       for (const OdDbFieldSpec& f : seg->fields) {
         if (f.kind == OdDbFieldKind::kCustom || !f.get || f.hasFlag(OdDbFieldFlag::kReadOnly))
+          continue;
+        if (compared && !compared(f))
           continue;
         OdDbFieldValue va = f.get(&a), vb = f.get(&b);
         if (!sameValue(va, vb, tol))

@@ -12,6 +12,7 @@
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/preR13/PreR13HeaderVars.h"
 #include "sdk/dwg/preR13/PreR13Sentinels.h"
+#include "sdk/dwg/write/DwgDatabaseWriter.h"
 #include "sdk/dxf/DxfRecord.h"
 #include "sdk/dxf/DxfWriter.h"
 #include "sdk/rx/OdCodePage.h"
@@ -792,8 +793,12 @@ class R12Writer {
 
 void writeDwgFile(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType, OdDb::DwgVersion version,
                   bool, int) {
-  if (version != OdDb::vAC12)
-    throw OdError(eNotImplementedYet, "DWG writing not available for this release (R12 only)");
+  if (version != OdDb::vAC12) {
+    // R13 and later: the writer of the newer containers.
+    std::vector<std::uint8_t> bytes = writeDwgDatabase(db, version);
+    stream->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    return;
+  }
   std::string bytes = writeR12Dwg(db);
   stream->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
 }

@@ -1,9 +1,11 @@
 #include "sdk/dwg/write/DwgGroupFiler.h"
 
-#include "sdk/db/OdDbObject.h"
+#include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/dwg/objects/DwgInFiler.h"
 #include "sdk/dwg/write/DwgCustomGroups.h"
 #include "sdk/rx/OdError.h"
+
+#include <cstring>
 
 namespace dwg {
 
@@ -28,8 +30,8 @@ bool keptOutOfFields(const OdDbObject* object, const OdDbSubclassSpec* segment, 
         return true;
   if (field.hasFlag(OdDbFieldFlag::kR12Only))
     return true;
-  return false;
-  (void)object;
+  return dynamic_cast<const OdDbSymbolTableRecord*>(object) &&
+         (std::strcmp(field.name, "name") == 0 || std::strcmp(field.name, "flags") == 0);
 }
 
 } // namespace

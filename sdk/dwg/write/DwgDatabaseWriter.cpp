@@ -1,0 +1,65 @@
+#include "sdk/dwg/write/DwgDatabaseWriter.h"
+
+#include <algorithm>
+
+#include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbObject.h"
+#include "sdk/rx/OdCodePage.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/dwg/write/DwgHeaderFromDatabase.h"
+#include "sdk/dwg/write/DwgObjectEncoder.h"
+#include "sdk/dwg/write/DwgRecordBuilder.h"
+#include "sdk/dwg/write/DwgWriteContent.h"
+
+namespace dwg {
+namespace {
+
+DwgVersion releaseOf(OdDb::DwgVersion version) {
+  switch (version) {
+    case OdDb::vAC13: return DwgVersion::R13;
+    case OdDb::vAC14: return DwgVersion::R14;
+    case OdDb::vAC15: return DwgVersion::R2000;
+    case OdDb::vAC18: return DwgVersion::R2004;
+    case OdDb::vAC21: return DwgVersion::R2007;
+    default: return DwgVersion::Unknown;
+  }
+}
+
+// The code page the file names: the drawing's, the system's for "ANSI", 1252 when unset.
+int codePageOf(const OdDbDatabase* db) {
+  OdCodePageId cp = db->getDWGCODEPAGE();
+  if (cp == CP_ANSI) cp = odAnsiCodePage();
+  return cp == CP_UNDEFINED ? int(CP_ANSI_1252) : int(cp);
+}
+
+}  // namespace
+
+bool dwgWriterMakes(OdDb::DwgVersion version) { return releaseOf(version) != DwgVersion::Unknown; }
+
+std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version) {
+  const DwgVersion release = releaseOf(version);
+  if (release == DwgVersion::Unknown)
+    throw OdError(eNotImplementedYet, "DWG writing not available for this release");
+  DwgWriteContent content;
+  content.version = release;
+  content.codePage = codePageOf(db);
+  content.measurement = static_cast<int>(db->getMEASUREMENT());
+  content.classes = dwgClassesFor(db, release);
+  content.header = dwgHeaderVarsFromDatabase(db, release);
+  content.handseed = dwgHandseedOf(db);
+
+  std::vector<OdDbObjectId> ids = db->allObjectIds();
+  std::sort(ids.begin(), ids.end(),
+            [](const OdDbObjectId& a, const OdDbObjectId& b) { return a.getHandle().value() < b.getHandle().value(); });
+  DwgRecordBuilder builder(db, release, content.classes);
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || object->isErased()) continue;
+    DwgRecord record = builder.recordOf(object.get());
+    if (record.type == 0) continue;  // no DWG form in this release
+    content.objects.push_back({record.handle, dwgEncodeObject(record, release, content.codePage)});
+  }
+  return writeDwgContainer(content);
+}
+
+}  // namespace dwg
