@@ -78,6 +78,12 @@ std::vector<Case> cases() {
        {handle(7, 0x11), point(10, 1, 2, 3), point(11, 4, 2, 3), point(210, 0, 0, 1), real(39, 1),
         real(51, 0.25, K::Angle), real(50, 1.5, K::Angle), real(40, 2.5), real(41, 0.8), text(1, u"M8 \u00d8"),
         integer(71, 2), integer(72, 1), integer(73, 3)}},
+      // A helix by fit points: its own 11 (the axis end) is not a fit point.
+      {"HELIX",
+       {integer(71, 3), integer(70, 1024), real(44, 1e-10), point(12, 0, 0, 0), point(13, 0, 0, 0), integer(74, 2),
+        point(11, 1, 0, 0), point(11, 0, 1, 0.5), text(100, u"AcDbHelix"), integer(90, 29), integer(91, 63),
+        point(10, 0, 0, 0), point(11, 0, 0, 1), point(12, 1, 0, 0), real(40, 1), real(41, 2), real(42, 0.5),
+        integer(290, 1), integer(280, 1)}},
   };
 }
 

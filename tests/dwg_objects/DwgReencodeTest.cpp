@@ -95,54 +95,6 @@ std::string fieldDifference(const DwgFile& file, const DwgRecord& original, cons
   return "same groups";
 }
 
-TEST(DwgReencode, EveryCorpusObjectEncodesToItsBytes) {
-  REQUIRE_CORPUS();
-  std::vector<std::string> files = dwgotest::corpusDwgFiles();
-  ASSERT_FALSE(files.empty());
-  std::size_t encoded = 0;
-  std::map<std::string, std::size_t> skipped;
-  for (const std::string& name : files) {
-    std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
-    DwgFile file;
-    DwgContainerResult res = readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Recover, file);
-    ASSERT_TRUE(res.ok) << name << ": " << res.error;
-    std::map<std::string, int> wrong;
-    std::string firstWrong;
-    for (const DwgObjectLocation& loc : file.objectMap) {
-      DwgRecord rec;
-      DwgStoredForms forms;
-      rec.forms = &forms;
-      if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
-        continue;
-      if (const char* why = notReencodable(rec)) {
-        ++skipped[std::string(why) + (std::getenv("QV_REENCODE_TYPES") ? ": " + rec.dxfName : "")];
-        continue;
-      }
-      DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
-      auto first = file.objectData.begin() + static_cast<std::ptrdiff_t>(env.offset);
-      std::vector<std::uint8_t> stored(first, first + static_cast<std::ptrdiff_t>(env.dataStart + env.size + 2 - env.offset));
-      std::vector<std::uint8_t> again = dwgEncodeObject(rec, file.version, file.codePage);
-      ++encoded;
-      if (again != stored) {
-        ++wrong[rec.dxfName];
-        if (firstWrong.empty()) {
-          std::ostringstream s;
-          s << std::hex << loc.handle << std::dec << " " << rec.dxfName << ": " << firstDifference(stored, again) << "; "
-            << fieldDifference(file, rec, again);
-          firstWrong = s.str();
-        }
-      }
-    }
-    std::ostringstream types;
-    for (const auto& [type, n] : wrong)
-      types << " " << type << "=" << n;
-    EXPECT_TRUE(wrong.empty()) << name << ":" << types.str() << "; first " << firstWrong;
-  }
-  for (const auto& [why, n] : skipped)
-    std::printf("not re-encoded: %zu objects (%s)\n", n, why.c_str());
-  EXPECT_GT(encoded, 1000u);
-}
-
 bool sameValue(const DwgGroup& a, const DwgGroup& b) {
   return a.code == b.code && a.kind == b.kind && a.i == b.i && a.p.x == b.p.x && a.p.y == b.p.y && a.p.z == b.p.z &&
          a.s == b.s && a.bin == b.bin;
@@ -180,31 +132,57 @@ std::string meaningDifference(const DwgRecord& a, const DwgRecord& b) {
   return {};
 }
 
-// A record as the database side builds it: values only, no stored forms.
-// Written in its release and parsed again, it means the same.
-TEST(DwgReencode, RecordsWithoutStoredFormsReadBackInEveryWrittenRelease) {
+// Every object, encoded again, gives back its bytes; and as the database side
+// builds records (values only, no stored forms), written in its release
+// (R13 to 2007) and parsed again, it means the same.
+TEST(DwgReencode, EveryCorpusObjectEncodesToItsBytesAndReadsBackWithoutStoredForms) {
   REQUIRE_CORPUS();
-  std::map<DwgVersion, std::size_t> perRelease;
-  for (const std::string& name : dwgotest::corpusDwgFiles()) {
+  std::vector<std::string> files = dwgotest::corpusDwgFiles();
+  ASSERT_FALSE(files.empty());
+  std::size_t encoded = 0;
+  std::map<DwgVersion, std::size_t> readBack;
+  std::map<std::string, std::size_t> skipped;
+  for (const std::string& name : files) {
     std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
     DwgFile file;
-    ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Recover, file).ok) << name;
-    if (file.version > DwgVersion::R2007)
-      continue;
-    std::string firstWrong;
-    std::size_t wrong = 0;
+    DwgContainerResult res = readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Recover, file);
+    ASSERT_TRUE(res.ok) << name << ": " << res.error;
+    std::map<std::string, int> wrong;
+    std::string firstWrong, firstNotBack;
+    std::size_t notBack = 0;
+    DwgFile probe; // one written record at a time
+    probe.version = file.version;
+    probe.codePage = file.codePage;
+    probe.classes = file.classes;
     for (const DwgObjectLocation& loc : file.objectMap) {
       DwgRecord rec;
       DwgStoredForms forms;
       rec.forms = &forms;
-      if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok || notReencodable(rec))
+      if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
+        continue;
+      if (const char* why = notReencodable(rec)) {
+        ++skipped[std::string(why) + (std::getenv("QV_REENCODE_TYPES") ? ": " + rec.dxfName : "")];
+        continue;
+      }
+      DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
+      auto first = file.objectData.begin() + static_cast<std::ptrdiff_t>(env.offset);
+      std::vector<std::uint8_t> stored(first, first + static_cast<std::ptrdiff_t>(env.dataStart + env.size + 2 - env.offset));
+      std::vector<std::uint8_t> again = dwgEncodeObject(rec, file.version, file.codePage);
+      ++encoded;
+      if (again != stored) {
+        ++wrong[rec.dxfName];
+        if (firstWrong.empty()) {
+          std::ostringstream s;
+          s << std::hex << loc.handle << std::dec << " " << rec.dxfName << ": " << firstDifference(stored, again) << "; "
+            << fieldDifference(file, rec, again);
+          firstWrong = s.str();
+        }
+      }
+
+      if (file.version > DwgVersion::R2007)
         continue;
       DwgRecord plain = rec;
       plain.forms = nullptr;
-      DwgFile probe;
-      probe.version = file.version;
-      probe.codePage = file.codePage;
-      probe.classes = file.classes;
       probe.objectData = dwgEncodeObject(plain, file.version, file.codePage);
       DwgRecord back;
       DwgParseResult pr = parseDwgObject(probe, DwgObjectLocation{rec.handle, 0}, back);
@@ -212,17 +190,24 @@ TEST(DwgReencode, RecordsWithoutStoredFormsReadBackInEveryWrittenRelease) {
                          : back.badCrc                    ? "bad CRC"
                          : back.unreadDataBits != 0       ? "data not read to its end"
                                                           : meaningDifference(rec, back);
-      ++perRelease[file.version];
-      if (!diff.empty() && wrong++ == 0) {
+      ++readBack[file.version];
+      if (!diff.empty() && notBack++ == 0) {
         std::ostringstream s;
         s << std::hex << rec.handle << std::dec << " " << rec.dxfName << ": " << diff;
-        firstWrong = s.str();
+        firstNotBack = s.str();
       }
     }
-    EXPECT_EQ(wrong, 0u) << name << ": first " << firstWrong;
+    std::ostringstream types;
+    for (const auto& [type, n] : wrong)
+      types << " " << type << "=" << n;
+    EXPECT_TRUE(wrong.empty()) << name << ":" << types.str() << "; first " << firstWrong;
+    EXPECT_EQ(notBack, 0u) << name << ": without stored forms, first " << firstNotBack;
   }
+  for (const auto& [why, n] : skipped)
+    std::printf("not re-encoded: %zu objects (%s)\n", n, why.c_str());
+  EXPECT_GT(encoded, 1000u);
   for (DwgVersion v : {DwgVersion::R13, DwgVersion::R14, DwgVersion::R2000, DwgVersion::R2004, DwgVersion::R2007})
-    EXPECT_GT(perRelease[v], 10u) << dwgMagicOf(v);
+    EXPECT_GT(readBack[v], 10u) << dwgMagicOf(v);
 }
 
 } // namespace

@@ -71,12 +71,16 @@ void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<st
     byMarker[{marker, g.code}].push_back(&g);
     byCode[g.code].push_back(&g);
   }
-  std::set<const G*> used;
+  // Each list is walked once: its cursor passes the groups taken through
+  // either list.
+  std::vector<char> used(built.fields.size(), 0);
+  std::map<const std::vector<const G*>*, std::size_t> cursor;
+  auto isUsed = [&](const G* g) { return used[static_cast<std::size_t>(g - built.fields.data())] != 0; };
   auto next = [&](const std::vector<const G*>& list) -> const G* {
-    for (const G* g : list)
-      if (!used.count(g))
-        return g;
-    return nullptr;
+    std::size_t& at = cursor[&list];
+    while (at < list.size() && isUsed(list[at]))
+      ++at;
+    return at < list.size() ? list[at] : nullptr;
   };
   marker.clear();
   for (const G& g : file.fields) {
@@ -94,7 +98,7 @@ void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<st
       out.push_back("field " + std::to_string(g.code) + " missing");
       continue;
     }
-    used.insert(match);
+    used[static_cast<std::size_t>(match - built.fields.data())] = 1;
     if (!sameGroup(g, *match))
       out.push_back("field " + std::to_string(g.code) + " differs");
   }
@@ -303,7 +307,7 @@ void encodeAndCompare(const DwgFile& source, const std::vector<DwgClassDef>& cla
 
 class DwgRecordsFromDatabase : public dwgotest::SdkTest {};
 
-constexpr int kEncodedPerType = 5;
+constexpr int kEncodedPerType = 25;
 
 // One pass over the corpus for both, as reading every drawing is the cost.
 TEST_F(DwgRecordsFromDatabase, EqualTheFilesRecordsAndEncodeToRecordsThatReadBackAsThose) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dxf/DxfOutFiler.h"
+#include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdStreamBuf.h"
 #include "sdk/services/MyServices.h"
@@ -196,6 +198,55 @@ TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
         EXPECT_EQ(bytes, write(db.get(), r.version)) << "a second write differs";
       }
     }
+  EXPECT_GT(drawings, 0);
+}
+
+// What the DXF writer does not yet write, so that a drawing taken through DXF lacks it: each
+// entry goes when it is mended.
+const char* const kDxfToMend[] = {"OdDbPolyline.vertices", "OdDbPolyline.bulges", "OdDbText.verticalMode",
+                                  "OdDbHatch.loops", "OdDbHatch.pixelSize", "layouts"};
+bool dxfLacks(const std::string& difference) {
+  for (const char* what : kDxfToMend) {
+    std::string w = what;
+    std::string cls = w.substr(0, w.find('.')), field = w.find('.') == std::string::npos ? "" : w.substr(w.find('.') + 1);
+    if (difference.rfind(cls, 0) == 0 && (field.empty() || difference.find(" " + field) != std::string::npos)) return true;
+  }
+  return false;
+}
+// Modeler data of some drawings is written in a form the DXF reader refuses (still to mend).
+bool dxfModelerDataRefused(const std::string& message) { return message.find("group code expected") != std::string::npos; }
+
+// A corpus DWG read, written as DXF of its release (2007 for newer ones, R13 for older ones),
+// read back and written as DWG of that release, equals the first read.
+TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
+  if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  int drawings = 0;
+  for (const std::string& name : corpusDrawings(".dwg")) {
+    OdDbDatabasePtr db = read(fs::path(QV_CORPUS_DIR) / name);
+    if (db.isNull()) continue;
+    OdDb::DwgVersion release = std::clamp(db->originalFileVersion(), OdDb::vAC13, OdDb::vAC21);
+    SCOPED_TRACE(name);
+    OdMemoryStreamPtr dxfOut = OdMemoryStream::createNew();
+    std::vector<std::uint8_t> bytes;
+    OdDbDatabasePtr back = oddbCreateDatabase(false);
+    try {
+      db->writeFile(dxfOut.get(), OdDb::kDxf, release);
+      dxf::ReadRequest request;
+      request.data = reinterpret_cast<const char*>(dxfOut->data().data());
+      request.size = dxfOut->data().size();
+      OdDbDatabasePtr middle = dxf::readDxf(request);
+      bytes = write(middle.get(), release);
+      dwg::readDwgDatabase(bytes, *back, nullptr);
+    } catch (const OdError& e) {
+      const std::string message = e.description().toUtf8();
+      if (!writerLacksClass(message) && !dxfModelerDataRefused(message)) ADD_FAILURE() << e.what();
+      continue;
+    }
+    ++drawings;
+    std::vector<std::string> diffs = differences(*db, *back, release);
+    diffs.erase(std::remove_if(diffs.begin(), diffs.end(), dxfLacks), diffs.end());
+    EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
+  }
   EXPECT_GT(drawings, 0);
 }
 

@@ -834,7 +834,7 @@ void splineBody(IO& f) {
     f.bd(44);
     f.bd3(12);
     f.bd3(13);
-    auto fitPoints = static_cast<std::int32_t>(f.countOf(11));
+    auto fitPoints = static_cast<std::int32_t>(f.countBefore(11, u"AcDbHelix")); // a helix has an 11 of its own
     f.bl(&fitPoints);
     f.putInt(74, fitPoints);
     std::size_t n = f.count(fitPoints, 6);

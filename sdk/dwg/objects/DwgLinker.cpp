@@ -6,15 +6,27 @@ namespace dwg {
 
 namespace {
 
-bool hasSubEntities(const DwgLinkRecord& r) {
-  const std::string& n = r.recipeName;
-  return n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH" ||
-         n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
+using Role = DwgLinkRecord::Role;
+
+Role roleOf(const std::string& dxfName) {
+  if (dxfName == "BLOCK_CONTROL")
+    return Role::BlockControl;
+  if (dxfName == "BLOCK_RECORD")
+    return Role::BlockRecord;
+  if (dxfName == "DICTIONARY" || dxfName == "ACDBDICTIONARYWDFLT")
+    return Role::Dictionary;
+  if (dxfName == "GROUP")
+    return Role::Group;
+  if (dxfName == "LAYOUT")
+    return Role::Layout;
+  if (dxfName == "MLINE")
+    return Role::Mline;
+  return Role::Other;
 }
 
-bool isBlockFrame(const DwgLinkRecord& r) {
-  return r.dxfName == "BLOCK" || r.dxfName == "ENDBLK" || r.dxfName == "SEQEND";
-}
+bool hasSubEntities(const DwgLinkRecord& r) { return r.isEntity && r.ownsSubEntities; }
+
+bool isBlockFrame(const DwgLinkRecord& r) { return r.blockFrame; }
 
 std::string hex(std::uint64_t h) {
   static const char* digits = "0123456789ABCDEF";
@@ -32,6 +44,12 @@ DwgLinkRecord::DwgLinkRecord(DwgRecord&& r)
     : handle(r.handle), type(r.type), isEntity(r.isEntity), entityMode(r.ent.entityMode), owner(r.owner),
       nextEntity(r.ent.nextEntity), dxfName(std::move(r.dxfName)), recipeName(std::move(r.recipeName)),
       links(std::move(r.links)), eed(std::move(r.eed)) {
+  role = roleOf(dxfName);
+  blockFrame = dxfName == "BLOCK" || dxfName == "ENDBLK" || dxfName == "SEQEND";
+  const std::string& n = recipeName;
+  insertsBlock = n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
+  ownsSubEntities =
+      insertsBlock || n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH";
   if (dxfName == "BLOCK")
     for (const DwgGroup& g : r.fields)
       if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
@@ -79,9 +97,9 @@ DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgL
   };
 
   for (DwgLinkRecord* r : order) {
-    if (r->dxfName == "BLOCK_RECORD")
+    if (r->role == Role::BlockRecord)
       collect(*r, out.blockEntities[r->handle]);
-    else if (r->isEntity && hasSubEntities(*r))
+    else if (hasSubEntities(*r))
       collect(*r, out.subEntities[r->handle]);
   }
 
@@ -94,9 +112,9 @@ DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgL
     if (it == records.end())
       continue;
     const DwgLinkRecord& o = *it->second;
-    if (o.dxfName == "BLOCK_RECORD")
+    if (o.role == Role::BlockRecord)
       out.blockEntities[owner].push_back(r->handle);
-    else if (o.isEntity && hasSubEntities(o))
+    else if (hasSubEntities(o))
       out.subEntities[owner].push_back(r->handle);
     else
       continue;

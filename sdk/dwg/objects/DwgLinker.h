@@ -5,6 +5,7 @@
 // guarded against loops and dangling links; what a broken chain misses is
 // found again through the entities' own owner links and reported as fixed.
 
+#include "sdk/db/OdDbObjectId.h"
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <cstdint>
@@ -42,6 +43,14 @@ struct DwgLinkRecord {
   DwgLinks links;
   std::vector<DwgGroup> eed;
   std::u16string blockName; // BLOCK entities: the whole block name (group 2), if stored
+  OdDbObjectId id;          // the object made from the record (null for records without one)
+
+  // What the record is to linking, told once from its names.
+  enum class Role : std::uint8_t { Other, BlockControl, BlockRecord, Dictionary, Group, Layout, Mline };
+  Role role = Role::Other;
+  bool blockFrame = false;      // BLOCK, ENDBLK, SEQEND
+  bool insertsBlock = false;    // read as INSERT, MINSERT or ACAD_TABLE
+  bool ownsSubEntities = false; // polylines (vertices) and inserts (attributes)
 
   explicit DwgLinkRecord(DwgRecord&& r);
 };

@@ -375,8 +375,9 @@ private:
       else if (rec->ent.entityMode == 1)
         owner = idOf(m_paperSpace);
     }
+    OdDbObjectId id;
     try {
-      m_db.addOdDbObject(obj.get(), owner, OdDbHandle(rec->handle));
+      id = m_db.addOdDbObject(obj.get(), owner, OdDbHandle(rec->handle));
     } catch (const OdError&) {
       problem(rec->handle, "handle used twice", "object left out");
       return;
@@ -410,13 +411,14 @@ private:
         problem(rec->handle, "fields of " + rec->dxfName + " could not be set", "object kept with defaults", false);
       }
     }
-    keep(std::move(rec));
+    keep(std::move(rec), id);
   }
 
   // The object has taken what it needs of the record; linking needs little of
   // it, and its field list serves the next record parsed in its slot.
-  void keep(std::unique_ptr<DwgRecord> rec) {
+  void keep(std::unique_ptr<DwgRecord> rec, const OdDbObjectId& id = OdDbObjectId()) {
     DwgLinkRecord& kept = m_records.emplace_back(std::move(*rec));
+    kept.id = id;
     if (m_spareFields) {
       m_spareFields->swap(rec->fields);
       m_spareFields->clear();
@@ -457,6 +459,11 @@ private:
     }
   }
 
+  // A kept record's object, without looking its handle up again.
+  OdDbObjectPtr openRecord(const DwgLinkRecord& r) {
+    return r.id.isNull() ? open(r.handle) : r.id.openObject(OdDb::kForWrite, true);
+  }
+
   OdDbObjectPtr open(std::uint64_t h) {
     if (!h)
       return OdDbObjectPtr();
@@ -472,7 +479,7 @@ private:
     // Model and paper space as the block control names them when the header
     // did not.
     for (const DwgLinkRecord* r : m_order)
-      if (r->dxfName == "BLOCK_CONTROL") {
+      if (r->role == DwgLinkRecord::Role::BlockControl) {
         if (!m_modelSpace)
           m_modelSpace = r->links.modelSpace;
         if (!m_paperSpace)
@@ -496,7 +503,7 @@ private:
       OdDb::TableKind kind;
       if (!tableKindOfControl(r->type, kind))
         continue;
-      OdDbObjectPtr obj = open(r->handle);
+      OdDbObjectPtr obj = openRecord(*r);
       OdDbSymbolTable* table = obj.isNull() ? nullptr : odCachedCast<OdDbSymbolTable>(obj.get());
       if (!table)
         continue;
@@ -533,8 +540,8 @@ private:
       problem(issue.handle, issue.what, "relinked", false);
 
     for (const DwgLinkRecord* r : m_order) {
-      if (r->dxfName == "BLOCK_RECORD") {
-        OdDbObjectPtr obj = open(r->handle);
+      if (r->role == DwgLinkRecord::Role::BlockRecord) {
+        OdDbObjectPtr obj = openRecord(*r);
         OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(obj.get());
         if (!btr)
           continue;
@@ -580,7 +587,7 @@ private:
         auto it = own.subEntities.find(r->handle);
         OdDbObjectPtr obj;
         if (it != own.subEntities.end() || r->links.seqend)
-          obj = open(r->handle);
+          obj = openRecord(*r);
         if (obj.isNull())
           continue;
         if (OdDbPolylineBase* poly = odCachedCast<OdDbPolylineBase>(obj.get())) {
@@ -613,30 +620,32 @@ private:
   }
 
   void setOwner(std::uint64_t h, const OdDbObjectId& owner) {
-    if (!recordAt(h))
+    const DwgLinkRecord* r = recordAt(h);
+    if (!r)
       return;
-    OdDbObjectPtr o = open(h);
+    OdDbObjectPtr o = openRecord(*r);
     if (!o.isNull())
       o->setOwnerId(owner);
   }
 
   void linkObject(const DwgLinkRecord& r) {
-    if (r.dxfName == "DICTIONARY" || r.dxfName == "ACDBDICTIONARYWDFLT") {
-      OdDbObjectPtr obj = open(r.handle);
+    using Role = DwgLinkRecord::Role;
+    if (r.role == Role::Dictionary) {
+      OdDbObjectPtr obj = openRecord(r);
       OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
       if (!dict)
         return;
       for (std::size_t i = 0; i < r.links.names.size() && i < r.links.entries.size(); ++i)
         if (!r.links.names[i].empty() && r.links.entries[i])
           dict->setAtId(OdString(r.links.names[i]), idOf(r.links.entries[i]));
-    } else if (r.dxfName == "GROUP") {
-      OdDbObjectPtr obj = open(r.handle);
+    } else if (r.role == Role::Group) {
+      OdDbObjectPtr obj = openRecord(r);
       if (OdDbGroup* group = obj.isNull() ? nullptr : odCachedCast<OdDbGroup>(obj.get()))
         for (std::uint64_t m : r.links.entries)
           if (m)
             group->append(idOf(m));
-    } else if (r.dxfName == "LAYOUT") {
-      OdDbObjectPtr obj = open(r.handle);
+    } else if (r.role == Role::Layout) {
+      OdDbObjectPtr obj = openRecord(r);
       if (OdDbLayout* layout = obj.isNull() ? nullptr : odCachedCast<OdDbLayout>(obj.get()))
         if (r.links.blockRecord) {
           layout->setBlockTableRecordId(idOf(r.links.blockRecord));
@@ -646,9 +655,9 @@ private:
             if (btr->getLayoutId().isNull())
               btr->setLayoutId(obj->objectId());
         }
-    } else if (r.dxfName == "MLINE") {
+    } else if (r.role == Role::Mline) {
       // DWG names the style by handle only.
-      OdDbObjectPtr obj = open(r.handle);
+      OdDbObjectPtr obj = openRecord(r);
       if (OdDbMline* mline = obj.isNull() ? nullptr : odCachedCast<OdDbMline>(obj.get())) {
         OdDbObjectPtr style = mline->style().openObject();
         if (auto* s = odCachedCast<OdDbMlineStyle>(style.get()))
@@ -656,7 +665,7 @@ private:
       }
     } else if (r.isEntity && r.links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
-      if (r.recipeName == "INSERT" || r.recipeName == "MINSERT" || r.recipeName == "ACAD_TABLE") {
+      if (r.insertsBlock) {
         OdDbObjectPtr blk = open(r.links.blockRecord);
         if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
           btr->addBlockReferenceId(idOf(r.handle));
@@ -669,7 +678,7 @@ private:
     for (const DwgLinkRecord* r : m_order) {
       if (r->eed.empty())
         continue;
-      OdDbObjectPtr obj = open(r->handle);
+      OdDbObjectPtr obj = openRecord(*r);
       if (obj.isNull())
         continue;
       OdResBufPtr head, tail;
