@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
       return f.objectMap.size();
     });
     print("recover", p, bytes.size(), recover);
-    // The objects alone, from a container read once: on the calling thread only,
-    // and with records parsed ahead on other threads (the reader's choice).
+    // The objects alone, from a container read once: on the calling thread only
+    // (as the reader does), and with records parsed ahead on helper threads.
     dwg::DwgFile file;
     dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file);
     for (unsigned threads : {1u, 0u}) {
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         dwg::decodeDwgObjects(file, *db, nullptr, threads);
         return db->numObjects();
       });
-      print(threads == 1 ? "objects-1" : "objects", p, bytes.size(), decode);
+      print(threads == 1 ? "objects-1" : "objects-N", p, bytes.size(), decode);
     }
     Result database = repeat(seconds, [&] {
       OdDbDatabasePtr db = oddbCreateDatabase(false);
