@@ -150,8 +150,8 @@ class DwgWriteRoundTrip : public ::testing::Test {
         }
         drawcmp::fieldDifferences(
             *obj, *twin->second, 1e-12,
-            [&](const std::string& f, const std::string& va, const std::string& vb) {
-              if (!notKept(*obj, f.substr(0, f.find('[')), release))
+            [&, written = obj](const std::string& f, const std::string& va, const std::string& vb) {
+              if (!notKept(*written, f.substr(0, f.find('[')), release))
                 out.push_back(where + " " + f + ": " + va + " written, " + vb + " read");
             },
             [&](const OdDbFieldSpec& f) { return dxf::fieldWrittenIn(f, inRelease); });
