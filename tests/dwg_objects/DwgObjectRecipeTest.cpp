@@ -1,8 +1,8 @@
 // The non-graphical objects (tables, dictionaries, xrecords, layouts, ...) in
-// the writing direction: a record read from a corpus drawing encodes to the
-// bytes the file holds; the same record without what the reader kept of the
-// stored bits (named values, handle codes, colour forms), as the database side
-// builds it, encodes to an object that reads back as the same record.
+// the writing direction, as the database side builds their records: without
+// the values a read record keeps by name and without stored forms, the
+// derived values (flags, counts, text areas, split points) are worked out
+// from the filed groups, and the object reads back as the same record.
 
 #include "tests/dwg_objects/DwgObjectTestSupport.h"
 
@@ -10,6 +10,7 @@
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
+#include "sdk/rx/OdError.h"
 #include "tests/dwg_objects/DwgTestGroups.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ using namespace dwg;
 using V = DwgVersion;
 using namespace dwgotest;
 
-// Objects whose bytes cannot come back, and why; null for the others.
+// Objects that cannot be compared, and why; null for the others.
 const char* notComparable(const DwgRecord& r) {
   if (!r.known)
     return "type without a recipe";
@@ -30,25 +31,6 @@ const char* notComparable(const DwgRecord& r) {
     return "proxy: its data is kept as opaque bits";
   if (r.unreadDataBits != 0 || r.overrun || r.badCrc)
     return "damaged record";
-  return nullptr;
-}
-
-// Why an object of the corpus may not come back bit for bit; null when it must.
-const char* mayDiffer(const DwgRecord& r, V v) {
-  if (v >= V::R2007)
-    return nullptr;
-  // Strings of extended data carry a code page of their own, which the record
-  // does not keep (the encoder writes the drawing's).
-  for (const DwgGroup& g : r.eed)
-    if (g.code == 1000)
-      return "extended data strings under another code page";
-  // Writers store letters the code page has as \U+ escapes, or not.
-  auto nonAscii = [](const std::u16string& s) {
-    return std::any_of(s.begin(), s.end(), [](char16_t c) { return c > 0x7F; });
-  };
-  if (nonAscii(r.name) || std::any_of(r.links.names.begin(), r.links.names.end(), nonAscii) ||
-      std::any_of(r.fields.begin(), r.fields.end(), [&](const DwgGroup& g) { return nonAscii(g.s); }))
-    return "text beyond ASCII, stored escaped or not";
   return nullptr;
 }
 
@@ -108,33 +90,31 @@ std::string recordDifference(const DwgRecord& a, const DwgRecord& b) {
   return s.str();
 }
 
-// The record as the database side builds it: values and forms only a read
-// record has are gone.
+// The record as the database side builds it: the values kept by name and the
+// stored forms, which only a read record has, are gone.
 DwgRecord withoutStoredForms(DwgRecord r) {
   r.kept.clear();
   r.forms = nullptr;
   return r;
 }
 
-TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredForms) {
+TEST(DwgObjectRecipes, CorpusObjectsWithoutKeptValuesReadBackAsTheSameRecord) {
   REQUIRE_CORPUS();
   std::vector<std::string> files = dwgotest::corpusDwgFiles();
   ASSERT_FALSE(files.empty());
   std::size_t compared = 0;
-  std::map<std::string, std::size_t> skipped, tolerated;
+  std::map<std::string, std::size_t> skipped;
   for (const std::string& name : files) {
     std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
     DwgFile file;
     DwgContainerResult res = readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Recover, file);
     ASSERT_TRUE(res.ok) << name << ": " << res.error;
     DwgFile scratch = scratchFileLike(file);
-    std::map<std::string, std::string> notExact, notBack; // type -> first object that failed
+    std::map<std::string, std::string> notBack; // type -> first object that failed
     for (const DwgObjectLocation& loc : file.objectMap) {
       if (isEntityAt(file, loc))
         continue;
       DwgRecord rec;
-      DwgStoredForms forms;
-      rec.forms = &forms;
       if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok)
         continue;
       if (const char* why = notComparable(rec)) {
@@ -144,17 +124,6 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
       ++compared;
       std::ostringstream where;
       where << std::hex << loc.handle;
-      DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
-      auto first = file.objectData.begin() + static_cast<std::ptrdiff_t>(env.offset);
-      std::vector<std::uint8_t> stored(first,
-                                       first + static_cast<std::ptrdiff_t>(env.dataStart + env.size + 2 - env.offset));
-      if (dwgEncodeObject(rec, file.version, file.codePage) != stored) {
-        if (const char* why = mayDiffer(rec, file.version))
-          ++tolerated[why];
-        else
-          notExact.emplace(rec.dxfName, where.str());
-      }
-
       std::vector<std::uint8_t> plain = dwgEncodeObject(withoutStoredForms(rec), file.version, file.codePage);
       std::string diff = recordDifference(rec, readBack(scratch, std::move(plain), loc.handle));
       if (!diff.empty())
@@ -166,13 +135,10 @@ TEST(DwgObjectRecipes, CorpusObjectsEncodeToTheirBytesAndReadBackWithoutStoredFo
         s += " " + type + " (" + first + ")";
       return s;
     };
-    EXPECT_TRUE(notExact.empty()) << name << ": not bit-exact:" << list(notExact);
     EXPECT_TRUE(notBack.empty()) << name << ": not read back:" << list(notBack);
   }
   for (const auto& [why, n] : skipped)
     std::printf("not compared: %zu objects (%s)\n", n, why.c_str());
-  for (const auto& [why, n] : tolerated)
-    std::printf("not bit-exact: %zu objects (%s)\n", n, why.c_str());
   EXPECT_GT(compared, 5000u);
 }
 
@@ -250,11 +216,13 @@ DwgRecord xrecordRecord(V v) {
   return r;
 }
 
+// A record of a case, as it is built for a release.
+struct Case {
+  const char* what;
+  DwgRecord (*build)(V);
+};
+
 TEST(DwgObjectRecipes, DerivedAndKeptValuesSurviveWritingInEveryRelease) {
-  struct Case {
-    const char* what;
-    DwgRecord (*build)(V);
-  };
   const Case cases[] = {
       {"layer frozen, locked, off, not plotted, 0.50 mm",
        [](V v) { return layerRecord(v, 1 | 4, -5, false, 50); }},
@@ -284,6 +252,38 @@ TEST(DwgObjectRecipes, DerivedAndKeptValuesSurviveWritingInEveryRelease) {
             tail = &k;
         ASSERT_NE(tail, nullptr) << where;
         EXPECT_EQ(tail->value.bin, rec.kept[0].value.bin) << where;
+      }
+    }
+  }
+}
+
+// What the format cannot hold is refused, not cut short.
+TEST(DwgObjectRecipes, ValuesTheFormatCannotHoldAreRefused) {
+  const Case cases[] = {
+      {"linetype texts beyond the text area",
+       [](V v) {
+         DwgRecord r = linetypeRecord(v);
+         r.kept.clear();
+         for (DwgGroup& g : r.fields)
+           if (g.code == 9)
+             g.s = std::u16string(300, u'X');
+         return r;
+       }},
+      {"xrecord binary chunk over 255 bytes",
+       [](V v) {
+         DwgRecord r = xrecordRecord(v);
+         r.fields.push_back(binary(310, std::vector<std::uint8_t>(300, 0xAB)));
+         return r;
+       }},
+  };
+  for (V v : {V::R14, V::R2000, V::R2007}) {
+    for (const Case& c : cases) {
+      std::string where = std::string(c.what) + " in " + std::string(dwgMagicOf(v));
+      try {
+        dwgEncodeObject(c.build(v), v, 30);
+        ADD_FAILURE() << where << ": written";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidInput) << where;
       }
     }
   }

@@ -1,6 +1,7 @@
 // The export from end to end, through the host program: host databases with every kind the
 // export writes (loaded from JSON, and imported from corpus drawings) are exported in each
-// release, audited by ezdxf, read back by our reader and imported again.
+// release as DXF and as DWG, the DXF files audited by ezdxf, and every file read back by our
+// readers and imported again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,36 +93,37 @@ class ExportRoundTrip : public ::testing::Test {
     std::string before = dir_ + name + "_before.json";
     qvhost(source + " --json " + before, &rc);
     ASSERT_EQ(rc, 0);
-    for (const char* release : releases) {
-      SCOPED_TRACE(release);
-      std::string dxf = dir_ + name + "_" + release + ".dxf";
-      std::string after = dir_ + name + "_" + release + ".json";
-      std::string log = qvhost(source + " export " + dxf + " --release " + release, &rc);
-      ASSERT_EQ(rc, 0) << log;
-      if (haveEzdxf()) {
-        std::string report = audit(dxf);
-        EXPECT_NE(report.find("audit 0 0"), std::string::npos) << report;
-        if (groups) {
-          bool upper = std::string(release) == "R12";
-          EXPECT_NE(report.find(upper ? "entity block:ODAG1 LINE" : "entity block:OdaG1 LINE"),
-                    std::string::npos);
-          EXPECT_NE(report.find(upper ? "entity block:ODAG1 ARC" : "entity block:OdaG1 ARC"),
-                    std::string::npos);
-          EXPECT_NE(report.find(upper ? "entity block:ODAG2 LINE" : "entity block:OdaG2 LINE"),
-                    std::string::npos);
-          // a group's name decides nothing: its entities go to its own block
-          EXPECT_NE(report.find(upper ? "block:ODAMODEL_SPACE_PARTS POINT"
-                                      : "block:Odamodel_space_parts POINT"),
-                    std::string::npos)
-              << report;
-          EXPECT_EQ(report.find("ODAOFF"), std::string::npos);
-          EXPECT_EQ(report.find("OdaOff"), std::string::npos);
+    for (const char* release : releases)
+      for (const char* type : {".dxf", ".dwg"}) {
+        SCOPED_TRACE(std::string(release) + type);
+        std::string dxf = dir_ + name + "_" + release + type;
+        std::string after = dir_ + name + "_" + release + type + ".json";
+        std::string log = qvhost(source + " export " + dxf + " --release " + release, &rc);
+        ASSERT_EQ(rc, 0) << log;
+        if (haveEzdxf() && std::string(type) == ".dxf") {
+          std::string report = audit(dxf);
+          EXPECT_NE(report.find("audit 0 0"), std::string::npos) << report;
+          if (groups) {
+            bool upper = std::string(release) == "R12";
+            EXPECT_NE(report.find(upper ? "entity block:ODAG1 LINE" : "entity block:OdaG1 LINE"),
+                      std::string::npos);
+            EXPECT_NE(report.find(upper ? "entity block:ODAG1 ARC" : "entity block:OdaG1 ARC"),
+                      std::string::npos);
+            EXPECT_NE(report.find(upper ? "entity block:ODAG2 LINE" : "entity block:OdaG2 LINE"),
+                      std::string::npos);
+            // a group's name decides nothing: its entities go to its own block
+            EXPECT_NE(report.find(upper ? "block:ODAMODEL_SPACE_PARTS POINT"
+                                        : "block:Odamodel_space_parts POINT"),
+                      std::string::npos)
+                << report;
+            EXPECT_EQ(report.find("ODAOFF"), std::string::npos);
+            EXPECT_EQ(report.find("OdaOff"), std::string::npos);
+          }
         }
+        log = qvhost("import " + dxf + " --json " + after, &rc);
+        ASSERT_EQ(rc, 0) << log;
+        EXPECT_EQ(compare(before, after, release), "");
       }
-      log = qvhost("import " + dxf + " --json " + after, &rc);
-      ASSERT_EQ(rc, 0) << log;
-      EXPECT_EQ(compare(before, after, release), "");
-    }
   }
 
   std::string dir_;

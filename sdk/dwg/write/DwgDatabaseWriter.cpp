@@ -6,6 +6,7 @@
 #include "sdk/db/OdDbObject.h"
 #include "sdk/rx/OdCodePage.h"
 #include "sdk/rx/OdError.h"
+#include "sdk/dwg/write/DwgFileStructure.h"
 #include "sdk/dwg/write/DwgHeaderFromDatabase.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/dwg/write/DwgRecordBuilder.h"
@@ -40,6 +41,8 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
   const DwgVersion release = releaseOf(version);
   if (release == DwgVersion::Unknown)
     throw OdError(eNotImplementedYet, "DWG writing not available for this release");
+  // A drawing made in code lacks the BLOCK, ENDBLK and SEQEND entities every file holds.
+  dwgAddFileStructure(db);
   DwgWriteContent content;
   content.version = release;
   content.codePage = codePageOf(db);
