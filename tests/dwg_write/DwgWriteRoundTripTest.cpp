@@ -46,26 +46,26 @@ const NotKept kNotKept[] = {
     {"OdDbEntity.lineWeight", OdDb::vAC15, "R13 and R14 hold no lineweights"},
     {"OdDbShape.name", kAll, "DWG stores the shape's number; the name is in the shape file"},
     {"OdDbProxyEntity.proxyClassId", kAll, "classes are numbered anew in the order of the class section written"},
-    {"OdDbText.alignmentPoint", OdDb::vAC15, "R13 and R14 hold one elevation for the insertion and alignment points"},
+    {"OdDbText.alignmentPoint", kAll, "one elevation serves the insertion and alignment points"},
     {"OdDbOle2Frame", kAll, "DWG keeps the OLE frame's user type and corners inside the OLE data"},
+    {"OdDbSpline.knotTolerance", kAll, "a fit-point spline holds its fit data and fit tolerance only"},
+    {"OdDbSpline.knots", kAll, "a fit-point spline's knots are derived from its fit points, not stored"},
+    {"OdDbSpline.controlPoints", kAll, "a fit-point spline's control points are derived from its fit points"},
+    {"OdDbDimStyleTableRecord.dimdsep", OdDb::vAC15, "DIMDSEP is stored from 2000"},
+    {"OdDbDimension.measurement", OdDb::vAC15, "dimensions store their measurement from 2000"},
+    {"OdDbText.lockPosition", OdDb::vAC21, "attributes store the lock-position bit from 2007"},
+    {"OdDbBlockTableRecord.insertUnits", OdDb::vAC21, "block records store insert units from 2007"},
+    {"OdDb3dSolid.history", OdDb::vAC21, "solids store their history handle from 2007"},
+    {"OdDbLeader.annotationOffset", OdDb::vAC14, "leaders store the annotation offset from R14"},
 };
 
-// Where the writer does not yet give back what it was given: each entry goes when it is mended.
+// Where the writer does not yet give back what it was given (in the releases before `before`):
+// each entry goes when it is mended.
 const NotKept kToMend[] = {
-    {"OdDb2dVertex.paperSpace", kAll, "vertices of paper-space polylines read back in model space"},
     {"OdDbSymbolTableRecord.flags", kAll, "the 'referenced' bit (64) of table records is lost"},
-    {"OdDbSpline.knotTolerance", kAll, "not written"},
-    {"OdDbSpline.knots", kAll, "fit-point splines come back with other knots"},
-    {"OdDbSpline.controlPoints", kAll, "fit-point splines come back with other control points"},
-    {"OdDbSurface", kAll, "isoline densities not written"},
-    {"OdDbDimStyleTableRecord.dimdsep", kAll, "not written"},
-    {"OdDbViewport", kAll, "viewports do not yet keep their view"},
-    {"OdDbText.alignmentPoint", kAll, "attribute alignment points lose their elevation"},
-    {"OdDbText.lockPosition", kAll, "not written"},
-    {"OdDbDimension.measurement", kAll, "R13 and R14 dimensions come back without their measurement"},
-    {"OdDbBlockTableRecord.insertUnits", kAll, "not written"},
-    {"OdDb3dSolid.history", kAll, "not written"},
-    {"OdDbLeader.annotationOffset", kAll, "not written"},
+    {"OdDbViewport", OdDb::vAC15, "R13 and R14 viewports keep their view in extended data, not yet written"},
+    {"OdDbViewport.paperSpace", kAll, "viewports of the active layout read back in model space"},
+    {"OdDbViewport.status", kAll, "viewports are numbered anew in drawing order"},
     {"OdDbProxyEntity", kAll, "some proxy entities are not read back"},
 };
 
@@ -81,10 +81,13 @@ bool writerLacksClass(const std::string& message) {
 const char* notKept(const OdDbObject& o, const std::string& field, OdDb::DwgVersion release) {
   for (const OdRxClass* c = o.isA(); c; c = c->parent()) {
     std::string cls = drawcmp::narrow(c->name());
+    auto listed = [&](const NotKept& k) {
+      return release < k.before && (k.what == cls || k.what == cls + "." + field);
+    };
     for (const NotKept& k : kToMend)
-      if (k.what == cls || k.what == cls + "." + field) return k.why;
+      if (listed(k)) return k.why;
     for (const NotKept& k : kNotKept)
-      if (release < k.before && (k.what == cls || k.what == cls + "." + field)) return k.why;
+      if (listed(k)) return k.why;
   }
   return nullptr;
 }
