@@ -57,14 +57,16 @@ const NotKept kNotKept[] = {
     {"OdDbBlockTableRecord.insertUnits", OdDb::vAC21, "block records store insert units from 2007"},
     {"OdDb3dSolid.history", OdDb::vAC21, "solids store their history handle from 2007"},
     {"OdDbLeader.annotationOffset", OdDb::vAC14, "leaders store the annotation offset from R14"},
+    {"OdDbViewport.statusFlags", OdDb::vAC15, "R13 and R14 keep only the view-mode bits (in MVIEW extended data)"},
+    {"OdDbViewport.renderMode", OdDb::vAC15, "viewports store their render mode from 2000"},
+    {"OdDbViewport.number", OdDb::vAC15, "R13 and R14 number only the viewports of their one paper space"},
 };
 
 // Where the writer does not yet give back what it was given (in the releases before `before`):
 // each entry goes when it is mended.
 const NotKept kToMend[] = {
     {"OdDbSymbolTableRecord.flags", kAll, "the 'referenced' bit (64) of table records is lost"},
-    {"OdDbViewport", OdDb::vAC15, "R13 and R14 viewports keep their view in extended data, not yet written"},
-    {"OdDbViewport.paperSpace", kAll, "viewports of the active layout read back in model space"},
+    {"OdDbViewport.paperSpace", kAll, "DXF leaves viewports of other layouts out of paper space; DWG puts them in"},
     {"OdDbViewport.status", kAll, "viewports are numbered anew in drawing order"},
     {"OdDbProxyEntity", kAll, "some proxy entities are not read back"},
 };
@@ -148,8 +150,8 @@ class DwgWriteRoundTrip : public ::testing::Test {
         }
         drawcmp::fieldDifferences(
             *obj, *twin->second, 1e-12,
-            [&](const std::string& f, const std::string& va, const std::string& vb) {
-              if (!notKept(*obj, f.substr(0, f.find('[')), release))
+            [&, written = obj](const std::string& f, const std::string& va, const std::string& vb) {
+              if (!notKept(*written, f.substr(0, f.find('[')), release))
                 out.push_back(where + " " + f + ": " + va + " written, " + vb + " read");
             },
             [&](const OdDbFieldSpec& f) { return dxf::fieldWrittenIn(f, inRelease); });
