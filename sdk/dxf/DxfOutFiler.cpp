@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfText.h"
 #include "sdk/modeler/SatFile.h"
 #include "sdk/rx/OdError.h"
@@ -153,7 +154,7 @@ void DxfOutFiler::wrHandle(int code, const OdDbHandle& handle) {
 }
 void DxfOutFiler::wrObjectId(int code, const OdDbObjectId& id) {
   if (release_.r12()) return;
-  bool gone = id.isNull() || !id.isValid() || id.isErased() || (isWritten && !isWritten(id));
+  bool gone = !refersToWritten(id);
   wrHandle(code, gone ? OdDbHandle() : id.getHandle());
 }
 void DxfOutFiler::wrBinaryChunk(int code, const OdBinaryData& data) {
@@ -348,8 +349,7 @@ void DxfOutFiler::writeHatchLoops(const OdDbHatch& hatch) {
     }
     std::vector<OdDbObjectId> sources;
     for (const OdDbObjectId& id : loop.sourceIds)
-      if (!id.isNull() && id.isValid() && !id.isErased() && (!isWritten || isWritten(id)))
-        sources.push_back(id);
+      if (refersToWritten(id)) sources.push_back(id);
     wrInt32(97, static_cast<OdInt32>(sources.size()));
     for (const OdDbObjectId& id : sources) wrObjectId(330, id);
   }
@@ -444,8 +444,124 @@ void DxfOutFiler::writeModelerData(const OdDbObject* object, const OdDbModelerDa
   }
 }
 
+bool DxfOutFiler::refersToWritten(const OdDbObjectId& id) const {
+  return !id.isNull() && id.isValid() && !id.isErased() && (!isWritten || isWritten(id));
+}
+
+// 92 the size of the graphics, then their 310 chunks.
+void DxfOutFiler::writeProxyGraphics(const OdDbEntity& entity) {
+  if (entity.proxyGraphics().isEmpty()) return;
+  wrInt32(92, static_cast<OdInt32>(entity.proxyGraphics().size()));
+  wrBinaryChunk(310, entity.proxyGraphics());
+}
+
+// MLINE vertices: 11 point, 12 direction, 13 miter; then per element 74 count and its 41
+// parameters, 75 count and its 42 fill parameters, taken in turn from the kept list.
+void DxfOutFiler::writeMlineVertices(const OdDbMline& mline) {
+  const OdGeDoubleArray& params = mline.elementParameters();
+  unsigned k = 0;
+  auto run = [&](int countCode, int valueCode) {
+    const double n = k < params.size() ? params[k++] : 0.0;
+    const unsigned count =
+        n > 0.0 ? static_cast<unsigned>(std::min<double>(n, params.size() - k)) : 0;
+    wrInt16(countCode, static_cast<OdInt16>(count));
+    for (unsigned i = 0; i < count; ++i) wrDouble(valueCode, params[k++]);
+  };
+  for (int i = 0; i < mline.numVertices(); ++i) {
+    wrPoint3d(11, mline.vertexAt(i));
+    wrVector3d(12, mline.axisAt(i));
+    wrVector3d(13, mline.miterAt(i));
+    for (int e = 0; e < mline.numElements(); ++e) {
+      run(74, 41);
+      run(75, 42);
+    }
+  }
+}
+
+// XRECORD data: each entry in the form its group code has.
+void DxfOutFiler::writeResBufChain(const OdResBuf* rb) {
+  for (; rb; rb = rb->next().get()) {
+    const int code = rb->restype();
+    const bool point = (code >= 10 && code <= 18) || (code >= 110 && code <= 112) ||
+                       (code >= 1010 && code <= 1013);
+    if (point) {
+      wrPoint3d(code, rb->getPoint3d());
+      continue;
+    }
+    if (isPointerCode(code)) {
+      wrObjectId(code, rb->getObjectId());
+      continue;
+    }
+    switch (valueKind(code)) {
+      case ValueKind::Double:
+        wrDouble(code, rb->getDouble());
+        break;
+      case ValueKind::Bool:
+        wrBool(code, rb->getBool());
+        break;
+      case ValueKind::Binary:
+        wrBinaryChunk(code, rb->getBinaryChunk());
+        break;
+      case ValueKind::String:
+        wrString(code, rb->getString());
+        break;
+      default:
+        wrInt64(code, rb->getInt64());
+        break;
+    }
+  }
+}
+
 // The spots of repeated groups, written the way DxfCustomFields.cpp reads them.
 void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec& f) {
+  if (named(f, "proxyGraphics")) {
+    // A proxy's graphics go with its data (graphicsAndData).
+    auto* entity = dynamic_cast<const OdDbEntity*>(object);
+    if (entity && !dynamic_cast<const OdDbProxyData*>(object)) writeProxyGraphics(*entity);
+    return;
+  }
+  if (auto* proxy = dynamic_cast<const OdDbProxyData*>(object)) {
+    if (named(f, "graphicsAndData")) {
+      auto* entity = dynamic_cast<const OdDbEntity*>(object);
+      if (entity) writeProxyGraphics(*entity);
+      wrInt32(93, proxy->dataSizeInBits());
+      if (!proxy->data().isEmpty()) wrBinaryChunk(310, proxy->data());
+      for (const OdDbObjectId& id : proxy->referencedIds()) wrObjectId(330, id);
+      wrInt32(94, 0);  // the end of the ids
+      return;
+    }
+  }
+  if (auto* mline = dynamic_cast<const OdDbMline*>(object)) {
+    if (named(f, "numVertices"))
+      wrInt16(72, static_cast<OdInt16>(mline->numVertices()));
+    else if (named(f, "vertices"))
+      writeMlineVertices(*mline);
+    return;
+  }
+  if (auto* xrecord = dynamic_cast<const OdDbXrecord*>(object)) {
+    if (named(f, "data")) writeResBufChain(xrecord->rbChain().get());
+    return;
+  }
+  if (auto* image = dynamic_cast<const OdDbRasterImage*>(object)) {
+    if (named(f, "clipBoundary")) {
+      wrInt32(91, static_cast<OdInt32>(image->clipBoundary().size()));
+      for (const OdGePoint2d& p : image->clipBoundary()) wrPoint2d(14, p);
+    }
+    return;
+  }
+  if (auto* ole = dynamic_cast<const OdDbOle2Frame*>(object)) {
+    if (named(f, "data")) {
+      wrInt32(90, static_cast<OdInt32>(ole->data().size()));
+      if (!ole->data().isEmpty()) wrBinaryChunk(310, ole->data());
+      wrRaw(1, "OLE");
+    }
+    return;
+  }
+  if (auto* vp = dynamic_cast<const OdDbViewport*>(object); vp && named(f, "frozenLayers")) {
+    for (const OdDbObjectId& id : vp->frozenLayers())
+      if (refersToWritten(id)) wrObjectId(331, id);
+    return;
+  }
   if (auto* pl = dynamic_cast<const OdDbPolyline*>(object)) {
     if (named(f, "numVerts"))
       wrInt32(90, static_cast<OdInt32>(pl->numVerts()));
@@ -514,8 +630,7 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
       int code = dict->isTreatElementsAsHard() ? 360 : 350;
       for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
         OdDbObjectId id = it->objectId();
-        if (id.isNull() || !id.isValid() || id.isErased() || (isWritten && !isWritten(id)))
-          continue;
+        if (!refersToWritten(id)) continue;
         wrString(3, it->name());
         wrObjectId(code, id);
       }
@@ -525,7 +640,7 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
   if (auto* group = dynamic_cast<const OdDbGroup*>(object)) {
     if (named(f, "entities"))
       for (const OdDbObjectId& id : group->allEntityIds())
-        if (id.isValid() && !id.isErased() && (!isWritten || isWritten(id))) wrObjectId(340, id);
+        if (refersToWritten(id)) wrObjectId(340, id);
     return;
   }
   if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {

@@ -1,6 +1,5 @@
-// Corpus drawings written as DXF and read back through our reader: what the other programs'
-// drawings hold (light-weight polylines, hatches, texts, modeler bodies) comes back whole,
-// and the files open in ezdxf.
+// Corpus drawings written as DXF and read back through our reader: every entity comes back
+// field by field, modeler bodies record by record, and the files open in ezdxf.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,13 +68,14 @@ class CorpusThroughDxf : public ::testing::Test {
   OdStaticRxObject<MyServices> services_;
 };
 
-// Drawings whose bodies are SAB, text SAT of several versions, and whose hatches, texts and
-// polylines the DWG round trip cannot reach (classes the DWG writer lacks).
-const char* const kDrawings[] = {"example_2004.dwg", "example_2007.dwg",  "example_2010.dwg",
-                                 "example_2013.dwg", "2004/Polyline.dwg", "2018/Polyline.dwg",
-                                 "2004/HatchG.dwg",  "2004/Text.dwg",     "example_r14.dwg"};
+// Drawings with bodies in SAB and in SAT text of several versions, hatches, texts and
+// light-weight polylines, some of them beyond the DWG round trip (classes the DWG writer lacks).
+const char* const kDrawings[] = {"example_2004.dwg",  "example_2007.dwg",  "example_2010.dwg",
+                                 "example_2013.dwg",  "2004/Polyline.dwg", "2018/Polyline.dwg",
+                                 "2004/HatchG.dwg",   "2004/Text.dwg",     "example_r14.dwg",
+                                 "2004/Multiline.dwg"};
 
-TEST_F(CorpusThroughDxf, GivesBackPolylinesHatchesTextsAndBodies) {
+TEST_F(CorpusThroughDxf, GivesBackEveryEntityField) {
   if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
   for (const char* name : kDrawings) {
     SCOPED_TRACE(name);
@@ -92,11 +92,8 @@ TEST_F(CorpusThroughDxf, GivesBackPolylinesHatchesTextsAndBodies) {
     drawcmp::Drawing a = drawcmp::drawingOf(*db), b = drawcmp::drawingOf(*back);
     int bodies = 0;
     for (const auto& [handle, entity] : a.entities) {
-      const bool polyline = dynamic_cast<const OdDbPolyline*>(entity.get()) != nullptr;
       const auto* hatch = dynamic_cast<const OdDbHatch*>(entity.get());
-      const bool text = dynamic_cast<const OdDbText*>(entity.get()) != nullptr;
       const auto* body = dynamic_cast<const OdDbModelerData*>(entity.get());
-      if (!polyline && !hatch && !text && !body) continue;
       auto twin = b.entities.find(handle);
       const std::string where =
           drawcmp::narrow(entity->isA()->name()) + " " + drawcmp::narrow(entity->handle().ascii());
@@ -174,6 +171,47 @@ TEST_F(CorpusThroughDxf, BodyWithoutACodedFormIsLeftOut) {
     const auto* body = dynamic_cast<const OdDbModelerData*>(twin->second.get());
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isNull());
+  }
+}
+
+// An XRECORD keeps every entry, each in the form of its group code.
+TEST_F(CorpusThroughDxf, XrecordDataComesBack) {
+  OdDbDatabasePtr db = services_.createDatabase(true);
+  OdBinaryData bytes;
+  for (int i = 0; i < 127; ++i) bytes.append(static_cast<OdUInt8>(i * 2));  // one chunk
+  OdResBufPtr head = OdResBuf::newRb(1, OdString("text ^ with a caret"));
+  head->setNext(OdResBuf::newRb(10, OdGePoint3d(1.5, -2, 3)).get())
+      ->setNext(OdResBuf::newRb(40, 0.1).get())
+      ->setNext(OdResBuf::newRb(70, static_cast<OdInt64>(-7)).get())
+      ->setNext(OdResBuf::newRb(90, static_cast<OdInt64>(123456)).get())
+      ->setNext(OdResBuf::newRb(290, true).get())
+      ->setNext(OdResBuf::newRb(310, bytes).get())
+      ->setNext(OdResBuf::newRb(330, db->getLayerZeroId()).get());
+  OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
+  xrecord->setFromRbChain(head.get());
+  OdDbDictionaryPtr root =
+      OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite).get());
+  root->setAt(OdString("QV_TEST_DATA"), xrecord.get());
+  for (OdDb::DwgVersion release : {OdDb::vAC14, OdDb::vAC15, OdDb::vAC21}) {
+    SCOPED_TRACE(static_cast<int>(release));
+    OdDbDatabasePtr back = readDxfText(dxf::writeDxf(db.get(), release));
+    OdDbDictionaryPtr backRoot =
+        OdDbDictionary::cast(back->getNamedObjectsDictionaryId().openObject().get());
+    ASSERT_FALSE(backRoot.isNull());
+    OdDbXrecordPtr twin =
+        OdDbXrecord::cast(backRoot->getAt(OdString("QV_TEST_DATA"), OdDb::kForRead).get());
+    ASSERT_FALSE(twin.isNull());
+    OdResBufPtr a = xrecord->rbChain(), b = twin->rbChain();
+    for (; a && b; a = a->next(), b = b->next()) {
+      EXPECT_EQ(a->restype(), b->restype());
+      if (a->restype() == 330)
+        EXPECT_EQ(a->getObjectId().getHandle().value(), b->getObjectId().getHandle().value());
+      else
+        EXPECT_TRUE(drawcmp::sameValue(a->value(), b->value(), 1e-15))
+            << a->restype() << ": " << drawcmp::show(a->value()) << " / "
+            << drawcmp::show(b->value());
+    }
+    EXPECT_TRUE(!a && !b) << "entries differ in number";
   }
 }
 
