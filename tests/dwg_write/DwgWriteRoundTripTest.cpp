@@ -136,8 +136,9 @@ class DwgWriteRoundTrip : public ::testing::Test {
       if (b.entityCounts[type] != n && type.rfind("proxy", 0) != 0)  // proxies: see kToMend
         out.push_back(type + ": " + std::to_string(n) + " written, " + std::to_string(b.entityCounts[type]) + " read");
     auto compare = [&](const auto& mine, const auto& theirs) {
-      for (const auto& [handle, obj] : mine) {
-        auto twin = theirs.find(handle);
+      for (const auto& entry : mine) {
+        const auto& obj = entry.second;
+        auto twin = theirs.find(entry.first);
         std::string where = drawcmp::narrow(obj->isA()->name()) + " " + drawcmp::narrow(obj->handle().ascii());
         if (twin == theirs.end() || twin->second->isA() != obj->isA()) {
           if (!notKept(*obj, "", release)) out.push_back(where + ": not read back as such");
