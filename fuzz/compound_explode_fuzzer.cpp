@@ -13,7 +13,7 @@
 #include "sdk/services/MyServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kMaxInput = 128 * 1024;  // as scripts/fuzz.sh passes to -max_len
+  constexpr std::size_t kMaxInput = 80 * 1024;  // max_len of compound_explode_fuzzer.options
   if (size > kMaxInput) return 0;
   static OdStaticRxObject<MyServices> svcs;
   static bool started = (odInitialize(&svcs), true);

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the reader of DWG files before R13, plain and recovering.
+// Feeds arbitrary bytes to the reader of DWG files before R13, plain or recovering (inputs of
+// odd size are recovered: each input is read once, and mutations that change the size try both).
 // The input keeps its release mark (taken from the first byte) so that the fuzzer
 // spends its time inside the tables, entity records and blocks of these releases.
 #include <cstddef>
@@ -25,14 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> buf(data, data + size);
   if (buf.size() >= 6 && !dwg::preR13::isPreR13Dwg(buf.data(), buf.size()))
     std::memcpy(buf.data(), kMagics[buf[0] % (sizeof kMagics / sizeof *kMagics)], 6);
-  for (bool recover : {false, true}) {
-    OdDbAuditInfo audit;
-    audit.setFixErrors(true);
-    OdDbDatabasePtr db = oddbCreateDatabase(false);
-    try {
-      dwg::preR13::readPreR13Database(buf.data(), buf.size(), *db, recover ? &audit : nullptr);
-    } catch (const OdError&) {
-    }
+  const bool recover = size % 2 == 1;
+  OdDbAuditInfo audit;
+  audit.setFixErrors(true);
+  OdDbDatabasePtr db = oddbCreateDatabase(false);
+  try {
+    dwg::preR13::readPreR13Database(buf.data(), buf.size(), *db, recover ? &audit : nullptr);
+  } catch (const OdError&) {
   }
   return 0;
 }

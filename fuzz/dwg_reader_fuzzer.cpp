@@ -1,12 +1,11 @@
-// Feeds arbitrary bytes to the DWG reader: the plain read, the recovering read where it fails,
-// and the thumbnail read. Whatever the input, each must end with a drawing or an
-// OdError, never read outside the buffer, crash or hang.
+// Feeds arbitrary bytes to the DWG reader, plain or recovering (inputs of odd size are
+// recovered: each input is read once, and mutations that change the size try both). Whatever
+// the input, the read must end with a drawing or an OdError, never read outside the buffer,
+// crash or hang. (The thumbnail read has its own fuzzer: preview_fuzzer.)
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "sdk/db/OdDbDatabase.h"
-#include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdRxSystemServices.h"
@@ -19,25 +18,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Larger inputs find nothing that small ones do not, at many times the cost (scripts/fuzz.sh
-  // passes the same bound as -max_len).
-  constexpr std::size_t kMaxInput = 128 * 1024;
+  // Larger inputs find nothing that small ones do not, at many times the cost (the same bound
+  // as max_len in dwg_reader_fuzzer.options, which scripts/fuzz.sh passes on).
+  constexpr std::size_t kMaxInput = 80 * 1024;
   if (size > kMaxInput) return 0;
-  // A copy of exactly the input size, so that reading one byte too far is caught.
-  std::vector<std::uint8_t> buf(data, data + size);
-  // The recovery runs where the plain read fails, as in an import: on input the plain read
-  // takes, it would only go the same way again.
-  for (bool recover : {false, true}) {
-    OdDbAuditInfo audit;
-    audit.setFixErrors(true);
-    OdDbDatabasePtr db = oddbCreateDatabase(false);
-    try {
-      dwg::readDwgDatabase(buf, *db, recover ? &audit : nullptr);
-      break;
-    } catch (const OdError&) {
-    }
+  // libFuzzer's own copy of the input is exactly its size: reading one byte too far is caught.
+  const bool recover = size % 2 == 1;
+  OdDbAuditInfo audit;
+  audit.setFixErrors(true);
+  OdDbDatabasePtr db = oddbCreateDatabase(false);
+  try {
+    dwg::readDwgDatabase(data, size, *db, recover ? &audit : nullptr);
+  } catch (const OdError&) {
   }
-  dwg::DwgFile preview;
-  dwg::readDwgContainer(buf.data(), buf.size(), dwg::DwgReadMode::PreviewOnly, preview);
   return 0;
 }

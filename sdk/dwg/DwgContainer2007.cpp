@@ -148,7 +148,7 @@ bool Container2007::readSystemPage(std::uint64_t offset, std::uint64_t copyOffse
                            out.size()) &&
         !m_problems.report(what, "compressed data is damaged", true))
       return false;
-  } else {
+  } else if (!out.empty() && !plain.empty()) {
     std::memcpy(out.data(), plain.data(),
                 static_cast<std::size_t>(std::min(uncompressed, std::uint64_t(plain.size()))));
   }

@@ -1,4 +1,6 @@
 #include "sdk/dxf/DxfHeader.h"
+#include <algorithm>
+#include <cmath>
 
 #include <functional>
 #include <unordered_map>
@@ -23,7 +25,11 @@ double realOf(const std::vector<Group>& v, std::size_t i = 0) {
 
 std::int64_t intOf(const std::vector<Group>& v) {
   if (v.empty()) return 0;
-  return v[0].kind == ValueKind::Double ? static_cast<std::int64_t>(v[0].real) : v[0].integer;
+  if (v[0].kind != ValueKind::Double) return v[0].integer;
+  // A real where an integer belongs: one beyond any integer is clamped, not cast.
+  const double r = v[0].real;
+  if (std::isnan(r)) return 0;
+  return static_cast<std::int64_t>(std::clamp(r, -9.2e18, 9.2e18));
 }
 
 double coordinate(const std::vector<Group>& v, int code) {

@@ -93,6 +93,12 @@ std::string formatReal(double v) {
   return buf;
 }
 
+bool readsAsOneWord(std::string_view text) {
+  if (text.empty() || text == "#" || text == "{" || text == "}" || text[0] == '$' || text[0] == '@')
+    return false;
+  return std::none_of(text.begin(), text.end(), isSpace);
+}
+
 std::string spell(const Token& t, int version) {
   switch (t.kind) {
     case Token::Kind::Integer:
@@ -102,7 +108,10 @@ std::string spell(const Token& t, int version) {
     case Token::Kind::Pointer:
       return "$" + std::to_string(t.integer);
     case Token::Kind::String:
-      return (version >= 700 ? "@" : "") + std::to_string(t.text.size()) + " " + t.text;
+      // Before version 700 a string is its length and one word; a text that would not read
+      // back as that word keeps the marked form, which readers of every version take.
+      return (version >= 700 || !readsAsOneWord(t.text) ? "@" : "") + std::to_string(t.text.size()) + " " +
+             t.text;
     case Token::Kind::Open:
       return "{";
     case Token::Kind::Close:
