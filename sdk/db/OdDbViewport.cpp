@@ -3,6 +3,9 @@
 #include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/db/OdResBuf.h"
 
+#include <iterator>
+#include <vector>
+
 QV_RX_DEFINE_MEMBERS(OdDbViewport, OdDbEntity, "VIEWPORT", kConcrete)
 
 OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& extents) const {
@@ -85,21 +88,40 @@ const MViewSlot kMViewSlots[] = {
 // Releases before 2000 keep a viewport's view in extended data of application ACAD:
 // 1000 "MVIEW", 1002 "{", the values of kMViewSlots, then 1002 "{", the frozen layers by
 // name (1003), 1002 "}", and 1002 "}".
-bool oddbApplyMViewExtendedData(OdDbViewport* viewport) {
+namespace {
+
+// The values of a viewport's own MVIEW data, by slot (null where it holds none); empty
+// when it has no MVIEW data. A missing or mistyped value leaves its slot empty; the
+// next slot tries the same value.
+std::vector<OdResBufPtr> storedMViewValues(const OdDbViewport* viewport) {
+  std::vector<OdResBufPtr> values;
   OdResBufPtr rb = viewport->xData("ACAD");
   while (!rb.isNull() && !(rb->restype() == 1000 && rb->getString() == "MVIEW")) rb = rb->next();
-  if (rb.isNull()) return false;
+  if (rb.isNull()) return values;
   rb = rb->next();
-  if (rb.isNull() || rb->restype() != 1002) return false;
+  if (rb.isNull() || rb->restype() != 1002) return values;
   rb = rb->next();
-  // A missing or mistyped value leaves the viewport's own; the next slot tries the same value.
-  for (const MViewSlot& slot : kMViewSlots) {
-    if (rb.isNull()) break;
-    if (rb->restype() != slot.type) continue;
+  values.resize(std::size(kMViewSlots));
+  for (std::size_t i = 0; i < values.size() && !rb.isNull(); ++i) {
+    if (rb->restype() != kMViewSlots[i].type) continue;
+    values[i] = rb;
+    rb = rb->next();
+  }
+  return values;
+}
+
+}  // namespace
+
+bool oddbApplyMViewExtendedData(OdDbViewport* viewport) {
+  const std::vector<OdResBufPtr> values = storedMViewValues(viewport);
+  if (values.empty()) return false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const MViewSlot& slot = kMViewSlots[i];
+    const OdResBufPtr& rb = values[i];
+    if (rb.isNull()) continue;
     if (slot.setReal) slot.setReal(*viewport, rb->getDouble());
     if (slot.setPoint) slot.setPoint(*viewport, rb->getPoint3d());
     if (slot.setInt) slot.setInt(*viewport, rb->getInt16());
-    rb = rb->next();
   }
   return true;
 }
@@ -110,14 +132,20 @@ OdResBufPtr oddbMViewExtendedData(const OdDbViewport* viewport) {
   auto add = [&](OdResBufPtr rb) { tail = tail->setNext(rb.get()); };
   add(OdResBuf::newRb(1000, OdString("MVIEW")));
   add(OdResBuf::newRb(1002, OdString("{")));
-  for (const MViewSlot& slot : kMViewSlots) {
+  // Values the model has no place for come from the viewport's own MVIEW data when it has
+  // some (a drawing read from a release that keeps them).
+  const std::vector<OdResBufPtr> stored = storedMViewValues(viewport);
+  for (std::size_t i = 0; i < std::size(kMViewSlots); ++i) {
+    const MViewSlot& slot = kMViewSlots[i];
     OdResBufPtr rb = OdResBuf::newRb(slot.type);
     if (slot.getReal)
       rb->setDouble(slot.getReal(*viewport));
     else if (slot.getPoint)
       rb->setPoint3d(slot.getPoint(*viewport));
+    else if (slot.getInt)
+      rb->setInt16(slot.getInt(*viewport));
     else
-      rb->setInt16(slot.getInt ? slot.getInt(*viewport) : slot.fixed);
+      rb->setInt16(i < stored.size() && !stored[i].isNull() ? stored[i]->getInt16() : slot.fixed);
     add(rb);
   }
   add(OdResBuf::newRb(1002, OdString("{")));

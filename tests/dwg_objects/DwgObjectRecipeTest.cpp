@@ -10,6 +10,7 @@
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
+#include "sdk/rx/OdError.h"
 #include "tests/dwg_objects/DwgTestGroups.h"
 
 #include <cmath>
@@ -215,11 +216,13 @@ DwgRecord xrecordRecord(V v) {
   return r;
 }
 
+// A record of a case, as it is built for a release.
+struct Case {
+  const char* what;
+  DwgRecord (*build)(V);
+};
+
 TEST(DwgObjectRecipes, DerivedAndKeptValuesSurviveWritingInEveryRelease) {
-  struct Case {
-    const char* what;
-    DwgRecord (*build)(V);
-  };
   const Case cases[] = {
       {"layer frozen, locked, off, not plotted, 0.50 mm",
        [](V v) { return layerRecord(v, 1 | 4, -5, false, 50); }},
@@ -249,6 +252,38 @@ TEST(DwgObjectRecipes, DerivedAndKeptValuesSurviveWritingInEveryRelease) {
             tail = &k;
         ASSERT_NE(tail, nullptr) << where;
         EXPECT_EQ(tail->value.bin, rec.kept[0].value.bin) << where;
+      }
+    }
+  }
+}
+
+// What the format cannot hold is refused, not cut short.
+TEST(DwgObjectRecipes, ValuesTheFormatCannotHoldAreRefused) {
+  const Case cases[] = {
+      {"linetype texts beyond the text area",
+       [](V v) {
+         DwgRecord r = linetypeRecord(v);
+         r.kept.clear();
+         for (DwgGroup& g : r.fields)
+           if (g.code == 9)
+             g.s = std::u16string(300, u'X');
+         return r;
+       }},
+      {"xrecord binary chunk over 255 bytes",
+       [](V v) {
+         DwgRecord r = xrecordRecord(v);
+         r.fields.push_back(binary(310, std::vector<std::uint8_t>(300, 0xAB)));
+         return r;
+       }},
+  };
+  for (V v : {V::R14, V::R2000, V::R2007}) {
+    for (const Case& c : cases) {
+      std::string where = std::string(c.what) + " in " + std::string(dwgMagicOf(v));
+      try {
+        dwgEncodeObject(c.build(v), v, 30);
+        ADD_FAILURE() << where << ": written";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidInput) << where;
       }
     }
   }

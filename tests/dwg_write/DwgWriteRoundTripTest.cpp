@@ -46,26 +46,28 @@ const NotKept kNotKept[] = {
     {"OdDbEntity.lineWeight", OdDb::vAC15, "R13 and R14 hold no lineweights"},
     {"OdDbShape.name", kAll, "DWG stores the shape's number; the name is in the shape file"},
     {"OdDbProxyEntity.proxyClassId", kAll, "classes are numbered anew in the order of the class section written"},
-    {"OdDbText.alignmentPoint", OdDb::vAC15, "R13 and R14 hold one elevation for the insertion and alignment points"},
+    {"OdDbText.alignmentPoint", kAll, "one elevation serves the insertion and alignment points"},
     {"OdDbOle2Frame", kAll, "DWG keeps the OLE frame's user type and corners inside the OLE data"},
+    {"OdDbSpline.knotTolerance", kAll, "a fit-point spline holds its fit data and fit tolerance only"},
+    {"OdDbSpline.knots", kAll, "a fit-point spline's knots are derived from its fit points, not stored"},
+    {"OdDbSpline.controlPoints", kAll, "a fit-point spline's control points are derived from its fit points"},
+    {"OdDbDimStyleTableRecord.dimdsep", OdDb::vAC15, "DIMDSEP is stored from 2000"},
+    {"OdDbDimension.measurement", OdDb::vAC15, "dimensions store their measurement from 2000"},
+    {"OdDbText.lockPosition", OdDb::vAC21, "attributes store the lock-position bit from 2007"},
+    {"OdDbBlockTableRecord.insertUnits", OdDb::vAC21, "block records store insert units from 2007"},
+    {"OdDb3dSolid.history", OdDb::vAC21, "solids store their history handle from 2007"},
+    {"OdDbLeader.annotationOffset", OdDb::vAC14, "leaders store the annotation offset from R14"},
+    {"OdDbViewport.statusFlags", OdDb::vAC15, "R13 and R14 keep only the view-mode bits (in MVIEW extended data)"},
+    {"OdDbViewport.renderMode", OdDb::vAC15, "viewports store their render mode from 2000"},
+    {"OdDbViewport.number", OdDb::vAC15, "R13 and R14 number only the viewports of their one paper space"},
 };
 
-// Where the writer does not yet give back what it was given: each entry goes when it is mended.
+// Where the writer does not yet give back what it was given (in the releases before `before`):
+// each entry goes when it is mended.
 const NotKept kToMend[] = {
-    {"OdDb2dVertex.paperSpace", kAll, "vertices of paper-space polylines read back in model space"},
     {"OdDbSymbolTableRecord.flags", kAll, "the 'referenced' bit (64) of table records is lost"},
-    {"OdDbSpline.knotTolerance", kAll, "not written"},
-    {"OdDbSpline.knots", kAll, "fit-point splines come back with other knots"},
-    {"OdDbSpline.controlPoints", kAll, "fit-point splines come back with other control points"},
-    {"OdDbSurface", kAll, "isoline densities not written"},
-    {"OdDbDimStyleTableRecord.dimdsep", kAll, "not written"},
-    {"OdDbViewport", kAll, "viewports do not yet keep their view"},
-    {"OdDbText.alignmentPoint", kAll, "attribute alignment points lose their elevation"},
-    {"OdDbText.lockPosition", kAll, "not written"},
-    {"OdDbDimension.measurement", kAll, "R13 and R14 dimensions come back without their measurement"},
-    {"OdDbBlockTableRecord.insertUnits", kAll, "not written"},
-    {"OdDb3dSolid.history", kAll, "not written"},
-    {"OdDbLeader.annotationOffset", kAll, "not written"},
+    {"OdDbViewport.paperSpace", kAll, "DXF leaves viewports of other layouts out of paper space; DWG puts them in"},
+    {"OdDbViewport.status", kAll, "viewports are numbered anew in drawing order"},
     {"OdDbProxyEntity", kAll, "some proxy entities are not read back"},
 };
 
@@ -81,10 +83,13 @@ bool writerLacksClass(const std::string& message) {
 const char* notKept(const OdDbObject& o, const std::string& field, OdDb::DwgVersion release) {
   for (const OdRxClass* c = o.isA(); c; c = c->parent()) {
     std::string cls = drawcmp::narrow(c->name());
+    auto listed = [&](const NotKept& k) {
+      return release < k.before && (k.what == cls || k.what == cls + "." + field);
+    };
     for (const NotKept& k : kToMend)
-      if (k.what == cls || k.what == cls + "." + field) return k.why;
+      if (listed(k)) return k.why;
     for (const NotKept& k : kNotKept)
-      if (release < k.before && (k.what == cls || k.what == cls + "." + field)) return k.why;
+      if (listed(k)) return k.why;
   }
   return nullptr;
 }
@@ -145,8 +150,8 @@ class DwgWriteRoundTrip : public ::testing::Test {
         }
         drawcmp::fieldDifferences(
             *obj, *twin->second, 1e-12,
-            [&](const std::string& f, const std::string& va, const std::string& vb) {
-              if (!notKept(*obj, f.substr(0, f.find('[')), release))
+            [&, written = obj](const std::string& f, const std::string& va, const std::string& vb) {
+              if (!notKept(*written, f.substr(0, f.find('[')), release))
                 out.push_back(where + " " + f + ": " + va + " written, " + vb + " read");
             },
             [&](const OdDbFieldSpec& f) { return dxf::fieldWrittenIn(f, inRelease); });
@@ -198,20 +203,11 @@ TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
   EXPECT_GT(drawings, 0);
 }
 
-// What the DXF writer does not yet write, so that a drawing taken through DXF lacks it: each
-// entry goes when it is mended.
-const char* const kDxfToMend[] = {"OdDbPolyline.vertices", "OdDbPolyline.bulges", "OdDbText.verticalMode",
-                                  "OdDbHatch.loops", "OdDbHatch.pixelSize", "layouts"};
-bool dxfLacks(const std::string& difference) {
-  for (const char* what : kDxfToMend) {
-    std::string w = what;
-    std::string cls = w.substr(0, w.find('.')), field = w.find('.') == std::string::npos ? "" : w.substr(w.find('.') + 1);
-    if (difference.rfind(cls, 0) == 0 && (field.empty() || difference.find(" " + field) != std::string::npos)) return true;
-  }
-  return false;
+// R13 and R14 DXF files hold no layout objects: read back, such a file has the layouts a
+// reader makes from its two spaces, whatever layouts the drawing had.
+bool layoutsOutsideRelease(const std::string& difference, OdDb::DwgVersion release) {
+  return release < OdDb::vAC15 && difference == "layouts differ";
 }
-// Modeler data of some drawings is written in a form the DXF reader refuses (still to mend).
-bool dxfModelerDataRefused(const std::string& message) { return message.find("group code expected") != std::string::npos; }
 
 // A corpus DWG read, written as DXF of its release (2007 for newer ones, R13 for older ones),
 // read back and written as DWG of that release, equals the first read.
@@ -236,12 +232,15 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
       dwg::readDwgDatabase(bytes, *back, nullptr);
     } catch (const OdError& e) {
       const std::string message = e.description().toUtf8();
-      if (!writerLacksClass(message) && !dxfModelerDataRefused(message)) ADD_FAILURE() << e.what();
+      if (!writerLacksClass(message)) ADD_FAILURE() << e.what();
       continue;
     }
     ++drawings;
     std::vector<std::string> diffs = differences(*db, *back, release);
-    diffs.erase(std::remove_if(diffs.begin(), diffs.end(), dxfLacks), diffs.end());
+    diffs.erase(
+        std::remove_if(diffs.begin(), diffs.end(),
+                       [&](const std::string& d) { return layoutsOutsideRelease(d, release); }),
+        diffs.end());
     EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
   }
   EXPECT_GT(drawings, 0);

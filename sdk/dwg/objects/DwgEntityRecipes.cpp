@@ -1067,7 +1067,23 @@ bool modelerWireframeBody(IO& f) {
 template <class IO>
 bool modelerWireframe(IO& f) {
   bool isolines = f.has(71);
-  f.bits("wireframe", [&](auto& g) { isolines = modelerWireframeBody(g); });
+  f.bits("wireframe", [&](auto& g) {
+    if constexpr (IO::kWriting) {
+      // Nothing kept: no wireframe, or an empty one whose last bit says the
+      // isoline counts follow.
+      bool present = isolines, none = false;
+      g.b(&present);
+      if (present) {
+        std::int32_t zero = 0;
+        g.b(&none);
+        g.bl(&zero);
+        g.b(&none);
+        g.b(&present);
+      }
+    } else {
+      isolines = modelerWireframeBody(g);
+    }
+  });
   return isolines;
 }
 

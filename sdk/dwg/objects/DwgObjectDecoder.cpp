@@ -595,6 +595,13 @@ private:
             for (std::uint64_t v : it->second) {
               poly->appendVertexId(idOf(v));
               setOwner(v, obj->objectId());
+              // A vertex names its polyline as owner, not the space: it lies
+              // where its polyline lies.
+              if (odCachedCast<OdDbEntity>(obj.get())->isInPaperSpace()) {
+                OdDbObjectPtr vertex = open(v);
+                if (auto* ent = odCachedCast<OdDbEntity>(vertex.get()))
+                  ent->setInPaperSpaceFlag(true);
+              }
             }
           if (recordAt(r->links.seqend))
             poly->setSeqendId(idOf(r->links.seqend));

@@ -22,9 +22,11 @@ struct DwgFile;
 
 // parseThreads: the threads of the read, the calling one included: it makes the
 // objects in map order while the others parse records ahead of it, so the result
-// does not depend on the number; 1 reads on the calling thread alone, 0 lets the
-// reader choose from the machine and the number of objects.
+// does not depend on the number. 1 (what the reader uses) reads on the calling
+// thread alone; 0 takes the machine's processors, at most 8. Measured on this
+// project's machines the helpers cost more than the parsing they take over (the
+// README's benchmark section), so the reader does not start them.
 void decodeDwgObjects(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* auditOrNull,
-                      unsigned parseThreads = 0);
+                      unsigned parseThreads = 1);
 
 } // namespace dwg

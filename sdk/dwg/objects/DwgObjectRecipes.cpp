@@ -400,9 +400,10 @@ bool textAt(const std::vector<std::uint8_t>& area, int offset, bool unicode, int
 
 // Writing: the text area a record kept, while every text dash still finds its
 // text at its kept offset; otherwise a new area with the texts one after the
-// other (their offsets go into the dashes).
+// other (their offsets go into the dashes). `fits` turns false when the texts
+// need more room than the area has.
 std::vector<std::uint8_t> textAreaFor(std::vector<Dash>& dashes, const DwgGroup* kept, std::size_t size,
-                                      bool unicode, int codePage) {
+                                      bool unicode, int codePage, bool& fits) {
   bool keptFits = kept && kept->bin.size() == size;
   for (const Dash& d : dashes) {
     std::u16string s;
@@ -428,7 +429,8 @@ std::vector<std::uint8_t> textAreaFor(std::vector<Dash>& dashes, const DwgGroup*
     std::size_t terminator = unicode ? 2 : 1;
     if (at + bytes.size() + terminator > size) {
       d.shape = 0;
-      continue; // no room left: the dash keeps no text
+      fits = false;
+      continue;
     }
     std::copy(bytes.begin(), bytes.end(), area.begin() + static_cast<std::ptrdiff_t>(at));
     d.shape = static_cast<int>(at);
@@ -477,8 +479,11 @@ void linetype(F& f) {
       }
     }
     std::size_t areaSize = !unicode ? 256 : anyText ? 512 : 0;
+    bool fits = true;
     if (areaSize)
-      area = textAreaFor(dashes, keptArea, areaSize, unicode, codePage);
+      area = textAreaFor(dashes, keptArea, areaSize, unicode, codePage, fits);
+    if (!fits)
+      f.data().markOverflow();
   }
   bool anyText = false;
   for (std::size_t i = 0; F::kWriting ? i < dashes.size() : (i < static_cast<std::size_t>(std::max(n, 0)) && f.ok());
@@ -1004,8 +1009,10 @@ void putLE(std::vector<std::uint8_t>& out, const void* v, std::size_t n) {
   out.insert(out.end(), b, b + n);
 }
 
-// The xrecord data area of `groups`, as decodeXrecordData reads it.
-std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from, bool unicode, int codePage) {
+// The xrecord data area of `groups`, as decodeXrecordData reads it. `fits`
+// turns false for a value longer than its item can say.
+std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from, bool unicode, int codePage,
+                                            bool& fits) {
   std::vector<std::uint8_t> out;
   const DwgGroup* keptCodePage = keptValue(r, "textCodePage");
   std::uint8_t textCodePage = static_cast<std::uint8_t>(keptCodePage ? keptCodePage->i : codePage);
@@ -1019,6 +1026,7 @@ std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from
     switch (form) {
     case XrecordValue::Text: {
       if (unicode) {
+        fits = fits && g.s.size() <= 0xFFFF;
         std::uint16_t len = static_cast<std::uint16_t>(std::min<std::size_t>(g.s.size(), 0xFFFF));
         putLE(out, &len, 2);
         for (std::size_t k = 0; k < len; ++k) {
@@ -1027,6 +1035,7 @@ std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from
         }
       } else {
         std::string bytes = dwgEncodeText(g.s, codePage);
+        fits = fits && bytes.size() <= 0xFFFF;
         bytes.resize(std::min<std::size_t>(bytes.size(), 0xFFFF));
         std::uint16_t len = static_cast<std::uint16_t>(bytes.size());
         putLE(out, &len, 2);
@@ -1060,6 +1069,7 @@ std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from
       out.push_back(static_cast<std::uint8_t>(g.i));
       break;
     case XrecordValue::Binary: {
+      fits = fits && g.bin.size() <= 0xFF;
       std::size_t len = std::min<std::size_t>(g.bin.size(), 0xFF);
       out.push_back(static_cast<std::uint8_t>(len));
       out.insert(out.end(), g.bin.begin(), g.bin.begin() + static_cast<std::ptrdiff_t>(len));
@@ -1096,7 +1106,10 @@ void xrecord(F& f) {
       from = 1;
     if (hasCloning && from < r.fields.size() && r.fields[from].code == 280)
       cloning = static_cast<int>(r.fields[from++].i);
-    data = encodeXrecordData(r, from, unicode, f.data().codePage());
+    bool fits = true;
+    data = encodeXrecordData(r, from, unicode, f.data().codePage(), fits);
+    if (!fits)
+      f.data().markOverflow();
   }
   std::int32_t size = countBL(f, data.size());
   if constexpr (F::kWriting) {

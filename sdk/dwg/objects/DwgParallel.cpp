@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -18,6 +19,9 @@ constexpr unsigned kMostThreads = 8;
 constexpr std::size_t kLeastItems = 512;
 // Items a helper takes at a time: enough to keep the shared counter cold.
 constexpr std::size_t kItemsPerTake = 16;
+// Helpers that ran a window ahead are woken when this many more items are used,
+// not after every item.
+constexpr std::size_t kItemsPerWake = 64;
 
 class Pipeline {
  public:
@@ -26,7 +30,7 @@ class Pipeline {
       : m_count(count),
         m_window(window),
         m_produce(produce),
-        m_ready(new std::atomic<std::size_t>[window]),
+        m_ready(new std::atomic<std::uint32_t>[window]),
         m_failure(new std::exception_ptr[window]) {
     for (std::size_t s = 0; s < window; ++s) m_ready[s].store(0, std::memory_order_relaxed);
   }
@@ -34,7 +38,7 @@ class Pipeline {
   // Stops and joins the helpers whichever way the run ends.
   ~Pipeline() {
     m_stop.store(true, std::memory_order_release);
-    m_consumed.store(m_count + m_window, std::memory_order_release);
+    m_consumed.store(static_cast<std::uint32_t>(m_count), std::memory_order_release);
     m_consumed.notify_all();
     for (std::thread& t : m_helpers) t.join();
   }
@@ -53,16 +57,18 @@ class Pipeline {
 
   // Waits for the item, gives what its making threw, then lets its slot go once used.
   void await(std::size_t item) {
-    std::atomic<std::size_t>& ready = m_ready[item % m_window];
-    for (std::size_t seen = ready.load(std::memory_order_acquire); seen != item + 1;
+    std::atomic<std::uint32_t>& ready = m_ready[item % m_window];
+    const auto made = static_cast<std::uint32_t>(item + 1);
+    for (std::uint32_t seen = ready.load(std::memory_order_acquire); seen != made;
          seen = ready.load(std::memory_order_acquire))
       ready.wait(seen, std::memory_order_acquire);
     if (std::exception_ptr failure = std::exchange(m_failure[item % m_window], nullptr))
       std::rethrow_exception(failure);
   }
   void release(std::size_t item) {
-    m_consumed.store(item + 1, std::memory_order_release);
-    m_consumed.notify_all();
+    m_consumed.store(static_cast<std::uint32_t>(item + 1), std::memory_order_release);
+    // A helper waits for at most a window less the items since the last wake.
+    if ((item + 1) % kItemsPerWake == 0 || m_window <= kItemsPerWake) m_consumed.notify_all();
   }
 
  private:
@@ -75,7 +81,7 @@ class Pipeline {
         // The slot is free once the item a window before was consumed.
         for (;;) {
           if (m_stop.load(std::memory_order_acquire)) return;
-          const std::size_t consumed = m_consumed.load(std::memory_order_acquire);
+          const std::uint32_t consumed = m_consumed.load(std::memory_order_acquire);
           if (item < consumed + m_window) break;
           m_consumed.wait(consumed, std::memory_order_acquire);
         }
@@ -85,7 +91,7 @@ class Pipeline {
         } catch (...) {
           m_failure[slot] = std::current_exception();
         }
-        m_ready[slot].store(item + 1, std::memory_order_release);
+        m_ready[slot].store(static_cast<std::uint32_t>(item + 1), std::memory_order_release);
         m_ready[slot].notify_one();
       }
     }
@@ -93,10 +99,11 @@ class Pipeline {
 
   const std::size_t m_count, m_window;
   const std::function<void(std::size_t, std::size_t)>& m_produce;
-  std::unique_ptr<std::atomic<std::size_t>[]> m_ready;  // per slot: the item made there, plus one
+  // 32-bit counters, which the system waits on directly.
+  std::unique_ptr<std::atomic<std::uint32_t>[]> m_ready;  // per slot: the item made there, plus one
   std::unique_ptr<std::exception_ptr[]> m_failure;
-  std::atomic<std::size_t> m_next{0};      // the next item for a helper to take
-  std::atomic<std::size_t> m_consumed{0};  // items used so far
+  std::atomic<std::size_t> m_next{0};        // the next item for a helper to take
+  std::atomic<std::uint32_t> m_consumed{0};  // items used so far
   std::atomic<bool> m_stop{false};
   std::vector<std::thread> m_helpers;
 };
@@ -108,7 +115,7 @@ void dwgPipeline(std::size_t count, unsigned threads, std::size_t window,
                  const std::function<void(std::size_t, std::size_t)>& consume) {
   if (window == 0) window = 1;
   if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-  if (threads > 1 && count >= kLeastItems) {
+  if (threads > 1 && count >= kLeastItems && count < UINT32_MAX) {
     // The calling thread uses the items; the others make them.
     Pipeline pipeline(count, window, produce);
     pipeline.start(threads - 1);

@@ -246,26 +246,39 @@ void DwgRecordBuilder::extendedData(const OdDbObject* object, DwgRecord& r) cons
   std::vector<DwgGroup> items;
   DwgGroupFiler out(m_db, m_version, items);
   bool appKnown = false;
-  for (OdResBufPtr rb = object->xData(); !rb.isNull(); rb = rb->next()) {
-    const int code = rb->restype();
+  const auto put = [&](const OdResBuf& rb) {
+    const int code = rb.restype();
     if (code == 1001) {
-      OdDbObjectId app = apps.isNull() ? OdDbObjectId() : apps->getAt(rb->getString());
+      OdDbObjectId app = apps.isNull() ? OdDbObjectId() : apps->getAt(rb.getString());
       appKnown = !app.isNull();
       if (appKnown)
         out.wrHandle(1001, dwgHandleOf(app));
     } else if (!appKnown) {
-      continue;
+      return;
     } else if (code == 1003) {
-      OdDbObjectId layer = layers.isNull() ? OdDbObjectId() : layers->getAt(rb->getString());
+      OdDbObjectId layer = layers.isNull() ? OdDbObjectId() : layers->getAt(rb.getString());
       out.wrHandle(1003, dwgHandleOf(layer));
     } else if (code == 1005) {
-      const OdDbFieldValue& v = rb->value();
+      const OdDbFieldValue& v = rb.value();
       out.wrHandle(1005, std::holds_alternative<OdDbObjectId>(v) ? dwgHandleOf(odFieldAsObjectId(v))
                                                                   : odFieldAsHandle(v).value());
     } else {
-      dwgWriteResBuf(*rb, out);
+      dwgWriteResBuf(rb, out);
     }
+  };
+  // Before 2000 a viewport keeps its view in ACAD "MVIEW" extended data: made
+  // afresh from the viewport, in place of any ACAD data it carries.
+  const auto* viewport = m_version < DwgVersion::R2000 ? dynamic_cast<const OdDbViewport*>(object) : nullptr;
+  bool inAcad = false;
+  for (OdResBufPtr rb = object->xData(); !rb.isNull(); rb = rb->next()) {
+    if (rb->restype() == 1001)
+      inAcad = viewport && rb->getString().iCompare(OdString("ACAD")) == 0;
+    if (!inAcad)
+      put(*rb);
   }
+  if (viewport)
+    for (OdResBufPtr rb = oddbMViewExtendedData(viewport); !rb.isNull(); rb = rb->next())
+      put(*rb);
   r.eed = std::move(items);
 }
 
