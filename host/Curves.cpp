@@ -17,11 +17,14 @@ bool nurbs_valid(const nb_type* nb) {
          nb->knotCount == nb->pointCount + nb->degree + 1;
 }
 
-// Basis functions of degree p at t on knot span `span`, and their first derivatives.
+// Basis functions of degree p at t on knot span `span`, and their first derivatives when dN
+// is given (sampling a curve for its picture needs only the points).
 void basis(const double* U, int span, int p, double t, double* N, double* dN) {
-  double left[kMaxDegree + 1], right[kMaxDegree + 1], lower[kMaxDegree + 1] = {};
+  // lower: the basis of degree p - 1, kept for the derivatives.
+  double left[kMaxDegree + 1], right[kMaxDegree + 1], lower[kMaxDegree + 1];
+  if (dN) std::fill(lower, lower + p + 1, 0.0);
   N[0] = 1.0;
-  if (p == 1) lower[0] = 1.0;
+  if (dN && p == 1) lower[0] = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - U[span + 1 - j];
     right[j] = U[span + j] - t;
@@ -33,9 +36,10 @@ void basis(const double* U, int span, int p, double t, double* N, double* dN) {
       saved = left[j - r] * tmp;
     }
     N[j] = saved;
-    if (j == p - 1)
+    if (dN && j == p - 1)
       for (int r = 0; r <= j; ++r) lower[r] = N[r];
   }
+  if (!dN) return;
   // N'_{i,p} = p (N_{i,p-1} / (U[i+p] - U[i]) - N_{i+1,p-1} / (U[i+p+1] - U[i+1])).
   for (int r = 0; r <= p; ++r) {
     int i = span - p + r;
@@ -104,7 +108,8 @@ char eval_nurbs(const nb_type* nb, int, int derivs, double t, double out[][3], i
   int span = p;
   while (span < n - 1 && t >= U[span + 1]) ++span;
   double N[kMaxDegree + 1], dN[kMaxDegree + 1];
-  basis(U, span, p, t, N, dN);
+  const bool wantDerivative = derivs >= 1;
+  basis(U, span, p, t, N, wantDerivative ? dN : nullptr);
   bool rational = dim == 4 && !(nb->nbFlags & NB_NON_RATIONAL);
   // Homogeneous sums (w, x, y, z) and their derivatives.
   double A[4] = {0, 0, 0, 0}, dA[4] = {0, 0, 0, 0};
@@ -122,14 +127,13 @@ char eval_nurbs(const nb_type* nb, int, int derivs, double t, double out[][3], i
       c[2] = P[1];
       c[3] = dim == 3 ? P[2] : 0.0;
     }
-    for (int k = 0; k < 4; ++k) {
-      A[k] += N[r] * c[k];
-      dA[k] += dN[r] * c[k];
-    }
+    for (int k = 0; k < 4; ++k) A[k] += N[r] * c[k];
+    if (wantDerivative)
+      for (int k = 0; k < 4; ++k) dA[k] += dN[r] * c[k];
   }
   if (A[0] == 0.0) return 0;
   for (int k = 0; k < 3; ++k) out[0][k] = A[k + 1] / A[0];
-  if (derivs >= 1)
+  if (wantDerivative)
     for (int k = 0; k < 3; ++k) out[1][k] = (dA[k + 1] - dA[0] * out[0][k]) / A[0];
   return 1;
 }
@@ -192,8 +196,9 @@ char eval_curve(const ent* e, int order, double t, double pt[3], double deriv[3]
     break;
   }
   case ENT_NURBS: {
-    double out[2][3];
-    if (!eval_nurbs(&e->geom.nurbs, 1, 1, t, out, 0)) return 0;
+    double out[2][3] = {};
+    const int derivs = deriv && order >= 1 ? 1 : 0;  // sampling asks for points only
+    if (!eval_nurbs(&e->geom.nurbs, 1, derivs, t, out, 0)) return 0;
     for (int i = 0; i < 3; ++i) {
       pt[i] = out[0][i];
       d[i] = out[1][i];

@@ -79,9 +79,11 @@ std::string xml_escape(const std::string& utf8) {
 // measure.
 // marks: the symbol marks of a note's text item; null for a dimension's text, whose
 // symbols are told by their bytes.
+// withLines: false when only the box is wanted (the page's extent), which spares the
+// conversion of the text.
 bool text_layout(const ent& e, const double position[3], short view, const font_attr& font,
                  const std::string& text, const std::vector<uint32_t>* marks, DrawnNote& n,
-                 std::vector<Point3>& box) {
+                 std::vector<Point3>& box, bool withLines) {
   double baseLine = 0, corners[4][3];
   if (get_ext(position, text.c_str(), &font, &baseLine, nullptr, nullptr, nullptr, corners) != 0)
     return false;
@@ -91,7 +93,7 @@ bool text_layout(const ent& e, const double position[3], short view, const font_
   n.origin = {w[0], w[1], w[2]};
   n.baseLine = baseLine;
   size_t from = 0;
-  for (;;) {
+  while (withLines) {
     size_t at = text.find('\n', from);
     std::string line = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -108,17 +110,17 @@ bool text_layout(const ent& e, const double position[3], short view, const font_
   return true;
 }
 
-bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+bool note_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box, bool withLines) {
   const note_geom& g = e.geom.note;
   const char* data = static_cast<const char*>(mTableFindData(g.textItem));
   if (!data) return false;
   const std::string text(data, strnlen(data, mTableItemSize(g.textItem)));
   return text_layout(e, g.position, g.view, g.fontAttr, text, &mTableSymbolMarks(g.textItem), n,
-                     box);
+                     box, withLines);
 }
 
 // A dimension's text with its tolerances after it, on the line.
-bool dimension_text_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+bool dimension_text_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box, bool withLines) {
   const dim_geom& d = e.geom.dim;
   std::string text(d.text, strnlen(d.text, sizeof d.text));
   const std::string tol1(d.tolText1, strnlen(d.tolText1, sizeof d.tolText1));
@@ -126,7 +128,7 @@ bool dimension_text_layout(const ent& e, DrawnNote& n, std::vector<Point3>& box)
   if (!tol1.empty()) text += " " + tol1;
   if (!tol2.empty()) text += " " + tol2;
   if (text.empty()) return false;
-  return text_layout(e, d.textPosition, d.view, d.textFont, text, nullptr, n, box);
+  return text_layout(e, d.textPosition, d.view, d.textFont, text, nullptr, n, box, withLines);
 }
 
 // Calls fn for each visible entity, in storing order.
@@ -143,9 +145,10 @@ void for_each_visible(Fn fn) {
 }
 
 // A note's or dimension's text as the picture shows it; false when it shows none.
-bool drawn_note(const ent& e, DrawnNote& n, std::vector<Point3>& box) {
+bool drawn_note(const ent& e, DrawnNote& n, std::vector<Point3>& box, bool withLines = true) {
   if (e.type != ENT_NOTE && e.type != ENT_DIMENSION) return false;
-  const bool laidOut = e.type == ENT_NOTE ? note_layout(e, n, box) : dimension_text_layout(e, n, box);
+  const bool laidOut = e.type == ENT_NOTE ? note_layout(e, n, box, withLines)
+                                          : dimension_text_layout(e, n, box, withLines);
   return laidOut && usable(n.origin);
 }
 
@@ -242,7 +245,7 @@ void write_database_svg(std::ostream& stream) {
       for (const Point3& p : area) grow(p);
     DrawnNote n;
     std::vector<Point3> box;
-    if (drawn_note(e, n, box))
+    if (drawn_note(e, n, box, false))
       for (const Point3& p : box) grow(p);
   });
   if (!(maxX >= minX)) minX = minY = 0, maxX = maxY = 1;
@@ -266,12 +269,21 @@ void write_database_svg(std::ostream& stream) {
   out.put(buf);
   out.put("<rect width=\"100%\" height=\"100%\" fill=\"").put(colour(gr_back_color)).put("\"/>\n");
   out.put("<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+  // Colours and widths repeat from entity to entity: their texts are made once.
+  std::string colours[MAX_RGB_INDEX];
+  for (int c = 0; c < MAX_RGB_INDEX; ++c) colours[c] = colour(static_cast<uint8_t>(c));
+  double lastWidth = std::numeric_limits<double>::quiet_NaN();
+  std::string width;
   for_each_visible([&](const ent& e) {
     const Shape shape = entity_shape(e);
     if (shape.polylines.empty() && shape.markers.empty() && shape.filled.empty()) return;
-    const std::string stroke = colour(e.color);
-    std::snprintf(buf, sizeof buf, "%g", std::clamp(e.attribs.width, 1.0, 6.0));
-    const std::string width = buf;
+    const std::string& stroke = colours[e.color];
+    const double clampedWidth = std::clamp(e.attribs.width, 1.0, 6.0);
+    if (!(clampedWidth == lastWidth)) {
+      std::snprintf(buf, sizeof buf, "%g", clampedWidth);
+      width = buf;
+      lastWidth = clampedWidth;
+    }
     const char* dash = dashes(e.attribs.lineStyle);
     for (const auto& pl : shape.polylines) {
       out.put("<polyline stroke=\"").put(stroke).put("\" stroke-width=\"").put(width).put('"');

@@ -409,6 +409,54 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       }
       return true;
     }
+    if (named(field, "gradient")) {
+      // 450 gradient or not, 452 one colour, 453 colour count, 460 angle, 461 shift, 462 tint;
+      // per colour 463 its position, 63 the index and 421 a true colour; 470 the name.
+      OdArray<OdCmColor> colors;
+      bool open = false;
+      for (const Group* g : groups) {
+        switch (g->code) {
+          case 450:
+            hatch->setHatchObjectType(integer(g) ? OdDbHatch::kGradientObject
+                                                 : OdDbHatch::kHatchObject);
+            break;
+          case 452:
+            hatch->setGradientOneColorMode(integer(g) != 0);
+            break;
+          case 460:
+            hatch->setGradientAngle(real(g));
+            break;
+          case 461:
+            hatch->setGradientShift(real(g));
+            break;
+          case 462:
+            hatch->setShadeTintValue(real(g));
+            break;
+          case 463:
+            colors.append(OdCmColor());
+            open = true;
+            break;
+          case 63:
+            if (open) colors[colors.size() - 1].setColorIndex(static_cast<OdInt16>(integer(g)));
+            break;
+          case 421:
+            if (open) {
+              const auto rgb = static_cast<std::uint32_t>(integer(g));
+              colors[colors.size() - 1].setRGB(static_cast<OdUInt8>(rgb >> 16),
+                                               static_cast<OdUInt8>(rgb >> 8),
+                                               static_cast<OdUInt8>(rgb));
+            }
+            break;
+          case 470:
+            hatch->setGradientName(ctx.text(g->text));
+            break;
+          default:
+            break;
+        }
+      }
+      hatch->setGradientColors(colors);
+      return true;
+    }
     if (named(field, "seedPoints")) {
       std::vector<const Group*> gs = bodyFrom(body, bodyCount, 98);
       Cursor c(gs.data(), gs.size());

@@ -46,7 +46,11 @@ struct ClassPlan {
         if (c == code && (f->kind == OdDbFieldKind::kCustom || !filled(f))) return f;
     return nullptr;
   }
-  int segmentOf(std::string_view marker) const {
+  // A class may carry one marker twice (TEXT: AcDbText, AcDbText): a marker after the current
+  // segment's is the later one of its name.
+  int segmentOf(std::string_view marker, int current = -1) const {
+    for (std::size_t i = static_cast<std::size_t>(current + 1); i < segments.size(); ++i)
+      if (segments[i].marker == marker) return static_cast<int>(i);
     for (std::size_t i = 0; i < segments.size(); ++i)
       if (segments[i].marker == marker) return static_cast<int>(i);
     // Writers keep the markers' case; a file that does not is still read.
@@ -247,7 +251,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
   while (pos_ < count_) {
     const Group& g = groups_[pos_++];
     if (g.code == 100) {
-      int s = plan.segmentOf(g.text);
+      int s = plan.segmentOf(g.text, segment);
       if (s < 0 && !ctx_.isDescribedExactly(object->isA(), spec)) {
         --pos_;  // the derived class's own part begins here
         break;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dxf/DxfText.h"
+#include "sdk/modeler/SatFile.h"
 #include "sdk/rx/OdError.h"
 
 namespace dxf {
@@ -257,10 +259,217 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
     case OdDbFieldKind::kCustom:
       break;
   }
+  // The pattern type (part of the pattern spot) has its place after the hatch style.
+  if (auto* hatch = dynamic_cast<const OdDbHatch*>(object); hatch && named(f, "hatchStyle"))
+    wrInt16(76, static_cast<OdInt16>(hatch->patternType()));
+}
+
+// LWPOLYLINE vertices: 10/20, the widths 40/41 when the vertex has any, 42 a bulge.
+void DxfOutFiler::writePolylineVertices(const OdDbPolyline& pl) {
+  for (unsigned i = 0; i < pl.numVerts(); ++i) {
+    OdGePoint2d p;
+    pl.getPointAt(i, p);
+    wrPoint2d(10, p);
+    double start = 0.0, end = 0.0;
+    pl.getWidthsAt(i, start, end);
+    if (pl.getConstantWidth() <= 0.0 && (start != 0.0 || end != 0.0)) {
+      wrDouble(40, start);
+      wrDouble(41, end);
+    }
+    if (pl.getBulgeAt(i) != 0.0) wrDouble(42, pl.getBulgeAt(i));
+  }
+}
+
+void DxfOutFiler::writeHatchEdge(const OdDbHatchEdge& e) {
+  wrInt16(72, static_cast<OdInt16>(e.type));
+  switch (e.type) {
+    case OdDbHatchEdge::kLine:
+      wrPoint2d(10, e.start);
+      wrPoint2d(11, e.end);
+      break;
+    case OdDbHatchEdge::kCircArc:
+      wrPoint2d(10, e.center);
+      wrDouble(40, e.radius);
+      wrAngle(50, e.startAngle);
+      wrAngle(51, e.endAngle);
+      wrInt16(73, e.ccw ? 1 : 0);
+      break;
+    case OdDbHatchEdge::kEllArc:
+      wrPoint2d(10, e.center);
+      wrPoint2d(11, OdGePoint2d(e.majorAxis.x, e.majorAxis.y));
+      wrDouble(40, e.minorToMajor);
+      wrAngle(50, e.startAngle);
+      wrAngle(51, e.endAngle);
+      wrInt16(73, e.ccw ? 1 : 0);
+      break;
+    case OdDbHatchEdge::kSpline: {
+      wrInt32(94, e.degree);
+      wrInt16(73, e.rational ? 1 : 0);
+      wrInt16(74, e.periodic ? 1 : 0);
+      wrInt32(95, static_cast<OdInt32>(e.knots.size()));
+      wrInt32(96, static_cast<OdInt32>(e.controlPoints.size()));
+      for (double k : e.knots) wrDouble(40, k);
+      const bool weighted = e.weights.size() == e.controlPoints.size() && !e.weights.isEmpty();
+      for (unsigned i = 0; i < e.controlPoints.size(); ++i) {
+        wrPoint2d(10, e.controlPoints[i]);
+        if (weighted) wrDouble(42, e.weights[i]);
+      }
+      // The fit data always follows: the count keeps the loop's own 97 apart from it.
+      wrInt32(97, static_cast<OdInt32>(e.fitPoints.size()));
+      for (const OdGePoint2d& p : e.fitPoints) wrPoint2d(11, p);
+      if (!e.startTangent.isZeroLength())
+        wrPoint2d(12, OdGePoint2d(e.startTangent.x, e.startTangent.y));
+      if (!e.endTangent.isZeroLength()) wrPoint2d(13, OdGePoint2d(e.endTangent.x, e.endTangent.y));
+      break;
+    }
+    default:
+      break;  // a type the file gave that has no data of its own
+  }
+}
+
+// 91 loop count; per loop 92 type, the polyline or the edges, then 97 and its 330 sources.
+void DxfOutFiler::writeHatchLoops(const OdDbHatch& hatch) {
+  wrInt32(91, hatch.numLoops());
+  for (int l = 0; l < hatch.numLoops(); ++l) {
+    const OdDbHatchLoop& loop = hatch.loopAt(l);
+    wrInt32(92, loop.type);
+    if (loop.isPolyline()) {
+      const bool bulges = !loop.bulges.isEmpty();
+      wrInt16(72, bulges ? 1 : 0);
+      wrInt16(73, loop.closed ? 1 : 0);
+      wrInt32(93, static_cast<OdInt32>(loop.vertices.size()));
+      for (unsigned i = 0; i < loop.vertices.size(); ++i) {
+        wrPoint2d(10, loop.vertices[i]);
+        if (bulges) wrDouble(42, i < loop.bulges.size() ? loop.bulges[i] : 0.0);
+      }
+    } else {
+      wrInt32(93, static_cast<OdInt32>(loop.edges.size()));
+      for (const OdDbHatchEdge& e : loop.edges) writeHatchEdge(e);
+    }
+    std::vector<OdDbObjectId> sources;
+    for (const OdDbObjectId& id : loop.sourceIds)
+      if (!id.isNull() && id.isValid() && !id.isErased() && (!isWritten || isWritten(id)))
+        sources.push_back(id);
+    wrInt32(97, static_cast<OdInt32>(sources.size()));
+    for (const OdDbObjectId& id : sources) wrObjectId(330, id);
+  }
+}
+
+// 78 line count; per line 53 angle, 43/44 base, 45/46 offset, 79 dash count and 49 dashes.
+void DxfOutFiler::writeHatchPatternLines(const OdDbHatch& hatch) {
+  wrInt16(78, static_cast<OdInt16>(hatch.numPatternDefinitions()));
+  for (int l = 0; l < hatch.numPatternDefinitions(); ++l) {
+    const OdDbHatchPatternLine& line = hatch.patternDefinitionAt(l);
+    wrAngle(53, line.angle);
+    wrDouble(43, line.basePoint.x);
+    wrDouble(44, line.basePoint.y);
+    wrDouble(45, line.offset.x);
+    wrDouble(46, line.offset.y);
+    wrInt16(79, static_cast<OdInt16>(line.dashes.size()));
+    for (double d : line.dashes) wrDouble(49, d);
+  }
+}
+
+// Gradient fills (2004 on): 450 gradient, 451 reserved, 452 one-colour mode, 453 colour count,
+// 460 angle (radians), 461 shift, 462 tint; per colour 463 position and 63/421 the colour;
+// 470 the gradient's name.
+void DxfOutFiler::writeHatchGradient(const OdDbHatch& hatch) {
+  if (release_.version < OdDb::vAC18) return;
+  wrInt32(450, hatch.isGradient() ? 1 : 0);
+  wrInt32(451, 0);
+  wrDouble(460, hatch.gradientAngle());
+  wrDouble(461, hatch.gradientShift());
+  wrInt32(452, hatch.gradientOneColorMode() ? 1 : 0);
+  wrDouble(462, hatch.shadeTintValue());
+  const OdArray<OdCmColor>& colors = hatch.gradientColors();
+  wrInt32(453, static_cast<OdInt32>(colors.size()));
+  for (unsigned i = 0; i < colors.size(); ++i) {
+    wrDouble(463, colors.size() > 1 ? static_cast<double>(i) / (colors.size() - 1) : 0.0);
+    wrInt16(63, colors[i].colorIndex());
+    if (colors[i].isByColor()) wrInt32(421, static_cast<OdInt32>(colors[i].rgb() & 0xFFFFFF));
+  }
+  wrString(470, hatch.gradientName());
+}
+
+// SAT text before 2013: every character but the space as 159 minus it, one value line (1,
+// continued in 3) per line of the text. A binary body is first turned into SAT text; a body
+// that has no text form, or a character whose coded form would be a control character (a
+// line break or NUL inside a value line would end it), is left out: the file stays readable.
+void DxfOutFiler::writeModelerData(const OdDbObject* object, const OdDbModelerData& modeler) {
+  std::string sat = modeler.satData();
+  std::string why;
+  if (modeler.isBinary() || sat::isSab(sat)) {
+    sat::File file;
+    sat = sat::parseSab(sat, file, &why) ? sat::writeSatText(file) : std::string();
+    if (sat.empty() && why.empty()) why = "binary body without a text form";
+  }
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; why.empty() && start < sat.size();) {
+    std::size_t end = sat.find('\n', start);
+    if (end == std::string::npos) end = sat.size();
+    std::string line;
+    for (std::size_t i = start; i < end; ++i) {
+      unsigned char u = static_cast<unsigned char>(sat[i]);
+      if (u == '\r' && i + 1 == end) continue;  // the CR of a CRLF line end
+      if (u < 0x20) {
+        // A control character of the text itself: caret form, which the reader takes back as is.
+        line.push_back('^');
+        line.push_back(static_cast<char>(u + 0x40));
+        continue;
+      }
+      unsigned char coded = u == ' ' ? ' ' : static_cast<unsigned char>(159 - u);
+      if (coded < 0x20) {
+        why = "a character with no coded form";
+        break;
+      }
+      line.push_back(static_cast<char>(coded));
+      if (coded == '^') line.push_back(' ');  // as in every DXF text, a caret is "^ "
+    }
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  if (!why.empty()) {
+    std::fprintf(stderr, "DXF: the body of modeler entity %s is left out (%s)\n",
+                 object->handle().ascii().toUtf8().c_str(), why.c_str());
+    return;
+  }
+  for (const std::string& line : lines) {
+    std::size_t pos = 0;
+    for (bool first = true; first || pos < line.size(); first = false) {
+      std::size_t n = std::min(kChunk, line.size() - pos);
+      if (pos + n < line.size() && n > 1 && line[pos + n - 1] == '^') --n;  // keep "^ " whole
+      wrRaw(first ? 1 : 3, line.substr(pos, n));
+      pos += n;
+    }
+  }
 }
 
 // The spots of repeated groups, written the way DxfCustomFields.cpp reads them.
 void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec& f) {
+  if (auto* pl = dynamic_cast<const OdDbPolyline*>(object)) {
+    if (named(f, "numVerts"))
+      wrInt32(90, static_cast<OdInt32>(pl->numVerts()));
+    else if (named(f, "vertices"))
+      writePolylineVertices(*pl);
+    return;
+  }
+  if (auto* hatch = dynamic_cast<const OdDbHatch*>(object)) {
+    if (named(f, "pattern")) {
+      wrString(2, hatch->patternName());
+      wrInt16(70, hatch->isSolidFill() ? 1 : 0);
+    } else if (named(f, "loops")) {
+      writeHatchLoops(*hatch);
+    } else if (named(f, "patternLines")) {
+      if (!hatch->isSolidFill() || hatch->numPatternDefinitions() > 0)
+        writeHatchPatternLines(*hatch);
+    } else if (named(f, "seedPoints")) {
+      wrInt32(98, static_cast<OdInt32>(hatch->seedPoints().size()));
+      for (const OdGePoint2d& p : hatch->seedPoints()) wrPoint2d(10, p);
+    } else if (named(f, "gradient")) {
+      writeHatchGradient(*hatch);
+    }
+    return;
+  }
   if (auto* spline = dynamic_cast<const OdDbSpline*>(object)) {
     if (named(f, "counts")) {
       wrInt16(72, static_cast<OdInt16>(spline->numKnots()));
@@ -362,30 +571,7 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
     if (named(f, "modelerFormatVersion")) {
       wrInt16(70, modeler->modelerFormatVersion() ? modeler->modelerFormatVersion() : 1);
     } else if (named(f, "satData")) {
-      // SAT text before 2013: every character but the space as 159 minus it, one value line
-      // (1, continued in 3) per line of the text.
-      const std::string& sat = modeler->satData();
-      std::size_t start = 0;
-      while (start < sat.size()) {
-        std::size_t end = sat.find('\n', start);
-        if (end == std::string::npos) end = sat.size();
-        std::string line;
-        for (std::size_t i = start; i < end; ++i) {
-          unsigned char u = static_cast<unsigned char>(sat[i]);
-          if (u == '\r') continue;
-          char coded = u == ' ' ? ' ' : static_cast<char>(159 - u);
-          line.push_back(coded);
-          if (coded == '^') line.push_back(' ');  // as in every DXF text, a caret is "^ "
-        }
-        std::size_t pos = 0;
-        for (bool first = true; first || pos < line.size(); first = false) {
-          std::size_t n = std::min(kChunk, line.size() - pos);
-          if (pos + n < line.size() && n > 1 && line[pos + n - 1] == '^') --n;  // keep "^ " whole
-          wrRaw(first ? 1 : 3, line.substr(pos, n));
-          pos += n;
-        }
-        start = end + 1;
-      }
+      writeModelerData(object, *modeler);
     }
     return;
   }

@@ -9,6 +9,11 @@
 #include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbFiler.h"
 
+class OdDbPolyline;
+class OdDbHatch;
+struct OdDbHatchEdge;
+class OdDbModelerData;
+
 namespace dxf {
 
 // What one file of a release writes. Names of table records go through recordName so that a
@@ -72,6 +77,12 @@ class DxfOutFiler : public OdDbDxfFiler {
   void writeField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
+  void writePolylineVertices(const OdDbPolyline& pl);
+  void writeHatchLoops(const OdDbHatch& hatch);
+  void writeHatchEdge(const OdDbHatchEdge& edge);
+  void writeHatchPatternLines(const OdDbHatch& hatch);
+  void writeHatchGradient(const OdDbHatch& hatch);
+  void writeModelerData(const OdDbObject* object, const OdDbModelerData& modeler);
 
   OdDbDatabase* db_;
   WriteRelease release_;

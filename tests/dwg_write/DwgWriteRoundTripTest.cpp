@@ -205,20 +205,11 @@ TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
   EXPECT_GT(drawings, 0);
 }
 
-// What the DXF writer does not yet write, so that a drawing taken through DXF lacks it: each
-// entry goes when it is mended.
-const char* const kDxfToMend[] = {"OdDbPolyline.vertices", "OdDbPolyline.bulges", "OdDbText.verticalMode",
-                                  "OdDbHatch.loops", "OdDbHatch.pixelSize", "layouts"};
-bool dxfLacks(const std::string& difference) {
-  for (const char* what : kDxfToMend) {
-    std::string w = what;
-    std::string cls = w.substr(0, w.find('.')), field = w.find('.') == std::string::npos ? "" : w.substr(w.find('.') + 1);
-    if (difference.rfind(cls, 0) == 0 && (field.empty() || difference.find(" " + field) != std::string::npos)) return true;
-  }
-  return false;
+// R13 and R14 DXF files hold no layout objects: read back, such a file has the layouts a
+// reader makes from its two spaces, whatever layouts the drawing had.
+bool layoutsOutsideRelease(const std::string& difference, OdDb::DwgVersion release) {
+  return release < OdDb::vAC15 && difference == "layouts differ";
 }
-// Modeler data of some drawings is written in a form the DXF reader refuses (still to mend).
-bool dxfModelerDataRefused(const std::string& message) { return message.find("group code expected") != std::string::npos; }
 
 // A corpus DWG read, written as DXF of its release (2007 for newer ones, R13 for older ones),
 // read back and written as DWG of that release, equals the first read.
@@ -243,12 +234,15 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
       dwg::readDwgDatabase(bytes, *back, nullptr);
     } catch (const OdError& e) {
       const std::string message = e.description().toUtf8();
-      if (!writerLacksClass(message) && !dxfModelerDataRefused(message)) ADD_FAILURE() << e.what();
+      if (!writerLacksClass(message)) ADD_FAILURE() << e.what();
       continue;
     }
     ++drawings;
     std::vector<std::string> diffs = differences(*db, *back, release);
-    diffs.erase(std::remove_if(diffs.begin(), diffs.end(), dxfLacks), diffs.end());
+    diffs.erase(
+        std::remove_if(diffs.begin(), diffs.end(),
+                       [&](const std::string& d) { return layoutsOutsideRelease(d, release); }),
+        diffs.end());
     EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
   }
   EXPECT_GT(drawings, 0);
