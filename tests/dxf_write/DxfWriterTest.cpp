@@ -20,6 +20,7 @@
 #include "sdk/rx/OdError.h"
 #include "sdk/services/MyServices.h"
 #include "sdk/services/OdWrFileBuf.h"
+#include "tests/dxf_write/EzdxfAudit.h"
 
 namespace fs = std::filesystem;
 
@@ -32,19 +33,6 @@ struct Release {
 const Release kReleases[] = {{OdDb::vAC12, "AC1009"}, {OdDb::vAC13, "AC1012"},
                              {OdDb::vAC14, "AC1014"}, {OdDb::vAC15, "AC1015"},
                              {OdDb::vAC18, "AC1018"}, {OdDb::vAC21, "AC1021"}};
-
-// The output of ezdxf_audit.py for the file, or "no-ezdxf" when ezdxf is not installed.
-std::string ezdxfAudit(const std::string& path) {
-  std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  std::string cmd = python + " " + std::string(QV_SOURCE_DIR) +
-                    "/tests/dxf_write/ezdxf_audit.py '" + path + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  std::string out;
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-  return out;
-}
 
 int countLines(const std::string& text, const std::string& prefix) {
   std::istringstream in(text);

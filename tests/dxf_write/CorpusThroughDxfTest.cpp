@@ -1,0 +1,180 @@
+// Corpus drawings written as DXF and read back through our reader: what the other programs'
+// drawings hold (light-weight polylines, hatches, texts, modeler bodies) comes back whole,
+// and the files open in ezdxf.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/dxf/DxfReader.h"
+#include "sdk/dxf/DxfWriter.h"
+#include "sdk/modeler/SatFile.h"
+#include "sdk/rx/OdError.h"
+#include "sdk/services/MyServices.h"
+#include "tests/dxf_write/EzdxfAudit.h"
+#include "tests/support/DrawingCompare.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+OdDbDatabasePtr readDxfText(const std::string& text) {
+  dxf::ReadRequest request;
+  request.data = text.data();
+  request.size = text.size();
+  return dxf::readDxf(request);
+}
+
+// The records of a body as the modeler reads it: their types, in order.
+std::vector<std::string> bodyRecords(const OdDbModelerData& body) {
+  sat::File file;
+  std::vector<std::string> types;
+  if (body.isNull() || !sat::parseModelerData(body.satData(), file)) return types;
+  for (const sat::Record& r : file.records) types.push_back(r.type);
+  return types;
+}
+
+// No value line of the file holds a character a line break could be made of.
+bool valueLinesClean(const std::string& dxf) {
+  for (std::size_t i = 0; i < dxf.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(dxf[i]);
+    if (c == 0) return false;
+    if (c == '\r' && (i + 1 >= dxf.size() || dxf[i + 1] != '\n')) return false;
+    if (c == '\n' && (i == 0 || dxf[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+class CorpusThroughDxf : public ::testing::Test {
+ protected:
+  void SetUp() override { odInitialize(&services_); }
+  void TearDown() override { odUninitialize(); }
+
+  // A corpus drawing and the DXF release it is written in (R13 for older ones, 2007 for newer).
+  // Null when this corpus does not hold it.
+  OdDbDatabasePtr readCorpus(const char* name, OdDb::DwgVersion& release) {
+    const fs::path path = fs::path(QV_CORPUS_DIR) / name;
+    if (!fs::exists(path)) return OdDbDatabasePtr();
+    OdDbDatabasePtr db = services_.readFile(OdString(path.string().c_str()));
+    EXPECT_FALSE(db.isNull()) << name;
+    if (!db.isNull()) release = std::clamp(db->originalFileVersion(), OdDb::vAC13, OdDb::vAC21);
+    return db;
+  }
+  OdStaticRxObject<MyServices> services_;
+};
+
+// Drawings whose bodies are SAB, text SAT of several versions, and whose hatches, texts and
+// polylines the DWG round trip cannot reach (classes the DWG writer lacks).
+const char* const kDrawings[] = {"example_2004.dwg", "example_2007.dwg",  "example_2010.dwg",
+                                 "example_2013.dwg", "2004/Polyline.dwg", "2018/Polyline.dwg",
+                                 "2004/HatchG.dwg",  "2004/Text.dwg",     "example_r14.dwg"};
+
+TEST_F(CorpusThroughDxf, GivesBackPolylinesHatchesTextsAndBodies) {
+  if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  for (const char* name : kDrawings) {
+    SCOPED_TRACE(name);
+    OdDb::DwgVersion release = OdDb::vAC21;
+    OdDbDatabasePtr db = readCorpus(name, release);
+    if (db.isNull()) continue;
+    std::string text;
+    ASSERT_NO_THROW(text = dxf::writeDxf(db.get(), release));
+    EXPECT_TRUE(valueLinesClean(text));
+    OdDbDatabasePtr back;
+    ASSERT_NO_THROW(back = readDxfText(text));
+    ASSERT_FALSE(back.isNull());
+
+    drawcmp::Drawing a = drawcmp::drawingOf(*db), b = drawcmp::drawingOf(*back);
+    int bodies = 0;
+    for (const auto& [handle, entity] : a.entities) {
+      const bool polyline = dynamic_cast<const OdDbPolyline*>(entity.get()) != nullptr;
+      const auto* hatch = dynamic_cast<const OdDbHatch*>(entity.get());
+      const bool text = dynamic_cast<const OdDbText*>(entity.get()) != nullptr;
+      const auto* body = dynamic_cast<const OdDbModelerData*>(entity.get());
+      if (!polyline && !hatch && !text && !body) continue;
+      auto twin = b.entities.find(handle);
+      const std::string where =
+          drawcmp::narrow(entity->isA()->name()) + " " + drawcmp::narrow(entity->handle().ascii());
+      if (twin == b.entities.end() || twin->second->isA() != entity->isA()) {
+        ADD_FAILURE() << where << ": not read back as such";
+        continue;
+      }
+      drawcmp::fieldDifferences(
+          *entity, *twin->second, 1e-12,
+          [&](const std::string& f, const std::string& va, const std::string& vb) {
+            ADD_FAILURE() << where << " " << f << ": " << va << " written, " << vb << " read";
+          });
+      if (hatch) {
+        const auto* other = static_cast<const OdDbHatch*>(twin->second.get());
+        EXPECT_EQ(hatch->isGradient(), other->isGradient()) << where;
+        EXPECT_EQ(hatch->gradientName(), other->gradientName()) << where;
+        EXPECT_EQ(hatch->gradientColors().size(), other->gradientColors().size()) << where;
+        for (unsigned i = 0;
+             i < hatch->gradientColors().size() && i < other->gradientColors().size(); ++i)
+          EXPECT_EQ(hatch->gradientColors()[i].rgb(), other->gradientColors()[i].rgb()) << where;
+        EXPECT_EQ(hatch->seedPoints().size(), other->seedPoints().size()) << where;
+        EXPECT_EQ(hatch->numPatternDefinitions(), other->numPatternDefinitions()) << where;
+      }
+      if (body && !body->isNull()) {
+        ++bodies;
+        const auto* other = dynamic_cast<const OdDbModelerData*>(twin->second.get());
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(other->isBinary()) << where;
+        EXPECT_EQ(bodyRecords(*body), bodyRecords(*other)) << where;
+      }
+    }
+    if (std::string(name).rfind("example_20", 0) == 0) {
+      EXPECT_GT(bodies, 0);
+    }
+  }
+}
+
+TEST_F(CorpusThroughDxf, OpensInEzdxfWithoutAuditErrors) {
+  if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  for (const char* name : {"example_2004.dwg", "2004/HatchG.dwg", "2018/Polyline.dwg"}) {
+    SCOPED_TRACE(name);
+    OdDb::DwgVersion release = OdDb::vAC21;
+    OdDbDatabasePtr db = readCorpus(name, release);
+    if (db.isNull()) continue;
+    const fs::path out =
+        fs::temp_directory_path() / ("qv_corpus_dxf_" + std::to_string(::getpid()) + ".dxf");
+    {
+      std::ofstream file(out, std::ios::binary);
+      file << dxf::writeDxf(db.get(), release);
+    }
+    const std::string audit = ezdxfAudit(out.string());
+    fs::remove(out);
+    if (audit.rfind("no-ezdxf", 0) == 0) GTEST_SKIP() << "no ezdxf";
+    EXPECT_NE(audit.find("audit 0 "), std::string::npos) << audit.substr(0, 2000);
+  }
+}
+
+// A body that has no coded form (a character that codes to a line break) is left out; the
+// file still reads, and the entity comes back with an empty body.
+TEST_F(CorpusThroughDxf, BodyWithoutACodedFormIsLeftOut) {
+  OdDbDatabasePtr db = services_.createDatabase(true);
+  OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+  solid->setSatData(std::string("700 0 1 0\n@3 abc \x95 #\n"));
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+  model->appendOdDbEntity(solid.get());
+  for (OdDb::DwgVersion release : {OdDb::vAC13, OdDb::vAC18, OdDb::vAC21}) {
+    std::string text = dxf::writeDxf(db.get(), release);
+    EXPECT_TRUE(valueLinesClean(text));
+    OdDbDatabasePtr back;
+    ASSERT_NO_THROW(back = readDxfText(text));
+    drawcmp::Drawing b = drawcmp::drawingOf(*back);
+    auto twin = b.entities.find(solid->handle().value());
+    ASSERT_NE(twin, b.entities.end());
+    const auto* body = dynamic_cast<const OdDbModelerData*>(twin->second.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isNull());
+  }
+}
+
+}  // namespace
