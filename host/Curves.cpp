@@ -20,9 +20,11 @@ bool nurbs_valid(const nb_type* nb) {
 // Basis functions of degree p at t on knot span `span`, and their first derivatives when dN
 // is given (sampling a curve for its picture needs only the points).
 void basis(const double* U, int span, int p, double t, double* N, double* dN) {
-  double left[kMaxDegree + 1], right[kMaxDegree + 1], lower[kMaxDegree + 1] = {};
+  // lower: the basis of degree p - 1, kept for the derivatives.
+  double left[kMaxDegree + 1], right[kMaxDegree + 1], lower[kMaxDegree + 1];
+  if (dN) std::fill(lower, lower + p + 1, 0.0);
   N[0] = 1.0;
-  if (p == 1) lower[0] = 1.0;
+  if (dN && p == 1) lower[0] = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - U[span + 1 - j];
     right[j] = U[span + j] - t;

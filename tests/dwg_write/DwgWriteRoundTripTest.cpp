@@ -65,10 +65,12 @@ const NotKept kNotKept[] = {
 // Where the writer does not yet give back what it was given (in the releases before `before`):
 // each entry goes when it is mended.
 const NotKept kToMend[] = {
-    {"OdDbSymbolTableRecord.flags", kAll, "the 'referenced' bit (64) of table records is lost"},
+    {"OdDbSymbolTableRecord.flags", kAll,
+     "the 'referenced' bit (64) that drawings before R13 give table records is lost (from R13 it is a bit apart)"},
     {"OdDbViewport.paperSpace", kAll, "DXF leaves viewports of other layouts out of paper space; DWG puts them in"},
     {"OdDbViewport.status", kAll, "viewports are numbered anew in drawing order"},
-    {"OdDbProxyEntity", kAll, "some proxy entities are not read back"},
+    {"OdDbProxyEntity", kAll,
+     "proxies whose class the drawing does not name (and R2 REPEAT/ENDREP, SECTIONOBJECT) are not written"},
 };
 
 // Objects the writer has no DWG form for yet: a drawing holding one is not written.
@@ -141,8 +143,9 @@ class DwgWriteRoundTrip : public ::testing::Test {
       if (b.entityCounts[type] != n && type.rfind("proxy", 0) != 0)  // proxies: see kToMend
         out.push_back(type + ": " + std::to_string(n) + " written, " + std::to_string(b.entityCounts[type]) + " read");
     auto compare = [&](const auto& mine, const auto& theirs) {
-      for (const auto& [handle, obj] : mine) {
-        auto twin = theirs.find(handle);
+      for (const auto& entry : mine) {
+        const auto& obj = entry.second;
+        auto twin = theirs.find(entry.first);
         std::string where = drawcmp::narrow(obj->isA()->name()) + " " + drawcmp::narrow(obj->handle().ascii());
         if (twin == theirs.end() || twin->second->isA() != obj->isA()) {
           if (!notKept(*obj, "", release)) out.push_back(where + ": not read back as such");
