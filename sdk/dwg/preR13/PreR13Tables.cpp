@@ -159,7 +159,9 @@ void readTable(Reading& r, const TableInfo& info, DxfGroupStream& out, int& writ
         !sentinelAt(r, d.address + std::size_t(d.count) * d.itemSize, info.sentinel, true))
       r.damage(table + " table", "sentinel missing", "records read by their address");
   }
-  list.assign(d.count, TableEntry());
+  // Only the records the file holds: entries past them would be unusable anyway, and a count
+  // from a damaged header must not make a small file allocate tens of megabytes.
+  list.assign(count, TableEntry());
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t at = d.address + i * d.itemSize;
     Bytes b(r.data + at, d.itemSize);
