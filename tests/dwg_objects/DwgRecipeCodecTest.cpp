@@ -136,8 +136,19 @@ TEST(DwgRecipeCodec, EncoderRefusesWhatItCannotWrite) {
   multiLineAttribute.isEntity = true;
   DwgNamedValue kind{"attributeKind", integer(0, 2)};
   multiLineAttribute.kept = {kind};
+  // Extended data whose length bytes cannot say the value's length.
+  DwgRecord longEedText;
+  longEedText.type = 19;
+  longEedText.dxfName = longEedText.recipeName = "LINE";
+  longEedText.isEntity = true;
+  longEedText.eed = {handle(1001, 0x12), text(1000, std::u16string(300, u'x'))};
+  DwgRecord longEedBinary = longEedText;
+  longEedBinary.eed = {handle(1001, 0x12), binary(1004, std::vector<std::uint8_t>(300, 7))};
   const Refused cases[] = {
       {"a type without a recipe", unknownType, V::R2000, eNotImplementedYet},
+      {"an extended-data text over 255 bytes", longEedText, V::R2000, eInvalidInput},
+      {"an extended-data binary chunk over 255 bytes", longEedBinary, V::R2000, eInvalidInput},
+      {"an extended-data binary chunk over 255 bytes", longEedBinary, V::R2007, eInvalidInput},
       {"a text longer than a T field holds", longText, V::R2000, eInvalidInput},
       {"a text longer than a T field holds", longText, V::R2007, eInvalidInput},
       {"a 2018 multi-line attribute", multiLineAttribute, V::R2018, eNotImplementedYet},

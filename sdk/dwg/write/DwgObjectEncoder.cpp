@@ -49,6 +49,11 @@ private:
     m_area.insert(m_area.end(), b, b + n);
   }
   void byte(int v) { m_area.push_back(static_cast<std::uint8_t>(v)); }
+  // A value its length field cannot say is refused: cut short it would be another value.
+  static void tooLong(bool refused, const char* what) {
+    if (refused)
+      throw OdError(eInvalidInput, OdString(what) + " is longer than DWG extended data can hold");
+  }
 
   void item(const DwgGroup& g) {
     int code = g.code - 1000;
@@ -56,7 +61,8 @@ private:
     case 0:
       byte(0);
       if (m_version >= V::R2007) {
-        std::size_t n = std::min<std::size_t>(g.s.size(), 0xFFFF);
+        const std::size_t n = g.s.size();
+        tooLong(n > 0xFFFF, "an extended-data text");
         byte(static_cast<int>(n & 0xFF));
         byte(static_cast<int>(n >> 8));
         for (std::size_t k = 0; k < n; ++k) {
@@ -65,8 +71,7 @@ private:
         }
       } else {
         std::string bytes = dwgEncodeText(g.s, m_codePage);
-        if (bytes.size() > 0xFF)
-          bytes.resize(0xFF);
+        tooLong(bytes.size() > 0xFF, "an extended-data text");
         // The code page, big-endian: as the string was read, else the drawing's.
         int codePage = m_nextString < m_storedCodePages.size() ? m_storedCodePages[m_nextString] : m_codePage;
         ++m_nextString;
@@ -87,7 +92,8 @@ private:
         byte(static_cast<int>((static_cast<std::uint64_t>(g.i) >> (8 * k)) & 0xFF));
       break;
     case 4: {
-      std::size_t n = std::min<std::size_t>(g.bin.size(), 0xFF);
+      const std::size_t n = g.bin.size();
+      tooLong(n > 0xFF, "an extended-data binary chunk");
       byte(4);
       byte(static_cast<int>(n));
       raw(g.bin.data(), n);
