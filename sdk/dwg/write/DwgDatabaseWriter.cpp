@@ -1,8 +1,11 @@
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbHostAppServices.h"
 #include "sdk/db/OdDbObject.h"
 #include "sdk/rx/OdCodePage.h"
 #include "sdk/rx/OdError.h"
@@ -37,32 +40,60 @@ int codePageOf(const OdDbDatabase* db) {
 
 bool dwgWriterMakes(OdDb::DwgVersion version) { return releaseOf(version) != DwgVersion::Unknown; }
 
-std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version) {
+std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version, DwgLeftOut* leftOut) {
   const DwgVersion release = releaseOf(version);
   if (release == DwgVersion::Unknown)
     throw OdError(eNotImplementedYet, "DWG writing not available for this release");
   // A drawing made in code lacks the BLOCK, ENDBLK and SEQEND entities every file holds.
   dwgAddFileStructure(db);
-  DwgWriteContent content;
-  content.version = release;
-  content.codePage = codePageOf(db);
-  content.measurement = static_cast<int>(db->getMEASUREMENT());
-  content.classes = dwgClassesFor(db, release);
-  content.header = dwgHeaderVarsFromDatabase(db, release);
-  content.handseed = dwgHandseedOf(db);
 
   std::vector<OdDbObjectId> ids = db->allObjectIds();
   std::sort(ids.begin(), ids.end(),
             [](const OdDbObjectId& a, const OdDbObjectId& b) { return a.getHandle().value() < b.getHandle().value(); });
-  DwgRecordBuilder builder(db, release, content.classes);
+  // What the file cannot hold is known first, so that no record links to it.
+  DwgLeftOut missing;
+  std::unordered_set<std::uint64_t> leftOutHandles;
   for (const OdDbObjectId& id : ids) {
     OdDbObjectPtr object = id.openObject();
     if (object.isNull() || object->isErased()) continue;
+    if (const char* why = dwgNoFormReason(object.get(), release)) {
+      leftOutHandles.insert(id.getHandle().value());
+      DwgLeftOutClass& c = missing.classes[dwgReportNameOf(object.get())];
+      ++c.count;
+      c.reason = why;
+      ++missing.objects;
+      missing.handles.push_back(id.getHandle().value());
+    }
+  }
+
+  DwgWriteContent content;
+  content.version = release;
+  content.codePage = codePageOf(db);
+  content.measurement = static_cast<int>(db->getMEASUREMENT());
+  content.classes = dwgClassesFor(db, release, &leftOutHandles);
+  content.header = dwgHeaderVarsFromDatabase(db, release);
+  content.handseed = dwgHandseedOf(db);
+
+  DwgRecordBuilder builder(db, release, content.classes);
+  builder.leaveOut(leftOutHandles);
+  for (const OdDbObjectId& id : ids) {
+    if (leftOutHandles.count(id.getHandle().value())) continue;
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || object->isErased()) continue;
     DwgRecord record = builder.recordOf(object.get());
-    if (record.type == 0) continue;  // no DWG form in this release
+    if (record.type == 0) throw OdError(eInvalidInput, "no DWG type for " + dwgReportNameOf(object.get()));
     content.objects.push_back({record.handle, dwgEncodeObject(record, release, content.codePage)});
   }
-  return writeDwgContainer(content);
+  std::vector<std::uint8_t> bytes = writeDwgContainer(content);
+  if (missing.objects) {
+    std::string note = "DWG file written without " + std::to_string(missing.objects) +
+                       (missing.objects == 1 ? " object" : " objects") + " it has no form for:";
+    for (const auto& [name, c] : missing.classes) note += " " + name + " " + std::to_string(c.count) + ",";
+    note.pop_back();
+    db->appServices()->warning(OdString(note.c_str()));
+  }
+  if (leftOut) *leftOut = std::move(missing);
+  return bytes;
 }
 
 }  // namespace dwg
