@@ -95,7 +95,7 @@ DwgPoint3d DwgFieldReader::rd2(int code, double z) {
   DwgPoint2d p = m_data.read2RD();
   DwgPoint3d v{p.x, p.y, z};
   if (code)
-    putPoint(code, v);
+    putPoint2d(code, v);
   return v;
 }
 
@@ -103,7 +103,7 @@ DwgPoint3d DwgFieldReader::bd2(int code) {
   DwgPoint2d p = m_data.read2BD();
   DwgPoint3d v{p.x, p.y, 0.0};
   if (code)
-    putPoint(code, v);
+    putPoint2d(code, v);
   return v;
 }
 
@@ -327,6 +327,12 @@ void DwgFieldReader::putReal(int code, double v) { file(code, DwgGroup::Kind::Re
 void DwgFieldReader::putAngle(int code, double radians) { file(code, DwgGroup::Kind::Angle).p.x = radians; }
 
 void DwgFieldReader::putPoint(int code, const DwgPoint3d& p) { file(code, DwgGroup::Kind::Point).p = p; }
+
+// A point DXF gives with two coordinates (see DwgRecord.h).
+void DwgFieldReader::putPoint2d(int code, const DwgPoint3d& p) {
+  putPoint(code, p);
+  m_rec.fields.back().i = 2;
+}
 
 void DwgFieldReader::putText(int code, std::u16string s) { file(code, DwgGroup::Kind::Text).s = std::move(s); }
 
