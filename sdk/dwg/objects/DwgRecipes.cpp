@@ -7,14 +7,19 @@ namespace {
 
 const std::unordered_map<std::string_view, const DwgNamedRecipe*>& allRecipes() {
   static const std::unordered_map<std::string_view, const DwgNamedRecipe*> kAll = [] {
+    using RecipeList = const DwgNamedRecipe* (*)(std::size_t&);
+    constexpr RecipeList kLists[] = {
+        dwgEntityRecipeList,
+        dwgObjectRecipeList,
+        dwgRenderRecipeList,
+    };
     std::unordered_map<std::string_view, const DwgNamedRecipe*> m;
-    std::size_t n = 0;
-    const DwgNamedRecipe* list = dwgEntityRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, &list[i]);
-    list = dwgObjectRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, &list[i]);
+    for (RecipeList listOf : kLists) {
+      std::size_t n = 0;
+      const DwgNamedRecipe* list = listOf(n);
+      for (std::size_t i = 0; i < n; ++i)
+        m.emplace(list[i].dxfName, &list[i]);
+    }
     return m;
   }();
   return kAll;

@@ -26,6 +26,8 @@ struct DwgNamedRecipe {
 // Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp).
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
+// Visual styles and materials (DwgRenderRecipes.cpp).
+const DwgNamedRecipe* dwgRenderRecipeList(std::size_t& count);
 
 // A table row for a recipe template written for both directions.
 #define DWG_TWO_WAY_RECIPE(dxfName, recipe) \
