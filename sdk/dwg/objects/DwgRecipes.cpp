@@ -3,20 +3,26 @@
 #include <unordered_map>
 
 namespace dwg {
+
+#define DWG_RECIPE_TABLE(table) const DwgNamedRecipe* table(std::size_t& count);
+#include "sdk/dwg/objects/DwgRecipeTables.inc"
+#undef DWG_RECIPE_TABLE
+
 namespace {
+
+using RecipeTable = const DwgNamedRecipe* (*)(std::size_t&);
 
 const std::unordered_map<std::string_view, const DwgNamedRecipe*>& allRecipes() {
   static const std::unordered_map<std::string_view, const DwgNamedRecipe*> kAll = [] {
-    using RecipeList = const DwgNamedRecipe* (*)(std::size_t&);
-    constexpr RecipeList kLists[] = {
-        dwgEntityRecipeList,
-        dwgObjectRecipeList,
-        dwgRenderRecipeList,
+    static constexpr RecipeTable kTables[] = {
+#define DWG_RECIPE_TABLE(table) &table,
+#include "sdk/dwg/objects/DwgRecipeTables.inc"
+#undef DWG_RECIPE_TABLE
     };
     std::unordered_map<std::string_view, const DwgNamedRecipe*> m;
-    for (RecipeList listOf : kLists) {
+    for (RecipeTable table : kTables) {
       std::size_t n = 0;
-      const DwgNamedRecipe* list = listOf(n);
+      const DwgNamedRecipe* list = table(n);
       for (std::size_t i = 0; i < n; ++i)
         m.emplace(list[i].dxfName, &list[i]);
     }
