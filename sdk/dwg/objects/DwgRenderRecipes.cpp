@@ -221,6 +221,7 @@ void visualStyleProperties(F& f) {
 
 template <class F>
 void visualStyle(F& f) {
+  f.putText(100, u"AcDbVisualStyle");
   f.t(2);
   f.bl(70);
   if (f.before(V::R2010)) {
