@@ -23,24 +23,64 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name, with the reason. Keep it short.
+// gives: by DXF name and, when only some objects differ, their handles
+// (space-separated; empty for every object), with the reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
+  const char* handles;
   const char* why;
 };
 const AcceptedDifference kAccepted[] = {
-    {"", ""}, // none so far
+    {"VISUALSTYLE", "A3 28B 2E8 181",
+     "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
+     "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
 };
 
-const char* accepted(const std::string& dxfName) {
-  for (const AcceptedDifference& a : kAccepted)
-    if (dxfName == a.dxfName)
+const char* accepted(const std::string& dxfName, const std::string& handle) {
+  for (const AcceptedDifference& a : kAccepted) {
+    if (dxfName != a.dxfName)
+      continue;
+    std::istringstream handles(a.handles);
+    std::string h;
+    bool listed = !*a.handles;
+    while (handles >> h)
+      listed = listed || h == handle;
+    if (listed)
       return a.why;
+  }
   return nullptr;
 }
 
+// A palette index that DXF lists beside a true colour (62 to 69 before 420
+// to 427) is derived from it, and DXF writers disagree on the nearest entry
+// (black is 18 in some, 178 in others): such indexes are not compared.
+bool derivedIndex(const OdDbTypedValueArray& groups, std::size_t k) {
+  return groups[k].code >= 62 && groups[k].code <= 69 && k + 1 < groups.size() &&
+         groups[k + 1].code == groups[k].code + 358;
+}
+
+// Where the groups part: empty when they agree.
+std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf) {
+  std::size_t k = 0;
+  auto agree = [&](std::size_t j) {
+    return groupcmp::sameValue(fromDwg[j], fromDxf[j]) ||
+           (fromDwg[j].code == fromDxf[j].code && derivedIndex(fromDwg, j) && derivedIndex(fromDxf, j) &&
+            groupcmp::sameValue(fromDwg[j + 1], fromDxf[j + 1]));
+  };
+  while (k < fromDwg.size() && k < fromDxf.size() && agree(k))
+    ++k;
+  if (k == fromDwg.size() && k == fromDxf.size())
+    return {};
+  std::ostringstream s;
+  s << "group " << k << " of " << fromDwg.size() << " (DWG) / " << fromDxf.size() << " (DXF):";
+  for (std::size_t j = k; j < k + 4; ++j)
+    s << "\n      DWG " << (j < fromDwg.size() ? groupcmp::show(fromDwg[j]) : "-") << "   DXF "
+      << (j < fromDxf.size() ? groupcmp::show(fromDxf[j]) : "-");
+  return s.str();
+}
+
 struct TypeTally {
-  int compared = 0, differing = 0;
+  int compared = 0, differing = 0, accepted = 0;
   std::vector<std::string> firstDiffs;
 };
 
@@ -70,9 +110,13 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;
-      std::string diff = groupcmp::firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups(), "DWG", "DXF");
+      std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
       if (diff.empty())
         continue;
+      if (accepted(rec.dxfName, twin->handle().ascii().toUtf8())) {
+        ++t.accepted;
+        continue;
+      }
       ++t.differing;
       if (t.firstDiffs.size() < 3)
         t.firstDiffs.push_back(name + " " + twin->handle().ascii().toUtf8() + ": " + diff);
@@ -80,12 +124,10 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
   }
   for (const auto& [type, t] : tally) {
     std::cout << "[recipe groups] " << type << ": " << t.compared << " compared, " << t.differing << " differ"
-              << (t.differing && accepted(type) ? std::string(" (accepted: ") + accepted(type) + ")" : "") << "\n";
+              << (t.accepted ? ", " + std::to_string(t.accepted) + " accepted" : std::string()) << "\n";
     for (const std::string& d : t.firstDiffs)
       std::cout << "    " << d << "\n";
-    if (!accepted(type)) {
-      EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
-    }
+    EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
   }
 }
 

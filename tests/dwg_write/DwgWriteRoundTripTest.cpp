@@ -101,12 +101,9 @@ const LeftOut kLeftOut[] = {
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
-    {"ACDBDETAILVIEWSTYLE", "no DWG recipe yet"},
-    {"ACDBSECTIONVIEWSTYLE", "no DWG recipe yet"},
     {"DIMASSOC", "no DWG recipe yet"},
     {"SUN", "no DWG recipe yet"},
     {"GEODATA", "no DWG recipe yet"},
-    {"VISUALSTYLE", "no DWG recipe yet"},
     {"MATERIAL", "no DWG recipe yet"},
     {"MLEADERSTYLE", "no DWG recipe yet"},
     {"MULTILEADER", "no DWG recipe yet"},
@@ -245,13 +242,16 @@ class DwgWriteRoundTrip : public ::testing::Test {
     };
     compare(a.entities, b.entities);
     compare(a.records, b.records);
-    keptGroupDifferences(written, back, leftOut, out);
+    keptGroupDifferences(written, back, release, leftOut, out);
     return out;
   }
 
-  // Objects kept as their DXF groups read back as the same kind of object with the same groups.
-  static void keptGroupDifferences(OdDbDatabase& written, OdDbDatabase& back, const std::set<std::uint64_t>& leftOut,
-                                   std::vector<std::string>& out) {
+  // Objects kept as their DXF groups read back as the same kind of object; with the same groups
+  // when the file is of the release they were read from (their groups are that release's form:
+  // a recipe writes another release's form from them, which reads back as that form).
+  static void keptGroupDifferences(OdDbDatabase& written, OdDbDatabase& back, OdDb::DwgVersion release,
+                                   const std::set<std::uint64_t>& leftOut, std::vector<std::string>& out) {
+    const bool sameForm = written.originalFileVersion() == release;
     for (const OdDbObjectId& id : written.allObjectIds()) {
       OdDbObjectPtr mine = id.openObject();
       if (mine.isNull() || mine->isErased() || !oddbKeptAsDxfGroups(mine->isA()) ||
@@ -263,6 +263,7 @@ class DwgWriteRoundTrip : public ::testing::Test {
         out.push_back(where + ": not read back as such");
         continue;
       }
+      if (!sameForm) continue;
       // Links to what was left out read back null.
       OdDbTypedValueArray expected = mine->unhandledDxfGroups();
       for (OdDbTypedValue& g : expected)
@@ -349,7 +350,7 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
     }
     ++drawings;
     // What the DWG read holds that no file of the release can: left out again.
-    write(db.get(), release, &leftOut);
+    for (std::uint64_t h : dwg::dwgLeftOutOf(db.get(), release).handles) leftOut.insert(h);
     std::vector<std::string> diffs = differences(*db, *back, release, leftOut);
     diffs.erase(
         std::remove_if(diffs.begin(), diffs.end(),

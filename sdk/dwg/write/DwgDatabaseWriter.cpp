@@ -36,7 +36,32 @@ int codePageOf(const OdDbDatabase* db) {
   return cp == CP_UNDEFINED ? int(CP_ANSI_1252) : int(cp);
 }
 
+DwgLeftOut leftOutOf(const std::vector<OdDbObjectId>& ids, DwgVersion release) {
+  DwgLeftOut missing;
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || object->isErased()) continue;
+    if (const char* why = dwgNoFormReason(object.get(), release)) {
+      DwgLeftOutClass& c = missing.classes[dwgReportNameOf(object.get())];
+      ++c.count;
+      c.reason = why;
+      ++missing.objects;
+      missing.handles.push_back(id.getHandle().value());
+    }
+  }
+  return missing;
+}
+
 }  // namespace
+
+DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version) {
+  const DwgVersion release = releaseOf(version);
+  if (!db || release == DwgVersion::Unknown) return DwgLeftOut();
+  std::vector<OdDbObjectId> ids = db->allObjectIds();
+  std::sort(ids.begin(), ids.end(),
+            [](const OdDbObjectId& a, const OdDbObjectId& b) { return a.getHandle().value() < b.getHandle().value(); });
+  return leftOutOf(ids, release);
+}
 
 bool dwgWriterMakes(OdDb::DwgVersion version) { return releaseOf(version) != DwgVersion::Unknown; }
 
@@ -51,20 +76,8 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
   std::sort(ids.begin(), ids.end(),
             [](const OdDbObjectId& a, const OdDbObjectId& b) { return a.getHandle().value() < b.getHandle().value(); });
   // What the file cannot hold is known first, so that no record links to it.
-  DwgLeftOut missing;
-  std::unordered_set<std::uint64_t> leftOutHandles;
-  for (const OdDbObjectId& id : ids) {
-    OdDbObjectPtr object = id.openObject();
-    if (object.isNull() || object->isErased()) continue;
-    if (const char* why = dwgNoFormReason(object.get(), release)) {
-      leftOutHandles.insert(id.getHandle().value());
-      DwgLeftOutClass& c = missing.classes[dwgReportNameOf(object.get())];
-      ++c.count;
-      c.reason = why;
-      ++missing.objects;
-      missing.handles.push_back(id.getHandle().value());
-    }
-  }
+  DwgLeftOut missing = leftOutOf(ids, release);
+  std::unordered_set<std::uint64_t> leftOutHandles(missing.handles.begin(), missing.handles.end());
 
   DwgWriteContent content;
   content.version = release;

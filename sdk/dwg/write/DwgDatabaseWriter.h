@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/db/OdDbObjectId.h"
 #include "sdk/db/OdDbTypes.h"
 
 class OdDbDatabase;
@@ -31,6 +32,9 @@ struct DwgLeftOut {
 // them, and `leftOut` (when given) tells which.
 std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version,
                                            DwgLeftOut* leftOut = nullptr);
+
+// What writeDwgDatabase would leave out of a file of the release.
+DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version);
 
 // Whether writeDwgDatabase writes the release.
 bool dwgWriterMakes(OdDb::DwgVersion version);
