@@ -22,28 +22,33 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name and, when only some objects differ, their handles
-// (space-separated; empty for every object), with the reason. Keep it short.
+// gives: by DXF name and, when only some objects differ, where (space-separated
+// handles, or DWG files of the corpus, for every object of the type there;
+// empty for every object), with the reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
-  const char* handles;
+  const char* where;
   const char* why;
 };
 const AcceptedDifference kAccepted[] = {
     {"VISUALSTYLE", "A3 28B 2E8 181",
      "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
      "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"MATERIAL", "example_r13.dwg example_r14.dwg r14/Leader.dwg 2000/PolyLine2D.dwg 2000/PolyLine3D.dwg",
+     "these DXF twins come from another writer, which lists the maps' projection, tiling and transform bytes"},
+    {"MATERIAL", "2018/Constraints.dwg 2018/Leader.dwg",
+     "these DXF twins come from another writer, which lists the diffuse map's source when it is a file"},
 };
 
-const char* accepted(const std::string& dxfName, const std::string& handle) {
+const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {
   for (const AcceptedDifference& a : kAccepted) {
     if (dxfName != a.dxfName)
       continue;
-    std::istringstream handles(a.handles);
-    std::string h;
-    bool listed = !*a.handles;
-    while (handles >> h)
-      listed = listed || h == handle;
+    std::istringstream where(a.where);
+    std::string w;
+    bool listed = !*a.where;
+    while (where >> w)
+      listed = listed || w == handle || w == file;
     if (listed)
       return a.why;
   }
@@ -160,7 +165,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
       std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
       if (diff.empty())
         continue;
-      if (accepted(rec.dxfName, twin->handle().ascii().toUtf8())) {
+      if (accepted(rec.dxfName, name, twin->handle().ascii().toUtf8())) {
         ++t.accepted;
         continue;
       }
