@@ -22,20 +22,33 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name, with the reason. Keep it short.
+// gives: by DXF name and drawing (null: every drawing), with the reason. Keep
+// it short.
 struct AcceptedDifference {
   const char* dxfName;
+  const char* drawing;
   const char* why;
 };
 const AcceptedDifference kAccepted[] = {
-    {"", ""}, // none so far
+    {"MULTILEADER", "2018/Leader.dwg",
+     "this DXF gives a leader line's colour (92) that no override asks for; the DWG keeps it "
+     "with the line's style"},
+    {"MLEADERSTYLE", "2000/PolyLine2D.dwg",
+     "this DXF (by a writer that also gives null handles) has the annotative style's bits as "
+     "'changed' (295), not 'annotative' (296), unlike every other twin"},
 };
 
-const char* accepted(const std::string& dxfName) {
+// The reason a type differs in every drawing, or in the one named.
+const char* accepted(const std::string& dxfName, const char* drawing = nullptr) {
   for (const AcceptedDifference& a : kAccepted)
-    if (dxfName == a.dxfName)
+    if (dxfName == a.dxfName &&
+        (drawing ? a.drawing && std::string(drawing) == a.drawing : !a.drawing))
       return a.why;
   return nullptr;
+}
+bool acceptedEverywhere(const std::string& dxfName) { return accepted(dxfName) != nullptr; }
+bool acceptedIn(const std::string& dxfName, const std::string& drawing) {
+  return accepted(dxfName, drawing.c_str()) != nullptr;
 }
 
 std::string show(const OdDbTypedValue& g) {
@@ -87,7 +100,18 @@ bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
 }
 
 // Where the groups part: empty when they agree.
-std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf) {
+// DXF writers differ on writing a null handle or leaving it out: both mean no link.
+OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
+  OdDbTypedValueArray out;
+  for (const OdDbTypedValue& g : groups)
+    if (dwg::dwgDxfValueOf(g.code) != dwg::DwgDxfValue::Handle ||
+        dwg::dwgGroupsFromDxf(OdDbTypedValueArray{g}, {})[0].i != 0)
+      out.append(g);
+  return out;
+}
+
+std::string firstDifference(const OdDbTypedValueArray& dwgGroups, const OdDbTypedValueArray& dxfGroups) {
+  const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups), fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
   while (k < fromDwg.size() && k < fromDxf.size() && sameValue(fromDwg[k], fromDxf[k]))
     ++k;
@@ -102,7 +126,7 @@ std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedV
 }
 
 struct TypeTally {
-  int compared = 0, differing = 0;
+  int compared = 0, differing = 0, accepted = 0;
   std::vector<std::string> firstDiffs;
 };
 
@@ -135,6 +159,10 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
       std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
       if (diff.empty())
         continue;
+      if (acceptedIn(rec.dxfName, name)) {
+        ++t.accepted;
+        continue;
+      }
       ++t.differing;
       if (t.firstDiffs.size() < 3)
         t.firstDiffs.push_back(name + " " + twin->handle().ascii().toUtf8() + ": " + diff);
@@ -142,10 +170,11 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
   }
   for (const auto& [type, t] : tally) {
     std::cout << "[recipe groups] " << type << ": " << t.compared << " compared, " << t.differing << " differ"
-              << (t.differing && accepted(type) ? std::string(" (accepted: ") + accepted(type) + ")" : "") << "\n";
+              << (t.differing && accepted(type) ? std::string(" (accepted: ") + accepted(type) + ")" : "")
+              << (t.accepted ? ", " + std::to_string(t.accepted) + " in drawings where that is accepted" : "") << "\n";
     for (const std::string& d : t.firstDiffs)
       std::cout << "    " << d << "\n";
-    if (!accepted(type)) {
+    if (!acceptedEverywhere(type)) {
       EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
     }
   }
