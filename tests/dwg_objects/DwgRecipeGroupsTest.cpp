@@ -22,33 +22,46 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name and drawing (null: every drawing), with the reason. Keep
-// it short.
+// gives: by DXF name and, when only some objects differ, their handles
+// (space-separated; empty for every object), with the reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
-  const char* drawing;
+  const char* handles;
   const char* why;
 };
 const AcceptedDifference kAccepted[] = {
-    {"MULTILEADER", "2018/Leader.dwg",
-     "this DXF gives a leader line's colour (92) that no override asks for; the DWG keeps it "
+    {"VISUALSTYLE", "A3 28B 2E8 181",
+     "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
+     "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"MULTILEADER", "732",
+     "2018/Leader.dxf gives a leader line's colour (92) that no override asks for; the DWG keeps it "
      "with the line's style"},
-    {"MLEADERSTYLE", "2000/PolyLine2D.dwg",
-     "this DXF (by a writer that also gives null handles) has the annotative style's bits as "
-     "'changed' (295), not 'annotative' (296), unlike every other twin"},
+    {"MLEADERSTYLE", "13B",
+     "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
+     "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
 };
 
-// The reason a type differs in every drawing, or in the one named.
-const char* accepted(const std::string& dxfName, const char* drawing = nullptr) {
-  for (const AcceptedDifference& a : kAccepted)
-    if (dxfName == a.dxfName &&
-        (drawing ? a.drawing && std::string(drawing) == a.drawing : !a.drawing))
+const char* accepted(const std::string& dxfName, const std::string& handle) {
+  for (const AcceptedDifference& a : kAccepted) {
+    if (dxfName != a.dxfName)
+      continue;
+    std::istringstream handles(a.handles);
+    std::string h;
+    bool listed = !*a.handles;
+    while (handles >> h)
+      listed = listed || h == handle;
+    if (listed)
       return a.why;
+  }
   return nullptr;
 }
-bool acceptedEverywhere(const std::string& dxfName) { return accepted(dxfName) != nullptr; }
-bool acceptedIn(const std::string& dxfName, const std::string& drawing) {
-  return accepted(dxfName, drawing.c_str()) != nullptr;
+
+// A palette index that DXF lists beside a true colour (62 to 69 before 420
+// to 427) is derived from it, and DXF writers disagree on the nearest entry
+// (black is 18 in some, 178 in others): such indexes are not compared.
+bool derivedIndex(const OdDbTypedValueArray& groups, std::size_t k) {
+  return groups[k].code >= 62 && groups[k].code <= 69 && k + 1 < groups.size() &&
+         groups[k + 1].code == groups[k].code + 358;
 }
 
 std::string show(const OdDbTypedValue& g) {
@@ -110,10 +123,17 @@ OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
   return out;
 }
 
-std::string firstDifference(const OdDbTypedValueArray& dwgGroups, const OdDbTypedValueArray& dxfGroups) {
-  const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups), fromDxf = withoutNullHandles(dxfGroups);
+std::string firstDifference(const OdDbTypedValueArray& dwgGroups,
+                            const OdDbTypedValueArray& dxfGroups) {
+  const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups);
+  const OdDbTypedValueArray fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
-  while (k < fromDwg.size() && k < fromDxf.size() && sameValue(fromDwg[k], fromDxf[k]))
+  auto agree = [&](std::size_t j) {
+    return sameValue(fromDwg[j], fromDxf[j]) ||
+           (fromDwg[j].code == fromDxf[j].code && derivedIndex(fromDwg, j) && derivedIndex(fromDxf, j) &&
+            sameValue(fromDwg[j + 1], fromDxf[j + 1]));
+  };
+  while (k < fromDwg.size() && k < fromDxf.size() && agree(k))
     ++k;
   if (k == fromDwg.size() && k == fromDxf.size())
     return {};
@@ -159,7 +179,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
       std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
       if (diff.empty())
         continue;
-      if (acceptedIn(rec.dxfName, name)) {
+      if (accepted(rec.dxfName, twin->handle().ascii().toUtf8())) {
         ++t.accepted;
         continue;
       }
@@ -170,13 +190,10 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
   }
   for (const auto& [type, t] : tally) {
     std::cout << "[recipe groups] " << type << ": " << t.compared << " compared, " << t.differing << " differ"
-              << (t.differing && accepted(type) ? std::string(" (accepted: ") + accepted(type) + ")" : "")
-              << (t.accepted ? ", " + std::to_string(t.accepted) + " in drawings where that is accepted" : "") << "\n";
+              << (t.accepted ? ", " + std::to_string(t.accepted) + " accepted" : std::string()) << "\n";
     for (const std::string& d : t.firstDiffs)
       std::cout << "    " << d << "\n";
-    if (!acceptedEverywhere(type)) {
-      EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
-    }
+    EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
   }
 }
 
