@@ -38,6 +38,12 @@ const AcceptedDifference kAccepted[] = {
      "these DXF twins come from another writer, which lists the maps' projection, tiling and transform bytes"},
     {"MATERIAL", "2018/Constraints.dwg 2018/Leader.dwg",
      "these DXF twins come from another writer, which lists the diffuse map's source when it is a file"},
+    {"MULTILEADER", "732",
+     "2018/Leader.dxf gives a leader line's colour (92) that no override asks for; the DWG keeps it "
+     "with the line's style"},
+    {"MLEADERSTYLE", "13B",
+     "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
+     "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
 };
 
 const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {
@@ -112,7 +118,20 @@ bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
 }
 
 // Where the groups part: empty when they agree.
-std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf) {
+// DXF writers differ on writing a null handle or leaving it out: both mean no link.
+OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
+  OdDbTypedValueArray out;
+  for (const OdDbTypedValue& g : groups)
+    if (dwg::dwgDxfValueOf(g.code) != dwg::DwgDxfValue::Handle ||
+        dwg::dwgGroupsFromDxf(OdDbTypedValueArray{g}, {})[0].i != 0)
+      out.append(g);
+  return out;
+}
+
+std::string firstDifference(const OdDbTypedValueArray& dwgGroups,
+                            const OdDbTypedValueArray& dxfGroups) {
+  const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups);
+  const OdDbTypedValueArray fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
   auto agree = [&](std::size_t j) {
     return sameValue(fromDwg[j], fromDxf[j]) ||
