@@ -132,6 +132,29 @@ const LeftOut kLeftOut[] = {
     {"", "proxies whose class the drawing does not name are not written yet"},
 };
 
+// Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
+// does not store (their DXF files come from another writer); by drawing and DXF name.
+struct GroupsBeyondDwg {
+  const char* drawing;
+  const char* dxfName;
+  const char* why;
+};
+const GroupsBeyondDwg kGroupsBeyondDwg[] = {
+    {"example_r13.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"example_r14.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"r14/Leader.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"2000/PolyLine2D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"2000/PolyLine3D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"2000/PolyLine2D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+    {"2000/PolyLine3D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+};
+
+bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
+  for (const GroupsBeyondDwg& g : kGroupsBeyondDwg)
+    if (drawing == g.drawing && dxfName == OdString(g.dxfName)) return true;
+  return false;
+}
+
 const char* leftOutBecause(const std::string& name) {
   for (const LeftOut& l : kLeftOut) {
     const std::string pattern = l.name;
@@ -194,8 +217,8 @@ class DwgWriteRoundTrip : public ::testing::Test {
 
   // The differences between the written drawing and the one read back, at most a few. Links to
   // what the file was written without read back null.
-  static std::vector<std::string> differences(OdDbDatabase& written, OdDbDatabase& back, OdDb::DwgVersion release,
-                                              const std::set<std::uint64_t>& leftOut) {
+  static std::vector<std::string> differences(const std::string& drawing, OdDbDatabase& written, OdDbDatabase& back,
+                                              OdDb::DwgVersion release, const std::set<std::uint64_t>& leftOut) {
     dxf::WriteRelease inRelease;
     inRelease.version = release;
     std::vector<std::string> out;
@@ -242,14 +265,15 @@ class DwgWriteRoundTrip : public ::testing::Test {
     };
     compare(a.entities, b.entities);
     compare(a.records, b.records);
-    keptGroupDifferences(written, back, release, leftOut, out);
+    keptGroupDifferences(drawing, written, back, release, leftOut, out);
     return out;
   }
 
   // Objects kept as their DXF groups read back as the same kind of object; with the same groups
   // when the file is of the release they were read from (their groups are that release's form:
   // a recipe writes another release's form from them, which reads back as that form).
-  static void keptGroupDifferences(OdDbDatabase& written, OdDbDatabase& back, OdDb::DwgVersion release,
+  static void keptGroupDifferences(const std::string& drawing, OdDbDatabase& written, OdDbDatabase& back,
+                                   OdDb::DwgVersion release,
                                    const std::set<std::uint64_t>& leftOut, std::vector<std::string>& out) {
     const bool sameForm = written.originalFileVersion() == release;
     for (const OdDbObjectId& id : written.allObjectIds()) {
@@ -263,7 +287,7 @@ class DwgWriteRoundTrip : public ::testing::Test {
         out.push_back(where + ": not read back as such");
         continue;
       }
-      if (!sameForm) continue;
+      if (!sameForm || groupsBeyondDwg(drawing, mine->dxfName())) continue;
       // Links to what was left out read back null.
       OdDbTypedValueArray expected = mine->unhandledDxfGroups();
       for (OdDbTypedValue& g : expected)
@@ -308,7 +332,7 @@ TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
           ADD_FAILURE() << "read back: " << e.what();
           continue;
         }
-        std::vector<std::string> diffs = differences(*db, *back, r.version, leftOut);
+        std::vector<std::string> diffs = differences(name, *db, *back, r.version, leftOut);
         EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
         EXPECT_EQ(bytes, write(db.get(), r.version)) << "a second write differs";
       }
@@ -351,7 +375,7 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
     ++drawings;
     // What the DWG read holds that no file of the release can: left out again.
     for (std::uint64_t h : dwg::dwgLeftOutOf(db.get(), release).handles) leftOut.insert(h);
-    std::vector<std::string> diffs = differences(*db, *back, release, leftOut);
+    std::vector<std::string> diffs = differences(name, *db, *back, release, leftOut);
     diffs.erase(
         std::remove_if(diffs.begin(), diffs.end(),
                        [&](const std::string& d) { return layoutsOutsideRelease(d, release); }),
