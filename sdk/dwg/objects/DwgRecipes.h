@@ -23,7 +23,9 @@ struct DwgNamedRecipe {
   DwgRecipe recipe;
   DwgWriteRecipe write = nullptr;
 };
-// Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp).
+// Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp);
+// every file of recipes answers its table this way and is named, one line,
+// in DwgRecipeTables.inc.
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
 
