@@ -105,8 +105,6 @@ const LeftOut kLeftOut[] = {
     {"SUN", "no DWG recipe yet"},
     {"GEODATA", "no DWG recipe yet"},
     {"MATERIAL", "no DWG recipe yet"},
-    {"MLEADERSTYLE", "no DWG recipe yet"},
-    {"MULTILEADER", "no DWG recipe yet"},
     {"TABLESTYLE", "no DWG recipe yet"},
     {"CELLSTYLEMAP", "no DWG recipe yet"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
