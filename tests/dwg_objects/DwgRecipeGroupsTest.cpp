@@ -33,6 +33,7 @@ const AcceptedDifference kAccepted[] = {
     {"VISUALSTYLE", "A3 28B 2E8 181",
      "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
      "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"SUN", "2E", "the DXF twin of 2010/gh209_1 gives shadow type 0 where its DWG holds 2"},
 };
 
 const char* accepted(const std::string& dxfName, const std::string& handle) {
