@@ -86,6 +86,28 @@ class FileWriter {
     return file;
   }
 
+  std::string record(const OdDbObject* obj) {
+    std::string out;
+    // A table's head is written from its records (writeTables).
+    if (!oddbClassSpec(obj->isA()) || OdDbSymbolTable::cast(obj).get()) return out;
+    const OdDbObjectId owner = obj->ownerId();
+    const OdDbHandle ownerHandle = written(owner) ? owner.getHandle() : OdDbHandle();
+    auto* entity = OdDbEntity::cast(obj).get();
+    const bool blockMark = OdDbBlockBegin::cast(obj).get() || OdDbBlockEnd::cast(obj).get();
+    if (entity && !blockMark) {
+      writeEntity(out, entity, owner, false);
+      return out;
+    }
+    if (blockMark && rel_.r12()) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+      if (!block.isNull() && block->isLayout()) return out;  // as writeBlocks
+    }
+    DxfOutFiler f = filer(out);
+    common(f, obj, obj->dxfName(), obj->objectId().getHandle(), ownerHandle);
+    obj->dxfOutFields(&f);
+    return out;
+  }
+
  private:
   DxfOutFiler filer(std::string& out) {
     DxfOutFiler f(db_, rel_, out);
@@ -165,7 +187,8 @@ class FileWriter {
     obj->dxfOutFields(&f);
   }
 
-  void writeEntity(std::string& out, OdDbEntity* e, const OdDbObjectId& owner) {
+  void writeEntity(std::string& out, const OdDbEntity* e, const OdDbObjectId& owner,
+                   bool withSequence = true) {
     if (e->isErased() || !oddbClassSpec(e->isA())) return;
     std::vector<OdDbEntityPtr> forms;
     OlderForm form = olderForm(e, rel_, forms);
@@ -173,7 +196,7 @@ class FileWriter {
     DxfOutFiler f = filer(out);
     if (form == OlderForm::kAsIs) {
       writeRecord(f, e, e->objectId().getHandle(), owner.getHandle());
-      writeOwnedSequence(f, e);
+      if (withSequence) writeOwnedSequence(f, e);
       return;
     }
     // The stand-ins: a POLYLINE owns the VERTEX and SEQEND records after it.
@@ -525,11 +548,9 @@ struct WriterRegistration {
 
 bool isWritableDxfRelease(OdDb::DwgVersion version) { return acadVersion(version) != nullptr; }
 
-std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
-  if (!db) throw OdError(eInvalidInput);
-  if (!isWritableDxfRelease(version))
-    throw OdError(eInvalidInput,
-                  "DXF files are written in releases R12, R13, R14, 2000, 2004 and 2007 only");
+namespace {
+
+WriteRelease releaseFor(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
   WriteRelease rel;
   rel.version = version;
   rel.precision = precision;
@@ -537,7 +558,22 @@ std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) 
   rel.codePage = db->getDWGCODEPAGE();
   const char* cpName = odCodePageName(rel.codePage);
   if (cpName == nullptr || *cpName == '\0') rel.codePage = CP_ANSI_1252;
-  return FileWriter(db, rel).run();
+  return rel;
+}
+
+}  // namespace
+
+std::string writeDxfRecord(OdDbDatabase* db, const OdDbObject* object, OdDb::DwgVersion version) {
+  if (!db || !object) throw OdError(eInvalidInput);
+  return FileWriter(db, releaseFor(db, version, 16)).record(object);
+}
+
+std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
+  if (!db) throw OdError(eInvalidInput);
+  if (!isWritableDxfRelease(version))
+    throw OdError(eInvalidInput,
+                  "DXF files are written in releases R12, R13, R14, 2000, 2004 and 2007 only");
+  return FileWriter(db, releaseFor(db, version, precision)).run();
 }
 
 }  // namespace dxf
