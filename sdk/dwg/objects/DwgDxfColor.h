@@ -10,6 +10,9 @@
 
 namespace dwg {
 
+// DXF's index for "no colour" (method 0xC8), as table cell styles use it.
+constexpr std::int64_t kDxfColorNone = 257;
+
 struct DwgDxfColor {
   std::int64_t index = 0;
   bool hasTrueColor = false;
@@ -19,7 +22,7 @@ struct DwgDxfColor {
 };
 
 // The colour value's method byte (0xC0 ByLayer, 0xC1 ByBlock, 0xC2 true
-// colour, 0xC3 index) decides over the index word, which is often 0.
+// colour, 0xC3 index, 0xC8 none) decides over the index word, which is often 0.
 inline DwgDxfColor dwgDxfColorOf(const DwgColor& c) {
   DwgDxfColor d;
   d.index = c.index;
@@ -31,6 +34,8 @@ inline DwgDxfColor dwgDxfColorOf(const DwgColor& c) {
       d.index = 0;
     else if (method == 0xC3)
       d.index = static_cast<int>(c.rgb & 0xFF);
+    else if (method == 0xC8)
+      d.index = kDxfColorNone;
   }
   if (method == 0xC2) {
     d.hasTrueColor = true;

@@ -442,7 +442,9 @@ DwgColor DwgFieldWriter::cmc(int code) {
       ++m_nextColor;
     c.index = static_cast<std::int16_t>(want.index);
     c.name = want.name;
-    if (since(DwgVersion::R2004)) {
+    // The data stream's release decides the form: some classes store the
+    // 2004 form in every release.
+    if (m_data.version() >= DwgVersion::R2004) {
       c.index = static_cast<std::int16_t>(magnitude.index);
       c.hasRgb = true;
       if (want.hasTrueColor)
@@ -451,6 +453,8 @@ DwgColor DwgFieldWriter::cmc(int code) {
         c.rgb = 0xC0000000u;
       else if (magnitude.index == 0)
         c.rgb = 0xC1000000u;
+      else if (magnitude.index == kDxfColorNone)
+        c.rgb = 0xC8000000u;
       else
         c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(magnitude.index) & 0xFF);
     }

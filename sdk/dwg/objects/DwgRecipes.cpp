@@ -15,6 +15,9 @@ const std::unordered_map<std::string_view, const DwgNamedRecipe*>& allRecipes() 
     list = dwgObjectRecipeList(n);
     for (std::size_t i = 0; i < n; ++i)
       m.emplace(list[i].dxfName, &list[i]);
+    list = dwgTableStyleRecipeList(n);
+    for (std::size_t i = 0; i < n; ++i)
+      m.emplace(list[i].dxfName, &list[i]);
     return m;
   }();
   return kAll;

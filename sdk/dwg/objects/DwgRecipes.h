@@ -26,6 +26,8 @@ struct DwgNamedRecipe {
 // Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp).
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
+// Table styles and cell style maps (DwgTableStyleRecipes.cpp).
+const DwgNamedRecipe* dwgTableStyleRecipeList(std::size_t& count);
 
 // A table row for a recipe template written for both directions.
 #define DWG_TWO_WAY_RECIPE(dxfName, recipe) \
