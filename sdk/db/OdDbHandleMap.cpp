@@ -41,8 +41,7 @@ void OdDbHandleMap::insert(OdDbStub* stub) {
   while (m_slots[i].stub) {
     i = (i + 1) & (m_capacity - 1);
     if (++probes > kLongRun && !m_mixed) {
-      m_mixed = true;
-      grow(m_capacity);  // the same room, each handle in its mixed place
+      grow(m_capacity, true);  // the same room, each handle in its mixed place
       i = slotOf(handle);
       probes = 0;
     }
@@ -57,9 +56,10 @@ void OdDbHandleMap::reserve(std::size_t n) {
   if (capacity > m_capacity) grow(capacity);
 }
 
-void OdDbHandleMap::grow(std::size_t capacity) {
+void OdDbHandleMap::grow(std::size_t capacity, bool mixed) {
   std::unique_ptr<Slot[]> old(new Slot[capacity]());  // may throw: the map stays whole
   old.swap(m_slots);
+  if (mixed) m_mixed = true;
   const std::size_t oldCapacity = m_capacity;
   m_capacity = capacity;
   for (;;) {

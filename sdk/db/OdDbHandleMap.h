@@ -27,7 +27,9 @@ class OdDbHandleMap {
 
  private:
   std::size_t slotOf(OdUInt64 handle) const;
-  void grow(std::size_t capacity);
+  // Places every stub again in `capacity` slots (spread by the mixing hash from now on when
+  // `mixed`); if the room cannot be had, the map stays as it was.
+  void grow(std::size_t capacity, bool mixed = false);
 
   struct Slot {
     OdUInt64 handle;

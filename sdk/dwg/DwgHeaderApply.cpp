@@ -107,7 +107,9 @@ struct CodeOverride {
 constexpr CodeOverride kCodeOverrides[] = {
     {"$LWDISPLAY", 290},     {"$XEDIT", 290},
     {"$EXTNAMES", 290},      {"$PSTYLEMODE", 290},
-    {"$OLESTARTUP", 290},    {"$XCLIPFRAME", 290},
+    // DWG (2004 on) keeps the clipping frame's third state, "shown, not plotted"
+    // (2), which DXF gives as an integer from 2010 and as an on/off flag before.
+    {"$OLESTARTUP", 290},    {"$XCLIPFRAME", 280},
     {"$CAMERADISPLAY", 290}, {"$REALWORLDSCALE", 290},
     {"$DIMFXLON", 290},      {"$DIMTXTDIRECTION", 290},
     {"$ENDCAPS", 280},       {"$JOINSTYLE", 280},

@@ -51,8 +51,6 @@ const std::set<std::string> kNotInDatabase = {
     "VX_CURRENT",
     // R13-2000 viewport entity headers: the database has no table for them.
     "VX_CONTROL",
-    // Kept as the DXF flag (group 290): "display, do not plot" (2) reads as 1.
-    "$XCLIPFRAME",
 };
 
 bool same(const DwgHeaderValue& a, const DwgHeaderValue& b) {

@@ -95,7 +95,7 @@ DwgPoint3d DwgFieldReader::rd2(int code, double z) {
   DwgPoint2d p = m_data.read2RD();
   DwgPoint3d v{p.x, p.y, z};
   if (code)
-    putPoint(code, v);
+    putPoint2d(code, v);
   return v;
 }
 
@@ -103,7 +103,7 @@ DwgPoint3d DwgFieldReader::bd2(int code) {
   DwgPoint2d p = m_data.read2BD();
   DwgPoint3d v{p.x, p.y, 0.0};
   if (code)
-    putPoint(code, v);
+    putPoint2d(code, v);
   return v;
 }
 
@@ -341,6 +341,12 @@ void DwgFieldReader::putPoint(int code, const DwgPoint3d& p) {
   g.kind = DwgGroup::Kind::Point;
   g.p = p;
   m_rec.fields.push_back(std::move(g));
+}
+
+// A point DXF gives with two coordinates (see DwgRecord.h).
+void DwgFieldReader::putPoint2d(int code, const DwgPoint3d& p) {
+  putPoint(code, p);
+  m_rec.fields.back().i = 2;
 }
 
 void DwgFieldReader::putText(int code, std::u16string s) {

@@ -100,6 +100,7 @@ public:
   void putReal(int code, double v);
   void putAngle(int code, double radians);
   void putPoint(int code, const DwgPoint3d& p);
+  void putPoint2d(int code, const DwgPoint3d& p);
   void putText(int code, std::u16string s);
   void putHandle(int code, std::uint64_t h);
   void putBinary(int code, std::vector<std::uint8_t> bytes);

@@ -112,6 +112,7 @@ public:
   void putReal(int, double) {}
   void putAngle(int, double) {}
   void putPoint(int, const DwgPoint3d&) {}
+  void putPoint2d(int, const DwgPoint3d&) {}
   void putText(int, const std::u16string&) {}
   void putHandle(int, std::uint64_t) {}
   void putBinary(int, const std::vector<std::uint8_t>&) {}

@@ -1279,6 +1279,7 @@ void placeholder(F&) {}
 
 template <class F>
 void scale(F& f) {
+  f.putText(100, u"AcDbScale");
   f.bs(70);
   f.t(300);
   f.bd(140);
@@ -1298,7 +1299,10 @@ void imageDef(F& f) {
 
 template <class F>
 void imageDefReactor(F& f) {
+  f.putText(100, u"AcDbRasterImageDefReactor");
   f.bl(90);
+  // DXF names the image again after the class version; DWG has it as owner.
+  f.putHandle(330, f.record().owner);
 }
 
 constexpr DwgNamedRecipe kObjectRecipes[] = {

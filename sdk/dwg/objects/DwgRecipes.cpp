@@ -3,21 +3,29 @@
 #include <unordered_map>
 
 namespace dwg {
+
+#define DWG_RECIPE_TABLE(table) const DwgNamedRecipe* table(std::size_t& count);
+#include "sdk/dwg/objects/DwgRecipeTables.inc"
+#undef DWG_RECIPE_TABLE
+
 namespace {
+
+using RecipeTable = const DwgNamedRecipe* (*)(std::size_t&);
 
 const std::unordered_map<std::string_view, const DwgNamedRecipe*>& allRecipes() {
   static const std::unordered_map<std::string_view, const DwgNamedRecipe*> kAll = [] {
+    static constexpr RecipeTable kTables[] = {
+#define DWG_RECIPE_TABLE(table) &table,
+#include "sdk/dwg/objects/DwgRecipeTables.inc"
+#undef DWG_RECIPE_TABLE
+    };
     std::unordered_map<std::string_view, const DwgNamedRecipe*> m;
-    std::size_t n = 0;
-    const DwgNamedRecipe* list = dwgEntityRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, &list[i]);
-    list = dwgObjectRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, &list[i]);
-    list = dwgTableStyleRecipeList(n);
-    for (std::size_t i = 0; i < n; ++i)
-      m.emplace(list[i].dxfName, &list[i]);
+    for (RecipeTable table : kTables) {
+      std::size_t n = 0;
+      const DwgNamedRecipe* list = table(n);
+      for (std::size_t i = 0; i < n; ++i)
+        m.emplace(list[i].dxfName, &list[i]);
+    }
     return m;
   }();
   return kAll;

@@ -23,11 +23,11 @@ struct DwgNamedRecipe {
   DwgRecipe recipe;
   DwgWriteRecipe write = nullptr;
 };
-// Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp).
+// Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp);
+// every file of recipes answers its table this way and is named, one line,
+// in DwgRecipeTables.inc.
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count);
 const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
-// Table styles and cell style maps (DwgTableStyleRecipes.cpp).
-const DwgNamedRecipe* dwgTableStyleRecipeList(std::size_t& count);
 
 // A table row for a recipe template written for both directions.
 #define DWG_TWO_WAY_RECIPE(dxfName, recipe) \

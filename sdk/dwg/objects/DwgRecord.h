@@ -18,7 +18,7 @@ struct DwgGroup {
   enum class Kind : std::uint8_t { Int, Real, Angle, Point, Text, Handle, Binary };
   int code = 0;
   Kind kind = Kind::Int;
-  std::int64_t i = 0;    // Int; Handle (absolute handle value)
+  std::int64_t i = 0;    // Int; Handle (absolute handle value); Point: 2 when DXF gives x and y only
   DwgPoint3d p;          // Real/Angle in p.x (angles in radians); Point
   std::u16string s;      // Text
   std::vector<std::uint8_t> bin; // Binary

@@ -1,0 +1,172 @@
+#include "sdk/dwg/objects/DwgDxfGroups.h"
+
+#include "sdk/db/OdDbClassDescription.h"
+#include "sdk/db/OdDbHandle.h"
+#include "sdk/db/OdDbObject.h"
+#include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbOtherEntities.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace dwg {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+bool in(int code, int low, int high) { return code >= low && code <= high; }
+
+std::u16string u16(const OdString& s) { return std::u16string(s.c_str()); }
+
+std::uint64_t handleValueOf(const OdDbFieldValue& v) {
+  if (const auto* id = std::get_if<OdDbObjectId>(&v))
+    return id->getHandle().value();
+  if (const auto* h = std::get_if<OdDbHandle>(&v))
+    return h->value();
+  if (const auto* s = std::get_if<OdString>(&v))
+    return s->isEmpty() ? 0 : OdDbHandle(*s).value();
+  return static_cast<std::uint64_t>(odFieldAsInt(v));
+}
+
+} // namespace
+
+DwgDxfValue dwgDxfValueOf(int code) {
+  if (in(code, 50, 58))
+    return DwgDxfValue::Angle;
+  if (in(code, 10, 59) || in(code, 110, 149) || in(code, 210, 239) || in(code, 460, 469) || in(code, 1010, 1059))
+    return DwgDxfValue::Real;
+  if (in(code, 290, 299))
+    return DwgDxfValue::Bool;
+  if (code == 105 || in(code, 320, 369) || in(code, 390, 399) || in(code, 480, 481) || code == 1005)
+    return DwgDxfValue::Handle;
+  if (in(code, 310, 319) || code == 1004)
+    return DwgDxfValue::Binary;
+  if (in(code, 60, 99) || in(code, 160, 179) || in(code, 270, 289) || in(code, 370, 389) || in(code, 400, 409) ||
+      in(code, 420, 429) || in(code, 440, 459) || in(code, 1060, 1071))
+    return DwgDxfValue::Int;
+  return DwgDxfValue::Text;
+}
+
+bool dwgDxfIsPointCode(int code) {
+  return in(code, 10, 18) || in(code, 110, 112) || code == 210 || in(code, 1010, 1013);
+}
+
+bool dwgKeptAsGroups(const OdRxClass* cls) {
+  if (!cls)
+    return false;
+  if (cls == OdDbGenericObject::desc() || cls == OdDbGenericEntity::desc())
+    return true;
+  const OdDbClassSpec* spec = oddbClassSpec(cls);
+  if (!spec || spec != oddbClassSpecByName(cls->name().toUtf8().c_str()) || spec->segments.empty())
+    return false;
+  bool placeholder = false;
+  for (const OdDbSubclassSpec& segment : spec->segments)
+    for (const OdDbFieldSpec& f : segment.fields) {
+      if (f.kind != OdDbFieldKind::kCustom || (f.customCodes && *f.customCodes))
+        return false;
+      placeholder = true;
+    }
+  return placeholder;
+}
+
+const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object) {
+  static const OdDbTypedValueArray kNone;
+  return object && dwgKeptAsGroups(object->isA()) ? object->unhandledDxfGroups() : kNone;
+}
+
+OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const DwgIdMaker& idOf) {
+  OdDbTypedValueArray out;
+  auto put = [&](int code, OdDbFieldValue v) { out.append(OdDbTypedValue{code, std::move(v)}); };
+  for (const DwgGroup& g : fields) {
+    switch (g.kind) {
+    case DwgGroup::Kind::Point:
+      put(g.code, g.p.x);
+      put(g.code + 10, g.p.y);
+      if (g.i != 2)
+        put(g.code + 20, g.p.z);
+      break;
+    case DwgGroup::Kind::Angle:
+      put(g.code, g.p.x * kDegreesPerRadian);
+      break;
+    case DwgGroup::Kind::Real:
+      put(g.code, g.p.x);
+      break;
+    case DwgGroup::Kind::Text:
+      put(g.code, OdString(g.s.c_str()));
+      break;
+    case DwgGroup::Kind::Handle: {
+      const auto h = static_cast<std::uint64_t>(g.i);
+      put(g.code, idOf ? idOf(h) : OdDbFieldValue(OdDbHandle(h)));
+      break;
+    }
+    case DwgGroup::Kind::Binary: {
+      OdBinaryData data;
+      for (std::uint8_t b : g.bin)
+        data.append(b);
+      put(g.code, data);
+      break;
+    }
+    case DwgGroup::Kind::Int:
+      if (dwgDxfValueOf(g.code) == DwgDxfValue::Bool)
+        put(g.code, g.i != 0);
+      else
+        put(g.code, static_cast<OdInt64>(g.i));
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<DwgGroup> dwgGroupsFromDxf(const OdDbTypedValueArray& groups, const DwgHandleMap& written) {
+  std::vector<DwgGroup> out;
+  out.reserve(groups.size());
+  const std::size_t n = groups.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const OdDbTypedValue& v = groups[k];
+    DwgGroup g;
+    g.code = v.code;
+    switch (dwgDxfValueOf(v.code)) {
+    case DwgDxfValue::Real:
+      g.kind = DwgGroup::Kind::Real;
+      g.p.x = odFieldAsDouble(v.value);
+      // x, y (and z) of a point, each a group of its own in DXF.
+      if (dwgDxfIsPointCode(v.code) && k + 1 < n && groups[k + 1].code == v.code + 10) {
+        g.kind = DwgGroup::Kind::Point;
+        g.p.y = odFieldAsDouble(groups[++k].value);
+        if (k + 1 < n && groups[k + 1].code == v.code + 20)
+          g.p.z = odFieldAsDouble(groups[++k].value);
+        else
+          g.i = 2;
+      }
+      break;
+    case DwgDxfValue::Angle:
+      g.kind = DwgGroup::Kind::Angle;
+      g.p.x = odFieldAsDouble(v.value) / kDegreesPerRadian;
+      break;
+    case DwgDxfValue::Int:
+    case DwgDxfValue::Bool:
+      g.i = odFieldAsInt(v.value);
+      break;
+    case DwgDxfValue::Handle:
+      g.kind = DwgGroup::Kind::Handle;
+      g.i = static_cast<std::int64_t>(written ? written(handleValueOf(v.value)) : handleValueOf(v.value));
+      break;
+    case DwgDxfValue::Binary: {
+      g.kind = DwgGroup::Kind::Binary;
+      OdBinaryData data = odFieldAsBinary(v.value);
+      g.bin.assign(data.begin(), data.end());
+      break;
+    }
+    case DwgDxfValue::Text:
+      g.kind = DwgGroup::Kind::Text;
+      g.s = u16(odFieldAsString(v.value));
+      break;
+    }
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+} // namespace dwg

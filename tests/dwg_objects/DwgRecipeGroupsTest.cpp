@@ -1,0 +1,154 @@
+// For every DWG/DXF pair of the corpus (the same drawing saved both ways, with
+// the same handles): every object whose type has a DWG recipe and that the
+// DXF reader keeps as its groups must come out of its DWG record as those very
+// groups (codes, values, order; reals to a tolerance). Types without a recipe
+// are skipped. The output lists, per type, how many objects were compared and
+// where the first of them parted.
+
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
+
+#include "sdk/db/OdDbAll.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
+#include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/objects/DwgRecipes.h"
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where a type's DWG record and its DXF twin differ for a reason the file
+// gives: by DXF name, with the reason. Keep it short.
+struct AcceptedDifference {
+  const char* dxfName;
+  const char* why;
+};
+const AcceptedDifference kAccepted[] = {
+    {"", ""}, // none so far
+};
+
+const char* accepted(const std::string& dxfName) {
+  for (const AcceptedDifference& a : kAccepted)
+    if (dxfName == a.dxfName)
+      return a.why;
+  return nullptr;
+}
+
+std::string show(const OdDbTypedValue& g) {
+  std::ostringstream s;
+  s << g.code << " ";
+  const OdDbFieldValue& v = g.value;
+  if (const auto* t = std::get_if<OdString>(&v))
+    s << '"' << t->toUtf8() << '"';
+  else if (const auto* d = std::get_if<double>(&v))
+    s << *d;
+  else if (const auto* b = std::get_if<bool>(&v))
+    s << (*b ? "true" : "false");
+  else if (const auto* i = std::get_if<OdInt64>(&v))
+    s << *i;
+  else if (const auto* id = std::get_if<OdDbObjectId>(&v))
+    s << "#" << id->getHandle().ascii().toUtf8();
+  else if (const auto* h = std::get_if<OdDbHandle>(&v))
+    s << "#" << h->ascii().toUtf8();
+  else if (const auto* bin = std::get_if<OdBinaryData>(&v))
+    s << "<" << bin->size() << " bytes>";
+  return s.str();
+}
+
+// The value as both readers would agree on it: handles by number, whatever
+// form each keeps them in.
+bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
+  if (a.code != b.code)
+    return false;
+  switch (dwg::dwgDxfValueOf(a.code)) {
+  case dwg::DwgDxfValue::Real:
+  case dwg::DwgDxfValue::Angle: {
+    const double x = odFieldAsDouble(a.value), y = odFieldAsDouble(b.value);
+    return x == y || std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1.0});
+  }
+  case dwg::DwgDxfValue::Int:
+  case dwg::DwgDxfValue::Bool:
+    return odFieldAsInt(a.value) == odFieldAsInt(b.value);
+  case dwg::DwgDxfValue::Handle: {
+    std::vector<dwg::DwgGroup> ga = dwg::dwgGroupsFromDxf(OdDbTypedValueArray{a}, {});
+    std::vector<dwg::DwgGroup> gb = dwg::dwgGroupsFromDxf(OdDbTypedValueArray{b}, {});
+    return ga[0].i == gb[0].i;
+  }
+  case dwg::DwgDxfValue::Binary:
+    return odFieldAsBinary(a.value) == odFieldAsBinary(b.value);
+  case dwg::DwgDxfValue::Text:
+    return odFieldAsString(a.value) == odFieldAsString(b.value);
+  }
+  return false;
+}
+
+// Where the groups part: empty when they agree.
+std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf) {
+  std::size_t k = 0;
+  while (k < fromDwg.size() && k < fromDxf.size() && sameValue(fromDwg[k], fromDxf[k]))
+    ++k;
+  if (k == fromDwg.size() && k == fromDxf.size())
+    return {};
+  std::ostringstream s;
+  s << "group " << k << " of " << fromDwg.size() << " (DWG) / " << fromDxf.size() << " (DXF):";
+  for (std::size_t j = k; j < k + 4; ++j)
+    s << "\n      DWG " << (j < fromDwg.size() ? show(fromDwg[j]) : "-") << "   DXF "
+      << (j < fromDxf.size() ? show(fromDxf[j]) : "-");
+  return s.str();
+}
+
+struct TypeTally {
+  int compared = 0, differing = 0;
+  std::vector<std::string> firstDiffs;
+};
+
+class DwgRecipeGroups : public dwgotest::SdkTest {};
+
+TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
+  REQUIRE_CORPUS();
+  std::map<std::string, TypeTally> tally;
+  for (const std::string& name : dwgotest::corpusDwgFiles()) {
+    std::filesystem::path dxfPath = dwgotest::corpus(name);
+    dxfPath.replace_extension(".dxf");
+    if (!std::filesystem::exists(dxfPath))
+      continue;
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
+    dwg::DwgFile file;
+    if (!dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok)
+      continue; // the twin tests report it
+    OdDbDatabasePtr dxfDb = readDxfFile(dxfPath);
+    ASSERT_FALSE(dxfDb.isNull()) << name;
+    for (const dwg::DwgObjectLocation& loc : file.objectMap) {
+      dwg::DwgRecord rec;
+      if (dwg::parseDwgObject(file, loc, rec).status != dwg::DwgParseStatus::Ok || !rec.known ||
+          rec.recipeName != rec.dxfName)
+        continue;
+      OdDbObjectPtr twin = dxfDb->getOdDbObjectId(OdDbHandle(rec.handle)).openObject();
+      if (twin.isNull() || !dwg::dwgKeptAsGroups(twin->isA()))
+        continue;
+      TypeTally& t = tally[rec.dxfName];
+      ++t.compared;
+      std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
+      if (diff.empty())
+        continue;
+      ++t.differing;
+      if (t.firstDiffs.size() < 3)
+        t.firstDiffs.push_back(name + " " + twin->handle().ascii().toUtf8() + ": " + diff);
+    }
+  }
+  for (const auto& [type, t] : tally) {
+    std::cout << "[recipe groups] " << type << ": " << t.compared << " compared, " << t.differing << " differ"
+              << (t.differing && accepted(type) ? std::string(" (accepted: ") + accepted(type) + ")" : "") << "\n";
+    for (const std::string& d : t.firstDiffs)
+      std::cout << "    " << d << "\n";
+    if (!accepted(type)) {
+      EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
+    }
+  }
+}
+
+} // namespace
