@@ -22,18 +22,21 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name, with the reason. Keep it short.
+// gives: by DXF name (and corpus file, when only that twin differs), with the
+// reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
   const char* why;
+  const char* file = nullptr;
 };
 const AcceptedDifference kAccepted[] = {
-    {"", ""}, // none so far
+    {"TABLESTYLE", "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF",
+     "2000/PolyLine3D.dwg"},
 };
 
-const char* accepted(const std::string& dxfName) {
+const char* accepted(const std::string& dxfName, const std::string& file = {}) {
   for (const AcceptedDifference& a : kAccepted)
-    if (dxfName == a.dxfName)
+    if (dxfName == a.dxfName && (a.file ? file == a.file : file.empty()))
       return a.why;
   return nullptr;
 }
@@ -59,9 +62,20 @@ std::string show(const OdDbTypedValue& g) {
   return s.str();
 }
 
+// A text group of the DXF twin that names the symbol table record a DWG
+// handle refers to (DXF gives a table style's text styles by name).
+bool namesRecord(const OdDbTypedValue& fromDwg, const OdDbTypedValue& fromDxf, OdDbDatabase* twinDb) {
+  const auto* h = std::get_if<OdDbHandle>(&fromDwg.value);
+  const auto* name = std::get_if<OdString>(&fromDxf.value);
+  if (!h || !name || !twinDb)
+    return false;
+  OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(twinDb->getOdDbObjectId(*h).openObject().get());
+  return !rec.isNull() && rec->getName().iCompare(*name) == 0;
+}
+
 // The value as both readers would agree on it: handles by number, whatever
 // form each keeps them in.
-bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
+bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b, OdDbDatabase* twinDb) {
   if (a.code != b.code)
     return false;
   switch (dwg::dwgDxfValueOf(a.code)) {
@@ -81,15 +95,16 @@ bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
   case dwg::DwgDxfValue::Binary:
     return odFieldAsBinary(a.value) == odFieldAsBinary(b.value);
   case dwg::DwgDxfValue::Text:
-    return odFieldAsString(a.value) == odFieldAsString(b.value);
+    return odFieldAsString(a.value) == odFieldAsString(b.value) || namesRecord(a, b, twinDb);
   }
   return false;
 }
 
 // Where the groups part: empty when they agree.
-std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf) {
+std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf,
+                            OdDbDatabase* twinDb) {
   std::size_t k = 0;
-  while (k < fromDwg.size() && k < fromDxf.size() && sameValue(fromDwg[k], fromDxf[k]))
+  while (k < fromDwg.size() && k < fromDxf.size() && sameValue(fromDwg[k], fromDxf[k], twinDb))
     ++k;
   if (k == fromDwg.size() && k == fromDxf.size())
     return {};
@@ -132,8 +147,8 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;
-      std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
-      if (diff.empty())
+      std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups(), dxfDb.get());
+      if (diff.empty() || accepted(rec.dxfName, name))
         continue;
       ++t.differing;
       if (t.firstDiffs.size() < 3)

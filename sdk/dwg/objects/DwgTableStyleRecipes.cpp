@@ -2,13 +2,12 @@
 // (CELLSTYLEMAP) that holds a table style's named cell styles.
 //
 // Before 2010 a table style holds three row styles (data, title, header), each
-// with six borders. From 2010 the same values live in cell styles (a text
-// format, margins and up to six grid lines each), which the cell style map and
-// the table's content also use.
+// with six borders. A cell style map holds named cell styles: a text format,
+// margins and up to six grid lines each.
 
 #include "sdk/dwg/objects/DwgRecipes.h"
 
-#include <string>
+#include <iterator>
 
 namespace dwg {
 namespace {
@@ -47,7 +46,7 @@ inline DwgColor unfiledStyleColor(DwgFieldReader& f) {
   return inFullColorForm(f, [&] { return f.cmc(0); });
 }
 
-// ---- cell styles (2010 on) -------------------------------------------------
+// ---- cell styles -----------------------------------------------------------
 
 template <class F>
 void contentFormat(F& f) {
@@ -133,6 +132,7 @@ void namedCellStyle(F& f) {
 
 template <class F>
 void cellStyleMap(F& f) {
+  f.putText(100, u"AcDbCellStyleMap");
   std::int32_t styles = static_cast<std::int32_t>(f.takeInt(90));
   f.bl(&styles);
   f.putInt(90, styles);
@@ -189,35 +189,27 @@ void rowStyles(F& f) {
   }
 }
 
+// From 2010 the stored table style is a version byte, the name, two longs, a
+// hard-owner handle, its own cell style ("Table"), then a counted list of a
+// key and a cell style (_TITLE, _HEADER, _DATA, ...), all in the cell-style
+// form above; DXF still gives the row styles of old, which would have to be
+// worked out of those cell styles. Until that mapping is pinned down, such
+// table styles are kept as they are stored.
 template <class F>
 void tableStyle(F& f) {
-  if (f.before(V::R2010)) {
-    f.t(3);
-    f.bs(70);
-    f.bs(71);
-    f.bd(40);
-    f.bd(41);
-    f.b(280);
-    f.b(281);
-    rowStyles(f);
-    return;
-  }
-  f.rc(280);
+  f.putText(100, u"AcDbTableStyle");
   f.t(3);
-  f.bl("unknown1");
-  f.bl("unknown2");
-  f.h("cellStyleOwner", 2);
-  namedCellStyle(f);
-  std::int32_t styles = f.bl("styles");
-  std::size_t n = f.count(styles, 64);
-  for (std::size_t i = 0; i < n && f.ok(); ++i) {
-    f.bl("styleKey");
-    namedCellStyle(f);
-  }
+  f.bs(70);
+  f.bs(71);
+  f.bd(40);
+  f.bd(41);
+  f.b(280);
+  f.b(281);
+  rowStyles(f);
 }
 
 constexpr DwgNamedRecipe kTableStyleRecipes[] = {
-    DWG_TWO_WAY_RECIPE("TABLESTYLE", tableStyle),
+    DWG_TWO_WAY_RECIPE_BEFORE("TABLESTYLE", tableStyle, V::R2010),
     DWG_TWO_WAY_RECIPE("CELLSTYLEMAP", cellStyleMap),
 };
 
