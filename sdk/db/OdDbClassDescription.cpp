@@ -94,6 +94,29 @@ const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
 }
 
 const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(const OdString& marker, int code) const {
+  return fieldForDxf(std::u16string_view(marker.u16()), code);
+}
+
+namespace {
+
+// Subclass markers compare without regard to case, as OdString::iCompare does.
+bool sameMarker(std::u16string_view a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    OdChar x = a[i], y = b[i];
+    if (x == y) continue;
+    if (x < 0x80 && y < 0x80) {
+      if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+      continue;
+    }
+    if (OdString(std::u16string(1, x)).iCompare(OdString(std::u16string(1, y))) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(std::u16string_view marker, int code) const {
   allSegments();
   auto it = m_byCode.find(code);
   if (it == m_byCode.end()) return nullptr;
@@ -101,9 +124,9 @@ const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(const OdString& marker, int code
   if (candidates.size() == 1) return candidates.front().field;
   // The first field under the marker; with an unknown or missing marker (R12)
   // the most derived one.
-  if (!marker.isEmpty())
+  if (!marker.empty())
     for (const CodeEntry& c : candidates)
-      if (!c.marker.isEmpty() && marker.iCompare(c.marker) == 0) return c.field;
+      if (!c.marker.isEmpty() && sameMarker(marker, c.marker.u16())) return c.field;
   return candidates.back().field;
 }
 

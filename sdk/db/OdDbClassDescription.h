@@ -111,6 +111,7 @@ struct OdDbClassSpec {
   // The field that DXF group `code` fills under the subclass marker (null or
   // unknown marker, as in R12 files: any segment, most derived first).
   const OdDbFieldSpec* fieldForDxf(const OdString& marker, int code) const;
+  const OdDbFieldSpec* fieldForDxf(std::u16string_view marker, int code) const;
 
   // Internal, computed once and left out of the tables' initialisers:
   // allSegments(), and for each DXF group code the fields that take it, in file

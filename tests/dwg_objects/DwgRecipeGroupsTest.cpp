@@ -22,23 +22,44 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name (and corpus file, when only that twin differs), with the
-// reason. Keep it short.
+// gives: by DXF name and, when only some objects differ, their handles
+// (space-separated; empty for every object) and, when only one twin differs,
+// its corpus file, with the reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
+  const char* handles;
   const char* why;
   const char* file = nullptr;
 };
 const AcceptedDifference kAccepted[] = {
-    {"TABLESTYLE", "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF",
+    {"VISUALSTYLE", "A3 28B 2E8 181",
+     "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
+     "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"TABLESTYLE", "87", "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF",
      "2000/PolyLine3D.dwg"},
 };
 
-const char* accepted(const std::string& dxfName, const std::string& file = {}) {
-  for (const AcceptedDifference& a : kAccepted)
-    if (dxfName == a.dxfName && (a.file ? file == a.file : file.empty()))
+const char* accepted(const std::string& dxfName, const std::string& handle, const std::string& file) {
+  for (const AcceptedDifference& a : kAccepted) {
+    if (dxfName != a.dxfName || (a.file && file != a.file))
+      continue;
+    std::istringstream handles(a.handles);
+    std::string h;
+    bool listed = !*a.handles;
+    while (handles >> h)
+      listed = listed || h == handle;
+    if (listed)
       return a.why;
+  }
   return nullptr;
+}
+
+// A palette index that DXF lists beside a true colour (62 to 69 before 420
+// to 427) is derived from it, and DXF writers disagree on the nearest entry
+// (black is 18 in some, 178 in others): such indexes are not compared.
+bool derivedIndex(const OdDbTypedValueArray& groups, std::size_t k) {
+  return groups[k].code >= 62 && groups[k].code <= 69 && k + 1 < groups.size() &&
+         groups[k + 1].code == groups[k].code + 358;
 }
 
 std::string show(const OdDbTypedValue& g) {
@@ -104,7 +125,12 @@ bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b, OdDbDatabase* t
 std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf,
                             OdDbDatabase* twinDb) {
   std::size_t k = 0;
-  while (k < fromDwg.size() && k < fromDxf.size() && sameValue(fromDwg[k], fromDxf[k], twinDb))
+  auto agree = [&](std::size_t j) {
+    return sameValue(fromDwg[j], fromDxf[j], twinDb) ||
+           (fromDwg[j].code == fromDxf[j].code && derivedIndex(fromDwg, j) && derivedIndex(fromDxf, j) &&
+            sameValue(fromDwg[j + 1], fromDxf[j + 1], twinDb));
+  };
+  while (k < fromDwg.size() && k < fromDxf.size() && agree(k))
     ++k;
   if (k == fromDwg.size() && k == fromDxf.size())
     return {};
@@ -117,7 +143,7 @@ std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedV
 }
 
 struct TypeTally {
-  int compared = 0, differing = 0;
+  int compared = 0, differing = 0, accepted = 0;
   std::vector<std::string> firstDiffs;
 };
 
@@ -148,8 +174,12 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;
       std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups(), dxfDb.get());
-      if (diff.empty() || accepted(rec.dxfName, name))
+      if (diff.empty())
         continue;
+      if (accepted(rec.dxfName, twin->handle().ascii().toUtf8(), name)) {
+        ++t.accepted;
+        continue;
+      }
       ++t.differing;
       if (t.firstDiffs.size() < 3)
         t.firstDiffs.push_back(name + " " + twin->handle().ascii().toUtf8() + ": " + diff);
@@ -157,12 +187,10 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
   }
   for (const auto& [type, t] : tally) {
     std::cout << "[recipe groups] " << type << ": " << t.compared << " compared, " << t.differing << " differ"
-              << (t.differing && accepted(type) ? std::string(" (accepted: ") + accepted(type) + ")" : "") << "\n";
+              << (t.accepted ? ", " + std::to_string(t.accepted) + " accepted" : std::string()) << "\n";
     for (const std::string& d : t.firstDiffs)
       std::cout << "    " << d << "\n";
-    if (!accepted(type)) {
-      EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
-    }
+    EXPECT_EQ(t.differing, 0) << type << " (see the listing above)";
   }
 }
 

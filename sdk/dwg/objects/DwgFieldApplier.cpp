@@ -64,33 +64,60 @@ OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdO
   return OdDbFieldValue();
 }
 
+namespace {
+
+// True when `code` is one of the space-separated codes of a custom spot.
+bool customTakes(const char* codes, int code) {
+  for (const char* p = codes; *p;) {
+    while (*p == ' ')
+      ++p;
+    if (!*p)
+      break;
+    bool negative = *p == '-';
+    if (negative)
+      ++p;
+    long n = 0;
+    bool digits = false;
+    while (*p >= '0' && *p <= '9') {
+      n = n * 10 + (*p++ - '0');
+      digits = true;
+    }
+    if (digits && (negative ? -n : n) == code)
+      return true;
+    while (*p && *p != ' ')
+      ++p;
+  }
+  return false;
+}
+
+} // namespace
+
 void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
                              const std::vector<DwgGroup>& groups, const DwgIdOf& idOf,
                              DwgCustomGroups& custom, std::vector<std::string>* outOfRange) {
   if (!spec || !object)
     return;
-  OdString marker;
+  std::u16string_view marker;
   const OdDbFieldSpec* currentCustom = nullptr;
+  std::vector<const DwgGroup*>* currentGroups = nullptr;
   for (const DwgGroup& g : groups) {
     if (g.code == 100) {
-      marker = OdString(g.s);
+      marker = g.s;
       currentCustom = nullptr;
       continue;
     }
     // A custom spot takes every group of its codes that follows its first one.
-    if (currentCustom && currentCustom->customCodes) {
-      std::string codes = std::string(" ") + currentCustom->customCodes + " ";
-      if (codes.find(" " + std::to_string(g.code) + " ") != std::string::npos) {
-        custom[currentCustom->name].push_back(&g);
-        continue;
-      }
+    if (currentCustom && currentCustom->customCodes && customTakes(currentCustom->customCodes, g.code)) {
+      currentGroups->push_back(&g);
+      continue;
     }
     const OdDbFieldSpec* field = spec->fieldForDxf(marker, g.code);
     if (!field)
       continue;
     if (field->kind == OdDbFieldKind::kCustom) {
       currentCustom = field;
-      custom[field->name].push_back(&g);
+      currentGroups = &custom[field->name];
+      currentGroups->push_back(&g);
       continue;
     }
     currentCustom = nullptr;

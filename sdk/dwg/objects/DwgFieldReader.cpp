@@ -311,37 +311,22 @@ std::size_t DwgFieldReader::count(std::int64_t n, unsigned minBitsEach) {
   return static_cast<std::size_t>(n);
 }
 
-void DwgFieldReader::putInt(int code, std::int64_t v) {
-  DwgGroup g;
+// Each value is made in its place at the end of the record's list (a list
+// reused from record to record seldom grows).
+DwgGroup& DwgFieldReader::file(int code, DwgGroup::Kind kind) {
+  DwgGroup& g = m_rec.fields.emplace_back();
   g.code = code;
-  g.kind = DwgGroup::Kind::Int;
-  g.i = v;
-  m_rec.fields.push_back(std::move(g));
+  g.kind = kind;
+  return g;
 }
 
-void DwgFieldReader::putReal(int code, double v) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Real;
-  g.p.x = v;
-  m_rec.fields.push_back(std::move(g));
-}
+void DwgFieldReader::putInt(int code, std::int64_t v) { file(code, DwgGroup::Kind::Int).i = v; }
 
-void DwgFieldReader::putAngle(int code, double radians) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Angle;
-  g.p.x = radians;
-  m_rec.fields.push_back(std::move(g));
-}
+void DwgFieldReader::putReal(int code, double v) { file(code, DwgGroup::Kind::Real).p.x = v; }
 
-void DwgFieldReader::putPoint(int code, const DwgPoint3d& p) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Point;
-  g.p = p;
-  m_rec.fields.push_back(std::move(g));
-}
+void DwgFieldReader::putAngle(int code, double radians) { file(code, DwgGroup::Kind::Angle).p.x = radians; }
+
+void DwgFieldReader::putPoint(int code, const DwgPoint3d& p) { file(code, DwgGroup::Kind::Point).p = p; }
 
 // A point DXF gives with two coordinates (see DwgRecord.h).
 void DwgFieldReader::putPoint2d(int code, const DwgPoint3d& p) {
@@ -349,28 +334,14 @@ void DwgFieldReader::putPoint2d(int code, const DwgPoint3d& p) {
   m_rec.fields.back().i = 2;
 }
 
-void DwgFieldReader::putText(int code, std::u16string s) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Text;
-  g.s = std::move(s);
-  m_rec.fields.push_back(std::move(g));
-}
+void DwgFieldReader::putText(int code, std::u16string s) { file(code, DwgGroup::Kind::Text).s = std::move(s); }
 
 void DwgFieldReader::putHandle(int code, std::uint64_t h) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Handle;
-  g.i = static_cast<std::int64_t>(h);
-  m_rec.fields.push_back(std::move(g));
+  file(code, DwgGroup::Kind::Handle).i = static_cast<std::int64_t>(h);
 }
 
 void DwgFieldReader::putBinary(int code, std::vector<std::uint8_t> bytes) {
-  DwgGroup g;
-  g.code = code;
-  g.kind = DwgGroup::Kind::Binary;
-  g.bin = std::move(bytes);
-  m_rec.fields.push_back(std::move(g));
+  file(code, DwgGroup::Kind::Binary).bin = std::move(bytes);
 }
 
 // A colour goes out the way DXF carries it: the index under `code` (62, 63, ...),

@@ -150,6 +150,7 @@ public:
 private:
   std::u16string readText();
   void keepBits(const char* name, std::uint64_t startBit, std::uint64_t endBit);
+  DwgGroup& file(int code, DwgGroup::Kind kind);
   void keep(const char* name, DwgGroup g) { m_rec.kept.push_back({name, std::move(g)}); }
 
   DwgBitReader& m_data;

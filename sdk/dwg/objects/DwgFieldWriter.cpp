@@ -453,8 +453,10 @@ DwgColor DwgFieldWriter::cmc(int code) {
         c.rgb = 0xC0000000u;
       else if (magnitude.index == 0)
         c.rgb = 0xC1000000u;
-      else if (magnitude.index == kDxfColorNone)
+      else if (magnitude.index == kDxfColorNone) {
+        c.index = 0;
         c.rgb = 0xC8000000u;
+      }
       else
         c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(magnitude.index) & 0xFF);
     }

@@ -9,6 +9,7 @@
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,25 +26,22 @@ struct DwgOwnership {
   std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> blockEntities;
   // Polyline / insert handle -> its vertices or attributes in order.
   std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> subEntities;
-  // Entity handle -> the handle of its owner (block record, polyline, insert).
-  std::unordered_map<std::uint64_t, std::uint64_t> ownerOf;
   std::vector<DwgLinkIssue> issues; // links that were broken and worked around
 };
 
 // What linking needs of a decoded record. It is kept for every object until the
-// drawing is linked; the whole record goes as soon as its object is made.
+// drawing is linked; the whole record goes as soon as its object is made. Most
+// records (plain entities) link through their handle and owner alone: the
+// structural handles, extended data and block name are kept apart, and only for
+// the records that have any.
 struct DwgLinkRecord {
   std::uint64_t handle = 0;
-  int type = 0;
-  bool isEntity = false;
-  int entityMode = 2; // as DwgEntityCommon::entityMode
   std::uint64_t owner = 0;
   std::uint64_t nextEntity = 0; // R13-R2000 chain
-  std::string dxfName, recipeName;
-  DwgLinks links;
-  std::vector<DwgGroup> eed;
-  std::u16string blockName; // BLOCK entities: the whole block name (group 2), if stored
-  OdDbObjectId id;          // the object made from the record (null for records without one)
+  OdDbObjectId id;              // the object made from the record (null for records without one)
+  int type = 0;
+  std::uint8_t entityMode = 2; // as DwgEntityCommon::entityMode
+  bool isEntity = false;
 
   // What the record is to linking, told once from its names.
   enum class Role : std::uint8_t { Other, BlockControl, BlockRecord, Dictionary, Group, Layout, Mline };
@@ -53,14 +51,41 @@ struct DwgLinkRecord {
   bool ownsSubEntities = false; // polylines (vertices) and inserts (attributes)
 
   explicit DwgLinkRecord(DwgRecord&& r);
+
+  const DwgLinks& links() const { return m_extra ? m_extra->links : kNoLinks; }
+  const std::vector<DwgGroup>& eed() const { return m_extra ? m_extra->eed : kNoGroups; }
+  // BLOCK entities: the whole block name (group 2), if stored.
+  const std::u16string& blockName() const { return m_extra ? m_extra->blockName : kNoName; }
+
+ private:
+  struct Extra {
+    DwgLinks links;
+    std::vector<DwgGroup> eed;
+    std::u16string blockName;
+  };
+  std::unique_ptr<Extra> m_extra;
+  static const DwgLinks kNoLinks;
+  static const std::vector<DwgGroup> kNoGroups;
+  static const std::u16string kNoName;
 };
 
-using DwgRecordMap = std::unordered_map<std::uint64_t, DwgLinkRecord*>;
+// The kept records by handle: a sorted array searched by halves, which needs no
+// node per record (records come in map order, which is by handle already).
+class DwgRecordIndex {
+ public:
+  // `records` in map order; of records with one handle the last one counts.
+  void build(std::vector<DwgLinkRecord>& records);
+  const DwgLinkRecord* find(std::uint64_t handle) const;
+  std::size_t size() const { return m_sorted.size(); }
+
+ private:
+  std::vector<DwgLinkRecord*> m_sorted;
+};
 
 // `order` is the map order (ascending handles) of every decoded record.
 // `modelSpace` / `paperSpace` are the block records that entity modes 2 and 1
 // refer to.
-DwgOwnership linkDwgEntities(const DwgRecordMap& records, const std::vector<DwgLinkRecord*>& order,
+DwgOwnership linkDwgEntities(const DwgRecordIndex& records, const std::vector<DwgLinkRecord>& order,
                              std::uint64_t modelSpace, std::uint64_t paperSpace, bool chainedLists);
 
 } // namespace dwg

@@ -324,8 +324,8 @@ private:
   // as a read on one thread gives them.
   void decodeAll() {
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
-    m_byHandle.reserve(map.size());
-    m_order.reserve(map.size());
+    // At most one kept record per map entry: the records never move.
+    m_records.reserve(map.size());
     const std::size_t window = std::min<std::size_t>(std::max<std::size_t>(map.size(), 1), kParseWindow);
     std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[window]);
     std::vector<Parsed> parsed(window);
@@ -344,6 +344,7 @@ private:
       m_spareFields = nullptr;
     };
     dwgPipeline(map.size(), m_parseThreads, window, parse, use);
+    m_byHandle.build(m_records);
   }
 
   void build(const DwgObjectLocation& loc, std::unique_ptr<DwgRecord> rec, const DwgParseResult& res,
@@ -429,8 +430,6 @@ private:
       m_spareFields->swap(rec->fields);
       m_spareFields->clear();
     }
-    m_byHandle[kept.handle] = &kept;
-    m_order.push_back(&kept);
   }
 
   void applyEntityCommon(OdDbEntity& ent, const DwgRecord& rec) {
@@ -476,20 +475,17 @@ private:
     return idOf(h).openObject(OdDb::kForWrite, true);
   }
 
-  const DwgLinkRecord* recordAt(std::uint64_t h) const {
-    auto it = m_byHandle.find(h);
-    return it == m_byHandle.end() ? nullptr : it->second;
-  }
+  const DwgLinkRecord* recordAt(std::uint64_t h) const { return m_byHandle.find(h); }
 
   void link() {
     // Model and paper space as the block control names them when the header
     // did not.
-    for (const DwgLinkRecord* r : m_order)
-      if (r->role == DwgLinkRecord::Role::BlockControl) {
+    for (const DwgLinkRecord& r : m_records)
+      if (r.role == DwgLinkRecord::Role::BlockControl) {
         if (!m_modelSpace)
-          m_modelSpace = r->links.modelSpace;
+          m_modelSpace = r.links().modelSpace;
         if (!m_paperSpace)
-          m_paperSpace = r->links.paperSpace;
+          m_paperSpace = r.links().paperSpace;
       }
     if (m_modelSpace)
       m_db.setModelSpaceId(idOf(m_modelSpace));
@@ -500,15 +496,17 @@ private:
 
     linkTables();
     linkBlocks();
-    for (const DwgLinkRecord* r : m_order)
-      linkObject(*r);
+    for (const DwgLinkRecord& r : m_records)
+      linkObject(r);
   }
 
   void linkTables() {
-    for (const DwgLinkRecord* r : m_order) {
+    for (const DwgLinkRecord& rec : m_records) {
+      const DwgLinkRecord* r = &rec;
       OdDb::TableKind kind;
       if (!tableKindOfControl(r->type, kind))
         continue;
+      const DwgLinks& links = r->links();
       OdDbObjectPtr obj = openRecord(*r);
       OdDbSymbolTable* table = obj.isNull() ? nullptr : odCachedCast<OdDbSymbolTable>(obj.get());
       if (!table)
@@ -517,10 +515,10 @@ private:
       // The records DWG keeps outside the count come first, as DXF lists them.
       std::vector<std::uint64_t> ids;
       if (r->type == 48)
-        ids = {r->links.modelSpace, r->links.paperSpace};
+        ids = {links.modelSpace, links.paperSpace};
       else if (r->type == 56)
-        ids = {r->links.byBlock, r->links.byLayer};
-      ids.insert(ids.end(), r->links.entries.begin(), r->links.entries.end());
+        ids = {links.byBlock, links.byLayer};
+      ids.insert(ids.end(), links.entries.begin(), links.entries.end());
       std::unordered_set<std::uint64_t> seen;
       for (std::uint64_t h : ids) {
         if (!h || !seen.insert(h).second)
@@ -541,11 +539,13 @@ private:
 
   void linkBlocks() {
     DwgOwnership own =
-        linkDwgEntities(m_byHandle, m_order, m_modelSpace, m_paperSpace, m_file.version < DwgVersion::R2004);
+        linkDwgEntities(m_byHandle, m_records, m_modelSpace, m_paperSpace, m_file.version < DwgVersion::R2004);
     for (const DwgLinkIssue& issue : own.issues)
       problem(issue.handle, issue.what, "relinked", false);
 
-    for (const DwgLinkRecord* r : m_order) {
+    for (const DwgLinkRecord& rec : m_records) {
+      const DwgLinkRecord* r = &rec;
+      const DwgLinks& links = r->links();
       if (r->role == DwgLinkRecord::Role::BlockRecord) {
         OdDbObjectPtr obj = openRecord(*r);
         OdDbBlockTableRecord* btr = obj.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(obj.get());
@@ -553,18 +553,18 @@ private:
           continue;
         // The record keeps anonymous names short ("*D", "*Paper_Space"); the
         // BLOCK entity has the whole name.
-        if (const DwgLinkRecord* begin = recordAt(r->links.blockEntity)) {
-          if (!begin->blockName.empty())
-            btr->setName(OdString(begin->blockName));
-          btr->setBlockBeginId(idOf(r->links.blockEntity));
+        if (const DwgLinkRecord* begin = recordAt(links.blockEntity)) {
+          if (!begin->blockName().empty())
+            btr->setName(OdString(begin->blockName()));
+          btr->setBlockBeginId(idOf(links.blockEntity));
         }
-        if (recordAt(r->links.endBlock))
-          btr->setBlockEndId(idOf(r->links.endBlock));
-        if (r->links.layout)
-          btr->setLayoutId(idOf(r->links.layout));
+        if (recordAt(links.endBlock))
+          btr->setBlockEndId(idOf(links.endBlock));
+        if (links.layout)
+          btr->setLayoutId(idOf(links.layout));
         // Entities of a paper-space layout other than the active one say so
         // only through their owner.
-        bool paperLayout = r->links.layout && r->handle != m_modelSpace;
+        bool paperLayout = links.layout && r->handle != m_modelSpace;
         // Viewports are numbered in drawing order within their layout (the
         // first is the layout's own view); DWG stores neither the number nor
         // the stacking order.
@@ -587,12 +587,12 @@ private:
               vp->setStatus(off ? 0 : n);
             }
           }
-        for (std::uint64_t frame : {r->links.blockEntity, r->links.endBlock})
+        for (std::uint64_t frame : {links.blockEntity, links.endBlock})
           setOwner(frame, obj->objectId());
       } else if (r->isEntity) {
         auto it = own.subEntities.find(r->handle);
         OdDbObjectPtr obj;
-        if (it != own.subEntities.end() || r->links.seqend)
+        if (it != own.subEntities.end() || links.seqend)
           obj = openRecord(*r);
         if (obj.isNull())
           continue;
@@ -609,18 +609,18 @@ private:
                   ent->setInPaperSpaceFlag(true);
               }
             }
-          if (recordAt(r->links.seqend))
-            poly->setSeqendId(idOf(r->links.seqend));
+          if (recordAt(links.seqend))
+            poly->setSeqendId(idOf(links.seqend));
         } else if (OdDbBlockReference* ref = odCachedCast<OdDbBlockReference>(obj.get())) {
           if (it != own.subEntities.end())
             for (std::uint64_t a : it->second) {
               ref->appendAttributeId(idOf(a));
               setOwner(a, obj->objectId());
             }
-          if (recordAt(r->links.seqend))
-            ref->setSeqendId(idOf(r->links.seqend));
+          if (recordAt(links.seqend))
+            ref->setSeqendId(idOf(links.seqend));
         }
-        setOwner(r->links.seqend, obj->objectId());
+        setOwner(links.seqend, obj->objectId());
       }
     }
   }
@@ -636,27 +636,30 @@ private:
 
   void linkObject(const DwgLinkRecord& r) {
     using Role = DwgLinkRecord::Role;
+    if (r.role == Role::Other && !r.isEntity)
+      return;
+    const DwgLinks& links = r.links();
     if (r.role == Role::Dictionary) {
       OdDbObjectPtr obj = openRecord(r);
       OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
       if (!dict)
         return;
-      for (std::size_t i = 0; i < r.links.names.size() && i < r.links.entries.size(); ++i)
-        if (!r.links.names[i].empty() && r.links.entries[i])
-          dict->setAtId(OdString(r.links.names[i]), idOf(r.links.entries[i]));
+      for (std::size_t i = 0; i < links.names.size() && i < links.entries.size(); ++i)
+        if (!links.names[i].empty() && links.entries[i])
+          dict->setAtId(OdString(links.names[i]), idOf(links.entries[i]));
     } else if (r.role == Role::Group) {
       OdDbObjectPtr obj = openRecord(r);
       if (OdDbGroup* group = obj.isNull() ? nullptr : odCachedCast<OdDbGroup>(obj.get()))
-        for (std::uint64_t m : r.links.entries)
+        for (std::uint64_t m : links.entries)
           if (m)
             group->append(idOf(m));
     } else if (r.role == Role::Layout) {
       OdDbObjectPtr obj = openRecord(r);
       if (OdDbLayout* layout = obj.isNull() ? nullptr : odCachedCast<OdDbLayout>(obj.get()))
-        if (r.links.blockRecord) {
-          layout->setBlockTableRecordId(idOf(r.links.blockRecord));
+        if (links.blockRecord) {
+          layout->setBlockTableRecordId(idOf(links.blockRecord));
           // Before 2000 the block record does not name its layout.
-          OdDbObjectPtr blk = open(r.links.blockRecord);
+          OdDbObjectPtr blk = open(links.blockRecord);
           if (auto* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
             if (btr->getLayoutId().isNull())
               btr->setLayoutId(obj->objectId());
@@ -669,10 +672,10 @@ private:
         if (auto* s = odCachedCast<OdDbMlineStyle>(style.get()))
           mline->setStyleName(s->name());
       }
-    } else if (r.isEntity && r.links.blockRecord) {
+    } else if (r.isEntity && links.blockRecord) {
       // Inserts and dimensions name their block; the block keeps its inserts.
       if (r.insertsBlock) {
-        OdDbObjectPtr blk = open(r.links.blockRecord);
+        OdDbObjectPtr blk = open(links.blockRecord);
         if (OdDbBlockTableRecord* btr = blk.isNull() ? nullptr : odCachedCast<OdDbBlockTableRecord>(blk.get()))
           btr->addBlockReferenceId(idOf(r.handle));
       }
@@ -681,8 +684,9 @@ private:
 
   // Extended data needs the application names, so it comes after every APPID.
   void applyExtendedData() {
-    for (const DwgLinkRecord* r : m_order) {
-      if (r->eed.empty())
+    for (const DwgLinkRecord& rec : m_records) {
+      const DwgLinkRecord* r = &rec;
+      if (r->eed().empty())
         continue;
       OdDbObjectPtr obj = openRecord(*r);
       if (obj.isNull())
@@ -695,7 +699,7 @@ private:
           tail = tail->setNext(rb.get());
       };
       bool appOk = false;
-      for (const DwgGroup& g : r->eed) {
+      for (const DwgGroup& g : r->eed()) {
         if (g.code == 1001) {
           OdString app;
           OdDbObjectPtr appObj = open(static_cast<std::uint64_t>(g.i));
@@ -731,9 +735,8 @@ private:
   unsigned m_parseThreads;
   DwgIdOf m_idOf;
   DwgRecipeAliases m_aliases;
-  std::deque<DwgLinkRecord> m_records; // every kept record, in map order
-  DwgRecordMap m_byHandle;
-  std::vector<DwgLinkRecord*> m_order;
+  std::vector<DwgLinkRecord> m_records; // every kept record, in map order
+  DwgRecordIndex m_byHandle;
   std::vector<DwgGroup>* m_spareFields = nullptr; // where a kept record leaves its field list
   std::uint64_t m_modelSpace = 0, m_paperSpace = 0;
   // Looked up once: every entity names its linetype through one of them.

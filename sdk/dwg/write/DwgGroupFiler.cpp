@@ -1,6 +1,7 @@
 #include "sdk/dwg/write/DwgGroupFiler.h"
 
 #include "sdk/db/OdDbSymbolTable.h"
+#include "sdk/dwg/objects/DwgDxfColor.h"
 #include "sdk/dwg/objects/DwgInFiler.h"
 #include "sdk/dwg/write/DwgCustomGroups.h"
 #include "sdk/rx/OdError.h"
@@ -209,14 +210,16 @@ void DwgGroupFiler::wrColor(int code, const OdCmColor& color) {
   wrColor(code, c);
 }
 
+// The groups a record read from a file holds for the colour.
 void DwgGroupFiler::wrColor(int code, const DwgColor& c) {
-  wrInt64(code, c.index);
+  DwgDxfColor d = dwgDxfColorOf(c);
+  wrInt64(code, d.index);
   int offset = code - 62;
   if (offset >= 0 && offset < 10) {
-    if ((c.rgb >> 24) == 0xC2)
-      wrInt64(420 + offset, static_cast<std::int64_t>(c.rgb & 0xFFFFFF));
-    if (!c.name.empty())
-      wrText(430 + offset, c.name);
+    if (d.hasTrueColor)
+      wrInt64(420 + offset, d.trueColor);
+    if (!d.name.empty())
+      wrText(430 + offset, d.name);
   }
 }
 

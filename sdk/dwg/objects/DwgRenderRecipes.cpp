@@ -1,0 +1,245 @@
+// Field order of the rendering objects: visual styles and materials.
+//
+// Each recipe is a template over DwgFieldReader and DwgFieldWriter (see
+// DwgRecipes.h): reading, it files the values of one object under their DXF
+// group codes in the order a DXF file lists them; writing, it takes them back
+// from the record and encodes them in DWG order.
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+#include "sdk/dwg/objects/DwgRecipes.h"
+
+namespace dwg {
+namespace {
+
+using V = DwgVersion;
+
+// Reading: puts the groups filed since `start` into the order of `dxfOrder`
+// (codes not listed keep their place after the listed ones). DWG stores some
+// values in another order than DXF lists them; each code occurs once there.
+template <class F>
+void fileInDxfOrder(F& f, std::size_t start, std::initializer_list<int> dxfOrder) {
+  if constexpr (!F::kWriting) {
+    auto rank = [&](int code) {
+      auto at = std::find(dxfOrder.begin(), dxfOrder.end(), code);
+      return static_cast<std::size_t>(std::distance(dxfOrder.begin(), at));
+    };
+    std::vector<DwgGroup>& fields = f.record().fields;
+    std::stable_sort(
+        fields.begin() + static_cast<std::ptrdiff_t>(start), fields.end(),
+        [&](const DwgGroup& a, const DwgGroup& b) { return rank(a.code) < rank(b.code); });
+  }
+}
+
+template <class F>
+std::size_t filedSoFar(F& f) {
+  if constexpr (F::kWriting)
+    return 0;
+  else
+    return f.record().fields.size();
+}
+
+// A value stored as an integer that DXF lists as a real.
+template <class F>
+void integerAsReal(F& f, int code) {
+  std::int32_t v = static_cast<std::int32_t>(f.takeReal(code));
+  f.bl(&v);
+  f.putReal(code, v);
+}
+
+// ---- visual styles ----------------------------------------------------------
+
+// Before 2010: a fixed set of face, edge and display properties.
+template <class F>
+void visualStyleBefore2010(F& f) {
+  std::size_t start = filedSoFar(f);
+  f.bl(71);              // face lighting model
+  f.bl(72);              // face lighting quality
+  f.bl(73);              // face colour mode
+  f.bd(40);              // face opacity
+  f.bd(41);              // face specular
+  f.cmc(63);             // face mono colour
+  f.bl(90);              // face modifiers
+  f.bl(74);              // edge model
+  f.bl(91);              // edge style
+  f.cmc(64);             // edge intersection colour
+  f.cmc(65);             // edge obscured colour
+  f.bl(75);              // edge obscured linetype
+  f.bd(42);              // edge crease angle
+  f.bl(92);              // edge modifiers
+  f.cmc(66);             // edge colour
+  f.bd(43);              // edge opacity
+  f.bs(76);              // edge width
+  f.bs(77);              // edge overhang
+  f.bl(78);              // edge jitter
+  f.cmc(67);             // edge silhouette colour
+  f.bs(79);              // edge silhouette width
+  f.rc(170);             // edge halo gap
+  f.bs(171);             // isolines
+  f.b(290);              // hide precision
+  f.bs(174);             // edge style apply
+  f.bs(175);             // edge intersection linetype
+  f.bl(93);              // display settings
+  integerAsReal(f, 44);  // brightness
+  f.bl(173);             // shadow type
+  if (f.since(V::R2007))
+    f.bd(45);
+  else
+    f.putReal(45, 0.0);  // DXF lists it for every release
+  f.b(291);              // internal use only
+  f.putInt(62, 5);       // DXF lists a fixed colour before the mono colour
+  fileInDxfOrder(f, start, {71,  72, 73,  90,  40, 41,  62,  63,  421, 431, 74,  91,  64,  422,
+                            432, 65, 423, 433, 75, 175, 42,  92,  66,  424, 434, 43,  76,  77,
+                            78,  67, 425, 435, 79, 170, 171, 290, 174, 93,  44,  173, 291, 45});
+}
+
+// From 2010: a list of properties, each a value and a BS (DXF 176) saying
+// how the value applies. 2010 lists the first 28 under codes of their own;
+// from 2013 DXF lists every property under the code of its value's kind.
+enum class Kind : std::uint8_t { BL, BS, BD, Color, Bool, Text };
+struct Property {
+  Kind kind;
+  int code2010;  // 0: from 2013 only
+};
+constexpr Property kProperties[] = {
+    {Kind::BL, 71},
+    {Kind::BL, 72},
+    {Kind::BL, 73},
+    {Kind::BS, 90},
+    {Kind::BD, 40},
+    {Kind::BD, 41},
+    {Kind::Color, 63},
+    {Kind::BL, 74},
+    {Kind::BL, 91},
+    {Kind::Color, 64},
+    {Kind::Color, 65},
+    {Kind::BL, 75},
+    {Kind::BL, 175},
+    {Kind::BD, 42},
+    {Kind::BL, 92},
+    {Kind::Color, 66},
+    {Kind::BD, 43},
+    {Kind::BL, 76},
+    {Kind::BL, 77},
+    {Kind::BL, 78},
+    {Kind::Color, 67},
+    {Kind::BL, 79},
+    {Kind::BL, 170},
+    {Kind::BL, 171},
+    {Kind::Bool, 290},
+    {Kind::BL, 93},
+    {Kind::BD, 44},
+    {Kind::BL, 173},
+    // 2013 and later
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::Bool, 0},
+    {Kind::BL, 0},
+    {Kind::BD, 0},
+    {Kind::BD, 0},
+    {Kind::BL, 0},
+    {Kind::Color, 0},
+    {Kind::BL, 0},
+    {Kind::BL, 0},
+    {Kind::Color, 0},
+    {Kind::Bool, 0},
+    {Kind::BL, 0},
+    {Kind::BL, 0},
+    {Kind::BL, 0},
+    {Kind::Bool, 0},
+    {Kind::BL, 0},
+    {Kind::Color, 0},
+    {Kind::BD, 0},
+    {Kind::BL, 0},
+    {Kind::Text, 0},
+    {Kind::Bool, 0},
+    {Kind::BD, 0},
+    {Kind::BD, 0},
+};
+constexpr std::size_t kProperties2010 = 28;
+
+int genericCode(Kind kind) {
+  switch (kind) {
+    case Kind::BD:
+      return 40;
+    case Kind::Color:
+      return 62;
+    case Kind::Bool:
+      return 290;
+    case Kind::Text:
+      return 1;
+    default:
+      return 90;
+  }
+}
+
+template <class F>
+void visualStyleProperties(F& f) {
+  // The version of the property list: files from 2013 store 2 where DXF
+  // lists 3 (every corpus pair), so DXF counts one more from 2013.
+  int shift = f.since(V::R2013) ? 1 : 0;
+  int listVersion = static_cast<int>(f.takeInt(177)) - shift;
+  f.bs(&listVersion);
+  f.putInt(177, listVersion + shift);
+  f.b(291);  // internal use only
+  std::size_t n = f.since(V::R2013) ? std::size(kProperties) : kProperties2010;
+  if (f.since(V::R2013)) f.putInt(70, static_cast<std::int64_t>(n));  // DXF counts the properties
+  for (std::size_t i = 0; i < n; ++i) {
+    const Property& p = kProperties[i];
+    int code = f.since(V::R2013) ? genericCode(p.kind) : p.code2010;
+    switch (p.kind) {
+      case Kind::BL:
+        f.bl(code);
+        break;
+      case Kind::BS:
+        f.bs(code);
+        break;
+      case Kind::BD:
+        f.bd(code);
+        break;
+      case Kind::Color:
+        f.cmc(code);
+        break;
+      case Kind::Bool:
+        f.b(code);
+        break;
+      case Kind::Text:
+        f.t(code);
+        break;
+    }
+    f.bs(176);
+  }
+}
+
+template <class F>
+void visualStyle(F& f) {
+  f.putText(100, u"AcDbVisualStyle");
+  f.t(2);
+  f.bl(70);
+  if (f.before(V::R2010)) {
+    visualStyleBefore2010(f);
+    return;
+  }
+  visualStyleProperties(f);
+}
+
+constexpr DwgNamedRecipe kRenderRecipes[] = {
+    DWG_TWO_WAY_RECIPE("VISUALSTYLE", visualStyle),
+};
+
+}  // namespace
+
+const DwgNamedRecipe* dwgRenderRecipeList(std::size_t& count) {
+  count = std::size(kRenderRecipes);
+  return kRenderRecipes;
+}
+
+}  // namespace dwg
