@@ -148,6 +148,8 @@ void cellStyleMap(F& f) {
 // Before 2010: the data, title and header rows, each with six borders (top,
 // horizontal inside, bottom, left, vertical inside, right). From 2007 a row's
 // data type, unit type and format follow its borders; DXF puts them before.
+constexpr std::int32_t kGeneralData = 512;
+
 template <class F>
 void rowStyles(F& f) {
   struct Border {
@@ -175,7 +177,10 @@ void rowStyles(F& f) {
       }
     }
     if (f.since(V::R2007)) {
-      f.bl(90);
+      // A record from a DXF file of before 2007 has no data type: general.
+      std::int32_t dataType = f.has(90) ? static_cast<std::int32_t>(f.takeInt(90)) : kGeneralData;
+      f.bl(&dataType);
+      f.putInt(90, dataType);
       f.bl(91);
       f.t(1);
     }
@@ -198,6 +203,10 @@ void rowStyles(F& f) {
 template <class F>
 void tableStyle(F& f) {
   f.putText(100, u"AcDbTableStyle");
+  // DXF of 2010 on leads with a version (280) that these releases do not store.
+  if constexpr (F::kWriting)
+    if (f.countOf(280) > 1)
+      f.takeInt(280);
   f.t(3);
   f.bs(70);
   f.bs(71);
