@@ -35,6 +35,12 @@ const AcceptedDifference kAccepted[] = {
     {"VISUALSTYLE", "A3 28B 2E8 181",
      "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
      "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"MULTILEADER", "732",
+     "2018/Leader.dxf gives a leader line's colour (92) that no override asks for; the DWG keeps it "
+     "with the line's style"},
+    {"MLEADERSTYLE", "13B",
+     "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
+     "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
     {"TABLESTYLE", "87", "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF",
      "2000/PolyLine3D.dwg"},
 };
@@ -122,8 +128,20 @@ bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b, OdDbDatabase* t
 }
 
 // Where the groups part: empty when they agree.
-std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf,
+// DXF writers differ on writing a null handle or leaving it out: both mean no link.
+OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
+  OdDbTypedValueArray out;
+  for (const OdDbTypedValue& g : groups)
+    if (dwg::dwgDxfValueOf(g.code) != dwg::DwgDxfValue::Handle ||
+        dwg::dwgGroupsFromDxf(OdDbTypedValueArray{g}, {})[0].i != 0)
+      out.append(g);
+  return out;
+}
+
+std::string firstDifference(const OdDbTypedValueArray& dwgGroups, const OdDbTypedValueArray& dxfGroups,
                             OdDbDatabase* twinDb) {
+  const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups);
+  const OdDbTypedValueArray fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
   auto agree = [&](std::size_t j) {
     return sameValue(fromDwg[j], fromDxf[j], twinDb) ||

@@ -1,6 +1,7 @@
 #include "sdk/dwg/objects/DwgLinker.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace dwg {
 
@@ -8,7 +9,7 @@ namespace {
 
 using Role = DwgLinkRecord::Role;
 
-Role roleOf(const std::string& dxfName) {
+Role roleOf(std::string_view dxfName) {
   if (dxfName == "BLOCK_CONTROL")
     return Role::BlockControl;
   if (dxfName == "BLOCK_RECORD")
@@ -57,10 +58,11 @@ bool anyLinks(const DwgLinks& l) {
 DwgLinkRecord::DwgLinkRecord(DwgRecord&& r)
     : handle(r.handle), owner(r.owner), nextEntity(r.ent.nextEntity), type(r.type),
       entityMode(static_cast<std::uint8_t>(r.ent.entityMode)), isEntity(r.isEntity) {
-  const std::string& dxfName = r.dxfName;
+  // Views: most names differ from these in length, which is compared first.
+  const std::string_view dxfName = r.dxfName;
   role = roleOf(dxfName);
   blockFrame = dxfName == "BLOCK" || dxfName == "ENDBLK" || dxfName == "SEQEND";
-  const std::string& n = r.recipeName;
+  const std::string_view n = r.recipeName;
   insertsBlock = n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
   ownsSubEntities =
       insertsBlock || n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH";
@@ -78,29 +80,57 @@ DwgLinkRecord::DwgLinkRecord(DwgRecord&& r)
   }
 }
 
-void DwgRecordIndex::build(std::vector<DwgLinkRecord>& records) {
+void DwgRecordIndex::build(const std::vector<DwgLinkRecord>& records) {
+  m_records = records.data();
+  m_byHandle.clear();
   m_sorted.clear();
-  m_sorted.reserve(records.size());
-  for (DwgLinkRecord& r : records)
-    m_sorted.push_back(&r);
-  auto byHandle = [](const DwgLinkRecord* a, const DwgLinkRecord* b) { return a->handle < b->handle; };
-  if (!std::is_sorted(m_sorted.begin(), m_sorted.end(), byHandle))
-    std::stable_sort(m_sorted.begin(), m_sorted.end(), byHandle);
-  // Of records with one handle the last one stands (a damaged map may repeat a handle).
-  auto last = m_sorted.begin();
-  for (auto it = m_sorted.begin(); it != m_sorted.end(); ++it) {
-    if (last != m_sorted.begin() && (*(last - 1))->handle == (*it)->handle)
-      *(last - 1) = *it;
-    else
-      *last++ = *it;
+  m_count = 0;
+  if (records.empty() || records.size() >= UINT32_MAX)
+    return;
+  std::uint64_t lo = records.front().handle, hi = lo;
+  for (const DwgLinkRecord& r : records) {
+    lo = std::min(lo, r.handle);
+    hi = std::max(hi, r.handle);
   }
-  m_sorted.erase(last, m_sorted.end());
+  // A table of at most four slots per record, and a little more for small drawings.
+  if (hi - lo < records.size() * 4 + 4096) {
+    m_first = lo;
+    m_byHandle.assign(static_cast<std::size_t>(hi - lo + 1), 0);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      std::uint32_t& slot = m_byHandle[static_cast<std::size_t>(records[i].handle - lo)];
+      if (!slot)
+        ++m_count;
+      slot = static_cast<std::uint32_t>(i + 1);
+    }
+    return;
+  }
+  m_sorted.resize(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    m_sorted[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return records[a].handle < records[b].handle; });
+  // Of records with one handle the last one stands (a damaged map may repeat a handle).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+    if (kept && records[m_sorted[kept - 1]].handle == records[m_sorted[i]].handle)
+      m_sorted[kept - 1] = m_sorted[i];
+    else
+      m_sorted[kept++] = m_sorted[i];
+  }
+  m_sorted.resize(kept);
+  m_count = kept;
 }
 
 const DwgLinkRecord* DwgRecordIndex::find(std::uint64_t handle) const {
+  if (!m_byHandle.empty()) {
+    if (handle < m_first || handle - m_first >= m_byHandle.size())
+      return nullptr;
+    std::uint32_t slot = m_byHandle[static_cast<std::size_t>(handle - m_first)];
+    return slot ? m_records + (slot - 1) : nullptr;
+  }
   auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), handle,
-                             [](const DwgLinkRecord* r, std::uint64_t h) { return r->handle < h; });
-  return (it != m_sorted.end() && (*it)->handle == handle) ? *it : nullptr;
+                             [&](std::uint32_t r, std::uint64_t h) { return m_records[r].handle < h; });
+  return (it != m_sorted.end() && m_records[*it].handle == handle) ? m_records + *it : nullptr;
 }
 
 DwgOwnership linkDwgEntities(const DwgRecordIndex& records, const std::vector<DwgLinkRecord>& order,
@@ -117,13 +147,13 @@ DwgOwnership linkDwgEntities(const DwgRecordIndex& records, const std::vector<Dw
 
   // The list an owner stores: a first..last chain through the entities'
   // next-entity links (before 2004), or the owned handles (2004 on).
-  auto collect = [&](const DwgLinkRecord& owner, std::vector<std::uint64_t>& list) {
+  auto collect = [&](const DwgLinkRecord& owner, DwgLinkList& list) {
     auto take = [&](std::uint64_t h) -> const DwgLinkRecord* {
       const DwgLinkRecord* e = entityAt(h);
       if (!e || isBlockFrame(*e) || claimed[placeOf(e)])
         return nullptr;
       claimed[placeOf(e)] = true;
-      list.push_back(h);
+      list.push_back(e);
       return e;
     };
     const DwgLinks& links = owner.links();
@@ -162,9 +192,9 @@ DwgOwnership linkDwgEntities(const DwgRecordIndex& records, const std::vector<Dw
     if (!o)
       continue;
     if (o->role == Role::BlockRecord)
-      out.blockEntities[owner].push_back(r.handle);
+      out.blockEntities[owner].push_back(&r);
     else if (hasSubEntities(*o))
-      out.subEntities[owner].push_back(r.handle);
+      out.subEntities[owner].push_back(&r);
     else
       continue;
     claimed[placeOf(&r)] = true;

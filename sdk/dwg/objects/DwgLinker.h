@@ -21,11 +21,14 @@ struct DwgLinkIssue {
   std::string what;
 };
 
+struct DwgLinkRecord;
+using DwgLinkList = std::vector<const DwgLinkRecord*>;
+
 struct DwgOwnership {
   // Block record handle -> its entities (BLOCK and ENDBLK excluded) in order.
-  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> blockEntities;
+  std::unordered_map<std::uint64_t, DwgLinkList> blockEntities;
   // Polyline / insert handle -> its vertices or attributes in order.
-  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> subEntities;
+  std::unordered_map<std::uint64_t, DwgLinkList> subEntities;
   std::vector<DwgLinkIssue> issues; // links that were broken and worked around
 };
 
@@ -39,6 +42,9 @@ struct DwgLinkRecord {
   std::uint64_t owner = 0;
   std::uint64_t nextEntity = 0; // R13-R2000 chain
   OdDbObjectId id;              // the object made from the record (null for records without one)
+  // Entities: the owner their object has, as the decoder last gave it (the
+  // linker skips setting an owner the object has already).
+  mutable OdDbObjectId knownOwner;
   int type = 0;
   std::uint8_t entityMode = 2; // as DwgEntityCommon::entityMode
   bool isEntity = false;
@@ -69,17 +75,22 @@ struct DwgLinkRecord {
   static const std::u16string kNoName;
 };
 
-// The kept records by handle: a sorted array searched by halves, which needs no
-// node per record (records come in map order, which is by handle already).
+// The kept records by handle, without a node per record: files number their
+// objects closely, so the index is mostly a table by handle; handles spread
+// far apart (a damaged or unusual file) are searched by halves in a sorted array.
 class DwgRecordIndex {
  public:
   // `records` in map order; of records with one handle the last one counts.
-  void build(std::vector<DwgLinkRecord>& records);
+  void build(const std::vector<DwgLinkRecord>& records);
   const DwgLinkRecord* find(std::uint64_t handle) const;
-  std::size_t size() const { return m_sorted.size(); }
+  std::size_t size() const { return m_count; }
 
  private:
-  std::vector<DwgLinkRecord*> m_sorted;
+  const DwgLinkRecord* m_records = nullptr;
+  std::size_t m_count = 0;                // distinct handles
+  std::uint64_t m_first = 0;              // handle of the table's first slot
+  std::vector<std::uint32_t> m_byHandle;  // record place + 1, or 0, by handle - m_first
+  std::vector<std::uint32_t> m_sorted;    // record places by handle, when there is no table
 };
 
 // `order` is the map order (ascending handles) of every decoded record.

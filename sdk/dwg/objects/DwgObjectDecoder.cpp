@@ -326,7 +326,10 @@ private:
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
     // At most one kept record per map entry: the records never move.
     m_records.reserve(map.size());
-    const std::size_t window = std::min<std::size_t>(std::max<std::size_t>(map.size(), 1), kParseWindow);
+    // One thread parses each record just before its object is made: one slot,
+    // whose streams and field list stay in the cache.
+    const std::size_t window =
+        m_parseThreads == 1 ? 1 : std::min<std::size_t>(std::max<std::size_t>(map.size(), 1), kParseWindow);
     std::unique_ptr<DwgObjectStreams[]> streams(new DwgObjectStreams[window]);
     std::vector<Parsed> parsed(window);
     auto parse = [&](std::size_t item, std::size_t slot) {
@@ -426,6 +429,11 @@ private:
   void keep(std::unique_ptr<DwgRecord> rec, const OdDbObjectId& id = OdDbObjectId()) {
     DwgLinkRecord& kept = m_records.emplace_back(std::move(*rec));
     kept.id = id;
+    if (kept.isEntity && !id.isNull()) {
+      OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
+      if (!obj.isNull())
+        kept.knownOwner = obj->ownerId();
+    }
     if (m_spareFields) {
       m_spareFields->swap(rec->fields);
       m_spareFields->clear();
@@ -572,7 +580,8 @@ private:
         OdInt16 viewports = 0;
         auto it = own.blockEntities.find(r->handle);
         if (it != own.blockEntities.end())
-          for (std::uint64_t e : it->second) {
+          for (const DwgLinkRecord* listed : it->second) {
+            const std::uint64_t e = listed->handle;
             btr->appendEntityId(idOf(e));
             setOwner(e, obj->objectId());
             OdDbObjectPtr o = (paperLayout || activeLayout) ? open(e) : OdDbObjectPtr();
@@ -598,7 +607,8 @@ private:
           continue;
         if (OdDbPolylineBase* poly = odCachedCast<OdDbPolylineBase>(obj.get())) {
           if (it != own.subEntities.end())
-            for (std::uint64_t v : it->second) {
+            for (const DwgLinkRecord* listed : it->second) {
+            const std::uint64_t v = listed->handle;
               poly->appendVertexId(idOf(v));
               setOwner(v, obj->objectId());
               // A vertex names its polyline as owner, not the space: it lies
@@ -613,7 +623,8 @@ private:
             poly->setSeqendId(idOf(links.seqend));
         } else if (OdDbBlockReference* ref = odCachedCast<OdDbBlockReference>(obj.get())) {
           if (it != own.subEntities.end())
-            for (std::uint64_t a : it->second) {
+            for (const DwgLinkRecord* listed : it->second) {
+            const std::uint64_t a = listed->handle;
               ref->appendAttributeId(idOf(a));
               setOwner(a, obj->objectId());
             }
@@ -629,9 +640,16 @@ private:
     const DwgLinkRecord* r = recordAt(h);
     if (!r)
       return;
+    // Most entities got their owner when they were added: their objects
+    // need not be opened again for it.
+    const bool tracked = r->isEntity && !r->id.isNull();
+    if (tracked && r->knownOwner == owner)
+      return;
     OdDbObjectPtr o = openRecord(*r);
     if (!o.isNull())
       o->setOwnerId(owner);
+    if (tracked)
+      r->knownOwner = owner;
   }
 
   void linkObject(const DwgLinkRecord& r) {
