@@ -22,38 +22,41 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name and, when only some objects differ, their handles
-// (space-separated; empty for every object) and, when only one twin differs,
-// its corpus file, with the reason. Keep it short.
+// gives: by DXF name and, when only some objects differ, where (space-separated
+// handles, or DWG files of the corpus, for every object of the type there;
+// empty for every object), with the reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
-  const char* handles;
+  const char* where;
   const char* why;
-  const char* file = nullptr;
 };
 const AcceptedDifference kAccepted[] = {
     {"VISUALSTYLE", "A3 28B 2E8 181",
      "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
      "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"MATERIAL", "example_r13.dwg example_r14.dwg r14/Leader.dwg 2000/PolyLine2D.dwg 2000/PolyLine3D.dwg",
+     "these DXF twins come from another writer, which lists the maps' projection, tiling and transform bytes"},
+    {"MATERIAL", "2018/Constraints.dwg 2018/Leader.dwg",
+     "these DXF twins come from another writer, which lists the diffuse map's source when it is a file"},
     {"MULTILEADER", "732",
      "2018/Leader.dxf gives a leader line's colour (92) that no override asks for; the DWG keeps it "
      "with the line's style"},
     {"MLEADERSTYLE", "13B",
      "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
      "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
-    {"TABLESTYLE", "87", "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF",
-     "2000/PolyLine3D.dwg"},
+    {"TABLESTYLE", "2000/PolyLine3D.dwg",
+     "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF"},
 };
 
-const char* accepted(const std::string& dxfName, const std::string& handle, const std::string& file) {
+const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {
   for (const AcceptedDifference& a : kAccepted) {
-    if (dxfName != a.dxfName || (a.file && file != a.file))
+    if (dxfName != a.dxfName)
       continue;
-    std::istringstream handles(a.handles);
-    std::string h;
-    bool listed = !*a.handles;
-    while (handles >> h)
-      listed = listed || h == handle;
+    std::istringstream where(a.where);
+    std::string w;
+    bool listed = !*a.where;
+    while (where >> w)
+      listed = listed || w == handle || w == file;
     if (listed)
       return a.why;
   }
@@ -194,7 +197,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
       std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups(), dxfDb.get());
       if (diff.empty())
         continue;
-      if (accepted(rec.dxfName, twin->handle().ascii().toUtf8(), name)) {
+      if (accepted(rec.dxfName, name, twin->handle().ascii().toUtf8())) {
         ++t.accepted;
         continue;
       }

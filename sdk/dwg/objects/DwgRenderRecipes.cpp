@@ -231,8 +231,144 @@ void visualStyle(F& f) {
   visualStyleProperties(f);
 }
 
+// ---- materials --------------------------------------------------------------
+
+// DXF leaves out a material's values that hold their defaults; a record built
+// from DXF gives the default back for each one it lacks.
+template <class F>
+int optionalRC(F& f, int code, int def) {
+  int v = f.has(code) ? static_cast<int>(f.takeInt(code)) : def;
+  f.rc(&v);
+  if (v != def) f.putInt(code, v);
+  return v;
+}
+
+template <class F>
+std::int32_t optionalBL(F& f, int code, std::int32_t def) {
+  std::int32_t v = f.has(code) ? static_cast<std::int32_t>(f.takeInt(code)) : def;
+  f.bl(&v);
+  if (v != def) f.putInt(code, v);
+  return v;
+}
+
+template <class F>
+double optionalBD(F& f, int code, double def) {
+  double v = f.takeReal(code, def);
+  f.bd(&v);
+  if (v != def) f.putReal(code, v);
+  return v;
+}
+
+template <class F>
+void optionalText(F& f, int code) {
+  std::u16string v = f.takeText(code);
+  f.t(&v);
+  if (!v.empty()) f.putText(code, std::move(v));
+}
+
+// A colour of the material: how it applies (0 the object's, 1 its own), a
+// factor, and its own colour value when it has one.
+template <class F>
+void materialColor(F& f, int methodCode, int factorCode, int valueCode) {
+  int method = optionalRC(f, methodCode, 0);
+  optionalBD(f, factorCode, 1.0);
+  if (method == 1) f.bl(valueCode);
+}
+
+// A map's transform: 16 reals, left out of DXF when it is the identity.
+template <class F>
+void mapTransform(F& f, int code) {
+  double m[16];
+  bool given = f.countOf(code) >= 16;
+  for (int i = 0; i < 16; ++i) m[i] = given ? f.takeReal(code) : (i % 5 == 0 ? 1.0 : 0.0);
+  bool identity = true;
+  for (int i = 0; i < 16; ++i) {
+    f.bd(&m[i]);
+    identity = identity && m[i] == (i % 5 == 0 ? 1.0 : 0.0);
+  }
+  if (!identity)
+    for (double v : m) f.putReal(code, v);
+}
+
+struct MapCodes {
+  int blend, source, file, transform;
+  int defaultSource = 1;
+};
+
+// A byte DXF does not list (the codes it has for them appear only in the
+// corpus' R13 and R14 DXF files): kept by name, or `def` (what nearly every
+// file holds) for a record built from DXF.
+template <class F>
+void keptRC(F& f, const char* name, int def) {
+  if constexpr (F::kWriting) {
+    if (f.keptCount(name) == 0) {
+      f.rc(&def);
+      return;
+    }
+  }
+  f.rc(name);
+}
+
+// A map of the material: blend factor, projection, tiling, automatic
+// transform, transform, then where its image comes from (0 the scene, 1 a
+// file, 2 a procedural texture).
+// A procedural texture (wood, marble, or a generic one with its own nested
+// textures) is not described here: such a material stays a proxy on reading
+// and is refused on writing. Gives whether the map was read.
+template <class F>
+bool materialMap(F& f, const MapCodes& c) {
+  optionalBD(f, c.blend, 1.0);
+  keptRC(f, "projection", 2);
+  keptRC(f, "tiling", 1);
+  keptRC(f, "autoTransform", 1);
+  mapTransform(f, c.transform);
+  int source = optionalRC(f, c.source, c.defaultSource);
+  if (source == 1) optionalText(f, c.file);
+  if (source != 2) return true;
+  if constexpr (F::kWriting)
+    f.cannotWrite("procedural material textures");
+  else
+    f.cannotRead();
+  return false;
+}
+
+template <class F>
+void material(F& f) {
+  f.putText(100, u"AcDbMaterial");
+  f.t(1);
+  std::size_t start = filedSoFar(f);
+  optionalText(f, 2);
+  materialColor(f, 70, 40, 90);  // ambient
+  materialColor(f, 71, 41, 91);  // diffuse
+  if (!materialMap(f, {42, 72, 3, 43})) return;
+  materialColor(f, 76, 45, 92);  // specular
+  if (!materialMap(f, {46, 77, 4, 47})) return;
+  optionalBD(f, 44, 0.5);                 // gloss
+  if (!materialMap(f, {48, 171, 6, 49}))  // reflection
+    return;
+  optionalBD(f, 140, 1.0);  // opacity
+  if (!materialMap(f, {141, 175, 7, 142})) return;
+  if (!materialMap(f, {143, 179, 8, 144}))  // bump
+    return;
+  optionalBD(f, 145, 1.0);                     // refraction index
+  if (!materialMap(f, {146, 273, 9, 147, 0}))  // every corpus file has source 0 here
+    return;
+  if (f.since(V::R2007)) {
+    optionalBD(f, 148, 0.0);  // translucence
+    optionalBD(f, 149, 0.0);  // self illumination
+    optionalBD(f, 468, 0.0);  // reflectivity
+    optionalBL(f, 93, 0);     // illumination model
+    optionalBL(f, 94, 127);   // channels in use (all seven)
+    optionalBL(f, 282, 0);    // mode
+  }
+  fileInDxfOrder(f, start, {2,  70,  40,  90,  71,  41,  91,  42,  72,  3,   43,  44, 76,  45,  92,
+                            46, 77,  4,   47,  48,  171, 6,   49,  140, 141, 175, 7,  142, 143, 179,
+                            8,  144, 145, 146, 273, 9,   147, 148, 149, 468, 93,  94, 282});
+}
+
 constexpr DwgNamedRecipe kRenderRecipes[] = {
     DWG_TWO_WAY_RECIPE("VISUALSTYLE", visualStyle),
+    DWG_TWO_WAY_RECIPE("MATERIAL", material),
 };
 
 }  // namespace
