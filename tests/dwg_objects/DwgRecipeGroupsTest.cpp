@@ -45,6 +45,7 @@ const AcceptedDifference kAccepted[] = {
     {"MLEADERSTYLE", "13B",
      "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
      "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
+    {"SUN", "2010/gh209_1.dwg", "the DXF twin of 2010/gh209_1 gives shadow type 0 where its DWG holds 2"},
     {"TABLESTYLE", "2000/PolyLine3D.dwg",
      "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF"},
 };
