@@ -1,5 +1,6 @@
 #include "sdk/dxf/DxfInFiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -24,6 +25,9 @@ struct SegmentPlan {
   std::string marker;
   std::vector<std::pair<int, const OdDbFieldSpec*>> byCode;
   const OdDbFieldSpec* anyField = nullptr;  // a spot that takes every group no field names
+  // A stand-in's part described by placeholders only (a multileader's body): its groups are
+  // all kept, in their order, and none goes to a base's field of the same code.
+  bool keepsGroups = false;
   template <class Filled>
   const OdDbFieldSpec* find(int code, const Filled& filled) const {
     for (const auto& [c, f] : byCode)
@@ -101,6 +105,10 @@ const ClassPlan& planFor(const OdDbClassSpec* spec) {
     seg.marker = s->marker ? s->marker : "";
     for (const OdDbFieldSpec& f : s->fields)
       if (!f.hasFlag(OdDbFieldFlag::kReadOnly)) addCodes(seg, f);
+    auto placeholder = [](const OdDbFieldSpec& f) {
+      return f.kind == OdDbFieldKind::kCustom && (!f.customCodes || !*f.customCodes);
+    };
+    seg.keepsGroups = !s->fields.empty() && std::all_of(s->fields.begin(), s->fields.end(), placeholder);
     plan.segments.push_back(std::move(seg));
   }
   return plans.emplace(spec, std::move(plan)).first->second;
@@ -280,6 +288,10 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       // A multi-line attribute keeps its whole text there; its own group 1 has one line.
       auto* text = dynamic_cast<OdDbText*>(object);
       if (text && !embeddedText.empty()) text->setTextString(ctx_.text(embeddedText));
+      continue;
+    }
+    if (segment >= 0 && plan.segments[segment].keepsGroups) {
+      keepUnhandled(g, plainValue(g));
       continue;
     }
     const OdDbFieldSpec* f =

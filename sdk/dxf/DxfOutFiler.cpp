@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "sdk/db/OdDbAll.h"
@@ -185,14 +186,72 @@ void DxfOutFiler::writeSymbolName(int code, const OdDbObjectId& id, bool optiona
 
 // --- described fields -------------------------------------------------------------------
 
+namespace {
+
+// The groups no description took, by the subclass marker they came under ("" for none), when
+// they belong in the release written: the one the drawing was read from. Records of classes
+// nobody knows are written as proxies, whose groups are their own.
+std::map<std::string, std::vector<const OdDbTypedValue*>> keptGroupsOf(const OdDbObject* object,
+                                                                       const OdDbDatabase* db,
+                                                                       const WriteRelease& release) {
+  std::map<std::string, std::vector<const OdDbTypedValue*>> kept;
+  if (!db || db->originalFileVersion() != release.version || dynamic_cast<const OdDbProxyData*>(object))
+    return kept;
+  std::string marker;
+  for (const OdDbTypedValue& g : object->unhandledDxfGroups()) {
+    if (g.code == 100) {
+      marker = odFieldAsString(g.value).toUtf8();
+      continue;
+    }
+    // Other applications' 102 groups belong to the head of the record, not to the fields.
+    if (g.code == 102 && marker.empty()) continue;
+    kept[marker].push_back(&g);
+  }
+  return kept;
+}
+
+}  // namespace
+
+void DxfOutFiler::writeKeptGroup(const OdDbTypedValue& g) {
+  const OdDbFieldValue& v = g.value;
+  if (const auto* n = std::get_if<OdInt64>(&v)) wrInt64(g.code, *n);
+  else if (const auto* r = std::get_if<double>(&v)) wrDouble(g.code, *r);
+  else if (const auto* b = std::get_if<bool>(&v)) wrBool(g.code, *b);
+  else if (const auto* t = std::get_if<OdString>(&v)) wrString(g.code, *t);
+  else if (const auto* id = std::get_if<OdDbObjectId>(&v)) wrObjectId(g.code, *id);
+  else if (const auto* h = std::get_if<OdDbHandle>(&v)) wrHandle(g.code, *h);
+  else if (const auto* data = std::get_if<OdBinaryData>(&v)) wrBinaryChunk(g.code, *data);
+}
+
 void DxfOutFiler::writeDescribedFields(const OdDbObject* object, const OdRxClass* asClass) {
   const OdDbClassSpec* spec = oddbClassSpec(asClass);
   if (!spec) return;
+  auto kept = keptGroupsOf(object, db_, release_);
+  auto writeKept = [&](const std::string& marker, bool versionOnly) {
+    auto it = kept.find(marker);
+    if (it == kept.end()) return;
+    std::vector<const OdDbTypedValue*>& groups = it->second;
+    // From 2010 an attribute's own part opens with its version (280), ahead of the tag.
+    if (versionOnly) {
+      if (!groups.empty() && groups.front()->code == 280 &&
+          (marker == "AcDbAttribute" || marker == "AcDbAttributeDefinition")) {
+        writeKeptGroup(*groups.front());
+        groups.erase(groups.begin());
+      }
+      return;
+    }
+    for (const OdDbTypedValue* g : groups) writeKeptGroup(*g);
+    kept.erase(it);
+  };
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
+    const std::string marker = seg->marker ? seg->marker : "";
     if (seg->marker) wrSubclassMarker(seg->marker);
+    writeKept(marker, true);
     for (const OdDbFieldSpec& f : seg->fields)
       if (fieldWrittenIn(f, release_)) writeField(object, f);
+    writeKept(marker, false);
   }
+  writeKept("", false);
 }
 
 void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
@@ -451,7 +510,11 @@ bool DxfOutFiler::refersToWritten(const OdDbObjectId& id) const {
 // 92 the size of the graphics, then their 310 chunks.
 void DxfOutFiler::writeProxyGraphics(const OdDbEntity& entity) {
   if (entity.proxyGraphics().isEmpty()) return;
-  wrInt32(92, static_cast<OdInt32>(entity.proxyGraphics().size()));
+  // From 2010 the size is a 64-bit group.
+  if (release_.version >= OdDb::vAC24)
+    wrInt64(160, static_cast<OdInt64>(entity.proxyGraphics().size()));
+  else
+    wrInt32(92, static_cast<OdInt32>(entity.proxyGraphics().size()));
   wrBinaryChunk(310, entity.proxyGraphics());
 }
 

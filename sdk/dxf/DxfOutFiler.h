@@ -78,6 +78,7 @@ class DxfOutFiler : public OdDbDxfFiler {
 
  private:
   void writeField(const OdDbObject* object, const OdDbFieldSpec& field);
+  void writeKeptGroup(const OdDbTypedValue& group);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
   void writePolylineVertices(const OdDbPolyline& pl);

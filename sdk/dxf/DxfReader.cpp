@@ -446,6 +446,7 @@ OdDbObjectId DatabaseReader::addToDatabase(OdDbObject* object, RecordParts& part
     ctx_.problem(rec_.where, "handle " + std::string(handle.ascii().toUtf8()) + " used twice", "new handle");
     id = db_->addOdDbObject(object, parts.owner, OdDbHandle());
   }
+  if (req_.recordRead) req_.recordRead(id, rec_.offset);
   if (!parts.reactors.isEmpty())
     for (const OdDbObjectId& r : parts.reactors) object->addPersistentReactor(r);
   if (!parts.xdictionary.isNull()) object->setExtensionDictionary(parts.xdictionary);

@@ -26,6 +26,9 @@ struct ReadRequest {
   OdDbAuditInfo* audit = nullptr;
   // Called now and then with the bytes read so far and the total.
   std::function<void(std::size_t done, std::size_t total)> progress;
+  // Told of every object made from a record of the file, with the byte offset of the record's
+  // 0-group: for tools that set what a writer gives back beside what the file held.
+  std::function<void(const OdDbObjectId& id, std::size_t recordOffset)> recordRead;
 };
 
 // True when the bytes look like a DXF file of any kind (used to tell DXF from DWG and others).

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/db/OdDbHeaderDescription.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
@@ -86,6 +88,28 @@ class FileWriter {
     return file;
   }
 
+  std::string record(const OdDbObject* obj) {
+    std::string out;
+    // A table's head is written from its records (writeTables).
+    if (!oddbClassSpec(obj->isA()) || OdDbSymbolTable::cast(obj).get()) return out;
+    const OdDbObjectId owner = obj->ownerId();
+    const OdDbHandle ownerHandle = written(owner) ? owner.getHandle() : OdDbHandle();
+    auto* entity = OdDbEntity::cast(obj).get();
+    const bool blockMark = OdDbBlockBegin::cast(obj).get() || OdDbBlockEnd::cast(obj).get();
+    if (entity && !blockMark) {
+      writeEntity(out, entity, owner, false);
+      return out;
+    }
+    if (blockMark && rel_.r12()) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+      if (!block.isNull() && block->isLayout()) return out;  // as writeBlocks
+    }
+    DxfOutFiler f = filer(out);
+    common(f, obj, obj->dxfName(), obj->objectId().getHandle(), ownerHandle);
+    obj->dxfOutFields(&f);
+    return out;
+  }
+
  private:
   DxfOutFiler filer(std::string& out) {
     DxfOutFiler f(db_, rel_, out);
@@ -139,6 +163,12 @@ class FileWriter {
   // Class-based objects are listed in CLASSES from 2000 on.
   void noteClass(const OdDbObject* obj, const OdString& dxfName) {
     if (rel_.version < OdDb::vAC15) return;
+    if (auto* generic = OdDbGenericObject::cast(obj).get()) {
+      ClassUse& use = classes_[dxfName.toUtf8()];
+      if (use.count++ == 0)
+        use.className = generic->originalClassName().isEmpty() ? dxfName : generic->originalClassName();
+      return;
+    }
     const OdDbClassSpec* spec = oddbClassSpec(obj->isA());
     if (!spec) return;
     static const char* const classBased[] = {
@@ -158,14 +188,33 @@ class FileWriter {
   }
 
   void writeObject(std::string& out, const OdDbObject* obj, const OdDbObjectId& owner) {
-    if (!oddbClassSpec(obj->isA())) return;
+    const bool keptAsGroups = oddbKeptAsDxfGroups(obj->isA());
+    if (!oddbClassSpec(obj->isA()) && !keptAsGroups) return;
+    if (keptAsGroups && obj->dxfName().isEmpty()) return;
     DxfOutFiler f = filer(out);
     common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
            written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
+    if (keptAsGroups) writeKeptGroups(f, *obj);
+    objectsWritten_.insert(obj->objectId().getHandle().value());
   }
 
-  void writeEntity(std::string& out, OdDbEntity* e, const OdDbObjectId& owner) {
+  // The groups an object keeps as read, as they came.
+  static void writeKeptGroups(DxfOutFiler& f, const OdDbObject& obj) {
+    for (const OdDbTypedValue& g : obj.unhandledDxfGroups()) {
+      const OdDbFieldValue& v = g.value;
+      if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
+      else if (const auto* h = std::get_if<OdDbHandle>(&v)) f.wrHandle(g.code, *h);
+      else if (const auto* d = std::get_if<double>(&v)) f.wrDouble(g.code, *d);
+      else if (const auto* b = std::get_if<bool>(&v)) f.wrBool(g.code, *b);
+      else if (const auto* i = std::get_if<OdInt64>(&v)) f.wrInt64(g.code, *i);
+      else if (const auto* bin = std::get_if<OdBinaryData>(&v)) f.wrBinaryChunk(g.code, *bin);
+      else f.wrString(g.code, odFieldAsString(v));
+    }
+  }
+
+  void writeEntity(std::string& out, const OdDbEntity* e, const OdDbObjectId& owner,
+                   bool withSequence = true) {
     if (e->isErased() || !oddbClassSpec(e->isA())) return;
     std::vector<OdDbEntityPtr> forms;
     OlderForm form = olderForm(e, rel_, forms);
@@ -173,7 +222,7 @@ class FileWriter {
     DxfOutFiler f = filer(out);
     if (form == OlderForm::kAsIs) {
       writeRecord(f, e, e->objectId().getHandle(), owner.getHandle());
-      writeOwnedSequence(f, e);
+      if (withSequence) writeOwnedSequence(f, e);
       return;
     }
     // The stand-ins: a POLYLINE owns the VERTEX and SEQEND records after it.
@@ -198,6 +247,7 @@ class FileWriter {
     } else {
       e->dxfOutFields(&f);
     }
+    if (oddbKeptAsDxfGroups(e->isA())) writeKeptGroups(f, *e);
   }
 
   OdDbHandle handleOf(const OdDbObjectId& id) {
@@ -494,6 +544,17 @@ class FileWriter {
   void writeObjects(std::string& out) {
     section(out, "OBJECTS");
     writeDictionaryTree(out, db_->getNamedObjectsDictionaryId(), 0);
+    // Objects kept as read that no dictionary owns (an image definition's
+    // reactor is owned by its image) follow the tree.
+    for (const OdDbObjectId& id : db_->allObjectIds()) {
+      if (objectsWritten_.count(id.getHandle().value())) continue;
+      OdDbObjectPtr obj = id.openObject();
+      if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
+        continue;
+      OdDbObjectPtr owner = obj->ownerId().openObject();
+      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId()))
+        writeObject(out, obj.get(), obj->ownerId());
+    }
     endSection(out);
   }
 
@@ -502,6 +563,7 @@ class FileWriter {
   OdUInt64 nextHandle_;
   std::vector<OdDbObjectId> newerDictionaries_;
   std::map<std::string, ClassUse> classes_;
+  std::set<OdUInt64> objectsWritten_;
 };
 
 void writeDxfFile(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType type,
@@ -525,11 +587,9 @@ struct WriterRegistration {
 
 bool isWritableDxfRelease(OdDb::DwgVersion version) { return acadVersion(version) != nullptr; }
 
-std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
-  if (!db) throw OdError(eInvalidInput);
-  if (!isWritableDxfRelease(version))
-    throw OdError(eInvalidInput,
-                  "DXF files are written in releases R12, R13, R14, 2000, 2004 and 2007 only");
+namespace {
+
+WriteRelease releaseFor(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
   WriteRelease rel;
   rel.version = version;
   rel.precision = precision;
@@ -537,7 +597,22 @@ std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) 
   rel.codePage = db->getDWGCODEPAGE();
   const char* cpName = odCodePageName(rel.codePage);
   if (cpName == nullptr || *cpName == '\0') rel.codePage = CP_ANSI_1252;
-  return FileWriter(db, rel).run();
+  return rel;
+}
+
+}  // namespace
+
+std::string writeDxfRecord(OdDbDatabase* db, const OdDbObject* object, OdDb::DwgVersion version) {
+  if (!db || !object) throw OdError(eInvalidInput);
+  return FileWriter(db, releaseFor(db, version, 16)).record(object);
+}
+
+std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision) {
+  if (!db) throw OdError(eInvalidInput);
+  if (!isWritableDxfRelease(version))
+    throw OdError(eInvalidInput,
+                  "DXF files are written in releases R12, R13, R14, 2000, 2004 and 2007 only");
+  return FileWriter(db, releaseFor(db, version, precision)).run();
 }
 
 }  // namespace dxf

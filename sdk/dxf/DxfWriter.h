@@ -16,4 +16,10 @@ bool isWritableDxfRelease(OdDb::DwgVersion version);
 // that cannot be (a real that is not a number); eNotImplementedYet for binary DXF.
 std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, int precision = 16);
 
+// One object's record as a file of the release holds it: the 0 group, handle, reactors,
+// extension dictionary and owner, then the fields (an entity the release lacks in its older
+// form; without the records that follow it). For tools that set it beside the record a file
+// held. Empty for what has no record of its own (symbol tables, undescribed classes).
+std::string writeDxfRecord(OdDbDatabase* db, const OdDbObject* object, OdDb::DwgVersion version);
+
 }  // namespace dxf

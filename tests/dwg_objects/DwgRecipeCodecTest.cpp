@@ -6,6 +6,7 @@
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/rx/OdError.h"
+#include "tests/dwg_objects/DwgRecipeStreams.h"
 #include "tests/dwg_objects/DwgTestGroups.h"
 
 #include <cmath>
@@ -17,45 +18,6 @@ namespace {
 using namespace dwg;
 using V = DwgVersion;
 using namespace dwgotest;
-
-// The bits of one record's own fields: data (with the string stream behind it
-// from 2007) and handles.
-struct EncodedFields {
-  std::vector<std::uint8_t> data, strings, handles;
-  std::uint64_t dataBits = 0, stringBits = 0, handleBits = 0;
-};
-
-EncodedFields encode(const DwgRecord& rec, V v) {
-  DwgBitWriter data(v), strings(v), handles(v);
-  if (v >= V::R2007)
-    data.setStringStream(&strings);
-  DwgHandleFormWriter handleForms(handles, rec);
-  DwgFieldWriter w(data, handleForms, rec);
-  DwgWriteRecipe recipe = dwgWriteRecipeFor(rec.dxfName);
-  EXPECT_NE(recipe, nullptr) << rec.dxfName;
-  if (recipe)
-    recipe(w);
-  EXPECT_TRUE(w.ok());
-  return {data.data(), strings.data(), handles.data(), data.position(), strings.position(), handles.position()};
-}
-
-DwgRecord decode(const EncodedFields& e, const std::string& dxfName, std::uint64_t self, V v) {
-  DwgRecord rec;
-  rec.handle = self;
-  rec.dxfName = dxfName;
-  DwgBitReader data(e.data, v), strings(e.strings, v), handles(e.handles, v);
-  data.setEndBit(e.dataBits);
-  strings.setEndBit(e.stringBits);
-  handles.setEndBit(e.handleBits);
-  if (v >= V::R2007)
-    data.setStringStream(&strings);
-  DwgFieldReader r(data, handles, rec);
-  dwgRecipeFor(dxfName)(r);
-  EXPECT_TRUE(r.ok()) << dxfName;
-  EXPECT_EQ(data.position(), e.dataBits) << dxfName << ": data not read to its end";
-  EXPECT_EQ(handles.position(), e.handleBits) << dxfName << ": handles not read to their end";
-  return rec;
-}
 
 struct Case {
   const char* dxfName;
@@ -94,8 +56,8 @@ TEST(DwgRecipeCodec, WrittenRecordsReadBackInEveryRelease) {
       rec.handle = 0x2A;
       rec.dxfName = c.dxfName;
       rec.fields = c.fields;
-      EncodedFields bits = encode(rec, v);
-      DwgRecord back = decode(bits, c.dxfName, rec.handle, v);
+      EncodedFields bits = encodeFields(rec, v);
+      DwgRecord back = decodeFields(bits, c.dxfName, rec.handle, v);
       std::string where = std::string(c.dxfName) + " in " + std::string(dwgMagicOf(v));
       // Before 2000 every value is stored, so more groups may come back.
       for (const DwgGroup& o : c.fields) {
@@ -105,7 +67,7 @@ TEST(DwgRecipeCodec, WrittenRecordsReadBackInEveryRelease) {
         EXPECT_TRUE(found) << where << ": group " << o.code << " lost";
       }
       // Reading and writing again gives the same bits.
-      EncodedFields again = encode(back, v);
+      EncodedFields again = encodeFields(back, v);
       EXPECT_EQ(again.data, bits.data) << where;
       EXPECT_EQ(again.strings, bits.strings) << where;
       EXPECT_EQ(again.handles, bits.handles) << where;

@@ -8,11 +8,12 @@
 #include "tests/dwg_objects/DwgObjectTestSupport.h"
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "tests/support/DxfGroupsCompare.h"
 
-#include <cmath>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -22,28 +23,39 @@
 namespace {
 
 // Where a type's DWG record and its DXF twin differ for a reason the file
-// gives: by DXF name and, when only some objects differ, their handles
-// (space-separated; empty for every object), with the reason. Keep it short.
+// gives: by DXF name and, when only some objects differ, where (space-separated
+// handles, or DWG files of the corpus, for every object of the type there;
+// empty for every object), with the reason. Keep it short.
 struct AcceptedDifference {
   const char* dxfName;
-  const char* handles;
+  const char* where;
   const char* why;
 };
 const AcceptedDifference kAccepted[] = {
     {"VISUALSTYLE", "A3 28B 2E8 181",
      "some DXF twins were saved with other values than their DWG: 'Realistic' (A3, 28B, 2E8) with face lighting "
      "quality 3 and edge style bits, 'Shaded with edges' (181) with edge style 2 where the DWG holds 10"},
+    {"MATERIAL", "example_r13.dwg example_r14.dwg r14/Leader.dwg 2000/PolyLine2D.dwg 2000/PolyLine3D.dwg",
+     "these DXF twins come from another writer, which lists the maps' projection, tiling and transform bytes"},
+    {"MATERIAL", "2018/Constraints.dwg 2018/Leader.dwg",
+     "these DXF twins come from another writer, which lists the diffuse map's source when it is a file"},
+    {"MULTILEADER", "732",
+     "2018/Leader.dxf gives a leader line's colour (92) that no override asks for; the DWG keeps it "
+     "with the line's style"},
+    {"MLEADERSTYLE", "13B",
+     "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
+     "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
 };
 
-const char* accepted(const std::string& dxfName, const std::string& handle) {
+const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {
   for (const AcceptedDifference& a : kAccepted) {
     if (dxfName != a.dxfName)
       continue;
-    std::istringstream handles(a.handles);
-    std::string h;
-    bool listed = !*a.handles;
-    while (handles >> h)
-      listed = listed || h == handle;
+    std::istringstream where(a.where);
+    std::string w;
+    bool listed = !*a.where;
+    while (where >> w)
+      listed = listed || w == handle || w == file;
     if (listed)
       return a.why;
   }
@@ -58,61 +70,26 @@ bool derivedIndex(const OdDbTypedValueArray& groups, std::size_t k) {
          groups[k + 1].code == groups[k].code + 358;
 }
 
-std::string show(const OdDbTypedValue& g) {
-  std::ostringstream s;
-  s << g.code << " ";
-  const OdDbFieldValue& v = g.value;
-  if (const auto* t = std::get_if<OdString>(&v))
-    s << '"' << t->toUtf8() << '"';
-  else if (const auto* d = std::get_if<double>(&v))
-    s << *d;
-  else if (const auto* b = std::get_if<bool>(&v))
-    s << (*b ? "true" : "false");
-  else if (const auto* i = std::get_if<OdInt64>(&v))
-    s << *i;
-  else if (const auto* id = std::get_if<OdDbObjectId>(&v))
-    s << "#" << id->getHandle().ascii().toUtf8();
-  else if (const auto* h = std::get_if<OdDbHandle>(&v))
-    s << "#" << h->ascii().toUtf8();
-  else if (const auto* bin = std::get_if<OdBinaryData>(&v))
-    s << "<" << bin->size() << " bytes>";
-  return s.str();
-}
-
-// The value as both readers would agree on it: handles by number, whatever
-// form each keeps them in.
-bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
-  if (a.code != b.code)
-    return false;
-  switch (dwg::dwgDxfValueOf(a.code)) {
-  case dwg::DwgDxfValue::Real:
-  case dwg::DwgDxfValue::Angle: {
-    const double x = odFieldAsDouble(a.value), y = odFieldAsDouble(b.value);
-    return x == y || std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1.0});
-  }
-  case dwg::DwgDxfValue::Int:
-  case dwg::DwgDxfValue::Bool:
-    return odFieldAsInt(a.value) == odFieldAsInt(b.value);
-  case dwg::DwgDxfValue::Handle: {
-    std::vector<dwg::DwgGroup> ga = dwg::dwgGroupsFromDxf(OdDbTypedValueArray{a}, {});
-    std::vector<dwg::DwgGroup> gb = dwg::dwgGroupsFromDxf(OdDbTypedValueArray{b}, {});
-    return ga[0].i == gb[0].i;
-  }
-  case dwg::DwgDxfValue::Binary:
-    return odFieldAsBinary(a.value) == odFieldAsBinary(b.value);
-  case dwg::DwgDxfValue::Text:
-    return odFieldAsString(a.value) == odFieldAsString(b.value);
-  }
-  return false;
-}
-
 // Where the groups part: empty when they agree.
-std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedValueArray& fromDxf) {
+// DXF writers differ on writing a null handle or leaving it out: both mean no link.
+OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
+  OdDbTypedValueArray out;
+  for (const OdDbTypedValue& g : groups)
+    if (dwg::dwgDxfValueOf(g.code) != dwg::DwgDxfValue::Handle ||
+        dwg::dwgGroupsFromDxf(OdDbTypedValueArray{g}, {})[0].i != 0)
+      out.append(g);
+  return out;
+}
+
+std::string firstDifference(const OdDbTypedValueArray& dwgGroups,
+                            const OdDbTypedValueArray& dxfGroups) {
+  const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups);
+  const OdDbTypedValueArray fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
   auto agree = [&](std::size_t j) {
-    return sameValue(fromDwg[j], fromDxf[j]) ||
+    return groupcmp::sameValue(fromDwg[j], fromDxf[j]) ||
            (fromDwg[j].code == fromDxf[j].code && derivedIndex(fromDwg, j) && derivedIndex(fromDxf, j) &&
-            sameValue(fromDwg[j + 1], fromDxf[j + 1]));
+            groupcmp::sameValue(fromDwg[j + 1], fromDxf[j + 1]));
   };
   while (k < fromDwg.size() && k < fromDxf.size() && agree(k))
     ++k;
@@ -121,8 +98,8 @@ std::string firstDifference(const OdDbTypedValueArray& fromDwg, const OdDbTypedV
   std::ostringstream s;
   s << "group " << k << " of " << fromDwg.size() << " (DWG) / " << fromDxf.size() << " (DXF):";
   for (std::size_t j = k; j < k + 4; ++j)
-    s << "\n      DWG " << (j < fromDwg.size() ? show(fromDwg[j]) : "-") << "   DXF "
-      << (j < fromDxf.size() ? show(fromDxf[j]) : "-");
+    s << "\n      DWG " << (j < fromDwg.size() ? groupcmp::show(fromDwg[j]) : "-") << "   DXF "
+      << (j < fromDxf.size() ? groupcmp::show(fromDxf[j]) : "-");
   return s.str();
 }
 
@@ -153,14 +130,14 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
           rec.recipeName != rec.dxfName)
         continue;
       OdDbObjectPtr twin = dxfDb->getOdDbObjectId(OdDbHandle(rec.handle)).openObject();
-      if (twin.isNull() || !dwg::dwgKeptAsGroups(twin->isA()))
+      if (twin.isNull() || !oddbKeptAsDxfGroups(twin->isA()))
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;
       std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
       if (diff.empty())
         continue;
-      if (accepted(rec.dxfName, twin->handle().ascii().toUtf8())) {
+      if (accepted(rec.dxfName, name, twin->handle().ascii().toUtf8())) {
         ++t.accepted;
         continue;
       }

@@ -124,8 +124,8 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbLeader, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt),
                   QV_FIELD(OdDbLeader, "horizontalDirection", 211, kVector3d, horizontalDirection, setHorizontalDirection,
                            OdDbFieldValue(OdGeVector3d::kXAxis), kOpt),
-                  QV_FIELD(OdDbLeader, "blockOffset", 212, kVector3d, blockOffset, setBlockOffset, none(), kOpt),
-                  QV_FIELD(OdDbLeader, "annotationOffset", 213, kVector3d, annotationOffset, setAnnotationOffset, none(), kOpt)}}},
+                  QV_FIELD(OdDbLeader, "blockOffset", 212, kVector3d, blockOffset, setBlockOffset, OdDbFieldValue(OdGeVector3d()), kOpt),
+                  QV_FIELD(OdDbLeader, "annotationOffset", 213, kVector3d, annotationOffset, setAnnotationOffset, OdDbFieldValue(OdGeVector3d()), kOpt)}}},
                true});
   v.push_back({"OdDbMLeader", "MULTILEADER", 0, "OdDbEntity",
                {{"AcDbMLeader", {QV_FIELD_CUSTOM("contextData", 300, "")}}}, true});

@@ -37,8 +37,8 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbSpline, "knotTolerance", 42, kDouble, knotTolerance, setKnotTolerance, d(1e-10), kOpt),
                   QV_FIELD(OdDbSpline, "controlPointTolerance", 43, kDouble, controlPointTolerance, setControlPointTolerance, d(1e-10), kOpt),
                   QV_FIELD(OdDbSpline, "fitTolerance", 44, kDouble, fitTolerance, setFitTolerance, d(1e-10), kOpt),
-                  QV_FIELD(OdDbSpline, "startFitTangent", 12, kVector3d, startFitTangent, setStartFitTangent, none(), kOpt),
-                  QV_FIELD(OdDbSpline, "endFitTangent", 13, kVector3d, endFitTangent, setEndFitTangent, none(), kOpt),
+                  QV_FIELD(OdDbSpline, "startFitTangent", 12, kVector3d, startFitTangent, setStartFitTangent, OdDbFieldValue(OdGeVector3d()), kOpt),
+                  QV_FIELD(OdDbSpline, "endFitTangent", 13, kVector3d, endFitTangent, setEndFitTangent, OdDbFieldValue(OdGeVector3d()), kOpt),
                   // Repeated: 40 knots, 41 weights, 10 control points, 11 fit points.
                   QV_FIELD_CUSTOM("knots", 40, "40"),
                   QV_FIELD_CUSTOM("weights", 41, "41"),

@@ -78,7 +78,9 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbDictionaryWithDefault, "defaultId", 340, kHardPointer, defaultId, setDefaultId, none())}}}});
   v.push_back({"OdDbXrecord", "XRECORD", 79, nullptr,
                {{"AcDbXrecord",
-                 {QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), kOpt),
+                 {// Always written where the release has it: a reader takes the first 280 for it,
+                  // so data opening with a 280 of its own would otherwise be misread.
+                  QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), kNew | OdDbFieldFlag::kFrom2000),
                   // Every further group is data, in order (rbChain()).
                   QV_FIELD_CUSTOM("data", 1, "any")}}}});
   // The cloning flag came with 2000.

@@ -147,6 +147,12 @@ public:
 
   bool ok() const { return m_data.ok() && !m_handles.malformed(); }
 
+  // A variant of the type whose layout the recipe does not know: the record
+  // is then read as one of a type without a recipe (a proxy keeping its bits).
+  // Writing, the same spot calls DwgFieldWriter::cannotWrite.
+  void cannotRead() { m_cannotRead = true; }
+  bool cannotReadLayout() const { return m_cannotRead; }
+
 private:
   std::u16string readText();
   void keepBits(const char* name, std::uint64_t startBit, std::uint64_t endBit);
@@ -157,6 +163,7 @@ private:
   DwgBitReader& m_handles;
   DwgRecord& m_rec;
   DwgVersion m_version;
+  bool m_cannotRead = false;
 };
 
 } // namespace dwg

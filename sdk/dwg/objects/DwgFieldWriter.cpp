@@ -29,7 +29,21 @@ DwgFieldWriter::DwgFieldWriter(DwgBitWriter& data, DwgHandleFormWriter& handles,
 
 // ---- taking values from the record ---------------------------------------
 
+void DwgFieldWriter::setWindow(std::size_t from, std::size_t to) {
+  m_window = true;
+  m_windowFrom = std::min(from, m_rec.fields.size());
+  m_windowTo = std::min(std::max(from, to), m_rec.fields.size());
+}
+
 const DwgGroup* DwgFieldWriter::take(int code, const char16_t* subclass) {
+  if (m_window) {
+    for (std::size_t i = m_windowFrom; i < m_windowTo; ++i)
+      if (m_rec.fields[i].code == code && !m_used[i]) {
+        m_used[i] = 1;
+        return &m_rec.fields[i];
+      }
+    return nullptr;
+  }
   auto cur = std::find_if(m_cursor.begin(), m_cursor.end(), [&](const auto& c) { return c.first == code; });
   if (cur == m_cursor.end()) {
     m_cursor.emplace_back(code, 0);
@@ -64,6 +78,12 @@ const DwgGroup* DwgFieldWriter::take(int code, const char16_t* subclass) {
 }
 
 std::size_t DwgFieldWriter::countOf(int code) const {
+  if (m_window) {
+    std::size_t n = 0;
+    for (std::size_t i = m_windowFrom; i < m_windowTo; ++i)
+      n += m_rec.fields[i].code == code && !m_used[i] ? 1 : 0;
+    return n;
+  }
   std::size_t from = 0;
   for (const auto& c : m_cursor)
     if (c.first == code)

@@ -131,6 +131,11 @@ public:
   std::size_t countOf(int code) const;
   // Unused groups of a code before the first 100 marker of `subclass`.
   std::size_t countBefore(int code, const char16_t* subclass) const;
+  // Limits taking, has and countOf to the groups [from, to) of the record,
+  // for a part whose codes recur elsewhere in it (one leader of several);
+  // clearWindow lifts the limit.
+  void setWindow(std::size_t from, std::size_t to);
+  void clearWindow() { m_window = false; }
   // See DwgFieldReader::keepOtherBits.
   void mergeKeptBits(const char* name, int* value, int mask);
   void keepOtherBits(const char*, int, int) {}
@@ -163,6 +168,8 @@ private:
   std::vector<char> m_used;
   std::vector<char> m_keptUsed;
   std::vector<std::pair<int, std::size_t>> m_cursor; // code -> first index worth searching
+  bool m_window = false;
+  std::size_t m_windowFrom = 0, m_windowTo = 0;
   std::size_t m_nextColor = 0;
   std::size_t m_nextText = 0;
   const char* m_cannotWrite = nullptr;

@@ -505,7 +505,23 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
       rec.fields.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, kMostGroupsReserved)));
     }
     DwgFieldReader fields(data, handles, rec);
+    DwgStoredForms* forms = rec.forms;
+    const std::size_t handleForms = forms ? forms->handles.size() : 0;
     recipe(fields);
+    if (fields.cannotReadLayout()) {
+      // As for a type without a recipe.
+      rec.recipeName.clear();
+      rec.fields.clear();
+      rec.kept.clear();
+      rec.links = DwgLinks{};
+      if (forms) {
+        forms->handles.resize(handleForms);
+        forms->colors.clear();
+        forms->textLengths.clear();
+        forms->rawTexts.clear();
+      }
+      return result;
+    }
     rec.known = true;
     rec.unreadDataBits = static_cast<std::int64_t>(dataEnd) - static_cast<std::int64_t>(data.position());
     keepTailBits(handles, env.dataEndBit(), rec);
