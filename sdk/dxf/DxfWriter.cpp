@@ -247,7 +247,7 @@ class FileWriter {
     } else {
       e->dxfOutFields(&f);
     }
-    if (oddbKeptAsDxfGroups(e->isA())) writeKeptGroups(f, *e);
+
   }
 
   OdDbHandle handleOf(const OdDbObjectId& id) {

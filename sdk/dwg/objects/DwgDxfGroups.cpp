@@ -1,5 +1,8 @@
 #include "sdk/dwg/objects/DwgDxfGroups.h"
 
+#include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/db/OdDbObject.h"
+
 #include "sdk/db/OdDbHandle.h"
 
 #include <cmath>
@@ -46,6 +49,13 @@ DwgDxfValue dwgDxfValueOf(int code) {
 
 bool dwgDxfIsPointCode(int code) {
   return in(code, 10, 18) || in(code, 110, 112) || code == 210 || in(code, 1010, 1013);
+}
+
+bool dwgKeptAsGroups(const OdRxClass* cls) { return oddbKeptAsDxfGroups(cls); }
+
+const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object) {
+  static const OdDbTypedValueArray kNone;
+  return object && oddbKeptAsDxfGroups(object->isA()) ? object->unhandledDxfGroups() : kNone;
 }
 
 OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const DwgIdMaker& idOf) {

@@ -17,7 +17,16 @@
 #include <functional>
 #include <vector>
 
+class OdDbObject;
+class OdRxClass;
+
 namespace dwg {
+
+// Whether objects of the class keep their own fields as DXF groups
+// (oddbKeptAsDxfGroups), and the groups such an object holds (empty for any
+// other object).
+bool dwgKeptAsGroups(const OdRxClass* cls);
+const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object);
 
 // A record's filed groups as the DXF reader keeps them; handles become what
 // `idOf` makes of them (an object id), or handles when it is empty.

@@ -135,6 +135,11 @@ const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
     return "the class has no DWG form";
   if (!writeRecipeOf(object, version))
     return "no DWG recipe writes the class yet";
+  // A stand-in kept as its groups that came without them (from a writer that
+  // left its body out) has nothing its recipe could write.
+  if (oddbKeptAsDxfGroups(object->isA()) && object->unhandledDxfGroups().isEmpty() &&
+      !dynamic_cast<const OdDbGenericObject*>(object))
+    return "kept without the DXF groups of its own fields";
   return nullptr;
 }
 
