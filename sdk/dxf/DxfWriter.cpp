@@ -531,6 +531,7 @@ class FileWriter {
     OdDbObjectPtr obj = id.openObject();
     if (obj.isNull()) return;
     writeObject(out, obj.get(), obj->ownerId());
+    writeExtensionDictionary(out, *obj, depth);
     OdDbDictionaryPtr dict = OdDbDictionary::cast(obj.get());
     if (dict.isNull()) return;
     for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
@@ -541,9 +542,23 @@ class FileWriter {
     }
   }
 
+  // An object's extension dictionary and what it owns, once.
+  void writeExtensionDictionary(std::string& out, const OdDbObject& obj, int depth) {
+    const OdDbObjectId xdict = obj.extensionDictionary();
+    if (!written(xdict) || objectsWritten_.count(xdict.getHandle().value())) return;
+    OdDbObjectPtr dict = xdict.openObject();
+    if (!dict.isNull() && dict->ownerId() == obj.objectId()) writeDictionaryTree(out, xdict, depth + 1);
+  }
+
   void writeObjects(std::string& out) {
     section(out, "OBJECTS");
     writeDictionaryTree(out, db_->getNamedObjectsDictionaryId(), 0);
+    // The extension dictionaries of entities, table records and other objects
+    // outside the tree (a dimension's associativity lives in one).
+    for (const OdDbObjectId& id : db_->allObjectIds()) {
+      OdDbObjectPtr obj = id.openObject();
+      if (!obj.isNull() && !obj->isErased() && written(id)) writeExtensionDictionary(out, *obj, 0);
+    }
     // Objects kept as read that no dictionary owns (an image definition's
     // reactor is owned by its image) follow the tree.
     for (const OdDbObjectId& id : db_->allObjectIds()) {
@@ -552,8 +567,10 @@ class FileWriter {
       if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
         continue;
       OdDbObjectPtr owner = obj->ownerId().openObject();
-      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId()))
+      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {
         writeObject(out, obj.get(), obj->ownerId());
+        writeExtensionDictionary(out, *obj, 0);
+      }
     }
     endSection(out);
   }

@@ -101,8 +101,6 @@ const LeftOut kLeftOut[] = {
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
-    {"DIMASSOC", "no DWG recipe yet"},
-    {"SUN", "no DWG recipe yet"},
     {"GEODATA", "no DWG recipe yet"},
     {"MATERIAL", "no DWG recipe yet"},
     {"MLEADERSTYLE", "no DWG recipe yet"},
