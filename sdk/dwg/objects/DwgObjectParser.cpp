@@ -527,7 +527,7 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     if (alias != aliases->end())
       recipeName = alias->second;
   }
-  if (DwgRecipe recipe = dwgRecipeFor(recipeName)) {
+  if (DwgRecipe recipe = dwgRecipeFor(recipeName, v)) {
     rec.recipeName = std::string(recipeName);
     // Room for the groups a record of this size files, at about one per 64
     // bits, so that a long list (vertices, xrecord data) is not moved again
@@ -536,6 +536,8 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
       const std::uint64_t expected = (handleStart - data.position()) / 64 + 8;
       rec.fields.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, kMostGroupsReserved)));
     }
+    streams.fieldsData = data.position();
+    streams.fieldsHandles = handles.position();
     const RecipeStart before(rec, data, handles, strings);
     DwgFieldReader fields(data, handles, rec);
     recipe(fields);
