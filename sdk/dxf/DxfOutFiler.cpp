@@ -58,12 +58,7 @@ bool attributesFollow(const OdDbObject* object) {
 }
 
 bool fieldWrittenIn(const OdDbFieldSpec& f, const WriteRelease& r) {
-  if (f.dxfCode < 0) return false;
-  if (r.r12() && f.hasFlag(OdDbFieldFlag::kNotInR12)) return false;
-  if (!r.r12() && f.hasFlag(OdDbFieldFlag::kR12Only)) return false;
-  if (f.hasFlag(OdDbFieldFlag::kFrom2000) && r.version < OdDb::vAC15) return false;
-  if (f.hasFlag(OdDbFieldFlag::kFrom2004) && r.version < OdDb::vAC18) return false;
-  if (f.hasFlag(OdDbFieldFlag::kFrom2007) && r.version < OdDb::vAC21) return false;
+  if (f.dxfCode < 0 || !f.filedIn(r.version)) return false;
   // Handles and owners are no part of R12 files.
   if (r.r12() && isPointerKind(f.kind)) return false;
   return true;
@@ -433,7 +428,6 @@ void DxfOutFiler::writeHatchPatternLines(const OdDbHatch& hatch) {
 // 460 angle (radians), 461 shift, 462 tint; per colour 463 position and 63/421 the colour;
 // 470 the gradient's name.
 void DxfOutFiler::writeHatchGradient(const OdDbHatch& hatch) {
-  if (release_.version < OdDb::vAC18) return;
   wrInt32(450, hatch.isGradient() ? 1 : 0);
   wrInt32(451, 0);
   wrDouble(460, hatch.gradientAngle());
@@ -755,7 +749,7 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
   }
   if (auto* viewport = dynamic_cast<const OdDbViewport*>(object)) {
     // R12 readers take the view from here only (the view groups came with R13).
-    if (named(f, "r12ViewData") && release_.r12()) {
+    if (named(f, "r12ViewData")) {
       for (OdResBufPtr rb = oddbMViewExtendedData(viewport); !rb.isNull(); rb = rb->next()) {
         const int type = rb->restype();
         if (type == 1001 || type == 1002)

@@ -35,17 +35,6 @@ const char* acadVersion(OdDb::DwgVersion v) {
   }
 }
 
-// Header variables that appeared with a release: not written to files of older ones.
-OdDb::DwgVersion headerVarSince(const char* name) {
-  static const std::pair<const char*, OdDb::DwgVersion> since[] = {
-      {"$CELTYPE", OdDb::vAC13},     {"$CELTSCALE", OdDb::vAC13}, {"$PINSBASE", OdDb::vAC14},
-      {"$MEASUREMENT", OdDb::vAC14}, {"$CELWEIGHT", OdDb::vAC15}, {"$LWDISPLAY", OdDb::vAC15},
-      {"$INSUNITS", OdDb::vAC15},    {"$TDUCREATE", OdDb::vAC15}, {"$TDUUPDATE", OdDb::vAC15}};
-  for (const auto& [n, v] : since)
-    if (std::strcmp(n, name) == 0) return v;
-  return OdDb::vAC12;
-}
-
 // Object kinds of 2000 and later, and the root entries that hold them.
 bool onlyFrom2000(const OdDbObject* obj) {
   return OdDbLayout::cast(obj).get() || OdDbPlaceHolder::cast(obj).get() ||
@@ -345,7 +334,7 @@ class FileWriter {
         continue;
       // Dimension variables live in the dimension styles; readers take their defaults.
       if (name.rfind("$DIM", 0) == 0 && name != "$DIMSTYLE") continue;
-      if (rel_.version < headerVarSince(spec.name) || !spec.get) continue;
+      if (!spec.releases.contains(rel_.version) || !spec.get) continue;
       if (name == "$EXTMIN") {
         writeExtents(f);
         continue;
