@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
     if (saveTo) {
       try {
         saveAs(db.get(), saveTo, haveRelease, release);
+        for (const OdString& w : svcs.warnings())
+          std::fprintf(stderr, "drawinfo: %s: %s\n", saveTo, w.toUtf8().c_str());
       } catch (const OdError& e) {
         std::fprintf(stderr, "drawinfo: %s: %s\n", saveTo, e.description().toUtf8().c_str());
         status = 1;

@@ -15,6 +15,9 @@ class OdDbHostAppServices : public OdRxObject {
   virtual bool getPassword(const OdString& drawingName, bool isXref, OdString& password);
   // The program's name for the file header's "last saved by" note.
   virtual OdString program() { return OdString("Quorvan"); }
+  // A note that work went on without something (objects a file written has
+  // no form for); the default keeps none.
+  virtual void warning(const OdString& /*message*/) {}
 
  private:
   bool m_saveChecksum = true;

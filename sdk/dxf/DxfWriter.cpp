@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/db/OdDbHeaderDescription.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
@@ -150,6 +152,12 @@ class FileWriter {
   // Class-based objects are listed in CLASSES from 2000 on.
   void noteClass(const OdDbObject* obj, const OdString& dxfName) {
     if (rel_.version < OdDb::vAC15) return;
+    if (auto* generic = OdDbGenericObject::cast(obj).get()) {
+      ClassUse& use = classes_[dxfName.toUtf8()];
+      if (use.count++ == 0)
+        use.className = generic->originalClassName().isEmpty() ? dxfName : generic->originalClassName();
+      return;
+    }
     const OdDbClassSpec* spec = oddbClassSpec(obj->isA());
     if (!spec) return;
     static const char* const classBased[] = {
@@ -169,11 +177,29 @@ class FileWriter {
   }
 
   void writeObject(std::string& out, const OdDbObject* obj, const OdDbObjectId& owner) {
-    if (!oddbClassSpec(obj->isA())) return;
+    const bool keptAsGroups = oddbKeptAsDxfGroups(obj->isA());
+    if (!oddbClassSpec(obj->isA()) && !keptAsGroups) return;
+    if (keptAsGroups && obj->dxfName().isEmpty()) return;
     DxfOutFiler f = filer(out);
     common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
            written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
+    if (keptAsGroups) writeKeptGroups(f, *obj);
+    objectsWritten_.insert(obj->objectId().getHandle().value());
+  }
+
+  // The groups an object keeps as read, as they came.
+  static void writeKeptGroups(DxfOutFiler& f, const OdDbObject& obj) {
+    for (const OdDbTypedValue& g : obj.unhandledDxfGroups()) {
+      const OdDbFieldValue& v = g.value;
+      if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
+      else if (const auto* h = std::get_if<OdDbHandle>(&v)) f.wrHandle(g.code, *h);
+      else if (const auto* d = std::get_if<double>(&v)) f.wrDouble(g.code, *d);
+      else if (const auto* b = std::get_if<bool>(&v)) f.wrBool(g.code, *b);
+      else if (const auto* i = std::get_if<OdInt64>(&v)) f.wrInt64(g.code, *i);
+      else if (const auto* bin = std::get_if<OdBinaryData>(&v)) f.wrBinaryChunk(g.code, *bin);
+      else f.wrString(g.code, odFieldAsString(v));
+    }
   }
 
   void writeEntity(std::string& out, const OdDbEntity* e, const OdDbObjectId& owner,
@@ -210,6 +236,7 @@ class FileWriter {
     } else {
       e->dxfOutFields(&f);
     }
+
   }
 
   OdDbHandle handleOf(const OdDbObjectId& id) {
@@ -506,6 +533,17 @@ class FileWriter {
   void writeObjects(std::string& out) {
     section(out, "OBJECTS");
     writeDictionaryTree(out, db_->getNamedObjectsDictionaryId(), 0);
+    // Objects kept as read that no dictionary owns (an image definition's
+    // reactor is owned by its image) follow the tree.
+    for (const OdDbObjectId& id : db_->allObjectIds()) {
+      if (objectsWritten_.count(id.getHandle().value())) continue;
+      OdDbObjectPtr obj = id.openObject();
+      if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
+        continue;
+      OdDbObjectPtr owner = obj->ownerId().openObject();
+      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId()))
+        writeObject(out, obj.get(), obj->ownerId());
+    }
     endSection(out);
   }
 
@@ -514,6 +552,7 @@ class FileWriter {
   OdUInt64 nextHandle_;
   std::vector<OdDbObjectId> newerDictionaries_;
   std::map<std::string, ClassUse> classes_;
+  std::set<OdUInt64> objectsWritten_;
 };
 
 void writeDxfFile(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType type,

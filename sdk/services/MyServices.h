@@ -5,6 +5,7 @@
 // MyServices is meant to live on the caller's stack or as a static (OdStaticRxObject<MyServices>),
 // not reference-counted.
 #pragma once
+#include <vector>
 
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbHostAppServices.h"
@@ -52,6 +53,11 @@ class ExHostAppServices : public OdDbHostAppServices {
   virtual OdDbHostAppProgressMeter* newProgressMeter();
   virtual void releaseProgressMeter(OdDbHostAppProgressMeter* meter);
 
+  // Warnings are kept, in order, for the program to show.
+  void warning(const OdString& message) override { m_warnings.push_back(message); }
+  const std::vector<OdString>& warnings() const { return m_warnings; }
+  void clearWarnings() { m_warnings.clear(); }
+
  private:
   OdDbDatabasePtr readBytes(const char* data, std::size_t size, void* image, const OdString& name,
                             OdDbAuditInfo* audit, const OdString& password);
@@ -60,6 +66,7 @@ class ExHostAppServices : public OdDbHostAppServices {
                                    const OdString& name, OdDbAuditInfo* audit,
                                    const OdString& password);
   OdProgressSink* m_sink = nullptr;
+  std::vector<OdString> m_warnings;
 };
 
 class MyServices : public ExSystemServices, public ExHostAppServices {

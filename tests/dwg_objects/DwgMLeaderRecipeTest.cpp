@@ -37,30 +37,6 @@ DwgRecord decode(const Encoded& e, const std::string& dxfName, V v, bool* ok = n
   return decodeFields(e, dxfName, 0x2A, v, ok);
 }
 
-std::string describe(const DwgGroup& g) {
-  std::ostringstream s;
-  s << g.code << "=";
-  if (g.kind == DwgGroup::Kind::Point)
-    s << "(" << g.p.x << "," << g.p.y << "," << g.p.z << ")";
-  else if (g.kind == DwgGroup::Kind::Real)
-    s << g.p.x;
-  else if (g.kind == DwgGroup::Kind::Text)
-    s << "'" << std::string(g.s.begin(), g.s.end()) << "'";
-  else
-    s << g.i;
-  return s.str();
-}
-
-// The first group where two lists part, or empty.
-std::string difference(const std::vector<DwgGroup>& want, const std::vector<DwgGroup>& got) {
-  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i)
-    if (i >= want.size() || i >= got.size() || !sameGroup(want[i], got[i]))
-      return "group " + std::to_string(i) + ": built " +
-             (i < want.size() ? describe(want[i]) : "-") + ", read " +
-             (i < got.size() ? describe(got[i]) : "-");
-  return {};
-}
-
 // ---- records as DXF gives them ----------------------------------------------
 
 std::vector<DwgGroup> operator+(std::vector<DwgGroup> a, const std::vector<DwgGroup>& b) {
@@ -215,7 +191,7 @@ TEST(DwgMLeaderRecipes, RecordsBuiltFromDxfGroupsReadBackInEveryRelease) {
       DwgRecord rec = c.build(v);
       Encoded bits = encode(rec, v);
       DwgRecord back = decode(bits, rec.dxfName, v);
-      EXPECT_EQ(difference(rec.fields, back.fields), "") << where;
+      EXPECT_EQ(groupListDifference(rec.fields, back.fields), "") << where;
       // What was read writes the same bits again.
       Encoded again = encode(back, v);
       EXPECT_EQ(again.data, bits.data) << where;

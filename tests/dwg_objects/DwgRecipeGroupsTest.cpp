@@ -8,11 +8,12 @@
 #include "tests/dwg_objects/DwgObjectTestSupport.h"
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "tests/support/DxfGroupsCompare.h"
 
-#include <cmath>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -69,54 +70,6 @@ bool derivedIndex(const OdDbTypedValueArray& groups, std::size_t k) {
          groups[k + 1].code == groups[k].code + 358;
 }
 
-std::string show(const OdDbTypedValue& g) {
-  std::ostringstream s;
-  s << g.code << " ";
-  const OdDbFieldValue& v = g.value;
-  if (const auto* t = std::get_if<OdString>(&v))
-    s << '"' << t->toUtf8() << '"';
-  else if (const auto* d = std::get_if<double>(&v))
-    s << *d;
-  else if (const auto* b = std::get_if<bool>(&v))
-    s << (*b ? "true" : "false");
-  else if (const auto* i = std::get_if<OdInt64>(&v))
-    s << *i;
-  else if (const auto* id = std::get_if<OdDbObjectId>(&v))
-    s << "#" << id->getHandle().ascii().toUtf8();
-  else if (const auto* h = std::get_if<OdDbHandle>(&v))
-    s << "#" << h->ascii().toUtf8();
-  else if (const auto* bin = std::get_if<OdBinaryData>(&v))
-    s << "<" << bin->size() << " bytes>";
-  return s.str();
-}
-
-// The value as both readers would agree on it: handles by number, whatever
-// form each keeps them in.
-bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b) {
-  if (a.code != b.code)
-    return false;
-  switch (dwg::dwgDxfValueOf(a.code)) {
-  case dwg::DwgDxfValue::Real:
-  case dwg::DwgDxfValue::Angle: {
-    const double x = odFieldAsDouble(a.value), y = odFieldAsDouble(b.value);
-    return x == y || std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1.0});
-  }
-  case dwg::DwgDxfValue::Int:
-  case dwg::DwgDxfValue::Bool:
-    return odFieldAsInt(a.value) == odFieldAsInt(b.value);
-  case dwg::DwgDxfValue::Handle: {
-    std::vector<dwg::DwgGroup> ga = dwg::dwgGroupsFromDxf(OdDbTypedValueArray{a}, {});
-    std::vector<dwg::DwgGroup> gb = dwg::dwgGroupsFromDxf(OdDbTypedValueArray{b}, {});
-    return ga[0].i == gb[0].i;
-  }
-  case dwg::DwgDxfValue::Binary:
-    return odFieldAsBinary(a.value) == odFieldAsBinary(b.value);
-  case dwg::DwgDxfValue::Text:
-    return odFieldAsString(a.value) == odFieldAsString(b.value);
-  }
-  return false;
-}
-
 // Where the groups part: empty when they agree.
 // DXF writers differ on writing a null handle or leaving it out: both mean no link.
 OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
@@ -134,9 +87,9 @@ std::string firstDifference(const OdDbTypedValueArray& dwgGroups,
   const OdDbTypedValueArray fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
   auto agree = [&](std::size_t j) {
-    return sameValue(fromDwg[j], fromDxf[j]) ||
+    return groupcmp::sameValue(fromDwg[j], fromDxf[j]) ||
            (fromDwg[j].code == fromDxf[j].code && derivedIndex(fromDwg, j) && derivedIndex(fromDxf, j) &&
-            sameValue(fromDwg[j + 1], fromDxf[j + 1]));
+            groupcmp::sameValue(fromDwg[j + 1], fromDxf[j + 1]));
   };
   while (k < fromDwg.size() && k < fromDxf.size() && agree(k))
     ++k;
@@ -145,8 +98,8 @@ std::string firstDifference(const OdDbTypedValueArray& dwgGroups,
   std::ostringstream s;
   s << "group " << k << " of " << fromDwg.size() << " (DWG) / " << fromDxf.size() << " (DXF):";
   for (std::size_t j = k; j < k + 4; ++j)
-    s << "\n      DWG " << (j < fromDwg.size() ? show(fromDwg[j]) : "-") << "   DXF "
-      << (j < fromDxf.size() ? show(fromDxf[j]) : "-");
+    s << "\n      DWG " << (j < fromDwg.size() ? groupcmp::show(fromDwg[j]) : "-") << "   DXF "
+      << (j < fromDxf.size() ? groupcmp::show(fromDxf[j]) : "-");
   return s.str();
 }
 
@@ -177,7 +130,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
           rec.recipeName != rec.dxfName)
         continue;
       OdDbObjectPtr twin = dxfDb->getOdDbObjectId(OdDbHandle(rec.handle)).openObject();
-      if (twin.isNull() || !dwg::dwgKeptAsGroups(twin->isA()))
+      if (twin.isNull() || !oddbKeptAsDxfGroups(twin->isA()))
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,32 @@ inline bool sameGroup(const dwg::DwgGroup& a, const dwg::DwgGroup& b, double rel
     return a.bin == b.bin;
   }
   return false;
+}
+
+// A group as a test message shows it.
+inline std::string describeGroup(const dwg::DwgGroup& g) {
+  std::ostringstream s;
+  s << g.code << "=";
+  if (g.kind == dwg::DwgGroup::Kind::Point)
+    s << "(" << g.p.x << "," << g.p.y << "," << g.p.z << ")";
+  else if (g.kind == dwg::DwgGroup::Kind::Real || g.kind == dwg::DwgGroup::Kind::Angle)
+    s << g.p.x;
+  else if (g.kind == dwg::DwgGroup::Kind::Text)
+    s << "'" << std::string(g.s.begin(), g.s.end()) << "'";
+  else
+    s << g.i;
+  return s.str();
+}
+
+// The first group where two lists part (reals may differ by `relative`), or
+// empty when they agree.
+inline std::string groupListDifference(const std::vector<dwg::DwgGroup>& want, const std::vector<dwg::DwgGroup>& got,
+                                       double relative = 0.0) {
+  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i)
+    if (i >= want.size() || i >= got.size() || !sameGroup(want[i], got[i], relative))
+      return "group " + std::to_string(i) + ": built " + (i < want.size() ? describeGroup(want[i]) : "-") +
+             ", read " + (i < got.size() ? describeGroup(got[i]) : "-");
+  return {};
 }
 
 } // namespace dwgotest

@@ -225,6 +225,8 @@ const Known kKnown[] = {
      "a leader's arrowhead and gap values are not kept"},
     {"VIEWPORT", "kept viewportEntityHeader ", "the viewport entity header (R13-2000) is the writer's to make"},
     {"XRECORD", "kept textCodePage ", "a text item's code page byte other than the drawing's is not kept"},
+    {"ACDBSECTIONVIEWSTYLE ACDBDETAILVIEWSTYLE", "kept colour ",
+     "colours no DXF group carries (files before 2004) are not kept by an object kept as its DXF groups"},
 };
 
 bool typeMatches(const char* types, const std::string& type) {

@@ -6,22 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
+#include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/write/DwgDatabaseWriter.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
 #include "sdk/rx/OdStreamBuf.h"
 #include "sdk/services/MyServices.h"
 #include "tests/support/DrawingCompare.h"
+#include "tests/support/DxfGroupsCompare.h"
 
 namespace fs = std::filesystem;
 
@@ -59,27 +64,105 @@ const NotKept kNotKept[] = {
     {"OdDbLeader.annotationOffset", OdDb::vAC14, "leaders store the annotation offset from R14"},
     {"OdDbViewport.statusFlags", OdDb::vAC15, "R13 and R14 keep only the view-mode bits (in MVIEW extended data)"},
     {"OdDbViewport.renderMode", OdDb::vAC15, "viewports store their render mode from 2000"},
-    {"OdDbViewport.number", OdDb::vAC15, "R13 and R14 number only the viewports of their one paper space"},
+    {"OdDbBlockTableRecord.blockScaling", OdDb::vAC21, "block records store their scaling from 2007"},
+    {"OdDbEntity.color", OdDb::vAC18,
+     "before 2004 an entity's colour is an index: a true colour is written as the nearest index"},
+    {"OdDbLeader.hasHookLine", kAll, "DWG stores no hook-line flag; DXF gives the one the saving program drew"},
+    {"OdDbViewport.number", kAll, "DWG stores no viewport numbers: a reader numbers each layout's viewports in drawing order"},
+    {"OdDbViewport.status", kAll, "DWG stores no viewport stacking order: a reader gives it from the drawing order"},
 };
 
 // Where the writer does not yet give back what it was given (in the releases before `before`):
 // each entry goes when it is mended.
 const NotKept kToMend[] = {
-    {"OdDbSymbolTableRecord.flags", kAll,
-     "the 'referenced' bit (64) that drawings before R13 give table records is lost (from R13 it is a bit apart)"},
     {"OdDbViewport.paperSpace", kAll, "DXF leaves viewports of other layouts out of paper space; DWG puts them in"},
-    {"OdDbViewport.status", kAll, "viewports are numbered anew in drawing order"},
-    {"OdDbProxyEntity", kAll,
-     "proxies whose class the drawing does not name (and R2 REPEAT/ENDREP, SECTIONOBJECT) are not written"},
+    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15, "R13 and R14 store DIMFIT, not yet made from DIMATFIT and DIMTMOVE"},
+    {"OdDbDimStyleTableRecord.dimtmove", OdDb::vAC15, "R13 and R14 store DIMFIT, not yet made from DIMATFIT and DIMTMOVE"},
+    {"OdDbDimStyleTableRecord.dimlunit", OdDb::vAC15, "R13 and R14 store DIMUNIT, not yet made from DIMLUNIT"},
+    {"OdDbDimStyleTableRecord.dimblk", OdDb::vAC15, "R13 and R14 name the arrow blocks; the names are not yet written"},
+    {"OdDbDimStyleTableRecord.dimlwd", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
+    {"OdDbDimStyleTableRecord.dimlwe", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
 };
 
-// Objects the writer has no DWG form for yet: a drawing holding one is not written.
-const char* const kClassesToMend[] = {"TABLESTYLE", "MULTILEADER", "WIPEOUTVARIABLES", "MATERIAL", "GEODATA"};
+// Objects a file is written without, as long as their classes have no DWG form: by the name
+// the writer reports them by ('*' ends a prefix). Every other object must be written and
+// read back; a class that gets a recipe leaves this table by itself.
+struct LeftOut {
+  const char* name;
+  const char* why;
+};
+const LeftOut kLeftOut[] = {
+    {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
+    {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
+    {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
+    {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
+    {"ACSH_*", "solids' modelling history has no DWG recipe"},
+    {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
+    {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
+    {"DIMASSOC", "no DWG recipe yet"},
+    {"SUN", "no DWG recipe yet"},
+    {"GEODATA", "no DWG recipe yet"},
+    {"MATERIAL", "no DWG recipe yet"},
+    {"MLEADERSTYLE", "no DWG recipe yet"},
+    {"MULTILEADER", "no DWG recipe yet"},
+    {"TABLESTYLE", "no DWG recipe yet"},
+    {"CELLSTYLEMAP", "no DWG recipe yet"},
+    {"TABLECONTENT", "table contents have no DWG recipe"},
+    {"TABLEGEOMETRY", "table geometry has no DWG recipe"},
+    {"ACDBDATATABLE", "data tables have no DWG recipe"},
+    {"DATATABLE", "data tables have no DWG recipe"},
+    {"FIELD", "fields have no DWG recipe"},
+    {"FIELDLIST", "field lists have no DWG recipe"},
+    {"SORTENTSTABLE", "draw-order tables have no DWG recipe"},
+    {"LAYOUTPRINTCONFIG", "no DWG recipe"},
+    {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
+    {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
+    {"SECTION_MANAGER", "section objects have no DWG recipe"},
+    {"SECTION_SETTINGS", "section objects have no DWG recipe"},
+    {"DMMAPMANAGER", "no DWG recipe"},
+    {"DMSTYLECATEGORY", "no DWG recipe"},
+    {"DMSTYLELIBRARY", "no DWG recipe"},
+    {"MESH", "subdivision meshes have no DWG recipe"},
+    {"ACAD_PROXY_*", "proxies are not written yet"},
+    {"SECTIONOBJECT", "proxies are not written yet"},
+    {"REPEAT", "proxies are not written yet"},
+    {"ENDREP", "proxies are not written yet"},
+    {"", "proxies whose class the drawing does not name are not written yet"},
+};
 
-bool writerLacksClass(const std::string& message) {
-  for (const char* name : kClassesToMend)
-    if (message == std::string("no DWG writing for ") + name) return true;
+// Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
+// does not store (their DXF files come from another writer); by drawing and DXF name.
+struct GroupsBeyondDwg {
+  const char* drawing;
+  const char* dxfName;
+  const char* why;
+};
+const GroupsBeyondDwg kGroupsBeyondDwg[] = {
+    {"example_r13.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"example_r14.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"r14/Leader.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"2000/PolyLine2D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"2000/PolyLine3D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
+    {"2000/PolyLine2D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+    {"2000/PolyLine3D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+};
+
+bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
+  for (const GroupsBeyondDwg& g : kGroupsBeyondDwg)
+    if (drawing == g.drawing && dxfName == OdString(g.dxfName)) return true;
   return false;
+}
+
+const char* leftOutBecause(const std::string& name) {
+  for (const LeftOut& l : kLeftOut) {
+    const std::string pattern = l.name;
+    if (name == pattern || (!pattern.empty() && pattern.back() == '*' &&
+                            name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
+      return l.why;
+  }
+  return nullptr;
 }
 
 const char* notKept(const OdDbObject& o, const std::string& field, OdDb::DwgVersion release) {
@@ -94,11 +177,6 @@ const char* notKept(const OdDbObject& o, const std::string& field, OdDb::DwgVers
       if (listed(k)) return k.why;
   }
   return nullptr;
-}
-
-std::vector<std::uint8_t> fileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> corpusDrawings(const char* extension) {
@@ -125,26 +203,50 @@ class DwgWriteRoundTrip : public ::testing::Test {
     }
   }
 
-  static std::vector<std::uint8_t> write(OdDbDatabase* db, OdDb::DwgVersion version) {
-    OdMemoryStreamPtr out = OdMemoryStream::createNew();
-    db->writeFile(out.get(), OdDb::kDwg, version);
-    return out->data();
+  // The file of the release, and what it was written without (every name must be listed in
+  // kLeftOut; the handles are added to `leftOut`).
+  static std::vector<std::uint8_t> write(OdDbDatabase* db, OdDb::DwgVersion version,
+                                         std::set<std::uint64_t>* leftOut = nullptr) {
+    dwg::DwgLeftOut missing;
+    std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db, version, &missing);
+    for (const auto& [name, c] : missing.classes)
+      if (!leftOutBecause(name)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
+    if (leftOut) leftOut->insert(missing.handles.begin(), missing.handles.end());
+    return bytes;
   }
 
-  // The differences between the written drawing and the one read back, at most a few.
-  static std::vector<std::string> differences(OdDbDatabase& written, OdDbDatabase& back, OdDb::DwgVersion release) {
+  // The differences between the written drawing and the one read back, at most a few. Links to
+  // what the file was written without read back null.
+  static std::vector<std::string> differences(const std::string& drawing, OdDbDatabase& written, OdDbDatabase& back,
+                                              OdDb::DwgVersion release, const std::set<std::uint64_t>& leftOut) {
     dxf::WriteRelease inRelease;
     inRelease.version = release;
     std::vector<std::string> out;
     drawcmp::Drawing a = drawcmp::drawingOf(written), b = drawcmp::drawingOf(back);
+    std::set<std::string> typesLeftOut;
+    for (const auto& [h, e] : a.entities)
+      if (leftOut.count(h)) typesLeftOut.insert(drawcmp::typeKey(e.get()));
     if (a.layers != b.layers) out.push_back("layers differ");
     if (a.layouts != b.layouts) out.push_back("layouts differ");
     for (const auto& [type, n] : a.entityCounts)
-      if (b.entityCounts[type] != n && type.rfind("proxy", 0) != 0)  // proxies: see kToMend
+      if (b.entityCounts[type] != n && !typesLeftOut.count(type))
         out.push_back(type + ": " + std::to_string(n) + " written, " + std::to_string(b.entityCounts[type]) + " read");
+    // Drawings before R13 mark table records referenced with flag 64; files from R13 on
+    // keep that as a bit of its own that they set for every ordinary record (DXF files
+    // of theirs leave it out of the flags), so a reader does not give it back as a flag.
+    const auto referencedBitOnly = [&](const OdDbObject& o, const std::string& f, const std::string& va,
+                                       const std::string& vb) {
+      return f == "flags" && dynamic_cast<const OdDbSymbolTableRecord*>(&o) &&
+             (std::atoi(va.c_str()) ^ std::atoi(vb.c_str())) == 64;
+    };
+    const auto linkLeftOut = [&](const std::string& va, const std::string& vb) {
+      if (va.size() < 2 || va[0] != '#' || vb != "#0") return false;
+      return leftOut.count(OdDbHandle(OdString(va.substr(1).c_str())).value()) != 0;
+    };
     auto compare = [&](const auto& mine, const auto& theirs) {
       for (const auto& entry : mine) {
         const auto& obj = entry.second;
+        if (leftOut.count(entry.first)) continue;
         auto twin = theirs.find(entry.first);
         std::string where = drawcmp::narrow(obj->isA()->name()) + " " + drawcmp::narrow(obj->handle().ascii());
         if (twin == theirs.end() || twin->second->isA() != obj->isA()) {
@@ -154,7 +256,8 @@ class DwgWriteRoundTrip : public ::testing::Test {
         drawcmp::fieldDifferences(
             *obj, *twin->second, 1e-12,
             [&, written = obj](const std::string& f, const std::string& va, const std::string& vb) {
-              if (!notKept(*written, f.substr(0, f.find('[')), release))
+              if (!notKept(*written, f.substr(0, f.find('[')), release) && !linkLeftOut(va, vb) &&
+                  !referencedBitOnly(*written, f, va, vb))
                 out.push_back(where + " " + f + ": " + va + " written, " + vb + " read");
             },
             [&](const OdDbFieldSpec& f) { return dxf::fieldWrittenIn(f, inRelease); });
@@ -162,7 +265,37 @@ class DwgWriteRoundTrip : public ::testing::Test {
     };
     compare(a.entities, b.entities);
     compare(a.records, b.records);
+    keptGroupDifferences(drawing, written, back, release, leftOut, out);
     return out;
+  }
+
+  // Objects kept as their DXF groups read back as the same kind of object; with the same groups
+  // when the file is of the release they were read from (their groups are that release's form:
+  // a recipe writes another release's form from them, which reads back as that form).
+  static void keptGroupDifferences(const std::string& drawing, OdDbDatabase& written, OdDbDatabase& back,
+                                   OdDb::DwgVersion release,
+                                   const std::set<std::uint64_t>& leftOut, std::vector<std::string>& out) {
+    const bool sameForm = written.originalFileVersion() == release;
+    for (const OdDbObjectId& id : written.allObjectIds()) {
+      OdDbObjectPtr mine = id.openObject();
+      if (mine.isNull() || mine->isErased() || !oddbKeptAsDxfGroups(mine->isA()) ||
+          leftOut.count(id.getHandle().value()))
+        continue;
+      const std::string where = drawcmp::narrow(mine->dxfName()) + " " + drawcmp::narrow(mine->handle().ascii());
+      OdDbObjectPtr theirs = back.getOdDbObjectId(id.getHandle()).openObject();
+      if (theirs.isNull() || theirs->isA() != mine->isA() || theirs->dxfName() != mine->dxfName()) {
+        out.push_back(where + ": not read back as such");
+        continue;
+      }
+      if (!sameForm || groupsBeyondDwg(drawing, mine->dxfName())) continue;
+      // Links to what was left out read back null.
+      OdDbTypedValueArray expected = mine->unhandledDxfGroups();
+      for (OdDbTypedValue& g : expected)
+        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)))
+          g.value = OdDbHandle();
+      std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
+      if (!diff.empty()) out.push_back(where + ": " + diff);
+    }
   }
 
   OdStaticRxObject<MyServices> services_;
@@ -185,10 +318,11 @@ TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
       for (const Release& r : kReleases) {
         SCOPED_TRACE(name + " as " + r.name);
         std::vector<std::uint8_t> bytes;
+        std::set<std::uint64_t> leftOut;
         try {
-          bytes = write(db.get(), r.version);
+          bytes = write(db.get(), r.version, &leftOut);
         } catch (const OdError& e) {
-          if (!writerLacksClass(e.description().toUtf8())) ADD_FAILURE() << "write: " << e.what();
+          ADD_FAILURE() << "write: " << e.what();
           continue;
         }
         OdDbDatabasePtr back = oddbCreateDatabase(false);
@@ -198,7 +332,7 @@ TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
           ADD_FAILURE() << "read back: " << e.what();
           continue;
         }
-        std::vector<std::string> diffs = differences(*db, *back, r.version);
+        std::vector<std::string> diffs = differences(name, *db, *back, r.version, leftOut);
         EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
         EXPECT_EQ(bytes, write(db.get(), r.version)) << "a second write differs";
       }
@@ -224,6 +358,7 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
     SCOPED_TRACE(name);
     OdMemoryStreamPtr dxfOut = OdMemoryStream::createNew();
     std::vector<std::uint8_t> bytes;
+    std::set<std::uint64_t> leftOut;
     OdDbDatabasePtr back = oddbCreateDatabase(false);
     try {
       db->writeFile(dxfOut.get(), OdDb::kDxf, release);
@@ -231,15 +366,16 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
       request.data = reinterpret_cast<const char*>(dxfOut->data().data());
       request.size = dxfOut->data().size();
       OdDbDatabasePtr middle = dxf::readDxf(request);
-      bytes = write(middle.get(), release);
+      bytes = write(middle.get(), release, &leftOut);
       dwg::readDwgDatabase(bytes, *back, nullptr);
     } catch (const OdError& e) {
-      const std::string message = e.description().toUtf8();
-      if (!writerLacksClass(message)) ADD_FAILURE() << e.what();
+      ADD_FAILURE() << e.what();
       continue;
     }
     ++drawings;
-    std::vector<std::string> diffs = differences(*db, *back, release);
+    // What the DWG read holds that no file of the release can: left out again.
+    for (std::uint64_t h : dwg::dwgLeftOutOf(db.get(), release).handles) leftOut.insert(h);
+    std::vector<std::string> diffs = differences(name, *db, *back, release, leftOut);
     diffs.erase(
         std::remove_if(diffs.begin(), diffs.end(),
                        [&](const std::string& d) { return layoutsOutsideRelease(d, release); }),

@@ -1,13 +1,11 @@
 #include "sdk/dwg/objects/DwgDxfGroups.h"
 
-#include "sdk/db/OdDbClassDescription.h"
-#include "sdk/db/OdDbHandle.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbObject.h"
-#include "sdk/db/OdDbObjects.h"
-#include "sdk/db/OdDbOtherEntities.h"
+
+#include "sdk/db/OdDbHandle.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace dwg {
@@ -53,27 +51,11 @@ bool dwgDxfIsPointCode(int code) {
   return in(code, 10, 18) || in(code, 110, 112) || code == 210 || in(code, 1010, 1013);
 }
 
-bool dwgKeptAsGroups(const OdRxClass* cls) {
-  if (!cls)
-    return false;
-  if (cls == OdDbGenericObject::desc() || cls == OdDbGenericEntity::desc())
-    return true;
-  const OdDbClassSpec* spec = oddbClassSpec(cls);
-  if (!spec || spec != oddbClassSpecByName(cls->name().toUtf8().c_str()) || spec->segments.empty())
-    return false;
-  bool placeholder = false;
-  for (const OdDbSubclassSpec& segment : spec->segments)
-    for (const OdDbFieldSpec& f : segment.fields) {
-      if (f.kind != OdDbFieldKind::kCustom || (f.customCodes && *f.customCodes))
-        return false;
-      placeholder = true;
-    }
-  return placeholder;
-}
+bool dwgKeptAsGroups(const OdRxClass* cls) { return oddbKeptAsDxfGroups(cls); }
 
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object) {
   static const OdDbTypedValueArray kNone;
-  return object && dwgKeptAsGroups(object->isA()) ? object->unhandledDxfGroups() : kNone;
+  return object && oddbKeptAsDxfGroups(object->isA()) ? object->unhandledDxfGroups() : kNone;
 }
 
 OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const DwgIdMaker& idOf) {

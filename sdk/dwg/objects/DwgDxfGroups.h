@@ -1,6 +1,5 @@
 #pragma once
-// Objects the database keeps as their DXF groups (a class the SDK has no
-// description for, or a stand-in whose body is not described) travel through
+// Objects the database keeps as their DXF groups (oddbKeptAsDxfGroups) travel through
 // DWG by their type's recipe: the groups a recipe files from a record are the
 // groups such an object holds, and back. DXF gives points as one group per
 // coordinate, angles in degrees and handles as hex text; a record keeps a
@@ -23,11 +22,10 @@ class OdRxClass;
 
 namespace dwg {
 
-// Whether objects of the class keep their own fields as unhandled DXF groups:
-// the generic object and entity, and stand-ins whose description holds
-// nothing of their own but placeholders.
+// Whether objects of the class keep their own fields as DXF groups
+// (oddbKeptAsDxfGroups), and the groups such an object holds (empty for any
+// other object).
 bool dwgKeptAsGroups(const OdRxClass* cls);
-// The groups such an object holds (empty for any other object).
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object);
 
 // A record's filed groups as the DXF reader keeps them; handles become what

@@ -17,6 +17,8 @@
 #include "sdk/dwg/DwgDataStore.h"
 #include "sdk/dwg/DwgFile.h"
 #include "sdk/dwg/objects/DwgCustomFields.h"
+#include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/objects/DwgInFiler.h"
 #include "sdk/dwg/objects/DwgLinker.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
@@ -277,7 +279,25 @@ private:
     if (!cls)
       if (const ClassByDxfName* special = classByDxfName(rec.dxfName))
         cls = special->desc();
-    return (cls && cls->constructor()) ? cls : nullptr;
+    if (cls && cls->constructor())
+      return cls;
+    // A type read by its own recipe but without a class of its own is kept as
+    // its groups, as the DXF reader keeps it.
+    if (!rec.isEntity && rec.known && rec.recipeName == rec.dxfName)
+      return OdDbGenericObject::desc();
+    return nullptr;
+  }
+
+  // An object kept as its DXF groups: what its DWG recipe filed, and its names.
+  void keepAsGroups(OdDbObject& obj, const DwgRecord& rec, const DwgClassDef* classDef) {
+    if (auto* generic = odCachedCast<OdDbGenericObject>(&obj)) {
+      generic->setDxfName(narrowToOd(rec.dxfName));
+      if (classDef)
+        generic->setOriginalClassName(OdString(classDef->cppName));
+    }
+    obj.clearUnhandledDxfGroups();
+    for (const OdDbTypedValue& g : dwgDxfGroupsOf(rec.fields, [this](std::uint64_t h) { return OdDbFieldValue(idOf(h)); }))
+      obj.addUnhandledDxfGroup(g.code, g.value);
   }
 
   OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams) {
@@ -411,6 +431,8 @@ private:
           oddbPlaceInWorld(ent);
         for (const std::string& field : filer.fieldsOutOfRange())
           problem(rec->handle, rec->dxfName + " " + field + " out of range", "default used", false);
+        if (rec->recipeName == rec->dxfName && oddbKeptAsDxfGroups(obj->isA()))
+          keepAsGroups(*obj, *rec, classDef);
       } catch (const OdError& e) {
         problem(rec->handle, "fields of " + rec->dxfName + " could not be set", "object kept with defaults", false);
       }

@@ -51,50 +51,6 @@ void integerAsReal(F& f, int code) {
 
 // ---- visual styles ----------------------------------------------------------
 
-// Before 2010: a fixed set of face, edge and display properties.
-template <class F>
-void visualStyleBefore2010(F& f) {
-  std::size_t start = filedSoFar(f);
-  f.bl(71);              // face lighting model
-  f.bl(72);              // face lighting quality
-  f.bl(73);              // face colour mode
-  f.bd(40);              // face opacity
-  f.bd(41);              // face specular
-  f.cmc(63);             // face mono colour
-  f.bl(90);              // face modifiers
-  f.bl(74);              // edge model
-  f.bl(91);              // edge style
-  f.cmc(64);             // edge intersection colour
-  f.cmc(65);             // edge obscured colour
-  f.bl(75);              // edge obscured linetype
-  f.bd(42);              // edge crease angle
-  f.bl(92);              // edge modifiers
-  f.cmc(66);             // edge colour
-  f.bd(43);              // edge opacity
-  f.bs(76);              // edge width
-  f.bs(77);              // edge overhang
-  f.bl(78);              // edge jitter
-  f.cmc(67);             // edge silhouette colour
-  f.bs(79);              // edge silhouette width
-  f.rc(170);             // edge halo gap
-  f.bs(171);             // isolines
-  f.b(290);              // hide precision
-  f.bs(174);             // edge style apply
-  f.bs(175);             // edge intersection linetype
-  f.bl(93);              // display settings
-  integerAsReal(f, 44);  // brightness
-  f.bl(173);             // shadow type
-  if (f.since(V::R2007))
-    f.bd(45);
-  else
-    f.putReal(45, 0.0);  // DXF lists it for every release
-  f.b(291);              // internal use only
-  f.putInt(62, 5);       // DXF lists a fixed colour before the mono colour
-  fileInDxfOrder(f, start, {71,  72, 73,  90,  40, 41,  62,  63,  421, 431, 74,  91,  64,  422,
-                            432, 65, 423, 433, 75, 175, 42,  92,  66,  424, 434, 43,  76,  77,
-                            78,  67, 425, 435, 79, 170, 171, 290, 174, 93,  44,  173, 291, 45});
-}
-
 // From 2010: a list of properties, each a value and a BS (DXF 176) saying
 // how the value applies. 2010 lists the first 28 under codes of their own;
 // from 2013 DXF lists every property under the code of its value's kind.
@@ -179,6 +135,103 @@ int genericCode(Kind kind) {
     default:
       return 90;
   }
+}
+
+// A visual style DXF gave in the property-list form (2010 and later) as
+// the groups of the fixed set before 2010: the first 28 properties under
+// their 2010 codes, the internal-use flag last. Before 2010 an opacity or
+// specular value whose face modifier is off is stored negative.
+DwgRecord fixedSetOf(const DwgRecord& listed) {
+  DwgRecord out;
+  out.handle = listed.handle;
+  const std::vector<DwgGroup>& g = listed.fields;
+  std::size_t i = 0;
+  DwgGroup internalUse;
+  internalUse.code = 291;
+  for (; i < g.size(); ++i) {  // the head: 100, 2, 70, 177, 291 and (2013) the count 70
+    if (g[i].code == 291)
+      internalUse = g[i];
+    else if (g[i].code != 100 && g[i].code != 2 && g[i].code != 70 && g[i].code != 177)
+      break;
+  }
+  std::size_t property = 0;
+  int colorCode = 0;
+  std::int64_t faceModifiers = 0;
+  for (; i < g.size() && property < kProperties2010; ++i) {
+    if (g[i].code == 176) continue;
+    if (colorCode && g[i].code >= 420 && g[i].code < 440) {  // a colour's true value or name
+      DwgGroup c = g[i];
+      c.code = (g[i].code < 430 ? 420 : 430) + (colorCode - 62);
+      out.fields.push_back(c);
+      continue;
+    }
+    DwgGroup v = g[i];
+    v.code = kProperties[property++].code2010;
+    colorCode = kProperties[property - 1].kind == Kind::Color ? v.code : 0;
+    if (v.code == 90)
+      faceModifiers = v.kind == DwgGroup::Kind::Real ? static_cast<std::int64_t>(v.p.x) : v.i;
+    out.fields.push_back(v);
+  }
+  for (DwgGroup& v : out.fields) {
+    int bit = v.code == 40 ? 1 : v.code == 41 ? 2 : 0;
+    if (bit && !(faceModifiers & bit) && v.p.x > 0.0) v.p.x = -v.p.x;
+  }
+  out.fields.push_back(internalUse);
+  return out;
+}
+
+// Before 2010: a fixed set of face, edge and display properties.
+template <class F>
+void visualStyleBefore2010(F& f) {
+  if constexpr (F::kWriting) {
+    if (f.has(177)) {  // given in the property-list form
+      DwgRecord fixed = fixedSetOf(f.record());
+      DwgBitWriter noHandles(f.version());
+      DwgHandleFormWriter handles(noHandles, fixed);
+      DwgFieldWriter w(f.data(), handles, fixed);
+      visualStyleBefore2010(w);
+      return;
+    }
+  }
+  std::size_t start = filedSoFar(f);
+  f.bl(71);              // face lighting model
+  f.bl(72);              // face lighting quality
+  f.bl(73);              // face colour mode
+  f.bd(40);              // face opacity
+  f.bd(41);              // face specular
+  f.cmc(63);             // face mono colour
+  f.bl(90);              // face modifiers
+  f.bl(74);              // edge model
+  f.bl(91);              // edge style
+  f.cmc(64);             // edge intersection colour
+  f.cmc(65);             // edge obscured colour
+  f.bl(75);              // edge obscured linetype
+  f.bd(42);              // edge crease angle
+  f.bl(92);              // edge modifiers
+  f.cmc(66);             // edge colour
+  f.bd(43);              // edge opacity
+  f.bs(76);              // edge width
+  f.bs(77);              // edge overhang
+  f.bl(78);              // edge jitter
+  f.cmc(67);             // edge silhouette colour
+  f.bs(79);              // edge silhouette width
+  f.rc(170);             // edge halo gap
+  f.bs(171);             // isolines
+  f.b(290);              // hide precision
+  f.bs(174);             // edge style apply
+  f.bs(175);             // edge intersection linetype
+  f.bl(93);              // display settings
+  integerAsReal(f, 44);  // brightness
+  f.bl(173);             // shadow type
+  if (f.since(V::R2007))
+    f.bd(45);
+  else
+    f.putReal(45, 0.0);  // DXF lists it for every release
+  f.b(291);              // internal use only
+  f.putInt(62, 5);       // DXF lists a fixed colour before the mono colour
+  fileInDxfOrder(f, start, {71,  72, 73,  90,  40, 41,  62,  63,  421, 431, 74,  91,  64,  422,
+                            432, 65, 423, 433, 75, 175, 42,  92,  66,  424, 434, 43,  76,  77,
+                            78,  67, 425, 435, 79, 170, 171, 290, 174, 93,  44,  173, 291, 45});
 }
 
 template <class F>

@@ -1,8 +1,11 @@
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbHostAppServices.h"
 #include "sdk/db/OdDbObject.h"
 #include "sdk/rx/OdCodePage.h"
 #include "sdk/rx/OdError.h"
@@ -33,36 +36,77 @@ int codePageOf(const OdDbDatabase* db) {
   return cp == CP_UNDEFINED ? int(CP_ANSI_1252) : int(cp);
 }
 
+DwgLeftOut leftOutOf(const std::vector<OdDbObjectId>& ids, DwgVersion release) {
+  DwgLeftOut missing;
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || object->isErased()) continue;
+    if (const char* why = dwgNoFormReason(object.get(), release)) {
+      DwgLeftOutClass& c = missing.classes[dwgReportNameOf(object.get())];
+      ++c.count;
+      c.reason = why;
+      ++missing.objects;
+      missing.handles.push_back(id.getHandle().value());
+    }
+  }
+  return missing;
+}
+
 }  // namespace
+
+DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version) {
+  const DwgVersion release = releaseOf(version);
+  if (!db || release == DwgVersion::Unknown) return DwgLeftOut();
+  std::vector<OdDbObjectId> ids = db->allObjectIds();
+  std::sort(ids.begin(), ids.end(),
+            [](const OdDbObjectId& a, const OdDbObjectId& b) { return a.getHandle().value() < b.getHandle().value(); });
+  return leftOutOf(ids, release);
+}
 
 bool dwgWriterMakes(OdDb::DwgVersion version) { return releaseOf(version) != DwgVersion::Unknown; }
 
-std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version) {
+std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version, DwgLeftOut* leftOut) {
   const DwgVersion release = releaseOf(version);
   if (release == DwgVersion::Unknown)
     throw OdError(eNotImplementedYet, "DWG writing not available for this release");
   // A drawing made in code lacks the BLOCK, ENDBLK and SEQEND entities every file holds.
   dwgAddFileStructure(db);
-  DwgWriteContent content;
-  content.version = release;
-  content.codePage = codePageOf(db);
-  content.measurement = static_cast<int>(db->getMEASUREMENT());
-  content.classes = dwgClassesFor(db, release);
-  content.header = dwgHeaderVarsFromDatabase(db, release);
-  content.handseed = dwgHandseedOf(db);
 
   std::vector<OdDbObjectId> ids = db->allObjectIds();
   std::sort(ids.begin(), ids.end(),
             [](const OdDbObjectId& a, const OdDbObjectId& b) { return a.getHandle().value() < b.getHandle().value(); });
+  // What the file cannot hold is known first, so that no record links to it.
+  DwgLeftOut missing = leftOutOf(ids, release);
+  std::unordered_set<std::uint64_t> leftOutHandles(missing.handles.begin(), missing.handles.end());
+
+  DwgWriteContent content;
+  content.version = release;
+  content.codePage = codePageOf(db);
+  content.measurement = static_cast<int>(db->getMEASUREMENT());
+  content.classes = dwgClassesFor(db, release, &leftOutHandles);
+  content.header = dwgHeaderVarsFromDatabase(db, release);
+  content.handseed = dwgHandseedOf(db);
+
   DwgRecordBuilder builder(db, release, content.classes);
+  builder.leaveOut(leftOutHandles);
   for (const OdDbObjectId& id : ids) {
+    if (leftOutHandles.count(id.getHandle().value())) continue;
     OdDbObjectPtr object = id.openObject();
     if (object.isNull() || object->isErased()) continue;
     DwgRecord record = builder.recordOf(object.get());
-    if (record.type == 0) continue;  // no DWG form in this release
+    if (record.type == 0) throw OdError(eInvalidInput, "no DWG type for " + dwgReportNameOf(object.get()));
     content.objects.push_back({record.handle, dwgEncodeObject(record, release, content.codePage)});
   }
-  return writeDwgContainer(content);
+  std::vector<std::uint8_t> bytes = writeDwgContainer(content);
+  if (missing.objects) {
+    std::string note = "DWG file written without " + std::to_string(missing.objects) +
+                       (missing.objects == 1 ? " object" : " objects") + " it has no form for:";
+    for (const auto& [name, c] : missing.classes) note += " " + name + " " + std::to_string(c.count) + ",";
+    note.pop_back();
+    db->appServices()->warning(OdString(note.c_str()));
+  }
+  if (leftOut) *leftOut = std::move(missing);
+  return bytes;
 }
 
 }  // namespace dwg

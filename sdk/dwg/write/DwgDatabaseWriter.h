@@ -4,17 +4,37 @@
 // header variables and classes in the container of the release.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "sdk/db/OdDbObjectId.h"
 #include "sdk/db/OdDbTypes.h"
 
 class OdDbDatabase;
 
 namespace dwg {
 
+// Objects a file was written without, by the name they are reported by.
+struct DwgLeftOutClass {
+  int count = 0;
+  std::string reason;
+};
+struct DwgLeftOut {
+  int objects = 0;
+  std::map<std::string, DwgLeftOutClass> classes;
+  std::vector<std::uint64_t> handles; // in handle order
+};
+
 // Throws OdError(eNotImplementedYet) for a release it does not write, OdError(eInvalidInput)
-// for content the release cannot hold.
-std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version);
+// for content the release cannot hold. Objects of classes that have no DWG form (yet) are
+// left out, every link to them written null; the database's services are warned, naming
+// them, and `leftOut` (when given) tells which.
+std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version,
+                                           DwgLeftOut* leftOut = nullptr);
+
+// What writeDwgDatabase would leave out of a file of the release.
+DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version);
 
 // Whether writeDwgDatabase writes the release.
 bool dwgWriterMakes(OdDb::DwgVersion version);

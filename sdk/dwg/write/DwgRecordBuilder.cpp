@@ -7,6 +7,8 @@
 #include "sdk/db/OdDbOwnedSequence.h"
 #include "sdk/db/OdDbProxy.h"
 #include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/objects/DwgValues.h"
@@ -81,6 +83,10 @@ ClassIdentity classIdentityOf(const OdDbObject* object) {
   if (cpp.rfind("Od", 0) == 0)
     cpp = "Ac" + cpp.substr(2);
   id.cppName = u16(OdString(cpp.c_str()));
+  // An object kept as its groups keeps the class name its file gave.
+  if (auto* generic = dynamic_cast<const OdDbGenericObject*>(object))
+    if (!generic->originalClassName().isEmpty())
+      id.cppName = u16(generic->originalClassName());
   id.appName = u"ObjectDBX Classes";
   id.isEntity = dynamic_cast<const OdDbEntity*>(object) != nullptr;
   if (auto* surface = dynamic_cast<const OdDbSurface*>(object))
@@ -105,18 +111,58 @@ std::string recipeNameOf(const DwgRecord& r, const OdDbObject* object) {
   return std::string();
 }
 
+// The recipe that writes the object's record; null when there is none.
+DwgWriteRecipe writeRecipeOf(const OdDbObject* object, DwgVersion version) {
+  DwgRecord r;
+  if (int fixed = fixedTypeOf(object, version))
+    r.dxfName = std::string(dwgFixedTypeName(fixed).dxfName);
+  else
+    r.dxfName = narrow(classIdentityOf(object).dxfName);
+  const std::string name = recipeNameOf(r, object);
+  return name.empty() ? nullptr : dwgWriteRecipeFor(name);
+}
+
 } // namespace
 
-std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version) {
+const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
+  if (!object)
+    return "no object";
+  if (proxyDataOf(object))
+    return "proxies of classes without a DWG recipe are not written yet";
+  const bool described = fixedTypeOf(object, version) != 0 || oddbClassSpec(object->isA()) ||
+                         oddbKeptAsDxfGroups(object->isA());
+  if (!described || classIdentityOf(object).dxfName.empty())
+    return "the class has no DWG form";
+  if (!writeRecipeOf(object, version))
+    return "no DWG recipe writes the class yet";
+  // A stand-in kept as its groups that came without them (from a writer that
+  // left its body out) has nothing its recipe could write.
+  if (oddbKeptAsDxfGroups(object->isA()) && object->unhandledDxfGroups().isEmpty() &&
+      !dynamic_cast<const OdDbGenericObject*>(object))
+    return "kept without the DXF groups of its own fields";
+  return nullptr;
+}
+
+std::string dwgReportNameOf(const OdDbObject* object) {
+  if (const OdDbProxyData* proxy = proxyDataOf(object))
+    return proxy->originalDxfName().toUtf8();
+  std::string name = object->dxfName().toUtf8();
+  return name.empty() ? object->isA()->name().toUtf8() : name;
+}
+
+std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version,
+                                       const std::unordered_set<std::uint64_t>* leftOut) {
   std::vector<DwgClassDef> out;
   if (!db)
     return out;
   std::map<std::u16string, std::size_t> index;
   for (const OdDbObjectId& id : db->allObjectIds()) {
+    if (leftOut && leftOut->count(id.getHandle().value()))
+      continue;
     OdDbObjectPtr object = id.openObject();
     if (object.isNull() || object->isErased() || fixedTypeOf(object.get(), version) != 0)
       continue;
-    if (!oddbClassSpec(object->isA()) && !proxyDataOf(object.get()))
+    if (!oddbClassSpec(object->isA()) && !proxyDataOf(object.get()) && !oddbKeptAsDxfGroups(object->isA()))
       continue;
     ClassIdentity c = classIdentityOf(object.get());
     if (c.dxfName.empty())
@@ -149,6 +195,41 @@ DwgRecordBuilder::DwgRecordBuilder(OdDbDatabase* db, DwgVersion version, const s
     : m_db(db), m_version(version), m_classes(classes), m_links(std::make_unique<DwgRecordLinks>(db, version)) {}
 
 DwgRecordBuilder::~DwgRecordBuilder() = default;
+
+void DwgRecordBuilder::leaveOut(std::unordered_set<std::uint64_t> handles) {
+  m_leftOut = std::move(handles);
+  m_links->leaveOut(&m_leftOut);
+}
+
+void DwgRecordBuilder::dropLinksToLeftOut(DwgRecord& r) const {
+  if (m_leftOut.empty())
+    return;
+  const auto clear = [&](std::uint64_t& h) {
+    if (isLeftOut(h))
+      h = 0;
+  };
+  for (DwgGroup& g : r.fields)
+    if (g.kind == DwgGroup::Kind::Handle && isLeftOut(static_cast<std::uint64_t>(g.i)))
+      g.i = 0;
+  for (DwgNamedValue& k : r.kept)
+    if (k.value.kind == DwgGroup::Kind::Handle && isLeftOut(static_cast<std::uint64_t>(k.value.i)))
+      k.value.i = 0;
+  for (DwgGroup& g : r.eed)
+    if (g.code == 1005 && isLeftOut(static_cast<std::uint64_t>(g.i)))
+      g.i = 0;
+  std::erase_if(r.reactors, [&](std::uint64_t h) { return isLeftOut(h); });
+  clear(r.xdictionary);
+  clear(r.owner);
+  DwgLinks& l = r.links;
+  for (std::size_t i = l.entries.size(); i-- > 0;)
+    if (isLeftOut(l.entries[i])) {
+      l.entries.erase(l.entries.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < l.names.size())
+        l.names.erase(l.names.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  clear(l.defaultEntry);
+  std::erase_if(l.extra, [&](std::uint64_t h) { return isLeftOut(h); });
+}
 
 int DwgRecordBuilder::typeOf(const OdDbObject* object) const {
   int fixed = fixedTypeOf(object, m_version);
@@ -201,6 +282,7 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
   else if (const OdDbProxyData* proxy = proxyDataOf(object))
     proxyContents(*proxy, r);
   m_links->linksOf(object, r);
+  dropLinksToLeftOut(r);
   if (r.known)
     structuralFields(object, r);
   return r;
@@ -293,6 +375,14 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
     object = placed.get();
   }
   object->dxfOutFields(&filer);
+  if (oddbKeptAsDxfGroups(object->isA())) {
+    // Its recipe writes what the object keeps as groups, markers and all.
+    std::vector<DwgGroup> kept = dwgGroupsFromDxf(object->unhandledDxfGroups(), [this](std::uint64_t h) {
+      return dwgHandleOf(m_db->getOdDbObjectId(OdDbHandle(h)));
+    });
+    r.fields.insert(r.fields.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    return;
+  }
   // Every dimension's DWG record places its block; DXF gives the point for
   // the linear types only.
   if (auto* dim = dynamic_cast<const OdDbDimension*>(object))
@@ -330,7 +420,7 @@ void DwgRecordBuilder::structuralFields(const OdDbObject* object, DwgRecord& r) 
     // From 2000 a block record lists the inserts of it (by the recipe's name).
     if (m_version >= DwgVersion::R2000)
       for (const OdDbObjectId& id : block->getBlockReferenceIds())
-        if (std::uint64_t h = dwgHandleOf(id)) {
+        if (std::uint64_t h = dwgHandleOf(id); h && !isLeftOut(h)) {
           DwgNamedValue insert{"insert", DwgGroup()};
           insert.value.kind = DwgGroup::Kind::Handle;
           insert.value.i = static_cast<std::int64_t>(h);

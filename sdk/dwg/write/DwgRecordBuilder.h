@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class OdDbDatabase;
@@ -21,9 +23,17 @@ class OdDbObject;
 
 namespace dwg {
 
+// Why a file of the release can hold no record of the object (its class has
+// no DWG form, or none that is written yet); null when it can.
+const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version);
+// The name a left-out object is reported by: its DXF name, or its class's.
+std::string dwgReportNameOf(const OdDbObject* object);
+
 // The classes a file of the release declares for the objects of the database
-// (numbered from 500 in order), each with its instance count.
-std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version);
+// (numbered from 500 in order), each with its instance count; objects whose
+// handles are in `leftOut` are not counted.
+std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version,
+                                       const std::unordered_set<std::uint64_t>* leftOut = nullptr);
 
 class DwgRecordLinks;
 
@@ -36,6 +46,10 @@ public:
   DwgRecordBuilder(const DwgRecordBuilder&) = delete;
   DwgRecordBuilder& operator=(const DwgRecordBuilder&) = delete;
 
+  // Objects the file leaves out: every link to them is written null (dropped
+  // from reactor, dictionary, table, group and entity lists).
+  void leaveOut(std::unordered_set<std::uint64_t> handles);
+
   DwgRecord recordOf(const OdDbObject* object) const;
   // The object type: fixed, or the class number; 0 when the object has no
   // DWG form.
@@ -47,11 +61,14 @@ private:
   void ownFields(const OdDbObject* object, DwgRecord& r) const;
   void structuralFields(const OdDbObject* object, DwgRecord& r) const;
   void proxyContents(const OdDbProxyData& proxy, DwgRecord& r) const;
+  void dropLinksToLeftOut(DwgRecord& r) const;
+  bool isLeftOut(std::uint64_t handle) const { return handle && m_leftOut.count(handle) != 0; }
 
   OdDbDatabase* m_db;
   DwgVersion m_version;
   std::vector<DwgClassDef> m_classes;
   std::unique_ptr<DwgRecordLinks> m_links; // caches the chains it works out
+  std::unordered_set<std::uint64_t> m_leftOut;
 };
 
 // The record of one object for a file of the release whose class section is

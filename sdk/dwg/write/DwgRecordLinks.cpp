@@ -21,8 +21,11 @@ std::vector<std::uint64_t> DwgRecordLinks::listed(const OdDbObject* owner) const
     ids = oddbOwnedSequence(e).parts;
   if (ids)
     for (const OdDbObjectId& id : *ids)
-      if (live(id))
-        out.push_back(dwgHandleOf(id));
+      if (live(id)) {
+        const std::uint64_t h = dwgHandleOf(id);
+        if (!m_leftOut || !m_leftOut->count(h))
+          out.push_back(h);
+      }
   return out;
 }
 

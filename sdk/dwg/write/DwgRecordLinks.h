@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class OdDbDatabase;
@@ -25,6 +26,8 @@ public:
   DwgRecordLinks(OdDbDatabase* db, DwgVersion version) : m_db(db), m_version(version) {}
 
   void linksOf(const OdDbObject* object, DwgRecord& r);
+  // Entities the file leaves out stand in no list or chain (null: none).
+  void leaveOut(const std::unordered_set<std::uint64_t>* handles) { m_leftOut = handles; }
 
 private:
   struct Neighbours {
@@ -40,6 +43,7 @@ private:
   DwgVersion m_version;
   // Owner handle -> its entities' neighbours, worked out once per owner.
   std::unordered_map<std::uint64_t, std::unordered_map<std::uint64_t, Neighbours>> m_chains;
+  const std::unordered_set<std::uint64_t>* m_leftOut = nullptr;
 };
 
 } // namespace dwg

@@ -1,0 +1,23 @@
+#include "sdk/db/OdDbKeptGroups.h"
+
+#include "sdk/db/OdDbClassDescription.h"
+#include "sdk/db/OdDbObjects.h"
+#include "sdk/db/OdDbOtherEntities.h"
+
+bool oddbKeptAsDxfGroups(const OdRxClass* cls) {
+  if (!cls)
+    return false;
+  if (cls == OdDbGenericObject::desc() || cls == OdDbGenericEntity::desc())
+    return true;
+  const OdDbClassSpec* spec = oddbClassSpec(cls);
+  if (!spec || spec != oddbClassSpecByName(cls->name().toUtf8().c_str()))
+    return false;
+  bool placeholder = false;
+  for (const OdDbSubclassSpec& segment : spec->segments)
+    for (const OdDbFieldSpec& f : segment.fields) {
+      if (f.kind != OdDbFieldKind::kCustom || (f.customCodes && *f.customCodes))
+        return false;
+      placeholder = true;
+    }
+  return placeholder;
+}
