@@ -80,21 +80,22 @@ class FileWriter {
   std::string record(const OdDbObject* obj) {
     std::string out;
     // A table's head is written from its records (writeTables).
-    if (!oddbClassSpec(obj->isA()) || OdDbSymbolTable::cast(obj).get()) return out;
+    if ((!oddbClassSpec(obj->isA()) && !oddbKeptAsDxfGroups(obj->isA())) ||
+        OdDbSymbolTable::cast(obj).get())
+      return out;
     const OdDbObjectId owner = obj->ownerId();
-    const OdDbHandle ownerHandle = written(owner) ? owner.getHandle() : OdDbHandle();
-    auto* entity = OdDbEntity::cast(obj).get();
-    const bool blockMark = OdDbBlockBegin::cast(obj).get() || OdDbBlockEnd::cast(obj).get();
-    if (entity && !blockMark) {
-      writeEntity(out, entity, owner, false);
+    if (!OdDbBlockBegin::cast(obj).get() && !OdDbBlockEnd::cast(obj).get()) {
+      if (auto* entity = OdDbEntity::cast(obj).get())
+        writeEntity(out, entity, owner, false);
+      else
+        writeObject(out, obj, owner);
       return out;
     }
-    if (blockMark && rel_.r12()) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
-      if (!block.isNull() && block->isLayout()) return out;  // as writeBlocks
-    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+    if (rel_.r12() && !block.isNull() && block->isLayout()) return out;  // as writeBlocks
     DxfOutFiler f = filer(out);
-    common(f, obj, obj->dxfName(), obj->objectId().getHandle(), ownerHandle);
+    common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
+           written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
     return out;
   }
@@ -184,7 +185,8 @@ class FileWriter {
     common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
            written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
-    if (keptAsGroups) writeKeptGroups(f, *obj);
+    // Described ones are written with their fields, by subclass.
+    if (keptAsGroups && !oddbClassSpec(obj->isA())) writeKeptGroups(f, *obj);
     objectsWritten_.insert(obj->objectId().getHandle().value());
   }
 
@@ -236,7 +238,6 @@ class FileWriter {
     } else {
       e->dxfOutFields(&f);
     }
-
   }
 
   OdDbHandle handleOf(const OdDbObjectId& id) {
