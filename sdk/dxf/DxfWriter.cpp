@@ -9,6 +9,7 @@
 #include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/rx/OdError.h"
@@ -190,11 +191,22 @@ class FileWriter {
     objectsWritten_.insert(obj->objectId().getHandle().value());
   }
 
+  // The name of the symbol table record a kept group of a text code refers
+  // to by id; empty for any other group.
+  static OdString namedRecord(const OdDbTypedValue& g) {
+    const auto* id = std::get_if<OdDbObjectId>(&g.value);
+    if (!id || valueKind(g.code) != ValueKind::String || isPointerCode(g.code)) return OdString();
+    OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id->openObject().get());
+    return rec.isNull() ? OdString() : rec->getName();
+  }
+
   // The groups an object keeps as read, as they came.
   static void writeKeptGroups(DxfOutFiler& f, const OdDbObject& obj) {
     for (const OdDbTypedValue& g : obj.unhandledDxfGroups()) {
       const OdDbFieldValue& v = g.value;
-      if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
+      // A DWG read keeps by id the records DXF names (a text style under 7).
+      if (OdString name = namedRecord(g); !name.isEmpty()) f.wrString(g.code, name);
+      else if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
       else if (const auto* h = std::get_if<OdDbHandle>(&v)) f.wrHandle(g.code, *h);
       else if (const auto* d = std::get_if<double>(&v)) f.wrDouble(g.code, *d);
       else if (const auto* b = std::get_if<bool>(&v)) f.wrBool(g.code, *b);
@@ -521,6 +533,7 @@ class FileWriter {
     OdDbObjectPtr obj = id.openObject();
     if (obj.isNull()) return;
     writeObject(out, obj.get(), obj->ownerId());
+    writeExtensionDictionary(out, *obj, depth);
     OdDbDictionaryPtr dict = OdDbDictionary::cast(obj.get());
     if (dict.isNull()) return;
     for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
@@ -531,9 +544,23 @@ class FileWriter {
     }
   }
 
+  // An object's extension dictionary and what it owns, once.
+  void writeExtensionDictionary(std::string& out, const OdDbObject& obj, int depth) {
+    const OdDbObjectId xdict = obj.extensionDictionary();
+    if (!written(xdict) || objectsWritten_.count(xdict.getHandle().value())) return;
+    OdDbObjectPtr dict = xdict.openObject();
+    if (!dict.isNull() && dict->ownerId() == obj.objectId()) writeDictionaryTree(out, xdict, depth + 1);
+  }
+
   void writeObjects(std::string& out) {
     section(out, "OBJECTS");
     writeDictionaryTree(out, db_->getNamedObjectsDictionaryId(), 0);
+    // The extension dictionaries of entities, table records and other objects
+    // outside the tree (a dimension's associativity lives in one).
+    for (const OdDbObjectId& id : db_->allObjectIds()) {
+      OdDbObjectPtr obj = id.openObject();
+      if (!obj.isNull() && !obj->isErased() && written(id)) writeExtensionDictionary(out, *obj, 0);
+    }
     // Objects kept as read that no dictionary owns (an image definition's
     // reactor is owned by its image) follow the tree.
     for (const OdDbObjectId& id : db_->allObjectIds()) {
@@ -542,8 +569,23 @@ class FileWriter {
       if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
         continue;
       OdDbObjectPtr owner = obj->ownerId().openObject();
-      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId()))
+      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {
         writeObject(out, obj.get(), obj->ownerId());
+        writeExtensionDictionary(out, *obj, 0);
+      }
+    }
+    // Extension dictionaries (which the records above name with 360), with
+    // what they own; what those hold may have dictionaries of their own.
+    for (bool more = true; more;) {
+      more = false;
+      for (const OdDbObjectId& id : db_->allObjectIds()) {
+        OdDbObjectPtr obj = id.openObject();
+        if (obj.isNull() || obj->isErased()) continue;
+        const OdDbObjectId xd = obj->extensionDictionary();
+        if (!written(xd) || objectsWritten_.count(xd.getHandle().value())) continue;
+        writeDictionaryTree(out, xd, 1);
+        more = more || objectsWritten_.count(xd.getHandle().value()) != 0;
+      }
     }
     endSection(out);
   }

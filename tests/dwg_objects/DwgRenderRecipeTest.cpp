@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dwg/DwgObjectEnvelope.h"
 #include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
@@ -36,11 +37,11 @@ class DwgRenderRecipes : public SdkTest {
     if (db.isNull()) return out;
     for (std::uint64_t h = 1; h < 0x1000; ++h) {
       OdDbObjectPtr o = db->getOdDbObjectId(OdDbHandle(h)).openObject();
-      if (o.isNull() || !dwgKeptAsGroups(o->isA())) continue;
+      if (o.isNull() || !oddbKeptAsDxfGroups(o->isA())) continue;
       DwgRecord r;
       r.handle = h;
       r.dxfName = dxfName;
-      r.fields = dwgGroupsFromDxf(dwgKeptGroupsOf(o.get()), [](std::uint64_t v) { return v; });
+      r.fields = dwgGroupsFromDxf(o->unhandledDxfGroups(), [](std::uint64_t v) { return v; });
       if (!r.fields.empty() && r.fields[0].code == 100 && r.fields[0].s == marker)
         out.emplace(h, std::move(r));
     }
