@@ -46,6 +46,7 @@ const AcceptedDifference kAccepted[] = {
      "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
      "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
     {"SUN", "2010/gh209_1.dwg", "the DXF twin of 2010/gh209_1 gives shadow type 0 where its DWG holds 2"},
+    {"SORTENTSTABLE", "2000/TS1.dwg", "the DXF twin lists the same (entity, sort handle) pairs in another order"},
 };
 
 const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {
