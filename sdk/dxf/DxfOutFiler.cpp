@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfText.h"
 #include "sdk/modeler/SatFile.h"
@@ -189,13 +190,16 @@ void DxfOutFiler::writeSymbolName(int code, const OdDbObjectId& id, bool optiona
 namespace {
 
 // The groups no description took, by the subclass marker they came under ("" for none), when
-// they belong in the release written: the one the drawing was read from. Records of classes
-// nobody knows are written as proxies, whose groups are their own.
+// they belong in the release written: the one the drawing was read from; a stand-in kept as
+// its groups (a multileader) has no body but them, in any release, as objects kept as groups
+// are written. Records of classes nobody knows are written as proxies, whose groups are their
+// own.
 std::map<std::string, std::vector<const OdDbTypedValue*>> keptGroupsOf(const OdDbObject* object,
                                                                        const OdDbDatabase* db,
                                                                        const WriteRelease& release) {
   std::map<std::string, std::vector<const OdDbTypedValue*>> kept;
-  if (!db || db->originalFileVersion() != release.version || dynamic_cast<const OdDbProxyData*>(object))
+  if (!db || dynamic_cast<const OdDbProxyData*>(object) ||
+      (db->originalFileVersion() != release.version && !oddbKeptAsDxfGroups(object->isA())))
     return kept;
   std::string marker;
   for (const OdDbTypedValue& g : object->unhandledDxfGroups()) {

@@ -9,6 +9,7 @@
 #include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/rx/OdError.h"
@@ -199,11 +200,22 @@ class FileWriter {
     objectsWritten_.insert(obj->objectId().getHandle().value());
   }
 
+  // The name of the symbol table record a kept group of a text code refers
+  // to by id; empty for any other group.
+  static OdString namedRecord(const OdDbTypedValue& g) {
+    const auto* id = std::get_if<OdDbObjectId>(&g.value);
+    if (!id || valueKind(g.code) != ValueKind::String || isPointerCode(g.code)) return OdString();
+    OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id->openObject().get());
+    return rec.isNull() ? OdString() : rec->getName();
+  }
+
   // The groups an object keeps as read, as they came.
   static void writeKeptGroups(DxfOutFiler& f, const OdDbObject& obj) {
     for (const OdDbTypedValue& g : obj.unhandledDxfGroups()) {
       const OdDbFieldValue& v = g.value;
-      if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
+      // A DWG read keeps by id the records DXF names (a text style under 7).
+      if (OdString name = namedRecord(g); !name.isEmpty()) f.wrString(g.code, name);
+      else if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
       else if (const auto* h = std::get_if<OdDbHandle>(&v)) f.wrHandle(g.code, *h);
       else if (const auto* d = std::get_if<double>(&v)) f.wrDouble(g.code, *d);
       else if (const auto* b = std::get_if<bool>(&v)) f.wrBool(g.code, *b);
@@ -570,6 +582,19 @@ class FileWriter {
       if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {
         writeObject(out, obj.get(), obj->ownerId());
         writeExtensionDictionary(out, *obj, 0);
+      }
+    }
+    // Extension dictionaries (which the records above name with 360), with
+    // what they own; what those hold may have dictionaries of their own.
+    for (bool more = true; more;) {
+      more = false;
+      for (const OdDbObjectId& id : db_->allObjectIds()) {
+        OdDbObjectPtr obj = id.openObject();
+        if (obj.isNull() || obj->isErased()) continue;
+        const OdDbObjectId xd = obj->extensionDictionary();
+        if (!written(xd) || objectsWritten_.count(xd.getHandle().value())) continue;
+        writeDictionaryTree(out, xd, 1);
+        more = more || objectsWritten_.count(xd.getHandle().value()) != 0;
       }
     }
     endSection(out);

@@ -103,8 +103,6 @@ const LeftOut kLeftOut[] = {
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"GEODATA", "no DWG recipe yet"},
     {"MATERIAL", "no DWG recipe yet"},
-    {"MLEADERSTYLE", "no DWG recipe yet"},
-    {"MULTILEADER", "no DWG recipe yet"},
     {"TABLESTYLE", "no DWG recipe yet"},
     {"CELLSTYLEMAP", "no DWG recipe yet"},
     {"TABLECONTENT", "table contents have no DWG recipe"},

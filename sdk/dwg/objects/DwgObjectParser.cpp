@@ -523,8 +523,10 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     if (alias != aliases->end())
       recipeName = alias->second;
   }
-  if (DwgRecipe recipe = dwgRecipeFor(recipeName)) {
+  if (DwgRecipe recipe = dwgRecipeFor(recipeName, v)) {
     rec.recipeName = std::string(recipeName);
+    streams.fieldsData = data.position();
+    streams.fieldsHandles = handles.position();
     const RecipeStart before(rec, data, handles, strings);
     DwgFieldReader fields(data, handles, rec);
     recipe(fields);

@@ -260,6 +260,10 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
     r.isEntity = def.isEntity();
   }
   r.recipeName = recipeNameOf(r, object);
+  // An object kept as a proxy holds its data as stored, not the groups its
+  // type's recipe takes: it goes as a proxy or not at all.
+  if (!r.isEntity && proxyDataOf(object))
+    r.recipeName = "ACAD_PROXY_OBJECT";
   r.known = !r.recipeName.empty() && !proxyDataOf(object);
   r.owner = dwgHandleOf(object->ownerId());
   for (const OdDbObjectId& id : object->getPersistentReactors())
@@ -380,6 +384,14 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
     std::vector<DwgGroup> kept = dwgGroupsFromDxf(object->unhandledDxfGroups(), [this](std::uint64_t h) {
       return dwgHandleOf(m_db->getOdDbObjectId(OdDbHandle(h)));
     });
+    // DXF names a text style (7) that the DWG record refers to by handle.
+    OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getTextStyleTableId().openObject().get());
+    for (DwgGroup& g : kept)
+      if (g.code == 7 && g.kind == DwgGroup::Kind::Text && !styles.isNull())
+        if (OdDbObjectId style = styles->getAt(OdString(g.s.c_str())); !style.isNull()) {
+          g.kind = DwgGroup::Kind::Handle;
+          g.i = static_cast<std::int64_t>(dwgHandleOf(style));
+        }
     r.fields.insert(r.fields.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     return;
   }
