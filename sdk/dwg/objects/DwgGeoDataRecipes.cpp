@@ -17,21 +17,13 @@ namespace dwg {
 namespace {
 
 template <class F>
-void unknownLayout(F& f, const char* what) {
-  if constexpr (F::kWriting)
-    f.cannotWrite(what);
-  else
-    f.cannotRead();
-}
-
-template <class F>
 void geoData(F& f) {
   f.putText(100, u"AcDbGeoData");
   std::int32_t version = F::kWriting ? static_cast<std::int32_t>(f.takeInt(90)) : 0;
   f.bl(&version);
   f.putInt(90, version);
   if (version != 2) {
-    unknownLayout(f, "a geographic location of another class version than 2");
+    dwgUnknownLayout(f, "a geographic location of another class version than 2");
     return;
   }
   f.h(330, 4); // host block
@@ -64,7 +56,7 @@ void geoData(F& f) {
     f.putInt(96, faces);
   }
   if (points != 0 || faces != 0)
-    unknownLayout(f, "a geographic location with a mesh");
+    dwgUnknownLayout(f, "a geographic location with a mesh");
 }
 
 constexpr DwgNamedRecipe kGeoDataRecipes[] = {
