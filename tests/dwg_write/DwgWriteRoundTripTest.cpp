@@ -104,7 +104,6 @@ const LeftOut kLeftOut[] = {
     {"DIMASSOC", "no DWG recipe yet"},
     {"SUN", "no DWG recipe yet"},
     {"GEODATA", "no DWG recipe yet"},
-    {"MATERIAL", "no DWG recipe yet"},
     {"MLEADERSTYLE", "no DWG recipe yet"},
     {"MULTILEADER", "no DWG recipe yet"},
     {"TABLESTYLE", "no DWG recipe yet"},
