@@ -9,6 +9,7 @@
 #include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/rx/OdError.h"
@@ -35,17 +36,6 @@ const char* acadVersion(OdDb::DwgVersion v) {
     default:
       return nullptr;
   }
-}
-
-// Header variables that appeared with a release: not written to files of older ones.
-OdDb::DwgVersion headerVarSince(const char* name) {
-  static const std::pair<const char*, OdDb::DwgVersion> since[] = {
-      {"$CELTYPE", OdDb::vAC13},     {"$CELTSCALE", OdDb::vAC13}, {"$PINSBASE", OdDb::vAC14},
-      {"$MEASUREMENT", OdDb::vAC14}, {"$CELWEIGHT", OdDb::vAC15}, {"$LWDISPLAY", OdDb::vAC15},
-      {"$INSUNITS", OdDb::vAC15},    {"$TDUCREATE", OdDb::vAC15}, {"$TDUUPDATE", OdDb::vAC15}};
-  for (const auto& [n, v] : since)
-    if (std::strcmp(n, name) == 0) return v;
-  return OdDb::vAC12;
 }
 
 // Object kinds of 2000 and later, and the root entries that hold them.
@@ -91,21 +81,22 @@ class FileWriter {
   std::string record(const OdDbObject* obj) {
     std::string out;
     // A table's head is written from its records (writeTables).
-    if (!oddbClassSpec(obj->isA()) || OdDbSymbolTable::cast(obj).get()) return out;
+    if ((!oddbClassSpec(obj->isA()) && !oddbKeptAsDxfGroups(obj->isA())) ||
+        OdDbSymbolTable::cast(obj).get())
+      return out;
     const OdDbObjectId owner = obj->ownerId();
-    const OdDbHandle ownerHandle = written(owner) ? owner.getHandle() : OdDbHandle();
-    auto* entity = OdDbEntity::cast(obj).get();
-    const bool blockMark = OdDbBlockBegin::cast(obj).get() || OdDbBlockEnd::cast(obj).get();
-    if (entity && !blockMark) {
-      writeEntity(out, entity, owner, false);
+    if (!OdDbBlockBegin::cast(obj).get() && !OdDbBlockEnd::cast(obj).get()) {
+      if (auto* entity = OdDbEntity::cast(obj).get())
+        writeEntity(out, entity, owner, false);
+      else
+        writeObject(out, obj, owner);
       return out;
     }
-    if (blockMark && rel_.r12()) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
-      if (!block.isNull() && block->isLayout()) return out;  // as writeBlocks
-    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+    if (rel_.r12() && !block.isNull() && block->isLayout()) return out;  // as writeBlocks
     DxfOutFiler f = filer(out);
-    common(f, obj, obj->dxfName(), obj->objectId().getHandle(), ownerHandle);
+    common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
+           written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
     return out;
   }
@@ -195,15 +186,27 @@ class FileWriter {
     common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
            written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
-    if (keptAsGroups) writeKeptGroups(f, *obj);
+    // Described ones are written with their fields, by subclass.
+    if (keptAsGroups && !oddbClassSpec(obj->isA())) writeKeptGroups(f, *obj);
     objectsWritten_.insert(obj->objectId().getHandle().value());
+  }
+
+  // The name of the symbol table record a kept group of a text code refers
+  // to by id; empty for any other group.
+  static OdString namedRecord(const OdDbTypedValue& g) {
+    const auto* id = std::get_if<OdDbObjectId>(&g.value);
+    if (!id || valueKind(g.code) != ValueKind::String || isPointerCode(g.code)) return OdString();
+    OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id->openObject().get());
+    return rec.isNull() ? OdString() : rec->getName();
   }
 
   // The groups an object keeps as read, as they came.
   static void writeKeptGroups(DxfOutFiler& f, const OdDbObject& obj) {
     for (const OdDbTypedValue& g : obj.unhandledDxfGroups()) {
       const OdDbFieldValue& v = g.value;
-      if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
+      // A DWG read keeps by id the records DXF names (a text style under 7).
+      if (OdString name = namedRecord(g); !name.isEmpty()) f.wrString(g.code, name);
+      else if (const auto* id = std::get_if<OdDbObjectId>(&v)) f.wrObjectId(g.code, *id);
       else if (const auto* h = std::get_if<OdDbHandle>(&v)) f.wrHandle(g.code, *h);
       else if (const auto* d = std::get_if<double>(&v)) f.wrDouble(g.code, *d);
       else if (const auto* b = std::get_if<bool>(&v)) f.wrBool(g.code, *b);
@@ -247,7 +250,6 @@ class FileWriter {
     } else {
       e->dxfOutFields(&f);
     }
-
   }
 
   OdDbHandle handleOf(const OdDbObjectId& id) {
@@ -372,7 +374,7 @@ class FileWriter {
         continue;
       // Dimension variables live in the dimension styles; readers take their defaults.
       if (name.rfind("$DIM", 0) == 0 && name != "$DIMSTYLE") continue;
-      if (rel_.version < headerVarSince(spec.name) || !spec.get) continue;
+      if (!spec.releases.contains(rel_.version) || !spec.get) continue;
       if (name == "$EXTMIN") {
         writeExtents(f);
         continue;
@@ -531,6 +533,7 @@ class FileWriter {
     OdDbObjectPtr obj = id.openObject();
     if (obj.isNull()) return;
     writeObject(out, obj.get(), obj->ownerId());
+    writeExtensionDictionary(out, *obj, depth);
     OdDbDictionaryPtr dict = OdDbDictionary::cast(obj.get());
     if (dict.isNull()) return;
     for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
@@ -541,9 +544,23 @@ class FileWriter {
     }
   }
 
+  // An object's extension dictionary and what it owns, once.
+  void writeExtensionDictionary(std::string& out, const OdDbObject& obj, int depth) {
+    const OdDbObjectId xdict = obj.extensionDictionary();
+    if (!written(xdict) || objectsWritten_.count(xdict.getHandle().value())) return;
+    OdDbObjectPtr dict = xdict.openObject();
+    if (!dict.isNull() && dict->ownerId() == obj.objectId()) writeDictionaryTree(out, xdict, depth + 1);
+  }
+
   void writeObjects(std::string& out) {
     section(out, "OBJECTS");
     writeDictionaryTree(out, db_->getNamedObjectsDictionaryId(), 0);
+    // The extension dictionaries of entities, table records and other objects
+    // outside the tree (a dimension's associativity lives in one).
+    for (const OdDbObjectId& id : db_->allObjectIds()) {
+      OdDbObjectPtr obj = id.openObject();
+      if (!obj.isNull() && !obj->isErased() && written(id)) writeExtensionDictionary(out, *obj, 0);
+    }
     // Objects kept as read that no dictionary owns (an image definition's
     // reactor is owned by its image) follow the tree.
     for (const OdDbObjectId& id : db_->allObjectIds()) {
@@ -552,8 +569,23 @@ class FileWriter {
       if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
         continue;
       OdDbObjectPtr owner = obj->ownerId().openObject();
-      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId()))
+      if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {
         writeObject(out, obj.get(), obj->ownerId());
+        writeExtensionDictionary(out, *obj, 0);
+      }
+    }
+    // Extension dictionaries (which the records above name with 360), with
+    // what they own; what those hold may have dictionaries of their own.
+    for (bool more = true; more;) {
+      more = false;
+      for (const OdDbObjectId& id : db_->allObjectIds()) {
+        OdDbObjectPtr obj = id.openObject();
+        if (obj.isNull() || obj->isErased()) continue;
+        const OdDbObjectId xd = obj->extensionDictionary();
+        if (!written(xd) || objectsWritten_.count(xd.getHandle().value())) continue;
+        writeDictionaryTree(out, xd, 1);
+        more = more || objectsWritten_.count(xd.getHandle().value()) != 0;
+      }
     }
     endSection(out);
   }

@@ -45,6 +45,9 @@ const AcceptedDifference kAccepted[] = {
     {"MLEADERSTYLE", "13B",
      "2000/PolyLine2D.dxf (by a writer that also gives null handles) has the annotative style's "
      "bits as 'changed' (295), not 'annotative' (296), unlike every other twin"},
+    {"SUN", "2010/gh209_1.dwg", "the DXF twin of 2010/gh209_1 gives shadow type 0 where its DWG holds 2"},
+    {"TABLESTYLE", "2000/PolyLine3D.dwg",
+     "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF"},
 };
 
 const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {
@@ -70,6 +73,17 @@ bool derivedIndex(const OdDbTypedValueArray& groups, std::size_t k) {
          groups[k + 1].code == groups[k].code + 358;
 }
 
+// A text group of the DXF twin that names the symbol table record a DWG
+// handle refers to (DXF gives a table style's text styles by name).
+bool namesRecord(const OdDbTypedValue& fromDwg, const OdDbTypedValue& fromDxf, OdDbDatabase* twinDb) {
+  const auto* h = std::get_if<OdDbHandle>(&fromDwg.value);
+  const auto* name = std::get_if<OdString>(&fromDxf.value);
+  if (!h || !name || !twinDb || fromDwg.code != fromDxf.code)
+    return false;
+  OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(twinDb->getOdDbObjectId(*h).openObject().get());
+  return !rec.isNull() && rec->getName().iCompare(*name) == 0;
+}
+
 // Where the groups part: empty when they agree.
 // DXF writers differ on writing a null handle or leaving it out: both mean no link.
 OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
@@ -81,13 +95,13 @@ OdDbTypedValueArray withoutNullHandles(const OdDbTypedValueArray& groups) {
   return out;
 }
 
-std::string firstDifference(const OdDbTypedValueArray& dwgGroups,
-                            const OdDbTypedValueArray& dxfGroups) {
+std::string firstDifference(const OdDbTypedValueArray& dwgGroups, const OdDbTypedValueArray& dxfGroups,
+                            OdDbDatabase* twinDb) {
   const OdDbTypedValueArray fromDwg = withoutNullHandles(dwgGroups);
   const OdDbTypedValueArray fromDxf = withoutNullHandles(dxfGroups);
   std::size_t k = 0;
   auto agree = [&](std::size_t j) {
-    return groupcmp::sameValue(fromDwg[j], fromDxf[j]) ||
+    return groupcmp::sameValue(fromDwg[j], fromDxf[j]) || namesRecord(fromDwg[j], fromDxf[j], twinDb) ||
            (fromDwg[j].code == fromDxf[j].code && derivedIndex(fromDwg, j) && derivedIndex(fromDxf, j) &&
             groupcmp::sameValue(fromDwg[j + 1], fromDxf[j + 1]));
   };
@@ -134,7 +148,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;
-      std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups());
+      std::string diff = firstDifference(dwg::dwgDxfGroupsOf(rec.fields), twin->unhandledDxfGroups(), dxfDb.get());
       if (diff.empty())
         continue;
       if (accepted(rec.dxfName, name, twin->handle().ascii().toUtf8())) {

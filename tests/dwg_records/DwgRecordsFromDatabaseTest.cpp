@@ -198,8 +198,6 @@ const Known kKnown[] = {
     {"DICTIONARY", "links names", "null entries (erased records) the file lists are not kept"},
     {"VX_CONTROL VX_TABLE_RECORD", "not in the database", "viewport entity headers have no database form"},
     {"*", "kept as a proxy", "objects of classes without a stand-in keep their data as the bits read"},
-    {"MULTILEADER", "field |encoding: no DWG writing for MULTILEADER",
-     "a multileader's body is kept as DXF groups, which a DWG read does not give the database yet"},
     {"ACAD_PROXY_OBJECT", "", "a proxy record (499) becomes a proxy of the class it names, numbered as that class"},
     {"ARC POINT", "linetype", "Continuous given by linetype flags 2 instead of its handle; both name it"},
     {"LAYOUT", "links entries", "a layout the file lists no viewports for; the builder lists its block's viewports"},

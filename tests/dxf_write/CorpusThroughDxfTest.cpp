@@ -215,4 +215,32 @@ TEST_F(CorpusThroughDxf, XrecordDataComesBack) {
   }
 }
 
+// An entity's extension dictionary, and what it owns, is written with the entity's link to it.
+TEST_F(CorpusThroughDxf, ExtensionDictionaryOfAnEntityComesBack) {
+  OdDbDatabasePtr db = services_.createDatabase(true);
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+  model->appendOdDbEntity(line.get());
+  ASSERT_TRUE(line->createExtensionDictionary());
+  OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
+  xrecord->setFromRbChain(OdResBuf::newRb(1, OdString("kept with the line")).get());
+  OdDbDictionaryPtr xdict =
+      OdDbDictionary::cast(line->extensionDictionary().openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(xdict.isNull());
+  xdict->setAt(OdString("QV_LINE_DATA"), xrecord.get());
+  for (OdDb::DwgVersion release : {OdDb::vAC15, OdDb::vAC21}) {
+    SCOPED_TRACE(static_cast<int>(release));
+    OdDbDatabasePtr back = readDxfText(dxf::writeDxf(db.get(), release));
+    OdDbObjectPtr twin = back->getOdDbObjectId(line->handle()).openObject();
+    ASSERT_FALSE(twin.isNull());
+    OdDbDictionaryPtr backDict = OdDbDictionary::cast(twin->extensionDictionary().openObject().get());
+    ASSERT_FALSE(backDict.isNull());
+    OdDbXrecordPtr backRecord =
+        OdDbXrecord::cast(backDict->getAt(OdString("QV_LINE_DATA"), OdDb::kForRead).get());
+    ASSERT_FALSE(backRecord.isNull());
+    EXPECT_EQ(odFieldAsString(backRecord->rbChain()->value()), OdString("kept with the line"));
+  }
+}
+
 }  // namespace

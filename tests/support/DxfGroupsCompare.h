@@ -36,6 +36,16 @@ inline std::string show(const OdDbTypedValue& g) {
   return s.str();
 }
 
+// A record DXF names (a text style under 7) that a DWG read keeps by id.
+inline bool namedRecord(const OdDbFieldValue& id, const OdDbFieldValue& name) {
+  const auto* i = std::get_if<OdDbObjectId>(&id);
+  const auto* n = std::get_if<OdString>(&name);
+  if (!i || !n)
+    return false;
+  OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(i->openObject().get());
+  return !rec.isNull() && rec->getName().iCompare(*n) == 0;
+}
+
 inline bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b, double relative = 1e-9) {
   if (a.code != b.code)
     return false;
@@ -53,7 +63,8 @@ inline bool sameValue(const OdDbTypedValue& a, const OdDbTypedValue& b, double r
   case dwg::DwgDxfValue::Binary:
     return odFieldAsBinary(a.value) == odFieldAsBinary(b.value);
   case dwg::DwgDxfValue::Text:
-    return odFieldAsString(a.value) == odFieldAsString(b.value);
+    return odFieldAsString(a.value) == odFieldAsString(b.value) || namedRecord(a.value, b.value) ||
+           namedRecord(b.value, a.value);
   }
   return false;
 }

@@ -142,6 +142,12 @@ std::vector<DwgGroup> dwgGroupsFromDxf(const OdDbTypedValueArray& groups, const 
       break;
     }
     case DwgDxfValue::Text:
+      // A record that DXF names (a text style under 7) and a DWG read keeps by id.
+      if (std::holds_alternative<OdDbObjectId>(v.value) || std::holds_alternative<OdDbHandle>(v.value)) {
+        g.kind = DwgGroup::Kind::Handle;
+        g.i = static_cast<std::int64_t>(written ? written(handleValueOf(v.value)) : handleValueOf(v.value));
+        break;
+      }
       g.kind = DwgGroup::Kind::Text;
       g.s = u16(odFieldAsString(v.value));
       break;

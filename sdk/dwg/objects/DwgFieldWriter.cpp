@@ -462,7 +462,9 @@ DwgColor DwgFieldWriter::cmc(int code) {
       ++m_nextColor;
     c.index = static_cast<std::int16_t>(want.index);
     c.name = want.name;
-    if (since(DwgVersion::R2004)) {
+    // The data stream's release decides the form: some classes store the
+    // 2004 form in every release.
+    if (m_data.version() >= DwgVersion::R2004) {
       c.index = static_cast<std::int16_t>(magnitude.index);
       c.hasRgb = true;
       if (want.hasTrueColor)

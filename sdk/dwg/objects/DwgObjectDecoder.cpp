@@ -319,6 +319,12 @@ private:
             origin.appName = OdString(real->appName);
             origin.classNumber = real->number;
           }
+    // The fields a recipe read go into the proxy too (a proxy's own recipe
+    // reads only what precedes its data).
+    if (rec.known && rec.type != 498 && rec.type != 499) {
+      streams.data.setPosition(streams.fieldsData);
+      streams.handles.setPosition(streams.fieldsHandles);
+    }
     return dwgMakeProxy(rec.isEntity, origin, streams.data, streams.handles, rec, m_idOf);
   }
 

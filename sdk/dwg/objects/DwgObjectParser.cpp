@@ -5,6 +5,7 @@
 #include "sdk/dwg/objects/DwgFieldReader.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -106,6 +107,9 @@ DwgFixedTypeName dwgFixedTypeName(int type) {
 }
 
 namespace {
+
+// A bound on the room taken ahead for one record's groups (96 MB).
+constexpr std::uint64_t kMostGroupsReserved = 1u << 20;
 
 std::string narrow(const std::u16string& s) {
   std::string out;
@@ -376,6 +380,38 @@ void keepTailBits(const DwgBitReader& handles, std::uint64_t endBit, DwgRecord& 
   rec.forms->tailBits = tail.readBits(static_cast<unsigned>(rec.forms->tailBitCount));
 }
 
+// Where the type's own fields begin, so that a recipe that does not know the
+// variant it meets can leave the record as if the type had no recipe.
+struct RecipeStart {
+  std::uint64_t data, handles, strings;
+  std::size_t fields, kept, formHandles, formColors, formTexts, formRawTexts;
+  DwgLinks links;
+
+  RecipeStart(const DwgRecord& rec, const DwgBitReader& d, const DwgBitReader& h, const DwgBitReader& s)
+      : data(d.position()), handles(h.position()), strings(s.position()), fields(rec.fields.size()),
+        kept(rec.kept.size()), formHandles(rec.forms ? rec.forms->handles.size() : 0),
+        formColors(rec.forms ? rec.forms->colors.size() : 0),
+        formTexts(rec.forms ? rec.forms->textLengths.size() : 0),
+        formRawTexts(rec.forms ? rec.forms->rawTexts.size() : 0), links(rec.links) {}
+
+  void restore(DwgRecord& rec, DwgBitReader& d, DwgBitReader& h, DwgBitReader& s) const {
+    d.setPosition(data);
+    h.setPosition(handles);
+    s.setPosition(strings);
+    rec.fields.resize(fields);
+    rec.kept.resize(kept);
+    if (rec.forms) {
+      rec.forms->handles.resize(formHandles);
+      rec.forms->colors.resize(formColors);
+      rec.forms->textLengths.resize(formTexts);
+      rec.forms->rawTexts.resize(formRawTexts);
+    }
+    rec.links = links;
+    rec.recipeName.clear();
+    rec.known = false;
+  }
+};
+
 } // namespace
 
 DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& where, DwgRecord& rec) {
@@ -491,24 +527,22 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
     if (alias != aliases->end())
       recipeName = alias->second;
   }
-  if (DwgRecipe recipe = dwgRecipeFor(recipeName)) {
+  if (DwgRecipe recipe = dwgRecipeFor(recipeName, v)) {
     rec.recipeName = std::string(recipeName);
+    // Room for the groups a record of this size files, at about one per 64
+    // bits, so that a long list (vertices, xrecord data) is not moved again
+    // and again while it grows; a list reused from record to record keeps it.
+    if (handleStart > data.position()) {
+      const std::uint64_t expected = (handleStart - data.position()) / 64 + 8;
+      rec.fields.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, kMostGroupsReserved)));
+    }
+    streams.fieldsData = data.position();
+    streams.fieldsHandles = handles.position();
+    const RecipeStart before(rec, data, handles, strings);
     DwgFieldReader fields(data, handles, rec);
-    DwgStoredForms* forms = rec.forms;
-    const std::size_t handleForms = forms ? forms->handles.size() : 0;
     recipe(fields);
     if (fields.cannotReadLayout()) {
-      // As for a type without a recipe.
-      rec.recipeName.clear();
-      rec.fields.clear();
-      rec.kept.clear();
-      rec.links = DwgLinks{};
-      if (forms) {
-        forms->handles.resize(handleForms);
-        forms->colors.clear();
-        forms->textLengths.clear();
-        forms->rawTexts.clear();
-      }
+      before.restore(rec, data, handles, strings);
       return result;
     }
     rec.known = true;

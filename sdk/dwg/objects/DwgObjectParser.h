@@ -27,6 +27,9 @@ struct DwgObjectStreams {
   DwgBitReader data;
   DwgBitReader strings; // 2007+; empty before
   DwgBitReader handles;
+  // Where the type's own fields begin, when a recipe read them: a proxy kept
+  // for an object of a type without a class keeps them all.
+  std::uint64_t fieldsData = 0, fieldsHandles = 0;
   DwgObjectStreams() = default;
   DwgObjectStreams(const DwgObjectStreams&) = delete; // data points at strings
   DwgObjectStreams& operator=(const DwgObjectStreams&) = delete;

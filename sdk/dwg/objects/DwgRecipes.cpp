@@ -43,4 +43,26 @@ DwgWriteRecipe dwgWriteRecipeFor(std::string_view dxfName) {
   return it == allRecipes().end() ? nullptr : it->second->write;
 }
 
+namespace {
+
+const DwgNamedRecipe* recipeIn(std::string_view dxfName, DwgVersion release) {
+  auto it = allRecipes().find(dxfName);
+  if (it == allRecipes().end())
+    return nullptr;
+  const DwgNamedRecipe* r = it->second;
+  return r->before == DwgVersion::Unknown || release < r->before ? r : nullptr;
+}
+
+} // namespace
+
+DwgRecipe dwgRecipeFor(std::string_view dxfName, DwgVersion release) {
+  const DwgNamedRecipe* r = recipeIn(dxfName, release);
+  return r ? r->recipe : nullptr;
+}
+
+DwgWriteRecipe dwgWriteRecipeFor(std::string_view dxfName, DwgVersion release) {
+  const DwgNamedRecipe* r = recipeIn(dxfName, release);
+  return r ? r->write : nullptr;
+}
+
 } // namespace dwg

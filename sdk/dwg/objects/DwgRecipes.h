@@ -22,6 +22,9 @@ struct DwgNamedRecipe {
   std::string_view dxfName;
   DwgRecipe recipe;
   DwgWriteRecipe write = nullptr;
+  // The first release whose layout the recipe does not know (Unknown: it
+  // knows them all); objects of later releases are kept as they are stored.
+  DwgVersion before = DwgVersion::Unknown;
 };
 // Entities (DwgEntityRecipes.cpp) and non-graphical objects (DwgObjectRecipes.cpp);
 // every file of recipes answers its table this way and is named, one line,
@@ -32,6 +35,9 @@ const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
 // A table row for a recipe template written for both directions.
 #define DWG_TWO_WAY_RECIPE(dxfName, recipe) \
   DwgNamedRecipe { dxfName, &recipe<DwgFieldReader>, &recipe<DwgFieldWriter> }
+// The same for a recipe that knows the releases before `release` only.
+#define DWG_TWO_WAY_RECIPE_BEFORE(dxfName, recipe, release) \
+  DwgNamedRecipe { dxfName, &recipe<DwgFieldReader>, &recipe<DwgFieldWriter>, release }
 
 // Proxy entities and proxy objects share their layout.
 void dwgProxyRecipe(DwgFieldReader& f);
@@ -42,5 +48,9 @@ DwgRecipe dwgRecipeFor(std::string_view dxfName);
 // The writing direction of the recipe for a DXF name; null when there is none
 // (or the type's recipe is read-only so far).
 DwgWriteRecipe dwgWriteRecipeFor(std::string_view dxfName);
+// The same for one release: null also where the recipe does not know the
+// release's layout.
+DwgRecipe dwgRecipeFor(std::string_view dxfName, DwgVersion release);
+DwgWriteRecipe dwgWriteRecipeFor(std::string_view dxfName, DwgVersion release);
 
 } // namespace dwg

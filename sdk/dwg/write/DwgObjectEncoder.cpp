@@ -228,7 +228,7 @@ void writeEntityHandles(DwgHandleFormWriter& h, const DwgRecord& rec, V v) {
 } // namespace
 
 std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, int codePage) {
-  DwgWriteRecipe recipe = dwgWriteRecipeFor(rec.recipeName.empty() ? rec.dxfName : rec.recipeName);
+  DwgWriteRecipe recipe = dwgWriteRecipeFor(rec.recipeName.empty() ? rec.dxfName : rec.recipeName, v);
   if (!recipe)
     throw OdError(eNotImplementedYet, "no DWG writing for " + rec.dxfName);
 
