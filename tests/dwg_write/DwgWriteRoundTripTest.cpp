@@ -110,7 +110,6 @@ const LeftOut kLeftOut[] = {
     {"DATATABLE", "data tables have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
     {"FIELDLIST", "field lists have no DWG recipe"},
-    {"SORTENTSTABLE", "draw-order tables have no DWG recipe"},
     {"LAYOUTPRINTCONFIG", "no DWG recipe"},
     {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
     {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
