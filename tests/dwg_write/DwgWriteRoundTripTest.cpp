@@ -293,10 +293,12 @@ class DwgWriteRoundTrip : public ::testing::Test {
         continue;
       }
       if (!sameForm || groupsBeyondDwg(drawing, mine->dxfName())) continue;
-      // Links to what was left out read back null.
+      // Links to what was left out read back null (an object the first read keeps as a proxy
+      // may still be written from a DXF file in between, and its links with it).
       OdDbTypedValueArray expected = mine->unhandledDxfGroups();
       for (OdDbTypedValue& g : expected)
-        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)))
+        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)) &&
+            back.getOdDbObjectId(OdDbHandle(groupcmp::handleOf(g))).openObject().isNull())
           g.value = OdDbHandle();
       std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
       if (!diff.empty()) out.push_back(where + ": " + diff);
