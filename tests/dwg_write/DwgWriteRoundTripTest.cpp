@@ -111,7 +111,6 @@ const LeftOut kLeftOut[] = {
     {"DATATABLE", "data tables have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
     {"FIELDLIST", "field lists have no DWG recipe"},
-    {"SORTENTSTABLE", "draw-order tables have no DWG recipe"},
     {"LAYOUTPRINTCONFIG", "no DWG recipe"},
     {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
     {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
@@ -295,10 +294,12 @@ class DwgWriteRoundTrip : public ::testing::Test {
         continue;
       }
       if (!sameForm || groupsBeyondDwg(drawing, mine->dxfName())) continue;
-      // Links to what was left out read back null.
+      // Links to what was left out read back null (an object the first read keeps as a proxy
+      // may still be written from a DXF file in between, and its links with it).
       OdDbTypedValueArray expected = mine->unhandledDxfGroups();
       for (OdDbTypedValue& g : expected)
-        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)))
+        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)) &&
+            back.getOdDbObjectId(OdDbHandle(groupcmp::handleOf(g))).openObject().isNull())
           g.value = OdDbHandle();
       std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
       if (!diff.empty()) out.push_back(where + ": " + diff);
