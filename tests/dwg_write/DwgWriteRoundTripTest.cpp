@@ -107,8 +107,6 @@ const LeftOut kLeftOut[] = {
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
-    {"GEODATA", "no DWG recipe yet"},
-    {"MATERIAL", "no DWG recipe yet"},
     {"TABLESTYLE", "no DWG recipe yet"},
     {"CELLSTYLEMAP", "no DWG recipe yet"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
