@@ -1,5 +1,6 @@
 #include "sdk/db/OdDbClassDescription.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -81,6 +82,13 @@ const std::vector<const OdDbSubclassSpec*>& OdDbClassSpec::allSegments() const {
       }
     }
   }
+  // The usual codes also by a table: a reader asks for every group it meets.
+  int highest = -1;
+  for (const auto& [code, entries] : m_byCode)
+    if (code < kCodeTableSize) highest = std::max(highest, code);
+  m_codeTable.assign(static_cast<std::size_t>(highest + 1), nullptr);
+  for (const auto& [code, entries] : m_byCode)
+    if (code >= 0 && code < kCodeTableSize) m_codeTable[static_cast<std::size_t>(code)] = &entries;
   m_segmentsReady = true;
   return m_allSegments;
 }
@@ -118,9 +126,15 @@ bool sameMarker(std::u16string_view a, const std::u16string& b) {
 
 const OdDbFieldSpec* OdDbClassSpec::fieldForDxf(std::u16string_view marker, int code) const {
   allSegments();
-  auto it = m_byCode.find(code);
-  if (it == m_byCode.end()) return nullptr;
-  const std::vector<CodeEntry>& candidates = it->second;
+  const std::vector<CodeEntry>* found = nullptr;
+  if (code >= 0 && code < static_cast<int>(m_codeTable.size())) {
+    found = m_codeTable[static_cast<std::size_t>(code)];
+  } else if (code >= kCodeTableSize || code < 0) {
+    auto it = m_byCode.find(code);
+    if (it != m_byCode.end()) found = &it->second;
+  }
+  if (!found) return nullptr;
+  const std::vector<CodeEntry>& candidates = *found;
   if (candidates.size() == 1) return candidates.front().field;
   // The first field under the marker; with an unknown or missing marker (R12)
   // the most derived one.

@@ -122,6 +122,9 @@ struct OdDbClassSpec {
   };
   mutable std::vector<const OdDbSubclassSpec*> m_allSegments = {};
   mutable std::unordered_map<int, std::vector<CodeEntry>> m_byCode = {};
+  // m_byCode's entries of codes below kCodeTableSize by code (null: none).
+  static constexpr int kCodeTableSize = 1100;
+  mutable std::vector<const std::vector<CodeEntry>*> m_codeTable = {};
   mutable bool m_segmentsReady = false;
 };
 

@@ -10,8 +10,10 @@ bool oddbKeptAsDxfGroups(const OdRxClass* cls) {
   if (cls == OdDbGenericObject::desc() || cls == OdDbGenericEntity::desc())
     return true;
   const OdDbClassSpec* spec = oddbClassSpec(cls);
-  if (!spec || spec != oddbClassSpecByName(cls->name().toUtf8().c_str()))
+  if (!spec)
     return false;
+  // Readers ask this of every object: the fields, which rule out nearly every
+  // class at their first one, before the description's name.
   bool placeholder = false;
   for (const OdDbSubclassSpec& segment : spec->segments)
     for (const OdDbFieldSpec& f : segment.fields) {
@@ -19,5 +21,5 @@ bool oddbKeptAsDxfGroups(const OdRxClass* cls) {
         return false;
       placeholder = true;
     }
-  return placeholder;
+  return placeholder && spec == oddbClassSpecByName(cls->name().toUtf8().c_str());
 }

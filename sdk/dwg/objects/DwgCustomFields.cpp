@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 namespace dwg {
 
@@ -671,54 +673,137 @@ void blockRecord(OdDbBlockTableRecord& btr, const DwgRecord& r) {
 
 } // namespace
 
+namespace {
+
+// Which of the class's own operations an object of one type takes; worked
+// out once per type (the questions are the same for every object of it).
+enum class CustomKind : std::uint8_t {
+  None, Polyline, Spline, Hatch, Leader, Mline, Linetype, Xrecord, Viewport, Image, MlineStyle, Ole,
+  BlockRecord, MText, Underlay
+};
+
+struct CustomPlan {
+  CustomKind kind = CustomKind::None;
+  bool modeler = false;       // a modeler body follows
+  bool dimBlockPoint = false; // a dimension other than the linear ones places its block
+};
+
+CustomPlan customPlanOf(OdDbObject* object) {
+  CustomPlan plan;
+  using K = CustomKind;
+  if (dynamic_cast<OdDbPolyline*>(object)) plan.kind = K::Polyline;
+  else if (dynamic_cast<OdDbSpline*>(object)) plan.kind = K::Spline;
+  else if (dynamic_cast<OdDbHatch*>(object)) plan.kind = K::Hatch;
+  else if (dynamic_cast<OdDbLeader*>(object)) plan.kind = K::Leader;
+  else if (dynamic_cast<OdDbMline*>(object)) plan.kind = K::Mline;
+  else if (dynamic_cast<OdDbLinetypeTableRecord*>(object)) plan.kind = K::Linetype;
+  else if (dynamic_cast<OdDbXrecord*>(object)) plan.kind = K::Xrecord;
+  else if (dynamic_cast<OdDbViewport*>(object)) plan.kind = K::Viewport;
+  else if (dynamic_cast<OdDbRasterImage*>(object)) plan.kind = K::Image;
+  else if (dynamic_cast<OdDbMlineStyle*>(object)) plan.kind = K::MlineStyle;
+  else if (dynamic_cast<OdDbOle2Frame*>(object)) plan.kind = K::Ole;
+  else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
+  else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
+  else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
+  plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
+  plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
+                       !dynamic_cast<OdDbAlignedDimension*>(object);
+  return plan;
+}
+
+// A small table by dynamic type, per thread, as odCachedCast keeps its answers.
+const CustomPlan& cachedCustomPlan(OdDbObject* object) {
+  struct Slot {
+    const std::type_info* type;
+    CustomPlan plan;
+  };
+  thread_local Slot slots[64] = {};
+  const std::type_info* type = &typeid(*object);
+  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 3) & 63];
+  if (slot.type != type) {
+    slot.plan = customPlanOf(object);
+    slot.type = type;
+  }
+  return slot.plan;
+}
+
+} // namespace
+
 void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, const DwgRecord& record,
                           const DwgIdOf& idOf) {
   (void)custom;
-  if (auto* p = odCachedCast<OdDbPolyline>(object))
-    lwpolyline(*p, record);
-  else if (auto* s = odCachedCast<OdDbSpline>(object))
-    spline(*s, record);
-  else if (auto* h = odCachedCast<OdDbHatch>(object))
-    hatch(*h, record, idOf);
-  else if (auto* l = odCachedCast<OdDbLeader>(object))
-    leader(*l, record);
-  else if (auto* m = odCachedCast<OdDbMline>(object))
-    mline(*m, record);
-  else if (auto* lt = odCachedCast<OdDbLinetypeTableRecord>(object))
-    linetype(*lt, record, idOf);
-  else if (auto* x = odCachedCast<OdDbXrecord>(object))
-    xrecord(*x, record, idOf);
-  else if (auto* v = odCachedCast<OdDbViewport>(object))
-    viewport(*v, record, idOf);
-  else if (auto* img = odCachedCast<OdDbRasterImage>(object))
-    image(*img, record);
-  else if (auto* ms = odCachedCast<OdDbMlineStyle>(object))
-    mlineStyle(*ms, record, idOf);
-  else if (auto* ole = odCachedCast<OdDbOle2Frame>(object)) {
+  if (!object)
+    return;
+  const CustomPlan& plan = cachedCustomPlan(object);
+  using K = CustomKind;
+  switch (plan.kind) {
+  case K::Polyline:
+    lwpolyline(*odCachedCast<OdDbPolyline>(object), record);
+    break;
+  case K::Spline:
+    spline(*odCachedCast<OdDbSpline>(object), record);
+    break;
+  case K::Hatch:
+    hatch(*odCachedCast<OdDbHatch>(object), record, idOf);
+    break;
+  case K::Leader:
+    leader(*odCachedCast<OdDbLeader>(object), record);
+    break;
+  case K::Mline:
+    mline(*odCachedCast<OdDbMline>(object), record);
+    break;
+  case K::Linetype:
+    linetype(*odCachedCast<OdDbLinetypeTableRecord>(object), record, idOf);
+    break;
+  case K::Xrecord:
+    xrecord(*odCachedCast<OdDbXrecord>(object), record, idOf);
+    break;
+  case K::Viewport:
+    viewport(*odCachedCast<OdDbViewport>(object), record, idOf);
+    break;
+  case K::Image:
+    image(*odCachedCast<OdDbRasterImage>(object), record);
+    break;
+  case K::MlineStyle:
+    mlineStyle(*odCachedCast<OdDbMlineStyle>(object), record, idOf);
+    break;
+  case K::Ole: {
     OdBinaryData data;
     binaryData(record, 310, data);
-    ole->setData(data);
-  } else if (auto* btr = odCachedCast<OdDbBlockTableRecord>(object)) {
-    blockRecord(*btr, record);
-  } else if (auto* mt = odCachedCast<OdDbMText>(object)) {
+    odCachedCast<OdDbOle2Frame>(object)->setData(data);
+    break;
+  }
+  case K::BlockRecord:
+    blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
+    break;
+  case K::MText: {
+    OdDbMText* mt = odCachedCast<OdDbMText>(object);
     for (const G& g : record.fields)
       if (g.code == 1 && g.kind == G::Kind::Text)
         mt->setContents(OdString(g.s));
-  } else if (auto* underlay = odCachedCast<OdDbUnderlayReference>(object)) {
+    break;
+  }
+  case K::Underlay: {
+    OdDbUnderlayReference* underlay = odCachedCast<OdDbUnderlayReference>(object);
     for (const G& g : record.fields)
       if (g.code == 11 && g.kind == G::Kind::Point)
         underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
+    break;
   }
-  if (auto* body = odCachedCast<OdDbModelerData>(object))
-    modeler(*body, record);
+  case K::None:
+    break;
+  }
+  if (plan.modeler)
+    modeler(*odCachedCast<OdDbModelerData>(object), record);
   // Every dimension places its block; only the linear types describe the point.
-  if (auto* dim = odCachedCast<OdDbDimension>(object))
-    if (!odCachedCast<OdDbRotatedDimension>(object) && !odCachedCast<OdDbAlignedDimension>(object))
-      for (const G& g : record.fields)
-        if (g.code == 12 && g.kind == G::Kind::Point) {
-          dim->setDimBlockPosition(OdGePoint3d(g.p.x, g.p.y, g.p.z));
-          break;
-        }
+  if (plan.dimBlockPoint) {
+    OdDbDimension* dim = odCachedCast<OdDbDimension>(object);
+    for (const G& g : record.fields)
+      if (g.code == 12 && g.kind == G::Kind::Point) {
+        dim->setDimBlockPosition(OdGePoint3d(g.p.x, g.p.y, g.p.z));
+        break;
+      }
+  }
 }
 
 } // namespace dwg

@@ -5,6 +5,7 @@
 #include "sdk/dwg/objects/DwgFieldReader.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -106,6 +107,9 @@ DwgFixedTypeName dwgFixedTypeName(int type) {
 }
 
 namespace {
+
+// A bound on the room taken ahead for one record's groups (96 MB).
+constexpr std::uint64_t kMostGroupsReserved = 1u << 20;
 
 std::string narrow(const std::u16string& s) {
   std::string out;
@@ -525,6 +529,13 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
   }
   if (DwgRecipe recipe = dwgRecipeFor(recipeName, v)) {
     rec.recipeName = std::string(recipeName);
+    // Room for the groups a record of this size files, at about one per 64
+    // bits, so that a long list (vertices, xrecord data) is not moved again
+    // and again while it grows; a list reused from record to record keeps it.
+    if (handleStart > data.position()) {
+      const std::uint64_t expected = (handleStart - data.position()) / 64 + 8;
+      rec.fields.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, kMostGroupsReserved)));
+    }
     streams.fieldsData = data.position();
     streams.fieldsHandles = handles.position();
     const RecipeStart before(rec, data, handles, strings);
