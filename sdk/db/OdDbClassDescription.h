@@ -57,14 +57,36 @@ namespace OdDbFieldFlag {
 enum : OdUInt16 {
   kNone = 0,
   kOptional = 1,  // a writer may leave the field out when it holds its default
-  kNotInR12 = 2,  // not written to R12 DXF files
   kReadOnly = 4,  // computed by the class; written, ignored when read
-  kR12Only = 8,   // only in R12 DXF (newer releases keep it elsewhere)
-  kFrom2000 = 16,  // not written to DXF files before 2000 (AC1015)
-  kFrom2004 = 32,  // not written to DXF files before 2004 (AC1018)
-  kFrom2007 = 64,  // not written to DXF files before 2007 (AC1021)
 };
 }
+
+// The releases that file a field, both ends included: `since` the release it came with,
+// `until` the last one that has it. DXF and DWG files of a release have the same fields
+// (where a DWG record files a field in another form, OdDbFieldSpec::dwgGet says so).
+struct OdDbReleaseRange {
+  OdDb::DwgVersion since = OdDb::vAC12;
+  OdDb::DwgVersion until = OdDb::kDHL_CURRENT;
+  constexpr bool contains(OdDb::DwgVersion v) const { return v >= since && v <= until; }
+};
+
+// How a field is filed: its flags and its releases. The tables write it as flags joined with
+// a range: `kOpt | since(OdDb::vAC15)`; a plain flag value has every release.
+struct OdDbFieldUse {
+  OdUInt16 flags = OdDbFieldFlag::kNone;
+  OdDbReleaseRange releases = {};
+  constexpr OdDbFieldUse() = default;
+  constexpr OdDbFieldUse(int f) : flags(static_cast<OdUInt16>(f)) {}  // NOLINT: flags read as a use
+  constexpr OdDbFieldUse(OdUInt16 f, OdDbReleaseRange r) : flags(f), releases(r) {}
+};
+constexpr OdDbFieldUse operator|(OdDbFieldUse a, OdDbFieldUse b) {
+  return OdDbFieldUse(static_cast<OdUInt16>(a.flags | b.flags),
+                      OdDbReleaseRange{a.releases.since > b.releases.since ? a.releases.since : b.releases.since,
+                                       a.releases.until < b.releases.until ? a.releases.until : b.releases.until});
+}
+// The field came with release v / the field is in no release after v.
+constexpr OdDbFieldUse oddbSince(OdDb::DwgVersion v) { return OdDbFieldUse(OdDbFieldFlag::kNone, {v, OdDb::kDHL_CURRENT}); }
+constexpr OdDbFieldUse oddbUntil(OdDb::DwgVersion v) { return OdDbFieldUse(OdDbFieldFlag::kNone, {OdDb::vAC12, v}); }
 
 struct OdDbFieldSpec {
   const char* name;  // the field's name, after the getter ("startPoint")
@@ -73,7 +95,7 @@ struct OdDbFieldSpec {
   OdDbFieldValue (*get)(const OdDbObject* object);            // null for kCustom
   void (*set)(OdDbObject* object, const OdDbFieldValue& value);  // null for kCustom
   OdDbFieldValue defaultValue;
-  OdUInt16 flags = OdDbFieldFlag::kNone;
+  OdDbFieldUse use = {};  // flags and releases
   OdDbSymbolTableKind table = OdDbSymbolTableKind::kNone;
   // For kCustom: the group codes the spot spans, space-separated ("90 10 20 40 41 42").
   const char* customCodes = nullptr;
@@ -83,7 +105,9 @@ struct OdDbFieldSpec {
   // files the field as DXF does.
   OdDbFieldValue (*dwgGet)(const OdDbObject* object, OdDb::DwgVersion version) = nullptr;
 
-  bool hasFlag(OdUInt16 f) const { return (flags & f) != 0; }
+  bool hasFlag(OdUInt16 f) const { return (use.flags & f) != 0; }
+  // Whether files of the release have the field.
+  bool filedIn(OdDb::DwgVersion version) const { return use.releases.contains(version); }
   // True when the value read from DXF group `code` belongs to this field: the
   // first code, or for points and vectors one of their coordinate codes.
   bool takesDxfCode(int code) const;
@@ -253,6 +277,7 @@ struct Registrar {
         __VA_ARGS__                                                                                \
   }
 
-// A spot of repeated groups handled by the readers in code.
-#define QV_FIELD_CUSTOM(fieldName, firstCode, codes) \
-  OdDbFieldSpec { fieldName, firstCode, OdDbFieldKind::kCustom, nullptr, nullptr, OdDbFieldValue(), OdDbFieldFlag::kNone, OdDbSymbolTableKind::kNone, codes }
+// A spot of repeated groups handled by the readers in code; after the codes, optionally, the
+// releases that have it (since(...) in the description files).
+#define QV_FIELD_CUSTOM(fieldName, firstCode, codes, ...) \
+  OdDbFieldSpec { fieldName, firstCode, OdDbFieldKind::kCustom, nullptr, nullptr, OdDbFieldValue(), OdDbFieldUse(__VA_ARGS__), OdDbSymbolTableKind::kNone, codes }

@@ -16,6 +16,7 @@ struct OdDbHeaderVarSpec {
   OdDbFieldValue (*get)(const OdDbDatabase* db);
   void (*set)(OdDbDatabase* db, const OdDbFieldValue& value);
   OdDbSymbolTableKind table = OdDbSymbolTableKind::kNone;
+  OdDbReleaseRange releases = {};  // the releases whose files have the variable
 };
 
 // Null when the variable has no accessor of its own. Case-insensitive.

@@ -59,12 +59,7 @@ bool attributesFollow(const OdDbObject* object) {
 }
 
 bool fieldWrittenIn(const OdDbFieldSpec& f, const WriteRelease& r) {
-  if (f.dxfCode < 0) return false;
-  if (r.r12() && f.hasFlag(OdDbFieldFlag::kNotInR12)) return false;
-  if (!r.r12() && f.hasFlag(OdDbFieldFlag::kR12Only)) return false;
-  if (f.hasFlag(OdDbFieldFlag::kFrom2000) && r.version < OdDb::vAC15) return false;
-  if (f.hasFlag(OdDbFieldFlag::kFrom2004) && r.version < OdDb::vAC18) return false;
-  if (f.hasFlag(OdDbFieldFlag::kFrom2007) && r.version < OdDb::vAC21) return false;
+  if (f.dxfCode < 0 || !f.filedIn(r.version)) return false;
   // Handles and owners are no part of R12 files.
   if (r.r12() && isPointerKind(f.kind)) return false;
   return true;
@@ -189,19 +184,28 @@ void DxfOutFiler::writeSymbolName(int code, const OdDbObjectId& id, bool optiona
 
 namespace {
 
-// The groups no description took, by the subclass marker they came under ("" for none), when
-// they belong in the release written: the one the drawing was read from; a stand-in kept as
-// its groups (a multileader) has no body but them, in any release, as objects kept as groups
-// are written. Records of classes nobody knows are written as proxies, whose groups are their
-// own.
-std::map<std::string, std::vector<const OdDbTypedValue*>> keptGroupsOf(const OdDbObject* object,
-                                                                       const OdDbDatabase* db,
-                                                                       const WriteRelease& release) {
-  std::map<std::string, std::vector<const OdDbTypedValue*>> kept;
-  if (!db || dynamic_cast<const OdDbProxyData*>(object) ||
-      (db->originalFileVersion() != release.version && !oddbKeptAsDxfGroups(object->isA())))
+// The groups no description took, by the subclass marker they came under ("" for none), in
+// file order, when they belong in the release written: the one the drawing was read from, or
+// any for an object kept as its groups. Records of classes nobody knows are written as proxies,
+// whose groups are their own.
+struct KeptSegment {
+  std::string marker;
+  std::vector<const OdDbTypedValue*> groups;
+  bool written = false;
+};
+
+std::vector<KeptSegment> keptGroupsOf(const OdDbObject* object, const OdDbDatabase* db,
+                                      const WriteRelease& release) {
+  std::vector<KeptSegment> kept;
+  const bool sameRelease = db && db->originalFileVersion() == release.version;
+  if ((!sameRelease && !oddbKeptAsDxfGroups(object->isA())) || dynamic_cast<const OdDbProxyData*>(object))
     return kept;
   std::string marker;
+  auto segment = [&]() -> KeptSegment& {
+    for (KeptSegment& k : kept)
+      if (k.marker == marker) return k;
+    return kept.emplace_back(KeptSegment{marker, {}, false});
+  };
   for (const OdDbTypedValue& g : object->unhandledDxfGroups()) {
     if (g.code == 100) {
       marker = odFieldAsString(g.value).toUtf8();
@@ -209,7 +213,7 @@ std::map<std::string, std::vector<const OdDbTypedValue*>> keptGroupsOf(const OdD
     }
     // Other applications' 102 groups belong to the head of the record, not to the fields.
     if (g.code == 102 && marker.empty()) continue;
-    kept[marker].push_back(&g);
+    segment().groups.push_back(&g);
   }
   return kept;
 }
@@ -230,32 +234,37 @@ void DxfOutFiler::writeKeptGroup(const OdDbTypedValue& g) {
 void DxfOutFiler::writeDescribedFields(const OdDbObject* object, const OdRxClass* asClass) {
   const OdDbClassSpec* spec = oddbClassSpec(asClass);
   if (!spec) return;
-  auto kept = keptGroupsOf(object, db_, release_);
-  auto writeKept = [&](const std::string& marker, bool versionOnly) {
-    auto it = kept.find(marker);
-    if (it == kept.end()) return;
-    std::vector<const OdDbTypedValue*>& groups = it->second;
-    // From 2010 an attribute's own part opens with its version (280), ahead of the tag.
-    if (versionOnly) {
-      if (!groups.empty() && groups.front()->code == 280 &&
-          (marker == "AcDbAttribute" || marker == "AcDbAttributeDefinition")) {
-        writeKeptGroup(*groups.front());
-        groups.erase(groups.begin());
-      }
-      return;
-    }
-    for (const OdDbTypedValue* g : groups) writeKeptGroup(*g);
-    kept.erase(it);
+  std::vector<KeptSegment> kept = keptGroupsOf(object, db_, release_);
+  auto keptOf = [&](const std::string& marker) -> KeptSegment* {
+    for (KeptSegment& k : kept)
+      if (k.marker == marker) return &k;
+    return nullptr;
   };
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
     const std::string marker = seg->marker ? seg->marker : "";
     if (seg->marker) wrSubclassMarker(seg->marker);
-    writeKept(marker, true);
+    KeptSegment* own = marker.empty() ? nullptr : keptOf(marker);
+    if (own && own->written) own = nullptr;
+    // From 2010 an attribute's own part opens with its version (280), ahead of the tag.
+    if (own && !own->groups.empty() && own->groups.front()->code == 280 &&
+        (marker == "AcDbAttribute" || marker == "AcDbAttributeDefinition")) {
+      writeKeptGroup(*own->groups.front());
+      own->groups.erase(own->groups.begin());
+    }
     for (const OdDbFieldSpec& f : seg->fields)
       if (fieldWrittenIn(f, release_)) writeField(object, f);
-    writeKept(marker, false);
+    if (own) {
+      for (const OdDbTypedValue* g : own->groups) writeKeptGroup(*g);
+      own->written = true;
+    }
   }
-  writeKept("", false);
+  // What came under no marker (R12), or under one the description does not know (an
+  // application's own part), follows.
+  for (const KeptSegment& k : kept) {
+    if (k.written) continue;
+    if (!k.marker.empty()) wrSubclassMarker(OdString(k.marker.c_str()));
+    for (const OdDbTypedValue* g : k.groups) writeKeptGroup(*g);
+  }
 }
 
 void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
@@ -437,7 +446,6 @@ void DxfOutFiler::writeHatchPatternLines(const OdDbHatch& hatch) {
 // 460 angle (radians), 461 shift, 462 tint; per colour 463 position and 63/421 the colour;
 // 470 the gradient's name.
 void DxfOutFiler::writeHatchGradient(const OdDbHatch& hatch) {
-  if (release_.version < OdDb::vAC18) return;
   wrInt32(450, hatch.isGradient() ? 1 : 0);
   wrInt32(451, 0);
   wrDouble(460, hatch.gradientAngle());
@@ -759,7 +767,7 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
   }
   if (auto* viewport = dynamic_cast<const OdDbViewport*>(object)) {
     // R12 readers take the view from here only (the view groups came with R13).
-    if (named(f, "r12ViewData") && release_.r12()) {
+    if (named(f, "r12ViewData")) {
       for (OdResBufPtr rb = oddbMViewExtendedData(viewport); !rb.isNull(); rb = rb->next()) {
         const int type = rb->restype();
         if (type == 1001 || type == 1002)

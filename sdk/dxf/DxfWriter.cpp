@@ -38,17 +38,6 @@ const char* acadVersion(OdDb::DwgVersion v) {
   }
 }
 
-// Header variables that appeared with a release: not written to files of older ones.
-OdDb::DwgVersion headerVarSince(const char* name) {
-  static const std::pair<const char*, OdDb::DwgVersion> since[] = {
-      {"$CELTYPE", OdDb::vAC13},     {"$CELTSCALE", OdDb::vAC13}, {"$PINSBASE", OdDb::vAC14},
-      {"$MEASUREMENT", OdDb::vAC14}, {"$CELWEIGHT", OdDb::vAC15}, {"$LWDISPLAY", OdDb::vAC15},
-      {"$INSUNITS", OdDb::vAC15},    {"$TDUCREATE", OdDb::vAC15}, {"$TDUUPDATE", OdDb::vAC15}};
-  for (const auto& [n, v] : since)
-    if (std::strcmp(n, name) == 0) return v;
-  return OdDb::vAC12;
-}
-
 // Object kinds of 2000 and later, and the root entries that hold them.
 bool onlyFrom2000(const OdDbObject* obj) {
   return OdDbLayout::cast(obj).get() || OdDbPlaceHolder::cast(obj).get() ||
@@ -92,21 +81,22 @@ class FileWriter {
   std::string record(const OdDbObject* obj) {
     std::string out;
     // A table's head is written from its records (writeTables).
-    if (!oddbClassSpec(obj->isA()) || OdDbSymbolTable::cast(obj).get()) return out;
+    if ((!oddbClassSpec(obj->isA()) && !oddbKeptAsDxfGroups(obj->isA())) ||
+        OdDbSymbolTable::cast(obj).get())
+      return out;
     const OdDbObjectId owner = obj->ownerId();
-    const OdDbHandle ownerHandle = written(owner) ? owner.getHandle() : OdDbHandle();
-    auto* entity = OdDbEntity::cast(obj).get();
-    const bool blockMark = OdDbBlockBegin::cast(obj).get() || OdDbBlockEnd::cast(obj).get();
-    if (entity && !blockMark) {
-      writeEntity(out, entity, owner, false);
+    if (!OdDbBlockBegin::cast(obj).get() && !OdDbBlockEnd::cast(obj).get()) {
+      if (auto* entity = OdDbEntity::cast(obj).get())
+        writeEntity(out, entity, owner, false);
+      else
+        writeObject(out, obj, owner);
       return out;
     }
-    if (blockMark && rel_.r12()) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
-      if (!block.isNull() && block->isLayout()) return out;  // as writeBlocks
-    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+    if (rel_.r12() && !block.isNull() && block->isLayout()) return out;  // as writeBlocks
     DxfOutFiler f = filer(out);
-    common(f, obj, obj->dxfName(), obj->objectId().getHandle(), ownerHandle);
+    common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
+           written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
     return out;
   }
@@ -196,7 +186,8 @@ class FileWriter {
     common(f, obj, obj->dxfName(), obj->objectId().getHandle(),
            written(owner) ? owner.getHandle() : OdDbHandle());
     obj->dxfOutFields(&f);
-    if (keptAsGroups) writeKeptGroups(f, *obj);
+    // Described ones are written with their fields, by subclass.
+    if (keptAsGroups && !oddbClassSpec(obj->isA())) writeKeptGroups(f, *obj);
     objectsWritten_.insert(obj->objectId().getHandle().value());
   }
 
@@ -259,7 +250,6 @@ class FileWriter {
     } else {
       e->dxfOutFields(&f);
     }
-
   }
 
   OdDbHandle handleOf(const OdDbObjectId& id) {
@@ -384,7 +374,7 @@ class FileWriter {
         continue;
       // Dimension variables live in the dimension styles; readers take their defaults.
       if (name.rfind("$DIM", 0) == 0 && name != "$DIMSTYLE") continue;
-      if (rel_.version < headerVarSince(spec.name) || !spec.get) continue;
+      if (!spec.releases.contains(rel_.version) || !spec.get) continue;
       if (name == "$EXTMIN") {
         writeExtents(f);
         continue;

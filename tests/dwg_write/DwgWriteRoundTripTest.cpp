@@ -119,11 +119,7 @@ const LeftOut kLeftOut[] = {
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
     {"MESH", "subdivision meshes have no DWG recipe"},
-    {"ACAD_PROXY_*", "proxies are not written yet"},
-    {"SECTIONOBJECT", "proxies are not written yet"},
-    {"REPEAT", "proxies are not written yet"},
-    {"ENDREP", "proxies are not written yet"},
-    {"", "proxies whose class the drawing does not name are not written yet"},
+    {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
@@ -222,6 +218,21 @@ class DwgWriteRoundTrip : public ::testing::Test {
       if (leftOut.count(h)) typesLeftOut.insert(drawcmp::typeKey(e.get()));
     if (a.layers != b.layers) out.push_back("layers differ");
     if (a.layouts != b.layouts) out.push_back("layouts differ");
+    // A proxy of a class the drawing does not name reads back as a proxy record: proxies
+    // count together.
+    const auto proxies = [&](std::map<std::string, int>& counts) {
+      int n = 0;
+      for (auto it = counts.begin(); it != counts.end();)
+        if (it->first.rfind("proxy ", 0) == 0 && !typesLeftOut.count(it->first)) {
+          n += it->second;
+          it = counts.erase(it);
+        } else {
+          ++it;
+        }
+      return n;
+    };
+    if (int written = proxies(a.entityCounts), read = proxies(b.entityCounts); written != read)
+      out.push_back("proxies: " + std::to_string(written) + " written, " + std::to_string(read) + " read");
     for (const auto& [type, n] : a.entityCounts)
       if (b.entityCounts[type] != n && !typesLeftOut.count(type))
         out.push_back(type + ": " + std::to_string(n) + " written, " + std::to_string(b.entityCounts[type]) + " read");
@@ -372,7 +383,11 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
     std::vector<std::string> diffs = differences(name, *db, *back, release, leftOut);
     diffs.erase(
         std::remove_if(diffs.begin(), diffs.end(),
-                       [&](const std::string& d) { return layoutsOutsideRelease(d, release); }),
+                       [&](const std::string& d) {
+                         // The DXF file keeps a proxy of a class no recipe writes as a proxy record of
+                         // a class it does not name, which a DWG file then keeps.
+                         return layoutsOutsideRelease(d, release) || d.rfind("proxies: ", 0) == 0;
+                       }),
         diffs.end());
     EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
   }

@@ -284,11 +284,12 @@ const Known kKnown[] = {
     {"3DSOLID", -1, -1, What::kExtraSegment, OdDb::vAC18,
      "AcDb3dSolid (its history) came with 2007; the writer gives the marker in older files "
      "(not mended)"},
-    {"EXTRUDEDSURFACE", -1, -1, What::kNoSegment, kAll,
-     "a surface's own subclass (how it was made) is not kept, its body is (not mended)"},
-    {"LOFTEDSURFACE", -1, -1, What::kNoSegment, kAll, "as for EXTRUDEDSURFACE"},
-    {"REVOLVEDSURFACE", -1, -1, What::kNoSegment, kAll, "as for EXTRUDEDSURFACE"},
-    {"SWEPTSURFACE", -1, -1, What::kNoSegment, kAll, "as for EXTRUDEDSURFACE"},
+    {"EXTRUDEDSURFACE", 70, 310, What::kNotWritten, kAll,
+     "in a surface's own subclass, the groups whose codes the body's fields also take (70, "
+     "290, 310) are read into those fields (not mended)"},
+    {"LOFTEDSURFACE", 70, 310, What::kNotWritten, kAll, "as for EXTRUDEDSURFACE"},
+    {"REVOLVEDSURFACE", 70, 310, What::kNotWritten, kAll, "as for EXTRUDEDSURFACE"},
+    {"SWEPTSURFACE", 70, 310, What::kNotWritten, kAll, "as for EXTRUDEDSURFACE"},
     {"WIPEOUT", -1, -1, What::kExtraSegment, kAll,
      "files give a wipeout's image fields under AcDbWipeout alone; the writer under "
      "AcDbRasterImage, then AcDbWipeout, which readers take alike"},

@@ -138,7 +138,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDb2dVertex, "bulge", 42, kDouble, bulge, setBulge, d(0.0), kOpt),
                   QV_FIELD(OdDb2dVertex, "vertexFlags", 70, kInt16, vertexFlags, setVertexFlags, i(0)),
                   QV_FIELD(OdDb2dVertex, "tangent", 50, kAngle, tangent, setTangent, d(0.0), kOpt),
-                  QV_FIELD(OdDb2dVertex, "vertexIdentifier", 91, kInt32, vertexIdentifier, setVertexIdentifier, i(0), kOptNew)}}},
+                  QV_FIELD(OdDb2dVertex, "vertexIdentifier", 91, kInt32, vertexIdentifier, setVertexIdentifier, i(0), kOpt | since(OdDb::vAC13))}}},
                true});
   v.push_back({"OdDb3dPolylineVertex", "VERTEX", 11, "OdDbVertex",
                {{"AcDb3dPolylineVertex",

@@ -3,15 +3,12 @@
 #include "sdk/db/OdDbClassDescription.h"
 
 namespace qvspec {
-using Flag = OdUInt16;
-constexpr Flag kOpt = OdDbFieldFlag::kOptional;
-constexpr Flag kNew = OdDbFieldFlag::kNotInR12;
-constexpr Flag kOptNew = OdDbFieldFlag::kOptional | OdDbFieldFlag::kNotInR12;
-constexpr Flag kRO = OdDbFieldFlag::kReadOnly;
-// Optional fields that only the releases from 2000, 2004 or 2007 on hold.
-constexpr Flag k2000 = kOptNew | OdDbFieldFlag::kFrom2000;
-constexpr Flag k2004 = kOptNew | OdDbFieldFlag::kFrom2004;
-constexpr Flag k2007 = kOptNew | OdDbFieldFlag::kFrom2007;
+constexpr OdUInt16 kOpt = OdDbFieldFlag::kOptional;
+constexpr OdUInt16 kRO = OdDbFieldFlag::kReadOnly;
+// The release a field came with: R13 for what R12 files lack, 2000 (AC1015), 2004, 2007, ...
+constexpr OdDbFieldUse since(OdDb::DwgVersion v) { return oddbSince(v); }
+// The last release that has a field.
+constexpr OdDbFieldUse until(OdDb::DwgVersion v) { return oddbUntil(v); }
 inline OdDbFieldValue i(OdInt64 v) { return OdDbFieldValue(v); }
 inline OdDbFieldValue d(double v) { return OdDbFieldValue(v); }
 inline OdDbFieldValue b(bool v) { return OdDbFieldValue(v); }

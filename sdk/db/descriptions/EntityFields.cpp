@@ -14,13 +14,13 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbEntity, "paperSpace", 67, kBool, isInPaperSpace, setInPaperSpaceFlag, b(false), kOpt),
                   QV_FIELD(OdDbEntity, "layer", 8, kSymbolName, layerId, setLayer, none(), 0, T::kLayer),
                   QV_FIELD(OdDbEntity, "linetype", 6, kSymbolName, linetypeId, setLinetype, none(), kOpt, T::kLinetype),
-                  QV_FIELD(OdDbEntity, "material", 347, kHardPointer, materialId, setMaterial, none(), k2007),
+                  QV_FIELD(OdDbEntity, "material", 347, kHardPointer, materialId, setMaterial, none(), kOpt | since(OdDb::vAC21)),
                   QV_FIELD(OdDbEntity, "color", 62, kInt16, colorIndex, setColorIndex, i(256), kOpt),
-                  QV_FIELD(OdDbEntity, "lineWeight", 370, kInt16, lineWeight, setLineWeight, i(-1), k2000),
-                  QV_FIELD(OdDbEntity, "linetypeScale", 48, kDouble, linetypeScale, setLinetypeScale, d(1.0), kOptNew),
+                  QV_FIELD(OdDbEntity, "lineWeight", 370, kInt16, lineWeight, setLineWeight, i(-1), kOpt | since(OdDb::vAC15)),
+                  QV_FIELD(OdDbEntity, "linetypeScale", 48, kDouble, linetypeScale, setLinetypeScale, d(1.0), kOpt | since(OdDb::vAC13)),
                   QV_FIELD(OdDbEntity, "visibility", 60, kInt16, visibility, setVisibility, i(0), kOpt),
                   QV_FIELD_CUSTOM("proxyGraphics", 92, "92 160 310"),
-                  QV_FIELD(OdDbEntity, "trueColor", 420, kInt32, trueColorValue, setTrueColorValue, i(-1), k2004)}}},
+                  QV_FIELD(OdDbEntity, "trueColor", 420, kInt32, trueColorValue, setTrueColorValue, i(-1), kOpt | since(OdDb::vAC18))}}},
                true});
   v.push_back({"OdDbCurve", "", 0, "OdDbEntity", {}, true});
 

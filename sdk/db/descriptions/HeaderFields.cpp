@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -118,6 +120,14 @@ std::vector<OdDbHeaderVarSpec> makeSpecs() {
                [](OdDbDatabase* db, const OdDbFieldValue& x) { db->setHandseed(OdDbHandle(odFieldAsString(x))); }});
   QV_HEADERVARS(QV_HEADER_ROW)
   QV_DIMVARS(QV_DIM_HEADER_ROW)
+  // The variables that came after R12, with the release they came with.
+  static const std::pair<const char*, OdDb::DwgVersion> since[] = {
+      {"$CELTYPE", OdDb::vAC13},     {"$CELTSCALE", OdDb::vAC13}, {"$PINSBASE", OdDb::vAC14},
+      {"$MEASUREMENT", OdDb::vAC14}, {"$CELWEIGHT", OdDb::vAC15}, {"$LWDISPLAY", OdDb::vAC15},
+      {"$INSUNITS", OdDb::vAC15},    {"$TDUCREATE", OdDb::vAC15}, {"$TDUUPDATE", OdDb::vAC15}};
+  for (OdDbHeaderVarSpec& spec : v)
+    for (const auto& [name, version] : since)
+      if (std::string_view(spec.name) == name) spec.releases.since = version;
   return v;
 }
 

@@ -80,7 +80,7 @@ std::vector<OdDbClassSpec> make() {
                {{"AcDbXrecord",
                  {// Always written where the release has it: a reader takes the first 280 for it,
                   // so data opening with a 280 of its own would otherwise be misread.
-                  QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), kNew | OdDbFieldFlag::kFrom2000),
+                  QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), since(OdDb::vAC15)),
                   // Every further group is data, in order (rbChain()).
                   QV_FIELD_CUSTOM("data", 1, "any")}}}});
   // The cloning flag came with 2000.

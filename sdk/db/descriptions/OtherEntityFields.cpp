@@ -23,7 +23,7 @@ std::vector<OdDbClassSpec> make() {
   std::vector<OdDbClassSpec> v;
   v.push_back({"OdDb3dSolid", "3DSOLID", 38, "OdDbEntity",
                {QV_MODELER_SEGMENT,
-                {"AcDb3dSolid", {QV_FIELD(OdDb3dSolid, "history", 350, kSoftOwner, historyId, setHistoryId, none(), kOptNew)}}},
+                {"AcDb3dSolid", {QV_FIELD(OdDb3dSolid, "history", 350, kSoftOwner, historyId, setHistoryId, none(), kOpt | since(OdDb::vAC13))}}},
                true});
   v.push_back({"OdDbRegion", "REGION", 37, "OdDbEntity", {QV_MODELER_SEGMENT}, true});
   v.push_back({"OdDbBody", "BODY", 39, "OdDbEntity", {QV_MODELER_SEGMENT}, true});

@@ -79,7 +79,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbAttributeDefinition, "attributeFlags", 70, kInt16, attributeFlags, setAttributeFlags, i(0)),
                   QV_FIELD(OdDbAttributeDefinition, "fieldLength", 73, kInt16, fieldLength, setFieldLength, i(0), kOpt),
                   QV_FIELD(OdDbAttributeDefinition, "verticalMode", 74, kInt16, verticalMode, setVerticalMode, i(0), kOpt),
-                  QV_FIELD(OdDbAttributeDefinition, "lockPosition", 280, kBool, lockPositionInBlock, setLockPositionInBlock, b(false), kOptNew)}}},
+                  QV_FIELD(OdDbAttributeDefinition, "lockPosition", 280, kBool, lockPositionInBlock, setLockPositionInBlock, b(false), kOpt | since(OdDb::vAC13))}}},
                true});
   std::vector<OdDbFieldSpec> attribText = textFields<OdDbAttribute>();
   v.push_back({"OdDbAttribute", "ATTRIB", 2, "OdDbEntity",
@@ -89,7 +89,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbAttribute, "attributeFlags", 70, kInt16, attributeFlags, setAttributeFlags, i(0)),
                   QV_FIELD(OdDbAttribute, "fieldLength", 73, kInt16, fieldLength, setFieldLength, i(0), kOpt),
                   QV_FIELD(OdDbAttribute, "verticalMode", 74, kInt16, verticalMode, setVerticalMode, i(0), kOpt),
-                  QV_FIELD(OdDbAttribute, "lockPosition", 280, kBool, lockPositionInBlock, setLockPositionInBlock, b(false), kOptNew)}}},
+                  QV_FIELD(OdDbAttribute, "lockPosition", 280, kBool, lockPositionInBlock, setLockPositionInBlock, b(false), kOpt | since(OdDb::vAC13))}}},
                true});
 
   v.push_back({"OdDbMText", "MTEXT", 44, "OdDbEntity",
@@ -97,7 +97,7 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbMText, "location", 10, kPoint3d, location, setLocation, p3()),
                   QV_FIELD(OdDbMText, "textHeight", 40, kDouble, textHeight, setTextHeight, d(0.2)),
                   QV_FIELD(OdDbMText, "width", 41, kDouble, width, setWidth, d(0.0)),
-                  QV_FIELD(OdDbMText, "definedHeight", 46, kDouble, definedHeight, setDefinedHeight, d(0.0), k2007),
+                  QV_FIELD(OdDbMText, "definedHeight", 46, kDouble, definedHeight, setDefinedHeight, d(0.0), kOpt | since(OdDb::vAC21)),
                   QV_FIELD(OdDbMText, "attachment", 71, kInt16, attachment, setAttachment, i(1)),
                   QV_FIELD(OdDbMText, "flowDirection", 72, kInt16, flowDirection, setFlowDirection, i(1)),
                   // The contents come as 3 groups of 250 characters, then one 1 group.
@@ -110,11 +110,11 @@ std::vector<OdDbClassSpec> make() {
                   // Group 50 (radians) is an alternative to the direction; a reader
                   // applies it only when no group 11 came.
                   QV_FIELD_CUSTOM("rotation", 50, "50"),
-                  QV_FIELD(OdDbMText, "lineSpacingStyle", 73, kInt16, lineSpacingStyle, setLineSpacingStyle, i(1), kOptNew),
-                  QV_FIELD(OdDbMText, "lineSpacingFactor", 44, kDouble, lineSpacingFactor, setLineSpacingFactor, d(1.0), kOptNew),
-                  QV_FIELD(OdDbMText, "backgroundFlags", 90, kInt32, backgroundFlags, setBackgroundFlags, i(0), k2004),
-                  QV_FIELD(OdDbMText, "backgroundColor", 63, kInt16, backgroundColorIndex, setBackgroundColorIndex, i(0), k2004),
-                  QV_FIELD(OdDbMText, "backgroundScale", 45, kDouble, backgroundScaleFactor, setBackgroundScaleFactor, d(1.5), k2004)}}},
+                  QV_FIELD(OdDbMText, "lineSpacingStyle", 73, kInt16, lineSpacingStyle, setLineSpacingStyle, i(1), kOpt | since(OdDb::vAC13)),
+                  QV_FIELD(OdDbMText, "lineSpacingFactor", 44, kDouble, lineSpacingFactor, setLineSpacingFactor, d(1.0), kOpt | since(OdDb::vAC13)),
+                  QV_FIELD(OdDbMText, "backgroundFlags", 90, kInt32, backgroundFlags, setBackgroundFlags, i(0), kOpt | since(OdDb::vAC18)),
+                  QV_FIELD(OdDbMText, "backgroundColor", 63, kInt16, backgroundColorIndex, setBackgroundColorIndex, i(0), kOpt | since(OdDb::vAC18)),
+                  QV_FIELD(OdDbMText, "backgroundScale", 45, kDouble, backgroundScaleFactor, setBackgroundScaleFactor, d(1.5), kOpt | since(OdDb::vAC18))}}},
                true});
 
   v.push_back({"OdDbFcf", "TOLERANCE", 46, "OdDbEntity",

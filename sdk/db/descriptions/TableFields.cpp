@@ -21,7 +21,7 @@ std::vector<OdDbFieldSpec> named(std::vector<OdDbFieldSpec> rest) {
 #define qvspec_dimfield_B(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kBool, get, set##Set, none(), kOpt)
 #define qvspec_dimfield_S(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kString, get, set##Set, none(), kOpt)
 #define qvspec_dimfield_L(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kInt16, get, set##Set, none(), kOpt)
-#define qvspec_dimfield_H(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kHardPointer, get, set##Set, none(), kOptNew)
+#define qvspec_dimfield_H(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kHardPointer, get, set##Set, none(), kOpt | since(OdDb::vAC13))
 #define qvspec_dimfield_C(get, Set, sc)                                                              \
   QV_FIELD_FN(OdDbDimStyleTableRecord, #get, sc, kInt16, c->get().colorIndex(),                    \
               { OdCmColor col; col.setColorIndex(static_cast<OdInt16>(odFieldAsInt(v))); c->set##Set(col); }, \
@@ -48,12 +48,12 @@ std::vector<OdDbClassSpec> make() {
                {{"AcDbLayerTableRecord",
                  named<OdDbLayerTableRecord>({
                      QV_FIELD(OdDbLayerTableRecord, "color", 62, kInt16, dxfColorValue, setDxfColorValue, i(7)),
-                     QV_FIELD(OdDbLayerTableRecord, "trueColor", 420, kInt32, trueColorValue, setTrueColorValue, i(-1), k2004),
+                     QV_FIELD(OdDbLayerTableRecord, "trueColor", 420, kInt32, trueColorValue, setTrueColorValue, i(-1), kOpt | since(OdDb::vAC18)),
                      QV_FIELD(OdDbLayerTableRecord, "linetype", 6, kSymbolName, linetypeObjectId, setLinetypeObjectId, none(), 0, T::kLinetype),
-                     QV_FIELD(OdDbLayerTableRecord, "plottable", 290, kBool, isPlottable, setIsPlottable, b(true), k2000),
-                     QV_FIELD(OdDbLayerTableRecord, "lineWeight", 370, kInt16, lineWeight, setLineWeight, i(-3), kNew | OdDbFieldFlag::kFrom2000),
-                     QV_FIELD(OdDbLayerTableRecord, "plotStyleName", 390, kHardPointer, plotStyleNameId, setPlotStyleName, none(), k2000),
-                     QV_FIELD(OdDbLayerTableRecord, "material", 347, kHardPointer, materialId, setMaterialId, none(), k2007),
+                     QV_FIELD(OdDbLayerTableRecord, "plottable", 290, kBool, isPlottable, setIsPlottable, b(true), kOpt | since(OdDb::vAC15)),
+                     QV_FIELD(OdDbLayerTableRecord, "lineWeight", 370, kInt16, lineWeight, setLineWeight, i(-3), since(OdDb::vAC15)),
+                     QV_FIELD(OdDbLayerTableRecord, "plotStyleName", 390, kHardPointer, plotStyleNameId, setPlotStyleName, none(), kOpt | since(OdDb::vAC15)),
+                     QV_FIELD(OdDbLayerTableRecord, "material", 347, kHardPointer, materialId, setMaterialId, none(), kOpt | since(OdDb::vAC21)),
                  })}}});
 
   // A layer without a colour value of its own has no 420 in its DWG record.
@@ -98,11 +98,11 @@ std::vector<OdDbClassSpec> make() {
   v.push_back({"OdDbBlockTableRecord", "BLOCK_RECORD", 49, "OdDbSymbolTableRecord",
                {{"AcDbBlockTableRecord",
                  {QV_FIELD(OdDbBlockTableRecord, "name", 2, kString, getName, setName, s("")),
-                  QV_FIELD(OdDbBlockTableRecord, "layout", 340, kHardPointer, getLayoutId, setLayoutId, none(), k2000),
-                  QV_FIELD(OdDbBlockTableRecord, "insertUnits", 70, kInt16, blockInsertUnits, setBlockInsertUnits, i(0), k2000),
-                  QV_FIELD(OdDbBlockTableRecord, "explodable", 280, kBool, explodable, setExplodable, b(true), k2000),
-                  QV_FIELD(OdDbBlockTableRecord, "blockScaling", 281, kBool, blockScaling, setBlockScaling, b(false), k2000),
-                  QV_FIELD(OdDbBlockTableRecord, "previewIcon", 310, kBinary, previewIcon, setPreviewIcon, none(), k2000)}}}});
+                  QV_FIELD(OdDbBlockTableRecord, "layout", 340, kHardPointer, getLayoutId, setLayoutId, none(), kOpt | since(OdDb::vAC15)),
+                  QV_FIELD(OdDbBlockTableRecord, "insertUnits", 70, kInt16, blockInsertUnits, setBlockInsertUnits, i(0), kOpt | since(OdDb::vAC15)),
+                  QV_FIELD(OdDbBlockTableRecord, "explodable", 280, kBool, explodable, setExplodable, b(true), kOpt | since(OdDb::vAC15)),
+                  QV_FIELD(OdDbBlockTableRecord, "blockScaling", 281, kBool, blockScaling, setBlockScaling, b(false), kOpt | since(OdDb::vAC15)),
+                  QV_FIELD(OdDbBlockTableRecord, "previewIcon", 310, kBinary, previewIcon, setPreviewIcon, none(), kOpt | since(OdDb::vAC15))}}}});
 
   // The BLOCK record of the BLOCKS section carries the block's flags, origin
   // and descriptions; readers apply them to the block record.
@@ -129,11 +129,11 @@ std::vector<OdDbClassSpec> make() {
         QV_FIELD(R, "backClipDistance", 44, kDouble, backClipDistance, setBackClipDistance, d(0.0)),
         QV_FIELD(R, "viewTwist", 50, kAngle, viewTwist, setViewTwist, d(0.0)),
         QV_FIELD(R, "viewMode", 71, kInt16, viewMode, setViewMode, i(0)),
-        QV_FIELD(R, "renderMode", 281, kInt8, renderMode, setRenderMode, i(0), k2000),
-        QV_FIELD(R, "ucsOrigin", 110, kPoint3d, ucsOrigin, setUcsOrigin, p3(), k2000),
-        QV_FIELD(R, "ucsXAxis", 111, kVector3d, ucsXAxis, setUcsXAxis, OdDbFieldValue(OdGeVector3d::kXAxis), k2000),
-        QV_FIELD(R, "ucsYAxis", 112, kVector3d, ucsYAxis, setUcsYAxis, OdDbFieldValue(OdGeVector3d::kYAxis), k2000),
-        QV_FIELD(R, "elevation", 146, kDouble, elevation, setElevation, d(0.0), k2000)};
+        QV_FIELD(R, "renderMode", 281, kInt8, renderMode, setRenderMode, i(0), kOpt | since(OdDb::vAC15)),
+        QV_FIELD(R, "ucsOrigin", 110, kPoint3d, ucsOrigin, setUcsOrigin, p3(), kOpt | since(OdDb::vAC15)),
+        QV_FIELD(R, "ucsXAxis", 111, kVector3d, ucsXAxis, setUcsXAxis, OdDbFieldValue(OdGeVector3d::kXAxis), kOpt | since(OdDb::vAC15)),
+        QV_FIELD(R, "ucsYAxis", 112, kVector3d, ucsYAxis, setUcsYAxis, OdDbFieldValue(OdGeVector3d::kYAxis), kOpt | since(OdDb::vAC15)),
+        QV_FIELD(R, "elevation", 146, kDouble, elevation, setElevation, d(0.0), kOpt | since(OdDb::vAC15))};
   };
   std::vector<OdDbFieldSpec> viewRec = named<OdDbViewTableRecord>(viewFields(OdDbViewTableRecord()));
   v.push_back({"OdDbViewTableRecord", "VIEW", 61, "OdDbSymbolTableRecord", {{"AcDbViewTableRecord", viewRec}}});
@@ -161,11 +161,11 @@ std::vector<OdDbClassSpec> make() {
       QV_FIELD(OdDbViewportTableRecord, "circleSides", 72, kInt16, circleSides, setCircleSides, i(1000)),
       QV_FIELD(OdDbViewportTableRecord, "snapEnabled", 75, kBool, snapEnabled, setSnapEnabled, b(false)),
       QV_FIELD(OdDbViewportTableRecord, "gridEnabled", 76, kBool, gridEnabled, setGridEnabled, b(false)),
-      QV_FIELD(OdDbViewportTableRecord, "renderMode", 281, kInt8, renderMode, setRenderMode, i(0), k2000),
-      QV_FIELD(OdDbViewportTableRecord, "ucsOrigin", 110, kPoint3d, ucsOrigin, setUcsOrigin, p3(), k2000),
-      QV_FIELD(OdDbViewportTableRecord, "ucsXAxis", 111, kVector3d, ucsXAxis, setUcsXAxis, OdDbFieldValue(OdGeVector3d::kXAxis), k2000),
-      QV_FIELD(OdDbViewportTableRecord, "ucsYAxis", 112, kVector3d, ucsYAxis, setUcsYAxis, OdDbFieldValue(OdGeVector3d::kYAxis), k2000),
-      QV_FIELD(OdDbViewportTableRecord, "elevation", 146, kDouble, elevation, setElevation, d(0.0), k2000),
+      QV_FIELD(OdDbViewportTableRecord, "renderMode", 281, kInt8, renderMode, setRenderMode, i(0), kOpt | since(OdDb::vAC15)),
+      QV_FIELD(OdDbViewportTableRecord, "ucsOrigin", 110, kPoint3d, ucsOrigin, setUcsOrigin, p3(), kOpt | since(OdDb::vAC15)),
+      QV_FIELD(OdDbViewportTableRecord, "ucsXAxis", 111, kVector3d, ucsXAxis, setUcsXAxis, OdDbFieldValue(OdGeVector3d::kXAxis), kOpt | since(OdDb::vAC15)),
+      QV_FIELD(OdDbViewportTableRecord, "ucsYAxis", 112, kVector3d, ucsYAxis, setUcsYAxis, OdDbFieldValue(OdGeVector3d::kYAxis), kOpt | since(OdDb::vAC15)),
+      QV_FIELD(OdDbViewportTableRecord, "elevation", 146, kDouble, elevation, setElevation, d(0.0), kOpt | since(OdDb::vAC15)),
   });
   v.push_back({"OdDbViewportTableRecord", "VPORT", 65, "OdDbSymbolTableRecord", {{"AcDbViewportTableRecord", vport}}});
 
@@ -175,7 +175,7 @@ std::vector<OdDbClassSpec> make() {
                      QV_FIELD(OdDbUCSTableRecord, "origin", 10, kPoint3d, origin, setOrigin, p3()),
                      QV_FIELD(OdDbUCSTableRecord, "xAxis", 11, kVector3d, xAxis, setXAxis, OdDbFieldValue(OdGeVector3d::kXAxis)),
                      QV_FIELD(OdDbUCSTableRecord, "yAxis", 12, kVector3d, yAxis, setYAxis, OdDbFieldValue(OdGeVector3d::kYAxis)),
-                     QV_FIELD(OdDbUCSTableRecord, "elevation", 146, kDouble, elevation, setElevation, d(0.0), k2000),
+                     QV_FIELD(OdDbUCSTableRecord, "elevation", 146, kDouble, elevation, setElevation, d(0.0), kOpt | since(OdDb::vAC15)),
                  })}}});
   return v;
 }

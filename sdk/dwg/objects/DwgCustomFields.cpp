@@ -46,8 +46,12 @@ OdDb::LineWeight dwgLineWeightOfCode(int code) { return static_cast<OdDb::LineWe
 
 OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitReader& data, DwgBitReader& handles,
                            const DwgRecord& record, const DwgIdOf& idOf) {
-  // The object's own data, kept bit for bit.
+  // The object's own data, kept bit for bit. After a proxy record's fields it
+  // ends where the record's data does (from 2007 before the string stream and
+  // its flag).
   std::uint64_t bits = data.remainingBits();
+  if (record.known)
+    bits = std::min<std::uint64_t>(bits, static_cast<std::uint64_t>(std::max<std::int64_t>(0, record.unreadDataBits)));
   OdBinaryData raw;
   for (std::uint64_t left = bits; left > 0;) {
     unsigned n = left >= 8 ? 8 : static_cast<unsigned>(left);
@@ -72,6 +76,13 @@ OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitRe
     proxy.setData(raw, static_cast<OdInt32>(bits));
     for (const OdDbObjectId& id : ids)
       proxy.appendReferencedId(id);
+    // A proxy record says in which release's format its data is and whether
+    // it came from DXF.
+    for (const DwgGroup& g : record.fields)
+      if (g.code == 95)
+        proxy.setDataFormat(static_cast<OdInt32>(g.i));
+      else if (g.code == 70)
+        proxy.setOriginalDataIsDxf(g.i != 0);
   };
   if (isEntity) {
     OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();

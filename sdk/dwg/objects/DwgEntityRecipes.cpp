@@ -1553,6 +1553,8 @@ void proxy(IO& f) {
     f.b(70);
   }
   if constexpr (IO::kWriting) {
+    // The data bits follow; reading, the proxy takes what is left of the data.
+    f.bits("proxyData", [](IO&) {});
     for (const std::uint64_t& id : f.record().links.extra)
       f.h(&id);
   } else {

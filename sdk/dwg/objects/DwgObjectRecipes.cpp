@@ -1338,7 +1338,7 @@ constexpr DwgNamedRecipe kObjectRecipes[] = {
     DWG_TWO_WAY_RECIPE("SCALE", scale),
     DWG_TWO_WAY_RECIPE("IMAGEDEF", imageDef),
     DWG_TWO_WAY_RECIPE("IMAGEDEF_REACTOR", imageDefReactor),
-    {"ACAD_PROXY_OBJECT", dwgProxyRecipe},
+    {"ACAD_PROXY_OBJECT", static_cast<DwgRecipe>(&dwgProxyRecipe), static_cast<DwgWriteRecipe>(&dwgProxyRecipe)},
 };
 
 } // namespace

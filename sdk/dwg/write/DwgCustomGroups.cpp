@@ -183,7 +183,7 @@ void hatch(const OdDbHatch& h, const OdDbFieldSpec& f, DwgGroupFiler& out) {
     out.wrInt32(98, static_cast<OdInt32>(h.seedPoints().size()));
     for (const OdGePoint2d& p : h.seedPoints())
       out.wrPoint2d(10, p);
-  } else if (named(f, "gradient") && out.version() >= DwgVersion::R2004) {
+  } else if (named(f, "gradient")) {
     out.wrInt32(450, h.isGradient() ? 1 : 0);
     out.wrInt32(451, 0);
     out.wrDouble(460, h.gradientAngle());

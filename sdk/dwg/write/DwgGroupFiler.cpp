@@ -22,14 +22,16 @@ G group(int code, G::Kind kind) {
 }
 
 // The common entity data (layer, colour, ...) and a table record's name and
-// flags have places of their own in a DWG record, not among its fields.
-bool keptOutOfFields(const OdDbObject* object, const OdDbSubclassSpec* segment, const OdDbFieldSpec& field) {
+// flags have places of their own in a DWG record, not among its fields; and
+// fields of other releases are no part of the record.
+bool keptOutOfFields(const OdDbObject* object, const OdDbSubclassSpec* segment, const OdDbFieldSpec& field,
+                     OdDb::DwgVersion version) {
   static const OdDbClassSpec* entity = oddbClassSpecByName("OdDbEntity");
   if (entity)
     for (const OdDbSubclassSpec& s : entity->segments)
       if (&s == segment)
         return true;
-  if (field.hasFlag(OdDbFieldFlag::kR12Only))
+  if (!field.filedIn(version))
     return true;
   return dynamic_cast<const OdDbSymbolTableRecord*>(object) &&
          (std::strcmp(field.name, "name") == 0 || std::strcmp(field.name, "flags") == 0);
@@ -59,7 +61,7 @@ void DwgGroupFiler::writeDescribedFields(const OdDbObject* object, const OdRxCla
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
     bool markerWritten = false;
     for (const OdDbFieldSpec& f : seg->fields) {
-      if (keptOutOfFields(object, seg, f))
+      if (keptOutOfFields(object, seg, f, dwgVersion()))
         continue;
       if (!markerWritten && seg->marker) {
         wrSubclassMarker(OdString(seg->marker));

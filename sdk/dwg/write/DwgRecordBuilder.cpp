@@ -51,11 +51,22 @@ const OdDbProxyData* proxyDataOf(const OdDbObject* object) {
   return nullptr;
 }
 
+// A proxy of a class the drawing does not name (a proxy record of a DXF or
+// DWG file whose class number resolves to nothing, an entity of a release
+// before R13 that no later one has): written as a proxy record (498, 499).
+// A proxy of a named class holds that class's own record bits (or, from DXF,
+// its groups), which only its class's recipe could write.
+bool unnamedProxy(const OdDbProxyData& proxy) {
+  const OdString dxf = proxy.originalDxfName();
+  return dxf.isEmpty() || dxf == OdString("ACAD_PROXY_ENTITY") || dxf == OdString("ACAD_PROXY_OBJECT") ||
+         proxy.proxyClassId() == 498 || proxy.proxyClassId() == 499;
+}
+
 // The fixed type an object is written with in the release; 0 when it is
 // class-based there.
 int fixedTypeOf(const OdDbObject* object, DwgVersion version) {
-  if (proxyDataOf(object))
-    return 0;
+  if (const OdDbProxyData* proxy = proxyDataOf(object))
+    return unnamedProxy(*proxy) ? (dynamic_cast<const OdDbEntity*>(object) ? 498 : 499) : 0;
   const OdDbClassSpec* spec = oddbClassSpec(object->isA());
   if (!spec || spec->dwgType <= 0 || spec->dwgType >= 500)
     return 0;
@@ -127,11 +138,11 @@ DwgWriteRecipe writeRecipeOf(const OdDbObject* object, DwgVersion version) {
 const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
   if (!object)
     return "no object";
-  if (proxyDataOf(object))
+  if (const OdDbProxyData* proxy = proxyDataOf(object); proxy && !unnamedProxy(*proxy))
     return "proxies of classes without a DWG recipe are not written yet";
-  const bool described = fixedTypeOf(object, version) != 0 || oddbClassSpec(object->isA()) ||
-                         oddbKeptAsDxfGroups(object->isA());
-  if (!described || classIdentityOf(object).dxfName.empty())
+  const bool fixed = fixedTypeOf(object, version) != 0;
+  const bool described = fixed || oddbClassSpec(object->isA()) || oddbKeptAsDxfGroups(object->isA());
+  if (!described || (!fixed && classIdentityOf(object).dxfName.empty()))
     return "the class has no DWG form";
   if (!writeRecipeOf(object, version))
     return "no DWG recipe writes the class yet";
@@ -145,7 +156,8 @@ const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
 
 std::string dwgReportNameOf(const OdDbObject* object) {
   if (const OdDbProxyData* proxy = proxyDataOf(object))
-    return proxy->originalDxfName().toUtf8();
+    if (!proxy->originalDxfName().isEmpty())
+      return proxy->originalDxfName().toUtf8();
   std::string name = object->dxfName().toUtf8();
   return name.empty() ? object->isA()->name().toUtf8() : name;
 }
@@ -408,11 +420,25 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
 }
 
 // A proxy's own data goes back as the bits it was read as (90 their number,
-// 310 the bytes), the ids it references after them.
+// 310 the bytes), the ids it references after them. A proxy record also
+// gives its class number (its own type: the class is not named), data format
+// and whether its data came from DXF, and writes the bits after them.
 void DwgRecordBuilder::proxyContents(const OdDbProxyData& proxy, DwgRecord& r) const {
   DwgGroupFiler out(m_db, m_version, r.fields);
   out.wrInt32(90, proxy.dataSizeInBits());
   out.wrBinaryChunk(310, proxy.data());
+  if (r.type == 498 || r.type == 499) {
+    out.wrInt32(91, r.type);
+    out.wrInt32(95, proxy.dataFormat());
+    out.wrBool(70, proxy.originalDataIsDxf());
+    DwgNamedValue bits{"proxyData", DwgGroup()};
+    bits.value.kind = DwgGroup::Kind::Binary;
+    bits.value.i = std::max<std::int64_t>(0, proxy.dataSizeInBits());
+    bits.value.bin.assign(proxy.data().begin(), proxy.data().end());
+    if (static_cast<std::uint64_t>(bits.value.i) > bits.value.bin.size() * 8u)
+      bits.value.i = static_cast<std::int64_t>(bits.value.bin.size() * 8u);
+    r.kept.push_back(std::move(bits));
+  }
   for (const OdDbObjectId& id : proxy.referencedIds())
     r.links.extra.push_back(dwgHandleOf(id));
 }
