@@ -102,14 +102,12 @@ const LeftOut kLeftOut[] = {
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"GEODATA", "no DWG recipe yet"},
-    {"MATERIAL", "no DWG recipe yet"},
     {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
     {"ACDBDATATABLE", "data tables have no DWG recipe"},
     {"DATATABLE", "data tables have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
     {"FIELDLIST", "field lists have no DWG recipe"},
-    {"SORTENTSTABLE", "draw-order tables have no DWG recipe"},
     {"LAYOUTPRINTCONFIG", "no DWG recipe"},
     {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
     {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
@@ -293,10 +291,12 @@ class DwgWriteRoundTrip : public ::testing::Test {
         continue;
       }
       if (!sameForm || groupsBeyondDwg(drawing, mine->dxfName())) continue;
-      // Links to what was left out read back null.
+      // Links to what was left out read back null (an object the first read keeps as a proxy
+      // may still be written from a DXF file in between, and its links with it).
       OdDbTypedValueArray expected = mine->unhandledDxfGroups();
       for (OdDbTypedValue& g : expected)
-        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)))
+        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)) &&
+            back.getOdDbObjectId(OdDbHandle(groupcmp::handleOf(g))).openObject().isNull())
           g.value = OdDbHandle();
       std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
       if (!diff.empty()) out.push_back(where + ": " + diff);
