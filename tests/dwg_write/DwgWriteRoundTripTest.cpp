@@ -101,7 +101,6 @@ const LeftOut kLeftOut[] = {
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
-    {"GEODATA", "no DWG recipe yet"},
     {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
     {"ACDBDATATABLE", "data tables have no DWG recipe"},
