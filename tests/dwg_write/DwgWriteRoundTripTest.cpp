@@ -39,6 +39,8 @@ struct Release {
 const Release kReleases[] = {{OdDb::vAC13, "R13"}, {OdDb::vAC14, "R14"}, {OdDb::vAC15, "2000"},
                              {OdDb::vAC18, "2004"}, {OdDb::vAC21, "2007"}};
 
+void PrintTo(const Release& r, std::ostream* os) { *os << r.name; }
+
 // What a DWG file of a release does not keep of a drawing, by "Class.field" (an entry of a
 // class covers its subclasses) and the releases before which it holds.
 struct NotKept {
@@ -317,38 +319,48 @@ std::string firstOf(const std::vector<std::string>& v) {
   return s.str();
 }
 
-TEST_F(DwgWriteRoundTrip, EveryCorpusDrawingReadsBackInEveryRelease) {
+// One test per release, so that each stays short (and they run side by side). Writing twice
+// gives the same bytes: checked for every fifth drawing in each release, each drawing in one.
+class DwgWriteEveryRelease : public DwgWriteRoundTrip, public ::testing::WithParamInterface<Release> {};
+
+TEST_P(DwgWriteEveryRelease, EveryCorpusDrawingReadsBack) {
   if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
-  int drawings = 0;
+  const Release& r = GetParam();
+  std::size_t releaseIndex = 0;
+  while (releaseIndex + 1 < std::size(kReleases) && kReleases[releaseIndex].version != r.version) ++releaseIndex;
+  std::size_t drawings = 0;
   for (const char* ext : {".dwg", ".dxf"})
     for (const std::string& name : corpusDrawings(ext)) {
       OdDbDatabasePtr db = read(fs::path(QV_CORPUS_DIR) / name);
       if (db.isNull()) continue;  // damaged on purpose, or a release the readers refuse
       ++drawings;
-      for (const Release& r : kReleases) {
-        SCOPED_TRACE(name + " as " + r.name);
-        std::vector<std::uint8_t> bytes;
-        std::set<std::uint64_t> leftOut;
-        try {
-          bytes = write(db.get(), r.version, &leftOut);
-        } catch (const OdError& e) {
-          ADD_FAILURE() << "write: " << e.what();
-          continue;
-        }
-        OdDbDatabasePtr back = oddbCreateDatabase(false);
-        try {
-          dwg::readDwgDatabase(bytes, *back, nullptr);
-        } catch (const OdError& e) {
-          ADD_FAILURE() << "read back: " << e.what();
-          continue;
-        }
-        std::vector<std::string> diffs = differences(name, *db, *back, r.version, leftOut);
-        EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
+      SCOPED_TRACE(name + " as " + r.name);
+      std::vector<std::uint8_t> bytes;
+      std::set<std::uint64_t> leftOut;
+      try {
+        bytes = write(db.get(), r.version, &leftOut);
+      } catch (const OdError& e) {
+        ADD_FAILURE() << "write: " << e.what();
+        continue;
+      }
+      OdDbDatabasePtr back = oddbCreateDatabase(false);
+      try {
+        dwg::readDwgDatabase(bytes, *back, nullptr);
+      } catch (const OdError& e) {
+        ADD_FAILURE() << "read back: " << e.what();
+        continue;
+      }
+      std::vector<std::string> diffs = differences(name, *db, *back, r.version, leftOut);
+      EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);
+      if (drawings % std::size(kReleases) == releaseIndex) {
         EXPECT_EQ(bytes, write(db.get(), r.version)) << "a second write differs";
       }
     }
-  EXPECT_GT(drawings, 0);
+  EXPECT_GT(drawings, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Releases, DwgWriteEveryRelease, ::testing::ValuesIn(kReleases),
+                         [](const ::testing::TestParamInfo<Release>& info) { return std::string(info.param.name); });
 
 // R13 and R14 DXF files hold no layout objects: read back, such a file has the layouts a
 // reader makes from its two spaces, whatever layouts the drawing had.
