@@ -48,6 +48,7 @@ const AcceptedDifference kAccepted[] = {
     {"SUN", "2010/gh209_1.dwg", "the DXF twin of 2010/gh209_1 gives shadow type 0 where its DWG holds 2"},
     {"TABLESTYLE", "2000/PolyLine3D.dwg",
      "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF"},
+    {"SORTENTSTABLE", "2000/TS1.dwg", "the DXF twin lists the same (entity, sort handle) pairs in another order"},
 };
 
 const char* accepted(const std::string& dxfName, const std::string& file, const std::string& handle) {

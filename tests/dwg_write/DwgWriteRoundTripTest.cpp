@@ -57,6 +57,8 @@ const NotKept kNotKept[] = {
     {"OdDbSpline.knots", kAll, "a fit-point spline's knots are derived from its fit points, not stored"},
     {"OdDbSpline.controlPoints", kAll, "a fit-point spline's control points are derived from its fit points"},
     {"OdDbDimStyleTableRecord.dimdsep", OdDb::vAC15, "DIMDSEP is stored from 2000"},
+    {"OdDbDimStyleTableRecord.dimlwd", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
+    {"OdDbDimStyleTableRecord.dimlwe", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
     {"OdDbDimension.measurement", OdDb::vAC15, "dimensions store their measurement from 2000"},
     {"OdDbText.lockPosition", OdDb::vAC21, "attributes store the lock-position bit from 2007"},
     {"OdDbBlockTableRecord.insertUnits", OdDb::vAC21, "block records store insert units from 2007"},
@@ -68,6 +70,10 @@ const NotKept kNotKept[] = {
     {"OdDbEntity.color", OdDb::vAC18,
      "before 2004 an entity's colour is an index: a true colour is written as the nearest index"},
     {"OdDbLeader.hasHookLine", kAll, "DWG stores no hook-line flag; DXF gives the one the saving program drew"},
+    {"OdDbViewport.paperSpace", kAll,
+     "DWG gives entities of a layout other than the active one no paper-space flag (readers take it from the "
+     "layout; R13 and R14 have one paper space, other layouts' blocks are plain blocks there), so a DXF file "
+     "that leaves 67 out of such viewports reads back with them in paper space"},
     {"OdDbViewport.number", kAll, "DWG stores no viewport numbers: a reader numbers each layout's viewports in drawing order"},
     {"OdDbViewport.status", kAll, "DWG stores no viewport stacking order: a reader gives it from the drawing order"},
 };
@@ -75,13 +81,13 @@ const NotKept kNotKept[] = {
 // Where the writer does not yet give back what it was given (in the releases before `before`):
 // each entry goes when it is mended.
 const NotKept kToMend[] = {
-    {"OdDbViewport.paperSpace", kAll, "DXF leaves viewports of other layouts out of paper space; DWG puts them in"},
-    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15, "R13 and R14 store DIMFIT, not yet made from DIMATFIT and DIMTMOVE"},
-    {"OdDbDimStyleTableRecord.dimtmove", OdDb::vAC15, "R13 and R14 store DIMFIT, not yet made from DIMATFIT and DIMTMOVE"},
-    {"OdDbDimStyleTableRecord.dimlunit", OdDb::vAC15, "R13 and R14 store DIMUNIT, not yet made from DIMLUNIT"},
-    {"OdDbDimStyleTableRecord.dimblk", OdDb::vAC15, "R13 and R14 name the arrow blocks; the names are not yet written"},
-    {"OdDbDimStyleTableRecord.dimlwd", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
-    {"OdDbDimStyleTableRecord.dimlwe", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
+    // R13 and R14 keep the fit (DIMFIT) and units (DIMUNIT) of a dimension style where later releases
+    // keep DIMATFIT, DIMTMOVE and DIMLUNIT, and name the arrow blocks (DIMBLK as text): neither the
+    // writer makes the older values from the newer ones nor the readers the newer from the older.
+    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15, "R13 and R14 store DIMFIT, not made from DIMATFIT and DIMTMOVE"},
+    {"OdDbDimStyleTableRecord.dimtmove", OdDb::vAC15, "R13 and R14 store DIMFIT, not made from DIMATFIT and DIMTMOVE"},
+    {"OdDbDimStyleTableRecord.dimlunit", OdDb::vAC15, "R13 and R14 store DIMUNIT, not made from DIMLUNIT"},
+    {"OdDbDimStyleTableRecord.dimblk", OdDb::vAC15, "R13 and R14 name the arrow blocks; the names are not written"},
 };
 
 // Objects a file is written without, as long as their classes have no DWG form: by the name
@@ -101,17 +107,12 @@ const LeftOut kLeftOut[] = {
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
-    {"GEODATA", "no DWG recipe yet"},
-    {"MATERIAL", "no DWG recipe yet"},
-    {"TABLESTYLE", "no DWG recipe yet"},
-    {"CELLSTYLEMAP", "no DWG recipe yet"},
+    {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
-    {"TABLEGEOMETRY", "table geometry has no DWG recipe"},
     {"ACDBDATATABLE", "data tables have no DWG recipe"},
     {"DATATABLE", "data tables have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
     {"FIELDLIST", "field lists have no DWG recipe"},
-    {"SORTENTSTABLE", "draw-order tables have no DWG recipe"},
     {"LAYOUTPRINTCONFIG", "no DWG recipe"},
     {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
     {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
@@ -295,10 +296,12 @@ class DwgWriteRoundTrip : public ::testing::Test {
         continue;
       }
       if (!sameForm || groupsBeyondDwg(drawing, mine->dxfName())) continue;
-      // Links to what was left out read back null.
+      // Links to what was left out read back null (an object the first read keeps as a proxy
+      // may still be written from a DXF file in between, and its links with it).
       OdDbTypedValueArray expected = mine->unhandledDxfGroups();
       for (OdDbTypedValue& g : expected)
-        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)))
+        if (dwg::dwgDxfValueOf(g.code) == dwg::DwgDxfValue::Handle && leftOut.count(groupcmp::handleOf(g)) &&
+            back.getOdDbObjectId(OdDbHandle(groupcmp::handleOf(g))).openObject().isNull())
           g.value = OdDbHandle();
       std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
       if (!diff.empty()) out.push_back(where + ": " + diff);

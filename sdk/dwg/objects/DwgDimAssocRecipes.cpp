@@ -14,14 +14,6 @@
 namespace dwg {
 namespace {
 
-template <class F>
-void unknownLayout(F& f, const char* what) {
-  if constexpr (F::kWriting)
-    f.cannotWrite(what);
-  else
-    f.cannotRead();
-}
-
 // Writing: how many objects (331) the path of the n-th reference holds; each
 // reference opens with its class name (1).
 std::size_t pathLength(const DwgRecord& r, std::size_t nth) {
@@ -50,13 +42,13 @@ bool osnapPointRef(F& f, std::size_t nth) {
   std::int32_t intersecting = F::kWriting && f.has(332) ? 1 : 0;
   f.bl(&intersecting);
   if (intersecting != 0) {
-    unknownLayout(f, "a dimension association with an intersection snap");
+    dwgUnknownLayout(f, "a dimension association with an intersection snap");
     return false;
   }
   f.bd(40); // parameter on the object
   f.bd3(10);
   if (f.b(75)) {
-    unknownLayout(f, "a dimension association with a last point reference");
+    dwgUnknownLayout(f, "a dimension association with a last point reference");
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
 // Field order of the multileader entity (MULTILEADER) and of its style
 // (MLEADERSTYLE). Both are classes (type numbers from the class section);
-// files of 2000 and 2004 hold them with the layout of 2007, and from 2010 they
+// files from R14 to 2004 hold them with the layout of 2007, and from 2010 they
 // gain a class version and the top and bottom text attachments.
 //
 // DXF gives a multileader's context data inside brace markers: 300

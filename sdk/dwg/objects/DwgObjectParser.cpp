@@ -108,8 +108,10 @@ DwgFixedTypeName dwgFixedTypeName(int type) {
 
 namespace {
 
-// A bound on the room taken ahead for one record's groups (96 MB).
-constexpr std::uint64_t kMostGroupsReserved = 1u << 20;
+// A bound on the room taken ahead for one record's groups (1.5 MB): records
+// whose data is mostly one long value (a modeler body, proxy data) file few
+// groups, and longer lists still grow from there in a few steps.
+constexpr std::uint64_t kMostGroupsReserved = 1u << 14;
 
 std::string narrow(const std::u16string& s) {
   std::string out;

@@ -39,6 +39,16 @@ const DwgNamedRecipe* dwgObjectRecipeList(std::size_t& count);
 #define DWG_TWO_WAY_RECIPE_BEFORE(dxfName, recipe, release) \
   DwgNamedRecipe { dxfName, &recipe<DwgFieldReader>, &recipe<DwgFieldWriter>, release }
 
+// A variant of a type whose layout the recipe does not know: reading leaves
+// the record to the proxy road, writing refuses it, naming `what`.
+template <class F>
+void dwgUnknownLayout(F& f, const char* what) {
+  if constexpr (F::kWriting)
+    f.cannotWrite(what);
+  else
+    f.cannotRead();
+}
+
 // Proxy entities and proxy objects share their layout.
 void dwgProxyRecipe(DwgFieldReader& f);
 void dwgProxyRecipe(DwgFieldWriter& f);

@@ -1,5 +1,6 @@
-// Field order of the table style (TABLESTYLE) and of the cell style map
-// (CELLSTYLEMAP) that holds a table style's named cell styles.
+// Field order of the table style (TABLESTYLE), of the cell style map
+// (CELLSTYLEMAP) that holds a table style's named cell styles, and of a
+// table's geometry (TABLEGEOMETRY).
 //
 // Before 2010 a table style holds three row styles (data, title, header), each
 // with six borders. A cell style map holds named cell styles: a text format,
@@ -81,34 +82,22 @@ template <class F>
 void cellStyleFormat(F& f) {
   marker(f, 1, u"TABLEFORMAT_BEGIN");
   f.bl(90); // cell style type
-  int dataFlags = static_cast<int>(f.takeInt(170));
-  f.bs(&dataFlags);
-  f.putInt(170, dataFlags);
-  if (dataFlags) {
+  if (f.bs(170)) { // data flags (none: the style holds nothing more)
     f.bl(91); // overridden properties
     f.bl(92); // merge flags
     styleColor(f, 62); // background colour
     f.bl(93); // content layout
     contentFormat(f);
-    int marginFlags = static_cast<int>(f.takeInt(171));
-    f.bs(&marginFlags);
-    f.putInt(171, marginFlags);
-    if (marginFlags) {
+    if (f.bs(171)) { // margins overridden
       marker(f, 301, u"MARGIN");
       marker(f, 1, u"CELLMARGIN_BEGIN");
       for (int i = 0; i < 6; ++i) // vertical, horizontal, bottom, right, horizontal and vertical spacing
         f.bd(40);
       marker(f, 309, u"CELLMARGIN_END");
     }
-    std::int32_t borders = static_cast<std::int32_t>(f.takeInt(94));
-    f.bl(&borders);
-    f.putInt(94, borders);
-    std::size_t n = f.count(borders, 32);
-    for (std::size_t i = 0; i < n && f.ok(); ++i) {
-      std::int32_t edge = static_cast<std::int32_t>(f.takeInt(95));
-      f.bl(&edge);
-      f.putInt(95, edge);
-      if (edge) {
+    std::size_t borders = f.count(f.bl(94), 2);
+    for (std::size_t i = 0; i < borders && f.ok(); ++i) {
+      if (f.bl(95)) { // the grid line (top, horizontal inside, ...)
         marker(f, 302, u"GRIDFORMAT");
         marker(f, 1, u"GRIDFORMAT_BEGIN");
         gridFormat(f);
@@ -133,11 +122,8 @@ void namedCellStyle(F& f) {
 template <class F>
 void cellStyleMap(F& f) {
   f.putText(100, u"AcDbCellStyleMap");
-  std::int32_t styles = static_cast<std::int32_t>(f.takeInt(90));
-  f.bl(&styles);
-  f.putInt(90, styles);
-  std::size_t n = f.count(styles, 64);
-  for (std::size_t i = 0; i < n && f.ok(); ++i) {
+  std::size_t styles = f.count(f.bl(90), 8);
+  for (std::size_t i = 0; i < styles && f.ok(); ++i) {
     marker(f, 300, u"CELLSTYLE");
     namedCellStyle(f);
   }
@@ -217,9 +203,37 @@ void tableStyle(F& f) {
   rowStyles(f);
 }
 
+// ---- table geometry ------------------------------------------------------------
+
+// A table's cell sizes and the places of their contents.
+template <class F>
+void tableGeometry(F& f) {
+  f.putText(100, u"AcDbTableGeometry");
+  f.bl(90); // rows
+  f.bl(91); // columns
+  std::size_t cells = f.count(f.bl(92), 8);
+  for (std::size_t i = 0; i < cells && f.ok(); ++i) {
+    f.bl(93); // flags
+    f.bd(40); // width with the gap
+    f.bd(41); // height with the gap
+    f.h(330, 4);
+    std::size_t contents = f.count(f.bl(94), 22);
+    for (std::size_t k = 0; k < contents && f.ok(); ++k) {
+      f.bd3(10); // from the top left corner
+      f.bd3(11); // from the centre
+      f.bd(43); // content width and height
+      f.bd(44);
+      f.bd(45); // width and height
+      f.bd(46);
+      f.bl(95); // flags
+    }
+  }
+}
+
 constexpr DwgNamedRecipe kTableStyleRecipes[] = {
     DWG_TWO_WAY_RECIPE_BEFORE("TABLESTYLE", tableStyle, V::R2010),
     DWG_TWO_WAY_RECIPE("CELLSTYLEMAP", cellStyleMap),
+    DWG_TWO_WAY_RECIPE("TABLEGEOMETRY", tableGeometry),
 };
 
 } // namespace

@@ -46,10 +46,21 @@ void fileAt(F& f, std::size_t at, std::size_t from) {
 
 // A colour of the style. DXF carries these colours from 2004; before, the
 // record still stores them (a colour is then its index alone), and they are
-// kept by name: ByLayer when a record built from DXF has none.
+// kept by name. A record built from a file that has none (DXF before 2004)
+// writes them ByLayer.
 template <class F>
 void colour(F& f) {
   if (f.since(V::R2004)) {
+    if constexpr (F::kWriting) {
+      if (!f.has(62) && !f.record().forms) {
+        DwgColor byLayer;
+        byLayer.index = 256;
+        byLayer.hasRgb = true;
+        byLayer.rgb = 0xC0000000u;
+        f.data().writeCMC(byLayer);
+        return;
+      }
+    }
     f.cmc(62);
     return;
   }

@@ -272,10 +272,6 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
     r.isEntity = def.isEntity();
   }
   r.recipeName = recipeNameOf(r, object);
-  // An object kept as a proxy holds its data as stored, not the groups its
-  // type's recipe takes: it goes as a proxy or not at all.
-  if (!r.isEntity && proxyDataOf(object))
-    r.recipeName = "ACAD_PROXY_OBJECT";
   r.known = !r.recipeName.empty() && !proxyDataOf(object);
   r.owner = dwgHandleOf(object->ownerId());
   for (const OdDbObjectId& id : object->getPersistentReactors())

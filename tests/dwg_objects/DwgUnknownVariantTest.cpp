@@ -1,7 +1,8 @@
-// A dimension's associativity whose point reference goes on to a last point
-// reference, or names an intersecting object, is stored in a layout the
-// recipe does not know: reading leaves such a record as one of a type without
-// a recipe (its bits whole, for the proxy), and writing refuses it.
+// Variants whose layout the recipes do not know: a dimension's associativity
+// whose point reference goes on to a last point reference, or names an
+// intersecting object; a geographic location of class version 1, or with a
+// mesh. Reading leaves such a record as one of a type without a recipe (its
+// bits whole, for the proxy), and writing refuses it.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,33 @@ TEST(DwgDimAssoc, ReferencesOfAnUnknownLayoutStayUnreadAndAreNotWritten) {
     DwgRecord intersecting = dimAssoc();
     intersecting.fields.insert(intersecting.fields.begin() + 10, handle(332, 0x39A));
     for (const DwgRecord* r : {&goesOn, &intersecting}) {
+      try {
+        dwgEncodeObject(*r, v, 30);
+        ADD_FAILURE() << "written";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNotImplementedYet) << e.what();
+      }
+    }
+  }
+}
+
+TEST(DwgGeoData, VariantsOfAnUnknownLayoutAreNotWritten) {
+  DwgRecord plain;
+  plain.type = 500;
+  plain.handle = 4;
+  plain.owner = 3;
+  plain.dxfName = plain.recipeName = "GEODATA";
+  plain.fields = {text(100, u"AcDbGeoData"), integer(90, 2), handle(330, 2), integer(70, 1),
+                  point(10, 0, 0, 0), point(11, -122.394, 37.795, 0), integer(93, 0), integer(96, 0)};
+  DwgRecord versionOne = plain;
+  versionOne.fields[1].i = 1;
+  DwgRecord withMesh = plain;
+  withMesh.fields[6].i = 1;
+  withMesh.fields.insert(withMesh.fields.begin() + 7, point(13, 1, 2, 0));
+  withMesh.fields.insert(withMesh.fields.begin() + 8, point(14, 3, 4, 0));
+  for (V v : {V::R2000, V::R2007}) {
+    EXPECT_NO_THROW(dwgEncodeObject(plain, v, 30));
+    for (const DwgRecord* r : {&versionOne, &withMesh}) {
       try {
         dwgEncodeObject(*r, v, 30);
         ADD_FAILURE() << "written";
