@@ -274,7 +274,8 @@ using OdDb2LineAngularDimensionPtr = OdSmartPtr<OdDb2LineAngularDimension>;
 // Arc length (ARC_DIMENSION).
 class OdDbArcDimension : public OdDbDimension {
   QV_RX_DECLARE_MEMBERS(OdDbArcDimension);
-  OdDbArcDimension() = default;
+  // Files give an arc dimension the type of a three-point angle in 70.
+  OdDbArcDimension() { m_typeBits = 5; }
 
   OdGePoint3d arcPoint() const { return definitionPoint(); }
   void setArcPoint(const OdGePoint3d& p) { setDefinitionPoint(p); }

@@ -307,9 +307,13 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       std::size_t k = 0;
       while (k < customCount && customs[k].first != f) ++k;
       if (k == customCount) {
-        if (customCount == customs.size()) customs.emplace_back();
+        if (customCount == customs.size()) {
+          customs.emplace_back();
+          customMarkers_.emplace_back();
+        }
         customs[k].first = f;
         customs[k].second.clear();
+        customMarkers_[k] = unhandledMarker;
         ++customCount;
       }
       customs[k].second.push_back(&g);
@@ -396,6 +400,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
   for (std::size_t k = 0; k < customCount; ++k) {
     const auto& [field, list] = customs[k];
     if (!readCustomField(ctx_, object, field, list, groups_, count_)) {
+      unhandledMarker = customMarkers_[k];  // kept with the subclass they came in
       for (const Group* g : list) keepUnhandled(*g, plainValue(*g));
     }
   }

@@ -58,6 +58,7 @@ class DxfInFiler : public OdDbDxfFiler {
 
   ReadContext& ctx_;
   std::vector<std::pair<const OdDbFieldSpec*, std::vector<const Group*>>> customs_;
+  std::vector<std::string_view> customMarkers_;  // the subclass each spot began in
   std::vector<const OdDbFieldSpec*> filled_;
   const Group* groups_ = nullptr;
   std::size_t count_ = 0;
