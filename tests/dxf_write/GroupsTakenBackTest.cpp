@@ -348,10 +348,12 @@ class GroupsTakenBack : public ::testing::Test {
   void SetUp() override { odInitialize(&services_); }
   void TearDown() override { odUninitialize(); }
 
-  void note(const std::string& type, int code, What what, const std::string& example) {
+  // `example` gives the text that shows the difference; it is made for the first one only.
+  template <class Example>
+  void note(const std::string& type, int code, What what, const Example& example) {
     if (known(type, code, what, release_)) return;
     Seen& s = found_[Found{type, code, what}];
-    if (s.count++ == 0) s.example = example;
+    if (s.count++ == 0) s.example = example();
   }
 
   void compareSegment(const std::string& type, const std::string& where, const OdDbClassSpec* spec,
@@ -382,11 +384,11 @@ class GroupsTakenBack : public ::testing::Test {
       const std::size_t n = std::min(a.size(), b.size());
       for (std::size_t i = 0; i < n; ++i)
         if (!sameValue(*a[i], *b[i], codePage_)) {
-          note(type, c, What::kValue, where + ": " + shown(*a[i]) + " in the file, " + shown(*b[i]) + " written");
+          note(type, c, What::kValue, [&] { return where + ": " + shown(*a[i]) + " in the file, " + shown(*b[i]) + " written"; });
           break;
         }
-      if (a.size() > n) note(type, c, What::kNotWritten, where + ": " + shown(*a[n]));
-      if (b.size() > n) note(type, c, What::kNotInFile, where + ": " + shown(*b[n]));
+      if (a.size() > n) note(type, c, What::kNotWritten, [&] { return where + ": " + shown(*a[n]); });
+      if (b.size() > n) note(type, c, What::kNotInFile, [&] { return where + ": " + shown(*b[n]); });
       if (a.size() == b.size() && a.size() > 1) repeated.insert(c);
     }
     // The groups of lists keep their order among each other (a vertex's 10, 20, 40, 42 before
@@ -398,9 +400,10 @@ class GroupsTakenBack : public ::testing::Test {
       if (repeated.count(t.code)) orderB.push_back(t.code);
     auto diverge = std::mismatch(orderA.begin(), orderA.end(), orderB.begin(), orderB.end());
     if (diverge.first != orderA.end())
-      note(type, *diverge.first, What::kOrder,
-           where + " [" + file.marker + "]: " + std::to_string(*diverge.first) + " in the file where " +
-               std::to_string(*diverge.second) + " is written");
+      note(type, *diverge.first, What::kOrder, [&] {
+        return where + " [" + file.marker + "]: " + std::to_string(*diverge.first) + " in the file where " +
+               std::to_string(*diverge.second) + " is written";
+      });
   }
 
   void compareRecord(const std::string& type, const std::string& where, const OdDbClassSpec* spec,
@@ -412,7 +415,7 @@ class GroupsTakenBack : public ::testing::Test {
       std::size_t j = s.marker.rfind('{', 0) == 0 ? 0 : from;
       while (j < b.size() && (used[j] || b[j].marker != s.marker)) ++j;
       if (j == b.size()) {
-        note(type, -1, What::kNoSegment, where + ": " + s.marker);
+        note(type, -1, What::kNoSegment, [&] { return where + ": " + s.marker; });
         continue;
       }
       used[j] = true;
@@ -420,7 +423,7 @@ class GroupsTakenBack : public ::testing::Test {
       compareSegment(type, where, spec, s, b[j]);
     }
     for (std::size_t j = 0; j < b.size(); ++j)
-      if (!used[j]) note(type, -1, What::kExtraSegment, where + ": " + b[j].marker);
+      if (!used[j]) note(type, -1, What::kExtraSegment, [&] { return where + ": " + b[j].marker; });
   }
 
   void compareDrawing(const fs::path& path) {
@@ -460,7 +463,8 @@ class GroupsTakenBack : public ::testing::Test {
       try {
         text = dxf::writeDxfRecord(db.get(), obj.get(), release);
       } catch (const OdError& e) {
-        note(obj->isA()->name().toUtf8(), -1, What::kNoSegment, file + ": write failed: " + e.description().toUtf8());
+        note(obj->isA()->name().toUtf8(), -1, What::kNoSegment,
+             [&] { return file + ": write failed: " + e.description().toUtf8(); });
         continue;
       }
       if (text.empty()) continue;
