@@ -123,6 +123,7 @@ bool Container2004::readSystemPage(std::uint64_t offset, std::uint32_t type, con
   std::uint32_t computed = dwgPageChecksum(dwgPageChecksum(0, header, 20), h + 20, compressedSize);
   if (computed != checksum && !m_problems.report(what, "checksum mismatch", true)) return false;
   out.assign(decompressedSize, 0);
+  if (out.empty()) return true;  // a page of no bytes: nothing to take (and no buffer to copy into)
   if (compression == 2) {
     if (!dwgDecompress2004(h + 20, compressedSize, out.data(), out.size()) &&
         !m_problems.report(what, "compressed data is damaged", true))
