@@ -90,10 +90,12 @@ void modelDocViewStyle(F& f) {
   }
 }
 
+// Both view styles open alike: the base, their subclass, its version, the
+// flags and the identifier's text style, colour and height.
 template <class F>
-void detailViewStyle(F& f) {
+void viewStyleOpening(F& f, const char16_t* subclass) {
   modelDocViewStyle(f);
-  f.putText(100, u"AcDbDetailViewStyle");
+  f.putText(100, subclass);
   f.bs(70);
   marker(f, 0);
   f.bl(90);  // flags
@@ -101,6 +103,11 @@ void detailViewStyle(F& f) {
   f.h(340, 5);  // identifier text style
   colour(f);
   f.bd(40);  // identifier height
+}
+
+template <class F>
+void detailViewStyle(F& f) {
+  viewStyleOpening(f, u"AcDbDetailViewStyle");
   // The identifier's excluded characters, offset and placement come before
   // the arrow's colour and size; DXF lists the arrow first.
   std::u16string excluded = f.takeText(300);
@@ -141,15 +148,7 @@ void detailViewStyle(F& f) {
 
 template <class F>
 void sectionViewStyle(F& f) {
-  modelDocViewStyle(f);
-  f.putText(100, u"AcDbSectionViewStyle");
-  f.bs(70);
-  marker(f, 0);
-  f.bl(90);  // flags
-  marker(f, 1);
-  f.h(340, 5);  // identifier text style
-  colour(f);
-  f.bd(40);     // identifier height
+  viewStyleOpening(f, u"AcDbSectionViewStyle");
   f.h(340, 5);  // arrow start block
   f.h(340, 5);  // arrow end block
   colour(f);
