@@ -105,6 +105,19 @@ void viewStyleOpening(F& f, const char16_t* subclass) {
   f.bd(40);  // identifier height
 }
 
+// The view label's part (marker 3), stored alike in both styles.
+template <class F>
+void viewLabel(F& f) {
+  marker(f, 3);
+  f.h(340, 5);  // view label text style
+  colour(f);
+  f.bd(40);
+  f.bl(90);
+  f.bd(40);
+  f.bl(90);
+  f.t(300);
+}
+
 template <class F>
 void detailViewStyle(F& f) {
   viewStyleOpening(f, u"AcDbDetailViewStyle");
@@ -128,14 +141,7 @@ void detailViewStyle(F& f) {
   f.h(340, 5);  // boundary linetype
   f.bl(90);
   colour(f);
-  marker(f, 3);
-  f.h(340, 5);  // view label text style
-  colour(f);
-  f.bd(40);
-  f.bl(90);
-  f.bd(40);
-  f.bl(90);
-  f.t(300);
+  viewLabel(f);
   marker(f, 4);
   f.h(340, 5);  // connection linetype
   f.bl(90);
@@ -172,14 +178,7 @@ void sectionViewStyle(F& f) {
   std::size_t overshootPlace = place(f);
   double overshoot = f.takeReal(40);
   f.bd(40);  // end line length
-  marker(f, 3);
-  f.h(340, 5);  // view label text style
-  colour(f);
-  f.bd(40);
-  f.bl(90);
-  f.bd(40);
-  f.bl(90);
-  f.t(300);
+  viewLabel(f);
   marker(f, 4);
   colour(f);  // hatch
   colour(f);  // hatch background
