@@ -140,14 +140,7 @@ TEST_F(DwgRenderRecipes, MaterialsWithAProceduralTextureAreRefusedNotGuessed) {
     // The same material with its diffuse map from the scene (0) and from an
     // unnamed source (3) tells where the source byte is: 0 and 3 part in its
     // last two bits. A 2 there makes it procedural.
-    DwgFile file;
-    file.version = v;
-    DwgClassDef cls;
-    cls.number = 500;
-    cls.dxfName = u"MATERIAL";
-    cls.cppName = u"AcDbMaterial";
-    cls.itemClassId = 0x1F3;
-    file.classes.push_back(cls);
+    DwgFile file = fileWithObjectClass(v, u"MATERIAL", u"AcDbMaterial");
     DwgRecord scene = proceduralMaterial(), unnamed = proceduralMaterial();
     scene.fields[2].i = 0;
     unnamed.fields[2].i = 3;

@@ -1,6 +1,7 @@
 #pragma once
 // Groups of a DwgRecord built by hand, for records that tests write.
 
+#include "sdk/dwg/DwgFile.h"
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <algorithm>
@@ -104,6 +105,22 @@ inline std::string groupListDifference(const std::vector<dwg::DwgGroup>& want, c
       return "group " + std::to_string(i) + ": built " + (i < want.size() ? describeGroup(want[i]) : "-") +
              ", read " + (i < got.size() ? describeGroup(got[i]) : "-");
   return {};
+}
+
+// A file of `version` whose one class (number 500, an object class) is the one
+// named, holding `objectData`: enough for the parser to read a record of it.
+inline dwg::DwgFile fileWithObjectClass(dwg::DwgVersion version, std::u16string dxfName, std::u16string cppName,
+                                        std::vector<std::uint8_t> objectData = {}) {
+  dwg::DwgFile file;
+  file.version = version;
+  dwg::DwgClassDef c;
+  c.number = 500;
+  c.dxfName = std::move(dxfName);
+  c.cppName = std::move(cppName);
+  c.itemClassId = 0x1F3;
+  file.classes.push_back(c);
+  file.objectData = std::move(objectData);
+  return file;
 }
 
 } // namespace dwgotest

@@ -46,25 +46,13 @@ DwgRecord dimAssoc() {
   return r;
 }
 
-DwgFile fileHolding(const std::vector<std::uint8_t>& bytes, V v, const char* className) {
-  DwgFile file;
-  file.version = v;
-  DwgClassDef c;
-  c.number = 500;
-  c.dxfName = std::u16string(className, className + std::char_traits<char>::length(className));
-  c.cppName = u"AcDbDimAssoc";
-  c.itemClassId = 0x1F3;
-  file.classes.push_back(c);
-  file.objectData = bytes;
-  return file;
-}
 
 TEST(DwgDimAssoc, ReferencesOfAnUnknownLayoutStayUnreadAndAreNotWritten) {
   for (V v : {V::R13, V::R2000, V::R2004, V::R2007}) {
     SCOPED_TRACE(static_cast<int>(v));
     std::vector<std::uint8_t> bytes = dwgEncodeObject(dimAssoc(), v, 30);
 
-    DwgFile file = fileHolding(bytes, v, "DIMASSOC");
+    DwgFile file = fileWithObjectClass(v, u"DIMASSOC", u"AcDbDimAssoc", bytes);
     DwgRecord read;
     DwgObjectStreams streams;
     ASSERT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
@@ -84,7 +72,7 @@ TEST(DwgDimAssoc, ReferencesOfAnUnknownLayoutStayUnreadAndAreNotWritten) {
     EXPECT_TRUE(chained.recipeName.empty());
 
     // Its streams are where those of a type without a recipe are.
-    DwgFile unknown = fileHolding(file.objectData, v, "NOT_A_KNOWN_TYPE");
+    DwgFile unknown = fileWithObjectClass(v, u"NOT_A_KNOWN_TYPE", u"AcDbDimAssoc", file.objectData);
     DwgRecord plain;
     DwgObjectStreams plainStreams;
     ASSERT_EQ(parseDwgObject(unknown, {kSelf, 0}, plain, plainStreams).status, DwgParseStatus::Ok);

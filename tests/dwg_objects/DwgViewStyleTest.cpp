@@ -37,15 +37,8 @@ DwgRecord styleWithoutColours() {
 TEST(DwgViewStyle, ColoursADxfBefore2004LeavesOutReadBackByLayer) {
   for (V v : {V::R13, V::R2000, V::R2004, V::R2007}) {
     SCOPED_TRACE(static_cast<int>(v));
-    DwgFile file;
-    file.version = v;
-    DwgClassDef c;
-    c.number = 500;
-    c.dxfName = u"ACDBDETAILVIEWSTYLE";
-    c.cppName = u"AcDbDetailViewStyle";
-    c.itemClassId = 0x1F3;
-    file.classes.push_back(c);
-    file.objectData = dwgEncodeObject(styleWithoutColours(), v, 30);
+    DwgFile file = fileWithObjectClass(v, u"ACDBDETAILVIEWSTYLE", u"AcDbDetailViewStyle",
+                                       dwgEncodeObject(styleWithoutColours(), v, 30));
     DwgRecord back;
     ASSERT_EQ(parseDwgObject(file, {0x1AC, 0}, back).status, DwgParseStatus::Ok);
     ASSERT_TRUE(back.known);
