@@ -102,10 +102,6 @@ struct LeftOut {
 const LeftOut kLeftOut[] = {
     {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
-    {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
-    {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
-    {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
