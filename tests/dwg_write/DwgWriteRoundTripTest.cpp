@@ -100,10 +100,15 @@ struct LeftOut {
   const char* why;
 };
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ACDBASSOCACTION", "the associative framework's actions have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "the associative framework's networks have no DWG recipe"},
+    {"ACDBASSOCDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCGEOMDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCVARIABLE", "the associative framework's variables have no DWG recipe"},
+    {"ACDBASSOC2DCONSTRAINTGROUP", "the associative framework's constraint groups have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
-    {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
