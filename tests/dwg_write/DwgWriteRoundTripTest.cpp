@@ -98,9 +98,34 @@ const NotKept kToMend[] = {
 struct LeftOut {
   const char* name;
   const char* why;
+  // When set, the objects may be left out for this reason of the writer's alone.
+  const char* onlyFor = nullptr;
 };
+constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
+     kAsProxies},
+    {"ACDBASSOC2DCONSTRAINTGROUP",
+     "groups of 2013 on store their nodes in a layout not pinned down (read as proxies, not written); "
+     "2018/Constraints.dwg holds one as a proxy object",
+     kAsProxies},
+    {"ACDBASSOCGEOMDEPENDENCY",
+     "from 2013 the class of the kept sub-entity id is not stored by its name, a layout not pinned down "
+     "(read as proxies, not written)",
+     kAsProxies},
+    {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
+    {"ACDBASSOCPERSSUBENTMANAGER", "the associative framework's sub-entity manager has no DWG recipe"},
+    {"ACDBASSOCALIGNEDDIMACTIONBODY", "action bodies have no DWG recipe"},
+    {"ACDBASSOCEXTRUDEDSURFACEACTIONBODY", "action bodies have no DWG recipe"},
+    {"ACDBASSOCLOFTEDSURFACEACTIONBODY", "action bodies have no DWG recipe"},
+    {"ACDBASSOCPLANESURFACEACTIONBODY", "action bodies have no DWG recipe"},
+    {"ACDBASSOCREVOLVEDSURFACEACTIONBODY", "action bodies have no DWG recipe"},
+    {"ACDBASSOCSWEPTSURFACEACTIONBODY", "action bodies have no DWG recipe"},
+    {"ACDBASSOCEDGEACTIONPARAM", "action parameters have no DWG recipe"},
+    {"ACDBASSOCOSNAPPOINTREFACTIONPARAM", "action parameters have no DWG recipe"},
+    {"ACDBASSOCPATHACTIONPARAM", "action parameters have no DWG recipe"},
+    {"ACDBASSOCVERTEXACTIONPARAM", "action parameters have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
     {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
     {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
@@ -150,8 +175,9 @@ bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
   return false;
 }
 
-const char* leftOutBecause(const std::string& name) {
+const char* leftOutBecause(const std::string& name, const std::string& reason) {
   for (const LeftOut& l : kLeftOut) {
+    if (l.onlyFor && reason.find(l.onlyFor) == std::string::npos) continue;
     const std::string pattern = l.name;
     if (name == pattern || (!pattern.empty() && pattern.back() == '*' &&
                             name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
@@ -205,7 +231,7 @@ class DwgWriteRoundTrip : public ::testing::Test {
     dwg::DwgLeftOut missing;
     std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db, version, &missing);
     for (const auto& [name, c] : missing.classes)
-      if (!leftOutBecause(name)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
+      if (!leftOutBecause(name, c.reason)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
     if (leftOut) leftOut->insert(missing.handles.begin(), missing.handles.end());
     return bytes;
   }
