@@ -3,10 +3,10 @@
 // table's geometry (TABLEGEOMETRY).
 //
 // Before 2010 a table style holds three row styles (data, title, header), each
-// with six borders. A cell style map holds named cell styles: a text format,
-// margins and up to six grid lines each.
+// with six borders; from 2010 it holds cell styles, as a cell style map does
+// (DwgCellStyleSteps.h).
 
-#include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/objects/DwgCellStyleSteps.h"
 
 #include <iterator>
 
@@ -15,117 +15,25 @@ namespace {
 
 using V = DwgVersion;
 
-// Texts DXF writes around the parts of a cell style; the bits hold none of them.
-template <class F>
-void marker(F& f, int code, const char16_t* text) {
-  if constexpr (F::kWriting)
-    f.takeText(code);
-  else
-    f.putText(code, text);
-}
-
-// Colours of table and cell styles are stored in the 2004 form (index word,
-// colour value, name flags) whatever the release: while one is read or
-// written, the data stream works as 2004's.
-template <class F, class Op>
-DwgColor inFullColorForm(F& f, Op&& op) {
-  DwgVersion release = f.data().version();
-  if (release < V::R2004)
-    f.data().setVersion(V::R2004);
-  DwgColor c = op();
-  f.data().setVersion(release);
-  return c;
-}
-
 template <class F>
 void styleColor(F& f, int code) {
-  inFullColorForm(f, [&] { return f.cmc(code); });
+  dwgInFullColorForm(f, [&] { return f.cmc(code); });
 }
 
 // Reading: a colour not filed yet (its stored form is kept as usual).
 inline DwgColor unfiledStyleColor(DwgFieldReader& f) {
-  return inFullColorForm(f, [&] { return f.cmc(0); });
+  return dwgInFullColorForm(f, [&] { return f.cmc(0); });
 }
 
-// ---- cell styles -----------------------------------------------------------
-
-template <class F>
-void contentFormat(F& f) {
-  marker(f, 300, u"CONTENTFORMAT");
-  marker(f, 1, u"CONTENTFORMAT_BEGIN");
-  f.bl(90); // overridden properties
-  f.bl(91); // property flags
-  f.bl(92); // value data type
-  f.bl(93); // value unit type
-  f.t(300); // value format
-  f.bd(40); // rotation
-  f.bd(140); // block scale
-  f.bl(94); // alignment
-  styleColor(f, 62);
-  f.h(340, 3); // text style
-  f.bd(144); // text height
-  marker(f, 309, u"CONTENTFORMAT_END");
-}
-
-template <class F>
-void gridFormat(F& f) {
-  f.bl(90); // overridden properties
-  f.bl(91); // line type (single, double)
-  styleColor(f, 62);
-  f.bl(92); // lineweight
-  f.h(340, 3); // linetype
-  f.bl(93); // visibility
-  f.bd(40); // double-line spacing
-}
-
-template <class F>
-void cellStyleFormat(F& f) {
-  marker(f, 1, u"TABLEFORMAT_BEGIN");
-  f.bl(90); // cell style type
-  if (f.bs(170)) { // data flags (none: the style holds nothing more)
-    f.bl(91); // overridden properties
-    f.bl(92); // merge flags
-    styleColor(f, 62); // background colour
-    f.bl(93); // content layout
-    contentFormat(f);
-    if (f.bs(171)) { // margins overridden
-      marker(f, 301, u"MARGIN");
-      marker(f, 1, u"CELLMARGIN_BEGIN");
-      for (int i = 0; i < 6; ++i) // vertical, horizontal, bottom, right, horizontal and vertical spacing
-        f.bd(40);
-      marker(f, 309, u"CELLMARGIN_END");
-    }
-    std::size_t borders = f.count(f.bl(94), 2);
-    for (std::size_t i = 0; i < borders && f.ok(); ++i) {
-      if (f.bl(95)) { // the grid line (top, horizontal inside, ...)
-        marker(f, 302, u"GRIDFORMAT");
-        marker(f, 1, u"GRIDFORMAT_BEGIN");
-        gridFormat(f);
-      }
-      marker(f, 309, u"GRIDFORMAT_END");
-    }
-  }
-  marker(f, 309, u"TABLEFORMAT_END");
-}
-
-// A named cell style: its format, then its number, kind and name.
-template <class F>
-void namedCellStyle(F& f) {
-  cellStyleFormat(f);
-  marker(f, 1, u"CELLSTYLE_BEGIN");
-  f.bl(90);
-  f.bl(91);
-  f.t(300);
-  marker(f, 309, u"CELLSTYLE_END");
-}
+// ---- cell style maps -----------------------------------------------------------
 
 template <class F>
 void cellStyleMap(F& f) {
   f.putText(100, u"AcDbCellStyleMap");
   std::size_t styles = f.count(f.bl(90), 8);
   for (std::size_t i = 0; i < styles && f.ok(); ++i) {
-    marker(f, 300, u"CELLSTYLE");
-    namedCellStyle(f);
+    dwgCellStyleMarker<DwgCellStyleFiled>(f, 300, u"CELLSTYLE");
+    dwgNamedCellStyle<DwgCellStyleFiled>(f);
   }
 }
 
@@ -180,14 +88,102 @@ void rowStyles(F& f) {
   }
 }
 
-// From 2010 the stored table style is a version byte, the name, two longs, a
-// hard-owner handle, its own cell style ("Table"), then a counted list of a
-// key and a cell style (_TITLE, _HEADER, _DATA, ...), all in the cell-style
-// form above; DXF still gives the row styles of old, which would have to be
-// worked out of those cell styles. Until that mapping is pinned down, such
-// table styles are kept as they are stored.
+// From 2010 a table style stores a version, its description, two longs, a
+// hard-owned object, its own cell style ("Table"), then a counted list of a
+// key and a cell style (_TITLE 1, _HEADER 2, _DATA 3). DXF still gives the
+// row styles of old: they are worked out of those cell styles, which are kept
+// by name, so that the style written in an older release holds its rows.
+enum CellStyleKey { kTitleStyle = 1, kHeaderStyle = 2, kDataStyle = 3 };
+
+// DXF's default cell margin, for a table cell style that holds none.
+constexpr double kDefaultMargin = 0.06;
+
+// A cell style as one row style of old: text style, height, alignment,
+// colours, fill flag, data format, then per border (top, horizontal inside,
+// bottom, left, vertical inside, right) lineweight, visibility and colour.
+void putRowStyle(DwgFieldReader& f, const DwgCellStyleValues& s) {
+  f.putHandle(7, s.textStyle);
+  f.putReal(140, s.textHeight);
+  f.putInt(170, s.alignment);
+  f.putColor(62, s.textColor);
+  // A cell without a fill: DXF gives white, switched off.
+  bool filled = s.dataFlags && (s.background.rgb >> 24) != 0xC8;
+  DwgColor white;
+  white.index = 7;
+  white.rgb = 0xC3000007u;
+  white.hasRgb = true;
+  f.putColor(63, filled ? s.background : white);
+  f.putInt(283, filled ? 1 : 0);
+  f.putInt(90, s.dataType);
+  f.putInt(91, s.unitType);
+  f.putText(1, s.format);
+  for (int edge = 0; edge < 6; ++edge) {
+    DwgGridLineValues line;
+    for (const DwgGridLineValues& g : s.gridLines)
+      if (g.edge == (1 << edge))
+        line = g;
+    f.putInt(274 + edge, line.lineweight);
+    f.putInt(284 + edge, line.visibility == 0 ? 1 : 0);
+    f.putColor(64 + edge, line.color);
+  }
+}
+
+template <class F>
+void tableStyleSince2010(F& f) {
+  using Kept = DwgCellStyleKept;
+  if constexpr (F::kWriting) {
+    if (!f.keptCount("cellStyleType")) {
+      f.cannotWrite("a table style of 2010 on without its cell styles");
+      return;
+    }
+  }
+  f.putText(100, u"AcDbTableStyle");
+  f.rc(280); // version
+  f.t(3);    // description
+  f.bl("tableStyleLong1");
+  f.bl("tableStyleLong2");
+  f.h("tableStyleOwned", 3);
+  DwgCellStyleValues table = dwgNamedCellStyle<Kept>(f);
+  // The title, header and data styles, by key.
+  DwgCellStyleValues rows[4];
+  bool found[4] = {};
+  std::size_t count = f.count(f.bl("cellStyleCount"), 8);
+  for (std::size_t i = 0; i < count && f.ok(); ++i) {
+    std::int32_t key = f.bl("cellStyleKey");
+    DwgCellStyleValues style = dwgNamedCellStyle<Kept>(f);
+    if (key >= kTitleStyle && key <= kDataStyle && !found[key]) {
+      rows[key] = std::move(style);
+      found[key] = true;
+    }
+  }
+  if constexpr (!F::kWriting) {
+    if (!f.ok())
+      return;
+    // Table-wide settings the corpus shows only as their defaults (flow
+    // direction, suppressed rows) may live in the table cell style's
+    // properties: such a style is kept as it is stored.
+    if (!found[kTitleStyle] || !found[kHeaderStyle] || !found[kDataStyle] || table.properties != 0) {
+      dwgUnknownLayout(f, "a table style of 2010 on with other cell styles or table settings");
+      return;
+    }
+    f.putInt(70, 0); // flow direction: down
+    f.putInt(71, 0);
+    const DwgCellStyleValues& margins = table.hasMargins ? table : rows[kDataStyle];
+    f.putReal(40, margins.hasMargins ? margins.margins[1] : kDefaultMargin); // horizontal: left
+    f.putReal(41, margins.hasMargins ? margins.margins[0] : kDefaultMargin); // vertical: top
+    f.putInt(280, 0); // title suppressed
+    f.putInt(281, 0); // header suppressed
+    for (CellStyleKey row : {kDataStyle, kTitleStyle, kHeaderStyle})
+      putRowStyle(f, rows[row]);
+  }
+}
+
 template <class F>
 void tableStyle(F& f) {
+  if (f.since(V::R2010)) {
+    tableStyleSince2010(f);
+    return;
+  }
   f.putText(100, u"AcDbTableStyle");
   // DXF of 2010 on leads with a version (280) that these releases do not store.
   if constexpr (F::kWriting)
@@ -231,7 +227,7 @@ void tableGeometry(F& f) {
 }
 
 constexpr DwgNamedRecipe kTableStyleRecipes[] = {
-    DWG_TWO_WAY_RECIPE_BEFORE("TABLESTYLE", tableStyle, V::R2010),
+    DWG_TWO_WAY_RECIPE("TABLESTYLE", tableStyle),
     DWG_TWO_WAY_RECIPE("CELLSTYLEMAP", cellStyleMap),
     DWG_TWO_WAY_RECIPE("TABLEGEOMETRY", tableGeometry),
 };
