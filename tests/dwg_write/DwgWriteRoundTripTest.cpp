@@ -100,14 +100,19 @@ struct LeftOut {
   const char* why;
 };
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ACDBASSOCACTION", "the associative framework's actions have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "the associative framework's networks have no DWG recipe"},
+    {"ACDBASSOCDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCGEOMDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCVARIABLE", "the associative framework's variables have no DWG recipe"},
+    {"ACDBASSOC2DCONSTRAINTGROUP", "the associative framework's constraint groups have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
     {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
     {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
     {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
     {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
-    {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
