@@ -32,32 +32,52 @@ DwgColor dwgInFullColorForm(F& f, Op&& op) {
   return c;
 }
 
+// Colours as the 2004 form stores them.
+inline DwgColor dwgStyleColor(std::uint32_t value) {
+  DwgColor c;
+  c.hasRgb = true;
+  c.rgb = value;
+  c.index = (value >> 24) == 0xC3 ? static_cast<std::int16_t>(value & 0xFF) : 0;
+  return c;
+}
+inline constexpr std::uint32_t kByBlockColor = 0xC1000000u, kNoColor = 0xC8000000u;
+
 // One grid line of a cell style. Edges are bits: 1 top, 2 horizontal inside,
-// 4 bottom, 8 left, 16 vertical inside, 32 right; 0 holds no format.
+// 4 bottom, 8 left, 16 vertical inside, 32 right; 0 holds no format. The
+// defaults are those of the styles a new drawing has.
 struct DwgGridLineValues {
   std::int32_t edge = 0;
+  std::int32_t overridden = 0;
+  std::int32_t lineType = 1; // single, double
+  DwgColor color = dwgStyleColor(kByBlockColor);
   std::int32_t lineweight = -2; // ByBlock
-  std::int32_t visibility = 0;  // 0 visible, 1 invisible
-  DwgColor color;               // ByBlock
+  std::uint64_t linetype = 0;
+  std::int32_t visibility = 0; // 0 visible, 1 invisible
+  double spacing = 0.045;      // of a double line
 };
 
 struct DwgCellStyleValues {
-  std::int32_t type = 0;
-  int dataFlags = 0; // 0: the style holds nothing more
+  std::int32_t type = 5;
+  int dataFlags = 1; // 0: the style holds nothing more
   std::int32_t overridden = 0;
   std::int32_t properties = 0; // merge all (0x8000), ...
-  DwgColor background;
+  DwgColor background = dwgStyleColor(kNoColor);
+  std::int32_t layout = 1;
   // The text format.
+  std::int32_t contentOverridden = 0;
+  std::int32_t contentFlags = 0;
   std::int32_t dataType = 512; // general
   std::int32_t unitType = 0;
   std::u16string format;
-  std::int32_t alignment = 0;
-  DwgColor textColor;
+  double rotation = 0.0;
+  double blockScale = 1.0;
+  std::int32_t alignment = 1;
+  DwgColor textColor = dwgStyleColor(kByBlockColor);
   std::uint64_t textStyle = 0;
-  double textHeight = 0.0;
+  double textHeight = 0.18;
   // Top, left, bottom, right, horizontal and vertical spacing.
-  bool hasMargins = false;
-  double margins[6] = {};
+  bool hasMargins = true;
+  double margins[6] = {0.06, 0.06, 0.06, 0.06, 0.18, 0.18};
   std::vector<DwgGridLineValues> gridLines;
   // A named cell style's number (1 title, 2 header, 3 data, 4 table, ...),
   // kind and name.
@@ -66,27 +86,44 @@ struct DwgCellStyleValues {
   std::u16string name;
 };
 
+// Each step gets the value it would write when the values are given.
 struct DwgCellStyleFiled {
   static constexpr bool kMarkers = true;
-  template <class F> static std::int32_t bl(F& f, int code, const char*) { return f.bl(code); }
-  template <class F> static int bs(F& f, int code, const char*) { return f.bs(code); }
-  template <class F> static double bd(F& f, int code, const char*) { return f.bd(code); }
-  template <class F> static std::u16string t(F& f, int code, const char*) { return f.t(code); }
-  template <class F> static std::uint64_t h(F& f, int code, const char*) { return f.h(code, 3); }
-  template <class F> static DwgColor color(F& f, int code, const char*) {
+  template <class F> static std::int32_t bl(F& f, int code, const char*, std::int32_t) { return f.bl(code); }
+  template <class F> static int bs(F& f, int code, const char*, int) { return f.bs(code); }
+  template <class F> static double bd(F& f, int code, const char*, double) { return f.bd(code); }
+  template <class F> static std::u16string t(F& f, int code, const char*, const std::u16string&) { return f.t(code); }
+  template <class F> static std::uint64_t h(F& f, int code, const char*, std::uint64_t) { return f.h(code, 3); }
+  template <class F> static DwgColor color(F& f, int code, const char*, const DwgColor&) {
     return dwgInFullColorForm(f, [&] { return f.cmc(code); });
   }
 };
 
 struct DwgCellStyleKept {
   static constexpr bool kMarkers = false;
-  template <class F> static std::int32_t bl(F& f, int, const char* name) { return f.bl(name); }
-  template <class F> static int bs(F& f, int, const char* name) { return f.bs(name); }
-  template <class F> static double bd(F& f, int, const char* name) { return f.bd(name); }
-  template <class F> static std::u16string t(F& f, int, const char* name) { return f.t(name); }
-  template <class F> static std::uint64_t h(F& f, int, const char* name) { return f.h(name, 3); }
-  template <class F> static DwgColor color(F& f, int, const char* name) {
+  template <class F> static std::int32_t bl(F& f, int, const char* name, std::int32_t) { return f.bl(name); }
+  template <class F> static int bs(F& f, int, const char* name, int) { return f.bs(name); }
+  template <class F> static double bd(F& f, int, const char* name, double) { return f.bd(name); }
+  template <class F> static std::u16string t(F& f, int, const char* name, const std::u16string&) { return f.t(name); }
+  template <class F> static std::uint64_t h(F& f, int, const char* name, std::uint64_t) { return f.h(name, 3); }
+  template <class F> static DwgColor color(F& f, int, const char* name, const DwgColor&) {
     return dwgInFullColorForm(f, [&] { return f.cmc(name); });
+  }
+};
+
+// Writing only: a cell style the writer worked out itself, each value as given.
+struct DwgCellStyleGiven {
+  static constexpr bool kMarkers = false;
+  template <class F> static std::int32_t bl(F& f, int, const char*, std::int32_t v) { return f.bl(&v); }
+  template <class F> static int bs(F& f, int, const char*, int v) { return f.bs(&v); }
+  template <class F> static double bd(F& f, int, const char*, double v) { return f.bd(&v); }
+  template <class F> static std::u16string t(F& f, int, const char*, const std::u16string& v) { return f.t(&v); }
+  template <class F> static std::uint64_t h(F& f, int, const char*, std::uint64_t v) { return f.h(&v, 3); }
+  template <class F> static DwgColor color(F& f, int, const char*, const DwgColor& c) {
+    return dwgInFullColorForm(f, [&] {
+      f.data().writeCMC(c);
+      return c;
+    });
   }
 };
 
@@ -105,66 +142,71 @@ template <class P, class F>
 void dwgCellStyleFormat(F& f, DwgCellStyleValues& v) {
   auto marker = [&](int code, const char16_t* text) { dwgCellStyleMarker<P>(f, code, text); };
   marker(1, u"TABLEFORMAT_BEGIN");
-  v.type = P::bl(f, 90, "cellStyleType");
-  v.dataFlags = P::bs(f, 170, "cellStyleData");
+  v.type = P::bl(f, 90, "cellStyleType", v.type);
+  v.dataFlags = P::bs(f, 170, "cellStyleData", v.dataFlags);
   if (v.dataFlags) {
-    v.overridden = P::bl(f, 91, "cellStyleOverridden");
-    v.properties = P::bl(f, 92, "cellStyleProperties");
-    v.background = P::color(f, 62, "cellStyleBackground");
-    P::bl(f, 93, "cellStyleLayout");
+    v.overridden = P::bl(f, 91, "cellStyleOverridden", v.overridden);
+    v.properties = P::bl(f, 92, "cellStyleProperties", v.properties);
+    v.background = P::color(f, 62, "cellStyleBackground", v.background);
+    v.layout = P::bl(f, 93, "cellStyleLayout", v.layout);
     marker(300, u"CONTENTFORMAT");
     marker(1, u"CONTENTFORMAT_BEGIN");
-    P::bl(f, 90, "contentOverridden");
-    P::bl(f, 91, "contentFlags");
-    v.dataType = P::bl(f, 92, "contentDataType");
-    v.unitType = P::bl(f, 93, "contentUnitType");
-    v.format = P::t(f, 300, "contentFormat");
-    P::bd(f, 40, "contentRotation");
-    P::bd(f, 140, "contentBlockScale");
-    v.alignment = P::bl(f, 94, "contentAlignment");
-    v.textColor = P::color(f, 62, "contentColor");
-    v.textStyle = P::h(f, 340, "contentTextStyle");
-    v.textHeight = P::bd(f, 144, "contentTextHeight");
+    v.contentOverridden = P::bl(f, 90, "contentOverridden", v.contentOverridden);
+    v.contentFlags = P::bl(f, 91, "contentFlags", v.contentFlags);
+    v.dataType = P::bl(f, 92, "contentDataType", v.dataType);
+    v.unitType = P::bl(f, 93, "contentUnitType", v.unitType);
+    v.format = P::t(f, 300, "contentFormat", v.format);
+    v.rotation = P::bd(f, 40, "contentRotation", v.rotation);
+    v.blockScale = P::bd(f, 140, "contentBlockScale", v.blockScale);
+    v.alignment = P::bl(f, 94, "contentAlignment", v.alignment);
+    v.textColor = P::color(f, 62, "contentColor", v.textColor);
+    v.textStyle = P::h(f, 340, "contentTextStyle", v.textStyle);
+    v.textHeight = P::bd(f, 144, "contentTextHeight", v.textHeight);
     marker(309, u"CONTENTFORMAT_END");
-    v.hasMargins = P::bs(f, 171, "cellStyleMargins") != 0;
+    v.hasMargins = P::bs(f, 171, "cellStyleMargins", v.hasMargins ? 1 : 0) != 0;
     if (v.hasMargins) {
       marker(301, u"MARGIN");
       marker(1, u"CELLMARGIN_BEGIN");
       for (double& m : v.margins)
-        m = P::bd(f, 40, "cellMargin");
+        m = P::bd(f, 40, "cellMargin", m);
       marker(309, u"CELLMARGIN_END");
     }
-    std::size_t lines = f.count(P::bl(f, 94, "gridLines"), 2);
+    auto given = static_cast<std::int32_t>(v.gridLines.size());
+    std::size_t lines = f.count(P::bl(f, 94, "gridLines", given), 2);
     for (std::size_t i = 0; i < lines && f.ok(); ++i) {
-      DwgGridLineValues g;
-      g.edge = P::bl(f, 95, "gridEdge");
+      DwgGridLineValues g = i < v.gridLines.size() ? v.gridLines[i] : DwgGridLineValues{};
+      g.edge = P::bl(f, 95, "gridEdge", g.edge);
       if (g.edge) {
         marker(302, u"GRIDFORMAT");
         marker(1, u"GRIDFORMAT_BEGIN");
-        P::bl(f, 90, "gridOverridden");
-        P::bl(f, 91, "gridLineType"); // single, double
-        g.color = P::color(f, 62, "gridColor");
-        g.lineweight = P::bl(f, 92, "gridLineweight");
-        P::h(f, 340, "gridLinetype");
-        g.visibility = P::bl(f, 93, "gridVisibility");
-        P::bd(f, 40, "gridSpacing"); // of a double line
+        g.overridden = P::bl(f, 90, "gridOverridden", g.overridden);
+        g.lineType = P::bl(f, 91, "gridLineType", g.lineType);
+        g.color = P::color(f, 62, "gridColor", g.color);
+        g.lineweight = P::bl(f, 92, "gridLineweight", g.lineweight);
+        g.linetype = P::h(f, 340, "gridLinetype", g.linetype);
+        g.visibility = P::bl(f, 93, "gridVisibility", g.visibility);
+        g.spacing = P::bd(f, 40, "gridSpacing", g.spacing);
       }
       marker(309, u"GRIDFORMAT_END");
-      v.gridLines.push_back(g);
+      if (i < v.gridLines.size())
+        v.gridLines[i] = g;
+      else
+        v.gridLines.push_back(g);
     }
   }
   marker(309, u"TABLEFORMAT_END");
 }
 
-// A named cell style: its format, then its number, kind and name.
+// A named cell style: its format, then its number, kind and name. Reading,
+// and writing by name or code, `v` starts from the defaults; writing given
+// values, it holds them.
 template <class P, class F>
-DwgCellStyleValues dwgNamedCellStyle(F& f) {
-  DwgCellStyleValues v;
+DwgCellStyleValues dwgNamedCellStyle(F& f, DwgCellStyleValues v = {}) {
   dwgCellStyleFormat<P>(f, v);
   dwgCellStyleMarker<P>(f, 1, u"CELLSTYLE_BEGIN");
-  v.id = P::bl(f, 90, "cellStyleId");
-  v.kind = P::bl(f, 91, "cellStyleKind");
-  v.name = P::t(f, 300, "cellStyleName");
+  v.id = P::bl(f, 90, "cellStyleId", v.id);
+  v.kind = P::bl(f, 91, "cellStyleKind", v.kind);
+  v.name = P::t(f, 300, "cellStyleName", v.name);
   dwgCellStyleMarker<P>(f, 309, u"CELLSTYLE_END");
   return v;
 }

@@ -7,7 +7,9 @@
 // (DwgCellStyleSteps.h).
 
 #include "sdk/dwg/objects/DwgCellStyleSteps.h"
+#include "sdk/dwg/objects/DwgDxfColor.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace dwg {
@@ -128,12 +130,147 @@ void putRowStyle(DwgFieldReader& f, const DwgCellStyleValues& s) {
   }
 }
 
+// Writing a table style of 2010 on that has only its DXF groups (one read
+// from an older release or from DXF): its cell styles worked out of its rows,
+// the values rows do not give as the styles of a new drawing hold them.
+struct StylesOfRows {
+  std::int64_t version = 0;
+  bool tableWide = false; // flow direction up, flags or suppressed rows
+  DwgCellStyleValues table, rows[4];
+};
+
+DwgColor colorOfGroups(const std::vector<DwgGroup>& fields, std::size_t& i) {
+  const int code = fields[i].code;
+  const std::int64_t index = fields[i].i;
+  std::uint32_t value = index == 256            ? 0xC0000000u
+                        : index == 0            ? kByBlockColor
+                        : index == kDxfColorNone ? kNoColor
+                                                : 0xC3000000u | (static_cast<std::uint32_t>(index) & 0xFF);
+  DwgColor c = dwgStyleColor(value);
+  if (i + 1 < fields.size() && fields[i + 1].code == code + 358) {
+    c = dwgStyleColor(0xC2000000u | (static_cast<std::uint32_t>(fields[++i].i) & 0xFFFFFF));
+  }
+  if (i + 1 < fields.size() && fields[i + 1].code == code + 368)
+    c.name = fields[++i].s;
+  return c;
+}
+
+StylesOfRows stylesOfRows(const DwgRecord& r) {
+  StylesOfRows out;
+  const CellStyleKey order[3] = {kDataStyle, kTitleStyle, kHeaderStyle}; // as DXF lists the rows
+  double horizontal = kDefaultMargin, vertical = kDefaultMargin;
+  int row = -1, flags280 = 0;
+  bool filled[3] = {};
+  DwgColor fill[3];
+  const std::vector<DwgGroup>& g = r.fields;
+  auto countOf = [&](int code) { return std::count_if(g.begin(), g.end(), [&](const DwgGroup& x) { return x.code == code; }); };
+  const bool versioned = countOf(280) > 1;
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    const int code = g[i].code;
+    if (code == 7 && row < 2) {
+      ++row;
+      out.rows[order[row]].textStyle = g[i].kind == DwgGroup::Kind::Handle ? static_cast<std::uint64_t>(g[i].i) : 0;
+      continue;
+    }
+    if (row < 0) {
+      if (code == 280 && versioned && flags280++ == 0)
+        out.version = g[i].i;
+      else if ((code == 70 || code == 71 || code == 280 || code == 281) && g[i].i != 0)
+        out.tableWide = true;
+      else if (code == 40)
+        horizontal = g[i].real();
+      else if (code == 41)
+        vertical = g[i].real();
+      continue;
+    }
+    DwgCellStyleValues& s = out.rows[order[row]];
+    if (code >= 274 && code <= 279) {
+      if (s.gridLines.empty())
+        for (int edge = 0; edge < 6; ++edge)
+          s.gridLines.push_back(DwgGridLineValues{.edge = 1 << edge});
+      s.gridLines[code - 274].lineweight = static_cast<std::int32_t>(g[i].i);
+    } else if (code >= 284 && code <= 289 && !s.gridLines.empty()) {
+      s.gridLines[code - 284].visibility = g[i].i ? 0 : 1;
+    } else if (code >= 64 && code <= 69 && !s.gridLines.empty()) {
+      s.gridLines[code - 64].color = colorOfGroups(g, i);
+    } else if (code == 62) {
+      s.textColor = colorOfGroups(g, i);
+    } else if (code == 63) {
+      fill[row] = colorOfGroups(g, i);
+    } else if (code == 283) {
+      filled[row] = g[i].i != 0;
+    } else if (code == 140) {
+      s.textHeight = g[i].real();
+    } else if (code == 170) {
+      s.alignment = static_cast<std::int32_t>(g[i].i);
+    } else if (code == 90) {
+      s.dataType = static_cast<std::int32_t>(g[i].i);
+    } else if (code == 91) {
+      s.unitType = static_cast<std::int32_t>(g[i].i);
+    } else if (code == 1) {
+      s.format = g[i].s;
+    }
+  }
+  // Margins: top, left, bottom, right, then the spacing the styles of a new
+  // drawing give, three margins.
+  const double margins[6] = {vertical, horizontal, vertical, horizontal, 3 * horizontal, 3 * vertical};
+  const struct {
+    CellStyleKey key;
+    std::int32_t kind;
+    const char16_t* name;
+  } named[3] = {{kTitleStyle, 1, u"_TITLE"}, {kHeaderStyle, 1, u"_HEADER"}, {kDataStyle, 2, u"_DATA"}};
+  for (int k = 0; k < 3; ++k) {
+    DwgCellStyleValues& s = out.rows[named[k].key];
+    s.id = named[k].key;
+    s.kind = named[k].kind;
+    s.name = named[k].name;
+    std::copy(std::begin(margins), std::end(margins), std::begin(s.margins));
+    if (named[k].key == kTitleStyle)
+      s.properties = 0x8000; // merge all: a title spans the table
+  }
+  for (int k = 0; k < 3; ++k)
+    if (filled[k])
+      out.rows[order[k]].background = fill[k];
+  out.table.id = 4;
+  out.table.kind = 2;
+  out.table.name = u"Table";
+  out.table.textHeight = out.rows[kDataStyle].textHeight;
+  std::copy(std::begin(margins), std::end(margins), std::begin(out.table.margins));
+  return out;
+}
+
+// The longs a table style of 2010 holds after its description.
+constexpr std::int32_t kTableStyleLongs[2] = {0, 101};
+
+void tableStyleSince2010OfRows(DwgFieldWriter& f) {
+  using Given = DwgCellStyleGiven;
+  StylesOfRows styles = stylesOfRows(f.record());
+  if (styles.tableWide) {
+    f.cannotWrite("table-wide settings of a table style in the form of 2010 on");
+    return;
+  }
+  int version = static_cast<int>(styles.version);
+  f.rc(&version);
+  f.t(3);
+  for (std::int32_t v : kTableStyleLongs)
+    f.bl(&v);
+  std::uint64_t owned = 0;
+  f.h(&owned, 3);
+  dwgNamedCellStyle<Given>(f, styles.table);
+  std::int32_t count = 3;
+  f.bl(&count);
+  for (std::int32_t key : {kTitleStyle, kHeaderStyle, kDataStyle}) {
+    f.bl(&key);
+    dwgNamedCellStyle<Given>(f, styles.rows[key]);
+  }
+}
+
 template <class F>
 void tableStyleSince2010(F& f) {
   using Kept = DwgCellStyleKept;
   if constexpr (F::kWriting) {
     if (!f.keptCount("cellStyleType")) {
-      f.cannotWrite("a table style of 2010 on without its cell styles");
+      tableStyleSince2010OfRows(f);
       return;
     }
   }
