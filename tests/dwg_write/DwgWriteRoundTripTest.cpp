@@ -108,24 +108,17 @@ const LeftOut kLeftOut[] = {
     {"ACDBASSOCVARIABLE", "the associative framework's variables have no DWG recipe"},
     {"ACDBASSOC2DCONSTRAINTGROUP", "the associative framework's constraint groups have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
-    {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
-    {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
-    {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
     {"ACSH_*", "solids' modelling history has no DWG recipe"},
-    {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
     {"FIELDLIST", "field lists have no DWG recipe"},
-    {"LAYOUTPRINTCONFIG", "no DWG recipe"},
-    {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
-    {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
-    {"SECTION_MANAGER", "section objects have no DWG recipe"},
-    {"SECTION_SETTINGS", "section objects have no DWG recipe"},
     {"DMMAPMANAGER", "no DWG recipe"},
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
     {"MESH", "subdivision meshes have no DWG recipe"},
+    {"LAYOUTPRINTCONFIG",
+     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class, and entities of "
+     "classes without a stand-in are kept as proxies, which are not written yet"},
     {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
 };
 
@@ -144,6 +137,7 @@ const GroupsBeyondDwg kGroupsBeyondDwg[] = {
     {"2000/PolyLine3D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
     {"2000/PolyLine2D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
     {"2000/PolyLine3D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+    {"2000/PolyLine2D.dxf", "LAYOUTPRINTCONFIG", "the DXF writer lists entity groups (a layer, empty graphics) for the object"},
 };
 
 bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
