@@ -138,8 +138,28 @@ void dwgCellStyleMarker(F& f, int code, const char16_t* text) {
   }
 }
 
+// A cell style's content format (its data format, alignment and text).
 template <class P, class F>
-void dwgCellStyleFormat(F& f, DwgCellStyleValues& v) {
+void dwgContentFormatFields(F& f, DwgCellStyleValues& v) {
+  auto marker = [&](int code, const char16_t* text) { dwgCellStyleMarker<P>(f, code, text); };
+  marker(300, u"CONTENTFORMAT");
+  marker(1, u"CONTENTFORMAT_BEGIN");
+  v.contentOverridden = P::bl(f, 90, "contentOverridden", v.contentOverridden);
+  v.contentFlags = P::bl(f, 91, "contentFlags", v.contentFlags);
+  v.dataType = P::bl(f, 92, "contentDataType", v.dataType);
+  v.unitType = P::bl(f, 93, "contentUnitType", v.unitType);
+  v.format = P::t(f, 300, "contentFormat", v.format);
+  v.rotation = P::bd(f, 40, "contentRotation", v.rotation);
+  v.blockScale = P::bd(f, 140, "contentBlockScale", v.blockScale);
+  v.alignment = P::bl(f, 94, "contentAlignment", v.alignment);
+  v.textColor = P::color(f, 62, "contentColor", v.textColor);
+  v.textStyle = P::h(f, 340, "contentTextStyle", v.textStyle);
+  v.textHeight = P::bd(f, 144, "contentTextHeight", v.textHeight);
+  marker(309, u"CONTENTFORMAT_END");
+}
+
+template <class P, class F>
+void dwgCellStyleFields(F& f, DwgCellStyleValues& v) {
   auto marker = [&](int code, const char16_t* text) { dwgCellStyleMarker<P>(f, code, text); };
   marker(1, u"TABLEFORMAT_BEGIN");
   v.type = P::bl(f, 90, "cellStyleType", v.type);
@@ -149,20 +169,7 @@ void dwgCellStyleFormat(F& f, DwgCellStyleValues& v) {
     v.properties = P::bl(f, 92, "cellStyleProperties", v.properties);
     v.background = P::color(f, 62, "cellStyleBackground", v.background);
     v.layout = P::bl(f, 93, "cellStyleLayout", v.layout);
-    marker(300, u"CONTENTFORMAT");
-    marker(1, u"CONTENTFORMAT_BEGIN");
-    v.contentOverridden = P::bl(f, 90, "contentOverridden", v.contentOverridden);
-    v.contentFlags = P::bl(f, 91, "contentFlags", v.contentFlags);
-    v.dataType = P::bl(f, 92, "contentDataType", v.dataType);
-    v.unitType = P::bl(f, 93, "contentUnitType", v.unitType);
-    v.format = P::t(f, 300, "contentFormat", v.format);
-    v.rotation = P::bd(f, 40, "contentRotation", v.rotation);
-    v.blockScale = P::bd(f, 140, "contentBlockScale", v.blockScale);
-    v.alignment = P::bl(f, 94, "contentAlignment", v.alignment);
-    v.textColor = P::color(f, 62, "contentColor", v.textColor);
-    v.textStyle = P::h(f, 340, "contentTextStyle", v.textStyle);
-    v.textHeight = P::bd(f, 144, "contentTextHeight", v.textHeight);
-    marker(309, u"CONTENTFORMAT_END");
+    dwgContentFormatFields<P>(f, v);
     v.hasMargins = P::bs(f, 171, "cellStyleMargins", v.hasMargins ? 1 : 0) != 0;
     if (v.hasMargins) {
       marker(301, u"MARGIN");
@@ -202,7 +209,7 @@ void dwgCellStyleFormat(F& f, DwgCellStyleValues& v) {
 // values, it holds them.
 template <class P, class F>
 DwgCellStyleValues dwgNamedCellStyle(F& f, DwgCellStyleValues v = {}) {
-  dwgCellStyleFormat<P>(f, v);
+  dwgCellStyleFields<P>(f, v);
   dwgCellStyleMarker<P>(f, 1, u"CELLSTYLE_BEGIN");
   v.id = P::bl(f, 90, "cellStyleId", v.id);
   v.kind = P::bl(f, 91, "cellStyleKind", v.kind);
@@ -210,5 +217,12 @@ DwgCellStyleValues dwgNamedCellStyle(F& f, DwgCellStyleValues v = {}) {
   dwgCellStyleMarker<P>(f, 309, u"CELLSTYLE_END");
   return v;
 }
+
+// The same steps filed under their DXF codes, for the objects that list them
+// (a table's content): a cell style's format, and a content format alone.
+void dwgCellStyleFormat(DwgFieldReader& f);
+void dwgCellStyleFormat(DwgFieldWriter& f);
+void dwgContentFormat(DwgFieldReader& f);
+void dwgContentFormat(DwgFieldWriter& f);
 
 } // namespace dwg

@@ -371,6 +371,23 @@ constexpr DwgNamedRecipe kTableStyleRecipes[] = {
 
 } // namespace
 
+void dwgCellStyleFormat(DwgFieldReader& f) {
+  DwgCellStyleValues v;
+  dwgCellStyleFields<DwgCellStyleFiled>(f, v);
+}
+void dwgCellStyleFormat(DwgFieldWriter& f) {
+  DwgCellStyleValues v;
+  dwgCellStyleFields<DwgCellStyleFiled>(f, v);
+}
+void dwgContentFormat(DwgFieldReader& f) {
+  DwgCellStyleValues v;
+  dwgContentFormatFields<DwgCellStyleFiled>(f, v);
+}
+void dwgContentFormat(DwgFieldWriter& f) {
+  DwgCellStyleValues v;
+  dwgContentFormatFields<DwgCellStyleFiled>(f, v);
+}
+
 const DwgNamedRecipe* dwgTableStyleRecipeList(std::size_t& count) {
   count = std::size(kTableStyleRecipes);
   return kTableStyleRecipes;
