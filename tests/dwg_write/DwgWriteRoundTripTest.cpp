@@ -19,7 +19,9 @@
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
+#include "sdk/dwg/write/DwgRecordBuilder.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
@@ -106,7 +108,7 @@ const LeftOut kLeftOut[] = {
     {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
     {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
     {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
-    {"ACSH_*", "solids' modelling history has no DWG recipe"},
+    {"ACSH_SWEEP_CLASS", "solids' sweep history nodes have no DWG recipe"},
     {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
     {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
@@ -123,7 +125,6 @@ const LeftOut kLeftOut[] = {
     {"DMMAPMANAGER", "no DWG recipe"},
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
-    {"MESH", "subdivision meshes have no DWG recipe"},
     {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
 };
 
@@ -288,12 +289,14 @@ class DwgWriteRoundTrip : public ::testing::Test {
     const bool sameForm = written.originalFileVersion() == release;
     for (const OdDbObjectId& id : written.allObjectIds()) {
       OdDbObjectPtr mine = id.openObject();
-      if (mine.isNull() || mine->isErased() || !oddbKeptAsDxfGroups(mine->isA()) ||
+      if (mine.isNull() || mine->isErased() ||
+          (!oddbKeptAsDxfGroups(mine->isA()) && !dwg::dwgProxyKeptAsGroups(mine.get())) ||
           leftOut.count(id.getHandle().value()))
         continue;
-      const std::string where = drawcmp::narrow(mine->dxfName()) + " " + drawcmp::narrow(mine->handle().ascii());
+      const std::string name = dwg::dwgReportNameOf(mine.get());
+      const std::string where = name + " " + drawcmp::narrow(mine->handle().ascii());
       OdDbObjectPtr theirs = back.getOdDbObjectId(id.getHandle()).openObject();
-      if (theirs.isNull() || theirs->isA() != mine->isA() || theirs->dxfName() != mine->dxfName()) {
+      if (theirs.isNull() || theirs->isA() != mine->isA() || dwg::dwgReportNameOf(theirs.get()) != name) {
         out.push_back(where + ": not read back as such");
         continue;
       }

@@ -300,7 +300,22 @@ private:
       obj.addUnhandledDxfGroup(g.code, g.value);
   }
 
+  // An entity read by its own recipe but without a class of its own is kept,
+  // as the DXF reader keeps it, as a proxy of its class holding its groups.
+  static bool entityKeptAsGroups(const DwgRecord& rec) {
+    return rec.isEntity && rec.known && rec.recipeName == rec.dxfName && rec.type >= 500;
+  }
+
   OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams) {
+    if (entityKeptAsGroups(rec) && classDef) {
+      OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+      proxy->setOriginalDxfName(OdString(classDef->dxfName));
+      proxy->setOriginalClassName(OdString(classDef->cppName));
+      proxy->setApplicationDescription(OdString(classDef->appName));
+      proxy->setProxyFlags(classDef->proxyFlags);
+      proxy->setProxyClassId(rec.type);
+      return OdDbObjectPtr(proxy.get());
+    }
     DwgProxyOrigin origin;
     origin.dxfName = classDef ? OdString(classDef->dxfName) : narrowToOd(rec.dxfName);
     if (classDef) {
@@ -427,7 +442,9 @@ private:
       str->setFlags(static_cast<OdInt16>(rec->tableFlags));
     }
 
-    if (rec->known) {
+    if (rec->known && entityKeptAsGroups(*rec) && odCachedCast<OdDbProxyEntity>(obj.get())) {
+      keepAsGroups(*obj, *rec, classDef);
+    } else if (rec->known) {
       DwgInFiler filer(&m_db, dwgDbVersion(m_file.version), *rec, streams, m_idOf);
       try {
         obj->dwgInFields(&filer);
