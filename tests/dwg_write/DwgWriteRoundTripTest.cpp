@@ -102,29 +102,27 @@ struct LeftOut {
   const char* why;
 };
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ACDBASSOCACTION", "the associative framework's actions have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "the associative framework's networks have no DWG recipe"},
+    {"ACDBASSOCDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCGEOMDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
+    {"ACDBASSOCVARIABLE", "the associative framework's variables have no DWG recipe"},
+    {"ACDBASSOC2DCONSTRAINTGROUP", "the associative framework's constraint groups have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
-    {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
-    {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
-    {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
     {"ACSH_SWEEP_CLASS", "solids' sweep history nodes have no DWG recipe"},
-    {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
-    {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
     {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
     {"TABLECONTENT", "table contents have no DWG recipe"},
     {"ACDBDATATABLE", "data tables have no DWG recipe"},
     {"DATATABLE", "data tables have no DWG recipe"},
     {"FIELD", "fields have no DWG recipe"},
     {"FIELDLIST", "field lists have no DWG recipe"},
-    {"LAYOUTPRINTCONFIG", "no DWG recipe"},
-    {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
-    {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
-    {"SECTION_MANAGER", "section objects have no DWG recipe"},
-    {"SECTION_SETTINGS", "section objects have no DWG recipe"},
     {"DMMAPMANAGER", "no DWG recipe"},
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
+    {"LAYOUTPRINTCONFIG",
+     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class, and entities of "
+     "classes without a stand-in are kept as proxies, which are not written yet"},
     {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
 };
 
@@ -143,6 +141,7 @@ const GroupsBeyondDwg kGroupsBeyondDwg[] = {
     {"2000/PolyLine3D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
     {"2000/PolyLine2D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
     {"2000/PolyLine3D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+    {"2000/PolyLine2D.dxf", "LAYOUTPRINTCONFIG", "the DXF writer lists entity groups (a layer, empty graphics) for the object"},
 };
 
 bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {

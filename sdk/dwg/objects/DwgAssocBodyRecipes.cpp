@@ -1,0 +1,372 @@
+// Field order of the associative framework's action bodies, action
+// parameters and persistent sub-entity managers. The database keeps these
+// objects as their DXF groups, so each recipe files every group in DXF order.
+//
+// Class versions decide the layout, not the file's release: version 1 bodies
+// (drawings saved for releases up to 2010) hold the action's parameters in a
+// parameter-based part of their own, version 2 bodies leave them to the
+// action; version 1 action parameters open with one number, later ones with
+// two.
+
+#include <iterator>
+#include <vector>
+
+#include "sdk/dwg/objects/DwgRecipes.h"
+
+namespace dwg {
+namespace {
+
+using V = DwgVersion;
+
+// Handles owned by the object (360) and those it refers to (330).
+constexpr std::uint8_t kOwned = 3;
+constexpr std::uint8_t kPointer = 4;
+
+// ---- persistent sub-entity managers -------------------------------------
+
+// Class version, four numbers, then a counted list of numbers.
+template <class F>
+void persSubentManager(F& f) {
+  f.putText(100, u"AcDbPersSubentManager");
+  for (int i = 0; i < 5; ++i) f.bl(90);
+  const std::size_t n = f.count(f.bl(90), 2);
+  for (std::size_t i = 0; i < n && f.ok(); ++i) f.bl(90);
+}
+
+// The associative manager's naming data is a run of numbers whose inner
+// grouping varies with the steps it records; every one is a BL (DXF 90), and
+// a flag (290) ends the record. The run is read to the end of the object's
+// data, and a record whose bits do not end exactly after the flag is left to
+// the proxy road.
+template <class F>
+void assocPersSubentManager(F& f) {
+  f.putText(100, u"AcDbAssocPersSubentManager");
+  if constexpr (F::kWriting) {
+    for (std::size_t i = 0, n = f.countOf(90); i < n; ++i) f.bl(90);
+  } else {
+    // From 2007 the data ends with the flag that tells whether strings follow.
+    const std::uint64_t tail = f.since(V::R2007) ? 2 : 1;
+    while (f.ok() && f.data().remainingBits() > tail) f.bl(90);
+    if (f.data().remainingBits() != tail) {
+      dwgUnknownLayout(f, "a sub-entity manager whose data is not a run of numbers");
+      return;
+    }
+  }
+  f.b(290);
+}
+
+// ---- action parameters ----------------------------------------------------
+
+// Version 1 parameters store one number before their name, later versions
+// their class version and then that number.
+template <class F>
+void actionParam(F& f) {
+  f.putText(100, u"AcDbAssocActionParam");
+  if (f.bl(90) >= 1) f.bl(90);
+  f.t(1);  // name
+}
+
+// Parameters owned by another one (a compound parameter, a parameter-based
+// body, an action).
+template <class F>
+void ownedParams(F& f) {
+  const std::int32_t n = f.bl(90);
+  for (std::int32_t i = 0; i < n && f.handlesLeft(); ++i) f.h(360, kOwned);
+}
+
+template <class F>
+void compoundParam(F& f) {
+  f.putText(100, u"AcDbAssocCompoundActionParam");
+  f.bl(90);  // class version
+  f.bl(90);
+  ownedParams(f);
+}
+
+template <class F>
+void singleDependencyParam(F& f) {
+  f.putText(100, u"AcDbAssocSingleDependencyActionParam");
+  f.bl(90);            // class version
+  f.h(330, kPointer);  // the dependency
+}
+
+template <class F>
+void vertexParam(F& f) {
+  actionParam(f);
+  singleDependencyParam(f);
+  f.putText(100, u"AcDbAssocVertexActionParam");
+  f.bl(90);   // class version
+  f.bd3(10);  // the point when there is no vertex to follow
+}
+
+template <class F>
+void pathParam(F& f) {
+  actionParam(f);
+  compoundParam(f);
+  f.putText(100, u"AcDbAssocPathActionParam");
+  f.bl(90);  // class version
+}
+
+// The geometry an edge parameter keeps of its edge: a curve by its kind (the
+// geometry library's numbering) and its definition; a composite curve holds
+// its pieces, each a curve of its own. Kinds not seen in drawings are left to
+// the proxy road.
+enum CurveKind : int { kCircularArc = 11, kEllipticalArc = 17, kLineSegment = 23, kComposite = 47 };
+
+template <class F>
+bool edgeCurve(F& f, int depth) {
+  switch (f.bl(90)) {
+    case kCircularArc:
+      f.bd3(10);  // centre
+      f.bd3(10);  // normal
+      f.bd3(10);  // reference direction
+      f.bd(40);   // radius
+      f.bd(40);   // start angle
+      f.bd(40);   // end angle
+      return true;
+    case kEllipticalArc:
+      f.bd3(10);  // centre
+      f.bd3(10);  // major axis
+      f.bd3(10);  // minor axis
+      f.bd(40);   // major radius
+      f.bd(40);   // minor radius
+      f.bd(40);   // start parameter
+      f.bd(40);   // end parameter
+      return true;
+    case kLineSegment:
+      f.bd3(10);  // start point
+      f.bd3(10);  // direction to the end point
+      return true;
+    case kComposite:
+      if (depth == 0) {
+        const std::size_t n = f.count(f.bl(90), 10);
+        for (std::size_t i = 0; i < n && f.ok(); ++i)
+          if (!edgeCurve(f, depth + 1)) return false;
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  dwgUnknownLayout(f, "an edge parameter with a curve of a kind not worked out");
+  return false;
+}
+
+template <class F>
+void edgeParam(F& f) {
+  actionParam(f);
+  singleDependencyParam(f);
+  f.putText(100, u"AcDbAssocEdgeActionParam");
+  f.bl(90);  // class version
+  f.h(330, kPointer);
+  // Whether the edge's curve is kept; every drawing seen keeps it.
+  if (!f.b(290)) {
+    dwgUnknownLayout(f, "an edge parameter without its curve");
+    return;
+  }
+  edgeCurve(f, 0);
+}
+
+// An object snap point reference: the compound parameter of its geometry,
+// the point reference's own part (DXF gives it no subclass marker), then the
+// snap mode and the parameter on the curve.
+template <class F>
+void osnapPointRefParam(F& f) {
+  actionParam(f);
+  compoundParam(f);
+  f.bl(90);
+  f.bl(90);
+  f.h(330, kPointer);
+  f.putText(100, u"ACDBASSOCOSNAPPOINTREFACTIONPARAM");
+  f.bl(90);  // class version
+  f.rc(90);  // snap mode
+  f.bd(40);  // parameter on the curve (-1: none)
+}
+
+// ---- action bodies ----------------------------------------------------------
+
+// Writing: the DXF codes of the values of the value parameters, in order. They
+// follow the layout the recipe reads: after the parameter-based part's marker,
+// version, number, owned parameters, number and the count of value
+// parameters; each of these holds version, name, number and a count of
+// values, each value a typed group and a handle, then a handle.
+std::vector<int> valueCodes(const DwgRecord& r) {
+  std::vector<int> codes;
+  const std::vector<DwgGroup>& g = r.fields;
+  std::size_t i = 0;
+  while (i < g.size() && !(g[i].code == 100 && g[i].s == u"AcDbAssocParamBasedActionBody")) ++i;
+  auto next = [&]() -> const DwgGroup* { return i < g.size() ? &g[i++] : nullptr; };
+  auto number = [&]() -> std::int64_t {
+    const DwgGroup* v = next();
+    return v ? v->i : 0;
+  };
+  if (!next()) return codes;
+  number();  // version
+  number();
+  for (std::int64_t n = number(); n > 0 && i < g.size(); --n) next();
+  number();
+  for (std::int64_t m = number(); m > 0 && i < g.size(); --m) {
+    next();  // version
+    next();  // name
+    next();
+    for (std::int64_t k = number(); k > 0 && i < g.size(); --k) {
+      codes.push_back(next()->code);
+      next();  // its handle
+    }
+    next();  // the parameter's handle
+  }
+  return codes;
+}
+
+// One evaluated value: the DXF code of its type, then the value in that type.
+template <class F>
+bool typedValue(F& f, const std::vector<int>& codes, std::size_t& nth) {
+  int code = 0;
+  if constexpr (F::kWriting) code = nth < codes.size() ? codes[nth] : 0;
+  ++nth;
+  f.bs(&code);
+  switch (code) {
+    case 40:
+      f.bd(40);
+      return true;
+    case 70:
+      f.bs(70);
+      return true;
+    default:
+      dwgUnknownLayout(f, "an action body value of a type not worked out");
+      return false;
+  }
+}
+
+// A value parameter: version, name, a number, then its values, each with a
+// handle, then the handle of what it depends on.
+template <class F>
+bool valueParam(F& f, const std::vector<int>& codes, std::size_t& nth) {
+  f.bl(90);  // class version
+  f.t(1);    // name
+  f.bl(90);
+  const std::size_t k = f.count(f.bl(90), 3);
+  for (std::size_t i = 0; i < k && f.ok(); ++i) {
+    if (!typedValue(f, codes, nth)) return false;
+    f.h(330, kPointer);
+  }
+  f.h(330, kPointer);
+  return true;
+}
+
+// The parameters of a version 1 body: its owned action parameters, then its
+// value parameters.
+template <class F>
+bool paramBasedBody(F& f) {
+  std::vector<int> codes;
+  if constexpr (F::kWriting) codes = valueCodes(f.record());
+  f.putText(100, u"AcDbAssocParamBasedActionBody");
+  f.bl(90);  // class version
+  f.bl(90);
+  ownedParams(f);
+  f.bl(90);
+  const std::size_t m = f.count(f.bl(90), 8);
+  std::size_t nth = 0;
+  for (std::size_t i = 0; i < m && f.ok(); ++i)
+    if (!valueParam(f, codes, nth)) return false;
+  return true;
+}
+
+// The body's base: its class version; version 1 bodies then hold their
+// parameters. `laterVersionKnown`: the class's version 2 layout was seen.
+template <class F>
+bool actionBody(F& f, bool laterVersionKnown = true) {
+  f.putText(100, u"AcDbAssocActionBody");
+  const std::int32_t version = f.bl(90);
+  if (version == 1) return paramBasedBody(f);
+  if (version == 2 && laterVersionKnown) return true;
+  dwgUnknownLayout(f, "an action body of a version not worked out");
+  return false;
+}
+
+template <class F>
+void alignedDimBody(F& f) {
+  if (!actionBody(f)) return;
+  f.bl(90);            // annotation body's class version
+  f.h(330, kPointer);  // the dimension
+  f.putText(100, u"ACDBASSOCALIGNEDDIMACTIONBODY");
+  f.bl(90);  // class version
+  f.h(330, kPointer);
+  f.h(330, kPointer);
+}
+
+// The surface bodies: the action body, the surface part (its version, the
+// dependency on the surface made, two flags and a number between them, and
+// the kind of associativity), the path-based part's version, and the body's
+// own part, `own`, with its version. Only version 1 bodies with the flags
+// clear are seen; others may hold more (the surface's modeler data), so they
+// are left to the proxy road.
+template <class F>
+bool surfaceBody(F& f, const char16_t* own) {
+  if (!actionBody(f, false)) return false;
+  f.putText(100, u"AcDbAssocSurfaceActionBody");
+  f.bl(90);            // class version
+  f.h(330, kPointer);  // the dependency on the surface made
+  const bool first = f.b(290);
+  f.bl(90);
+  const bool second = f.b(290);
+  if (first || second) {
+    dwgUnknownLayout(f, "a surface action body with its flags set");
+    return false;
+  }
+  f.bs(70);
+  f.putText(100, u"AcDbAssocPathBasedSurfaceActionBody");
+  f.bl(90);  // class version
+  f.putText(100, own);
+  f.bl(90);  // class version
+  return true;
+}
+
+template <class F>
+void extrudedSurfaceBody(F& f) {
+  surfaceBody(f, u"AcDbAssocExtrudedSurfaceActionBody");
+}
+
+template <class F>
+void loftedSurfaceBody(F& f) {
+  surfaceBody(f, u"AcDbAssocLoftedSurfaceActionBody");
+}
+
+template <class F>
+void planeSurfaceBody(F& f) {
+  surfaceBody(f, u"AcDbAssocPlaneSurfaceActionBody");
+}
+
+template <class F>
+void revolvedSurfaceBody(F& f) {
+  if (surfaceBody(f, u"AcDbAssocRevolvedSurfaceActionBody") && f.b(290))
+    dwgUnknownLayout(f, "a revolved surface action body with its flag set");
+}
+
+template <class F>
+void sweptSurfaceBody(F& f) {
+  surfaceBody(f, u"AcDbAssocSweptSurfaceActionBody");
+}
+
+constexpr DwgNamedRecipe kAssocBodyRecipes[] = {
+    DWG_TWO_WAY_RECIPE("ACDBPERSSUBENTMANAGER", persSubentManager),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCPERSSUBENTMANAGER", assocPersSubentManager),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCVERTEXACTIONPARAM", vertexParam),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCPATHACTIONPARAM", pathParam),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCOSNAPPOINTREFACTIONPARAM", osnapPointRefParam),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCALIGNEDDIMACTIONBODY", alignedDimBody),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCEDGEACTIONPARAM", edgeParam),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCEXTRUDEDSURFACEACTIONBODY", extrudedSurfaceBody),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCLOFTEDSURFACEACTIONBODY", loftedSurfaceBody),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCPLANESURFACEACTIONBODY", planeSurfaceBody),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCREVOLVEDSURFACEACTIONBODY", revolvedSurfaceBody),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCSWEPTSURFACEACTIONBODY", sweptSurfaceBody),
+};
+
+}  // namespace
+
+const DwgNamedRecipe* dwgAssocBodyRecipeList(std::size_t& count) {
+  count = std::size(kAssocBodyRecipes);
+  return kAssocBodyRecipes;
+}
+
+}  // namespace dwg
