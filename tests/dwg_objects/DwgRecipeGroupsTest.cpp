@@ -49,9 +49,6 @@ const AcceptedDifference kAccepted[] = {
     {"TABLESTYLE", "2000/PolyLine3D.dwg",
      "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF"},
     {"SORTENTSTABLE", "2000/TS1.dwg", "the DXF twin lists the same (entity, sort handle) pairs in another order"},
-    {"LAYOUTPRINTCONFIG", "2000/PolyLine2D.dwg",
-     "this drawing's class section (by another writer) declares the class an entity: its DXF twin lists the "
-     "entity's layer and empty graphics, and leaves out the configuration's version and bytes"},
     {"CSACDOCUMENTOPTIONS", "2000/PolyLine2D.dwg", "the DXF twin comes from another writer, which leaves out the options' bytes"},
 };
 

@@ -100,23 +100,28 @@ const NotKept kToMend[] = {
 struct LeftOut {
   const char* name;
   const char* why;
+  // When set, the objects may be left out for this reason of the writer's alone.
+  const char* onlyFor = nullptr;
 };
+constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOCACTION", "the associative framework's actions have no DWG recipe"},
-    {"ACDBASSOCNETWORK", "the associative framework's networks have no DWG recipe"},
-    {"ACDBASSOCDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
-    {"ACDBASSOCGEOMDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
-    {"ACDBASSOCVALUEDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
-    {"ACDBASSOCVARIABLE", "the associative framework's variables have no DWG recipe"},
-    {"ACDBASSOC2DCONSTRAINTGROUP", "the associative framework's constraint groups have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
+     kAsProxies},
+    {"ACDBASSOC2DCONSTRAINTGROUP",
+     "groups of 2013 on store their nodes in a layout not pinned down (read as proxies, not written); "
+     "2018/Constraints.dwg holds one as a proxy object",
+     kAsProxies},
+    {"ACDBASSOCGEOMDEPENDENCY",
+     "from 2013 the class of the kept sub-entity id is not stored by its name, a layout not pinned down "
+     "(read as proxies, not written)",
+     kAsProxies},
+    {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
     {"ACSH_SWEEP_CLASS", "solids' sweep history nodes have no DWG recipe"},
     {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
-    {"TABLECONTENT", "table contents have no DWG recipe"},
     {"ACDBDATATABLE", "data tables have no DWG recipe"},
     {"DATATABLE", "data tables have no DWG recipe"},
-    {"FIELD", "fields have no DWG recipe"},
-    {"FIELDLIST", "field lists have no DWG recipe"},
     {"DMMAPMANAGER", "no DWG recipe"},
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
@@ -150,8 +155,9 @@ bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
   return false;
 }
 
-const char* leftOutBecause(const std::string& name) {
+const char* leftOutBecause(const std::string& name, const std::string& reason) {
   for (const LeftOut& l : kLeftOut) {
+    if (l.onlyFor && reason.find(l.onlyFor) == std::string::npos) continue;
     const std::string pattern = l.name;
     if (name == pattern || (!pattern.empty() && pattern.back() == '*' &&
                             name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
@@ -205,7 +211,7 @@ class DwgWriteRoundTrip : public ::testing::Test {
     dwg::DwgLeftOut missing;
     std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db, version, &missing);
     for (const auto& [name, c] : missing.classes)
-      if (!leftOutBecause(name)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
+      if (!leftOutBecause(name, c.reason)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
     if (leftOut) leftOut->insert(missing.handles.begin(), missing.handles.end());
     return bytes;
   }

@@ -6,6 +6,7 @@
 // with six borders. A cell style map holds named cell styles: a text format,
 // margins and up to six grid lines each.
 
+#include "sdk/dwg/objects/DwgCellStyleSteps.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 
 #include <iterator>
@@ -237,6 +238,11 @@ constexpr DwgNamedRecipe kTableStyleRecipes[] = {
 };
 
 } // namespace
+
+void dwgCellStyleFormat(DwgFieldReader& f) { cellStyleFormat(f); }
+void dwgCellStyleFormat(DwgFieldWriter& f) { cellStyleFormat(f); }
+void dwgContentFormat(DwgFieldReader& f) { contentFormat(f); }
+void dwgContentFormat(DwgFieldWriter& f) { contentFormat(f); }
 
 const DwgNamedRecipe* dwgTableStyleRecipeList(std::size_t& count) {
   count = std::size(kTableStyleRecipes);

@@ -1,0 +1,109 @@
+// Field order of a field (FIELD: a text's live part, its evaluator, code,
+// child fields, the objects it refers to, its state, value and child values)
+// and of a field list (FIELDLIST), the set of fields a drawing holds.
+//
+// A field stores its value, that value's text and length before its child
+// values; DXF lists the child values first, then the value behind the marker
+// "ACFD_FIELD_VALUE".
+
+#include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/objects/DwgTableValue.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace dwg {
+namespace {
+
+constexpr const char16_t* kValueMarker = u"ACFD_FIELD_VALUE";
+// A child value holds at least its key's length, a data type and its data.
+constexpr unsigned kMinChildValueBits = 6;
+
+// Writing: where the field's own value begins in DXF order (the record's end
+// when it has none).
+std::size_t valueMarkerAt(const DwgRecord& r) {
+  for (std::size_t i = 0; i < r.fields.size(); ++i)
+    if (r.fields[i].code == 7 && r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == kValueMarker)
+      return i;
+  return r.fields.size();
+}
+
+template <class F>
+void field(F& f) {
+  f.putText(100, u"AcDbField");
+  f.t(1); // evaluator
+  f.t(2); // field code
+  // The children are in the handle stream: their number is bounded by what
+  // it holds.
+  std::int32_t children = f.bl(90);
+  for (std::int32_t i = 0; i < children && f.handlesLeft(); ++i)
+    f.h(360, 3);
+  if (f.bl(97) != 0) { // objects the field refers to: no corpus sample
+    dwgUnknownLayout(f, "a field referring to objects");
+    return;
+  }
+  if (f.before(DwgVersion::R2007))
+    f.t(4); // format
+  f.bl(91); // evaluation options
+  f.bl(92); // filing options
+  f.bl(94); // state
+  f.bl(95); // evaluation status
+  f.bl(96); // evaluation error code
+  f.t(300); // evaluation error message
+
+  std::size_t valueAt = 0, childValuesAt = 0, markerAt = 0;
+  if constexpr (F::kWriting) {
+    markerAt = valueMarkerAt(f.record());
+    f.setWindow(markerAt, f.record().fields.size());
+  } else {
+    valueAt = f.record().fields.size();
+  }
+  dxfMarker(f, 7, kValueMarker);
+  if (!tableValue(f))
+    return;
+  f.t(301); // the value as text
+  f.bl(98); // its length
+  if constexpr (F::kWriting)
+    f.setWindow(0, markerAt);
+  else
+    childValuesAt = f.record().fields.size();
+  std::size_t childValues = f.count(f.bl(93), kMinChildValueBits);
+  for (std::size_t i = 0; i < childValues && f.ok(); ++i) {
+    f.t(6); // key
+    if (!tableValue(f))
+      return;
+  }
+  if constexpr (F::kWriting) {
+    f.clearWindow();
+  } else {
+    auto& groups = f.record().fields;
+    std::rotate(groups.begin() + static_cast<std::ptrdiff_t>(valueAt),
+                groups.begin() + static_cast<std::ptrdiff_t>(childValuesAt), groups.end());
+  }
+}
+
+template <class F>
+void fieldList(F& f) {
+  f.putText(100, u"AcDbIdSet");
+  // The fields are in the handle stream: their number is bounded by what it holds.
+  std::int32_t fields = f.bl(90);
+  f.b("unknown flag");
+  for (std::int32_t i = 0; i < fields && f.handlesLeft(); ++i)
+    f.h(330, 4);
+  f.putText(100, u"AcDbFieldList");
+}
+
+constexpr DwgNamedRecipe kFieldRecipes[] = {
+    DWG_TWO_WAY_RECIPE("FIELD", field),
+    DWG_TWO_WAY_RECIPE("FIELDLIST", fieldList),
+};
+
+} // namespace
+
+const DwgNamedRecipe* dwgFieldRecipeList(std::size_t& count) {
+  count = std::size(kFieldRecipes);
+  return kFieldRecipes;
+}
+
+} // namespace dwg
