@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/dwg/DwgFile.h"
-#include "sdk/dwg/objects/DwgObjectParser.h"
-#include "sdk/dwg/write/DwgObjectEncoder.h"
-#include "sdk/rx/OdError.h"
-#include "tests/dwg_objects/DwgTestGroups.h"
+#include "tests/dwg_objects/DwgClassRecords.h"
 
 namespace {
 
@@ -25,13 +21,7 @@ constexpr std::uint64_t kSelf = 0x2E3;
 constexpr V kReleases[] = {V::R13, V::R14, V::R2000, V::R2004, V::R2007};
 
 DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
-  DwgRecord r;
-  r.type = 500;
-  r.handle = kSelf;
-  r.owner = 0x2E2;
-  r.dxfName = r.recipeName = dxfName;
-  r.fields = std::move(fields);
-  return r;
+  return classRecord(dxfName, std::move(fields), kSelf, 0x2E2);
 }
 
 std::vector<DwgGroup> edgeParamOpening() {
@@ -108,22 +98,12 @@ DwgRecord subentManager() {
   return record("ACDBASSOCPERSSUBENTMANAGER", f);
 }
 
-DwgRecord readBack(const DwgRecord& written, V v) {
-  const std::u16string name(written.dxfName.begin(), written.dxfName.end());
-  DwgFile file = fileWithObjectClass(v, name, u"AcDbObject", dwgEncodeObject(written, v, 30));
-  DwgRecord read;
-  DwgObjectStreams streams;
-  EXPECT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
-  EXPECT_TRUE(read.known) << written.dxfName;
-  EXPECT_EQ(read.unreadDataBits, 0) << written.dxfName;
-  return read;
-}
 
 TEST(DwgAssocBodyRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
   for (const DwgRecord& r : {compositeEdge(), loftedBody(), subentManager()}) {
     for (V v : kReleases) {
       SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
-      const DwgRecord back = readBack(r, v);
+      const DwgRecord back = writtenAndReadBack(r, v);
       ASSERT_EQ(back.fields.size(), r.fields.size());
       for (std::size_t i = 0; i < r.fields.size(); ++i)
         EXPECT_TRUE(sameGroup(back.fields[i], r.fields[i]))
@@ -147,14 +127,8 @@ TEST(DwgAssocBodyRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
   laterSurface.fields[1].i = 2;
   for (const DwgRecord* r : {&splineEdge, &nestedComposite, &edgeWithoutCurve, &textValue,
                              &flaggedSurface, &laterSurface}) {
-    for (V v : {V::R2000, V::R2007}) {
-      try {
-        dwgEncodeObject(*r, v, 30);
-        ADD_FAILURE() << r->dxfName << " written";
-      } catch (const OdError& e) {
-        EXPECT_EQ(e.code(), eNotImplementedYet) << e.what();
-      }
-    }
+    for (V v : {V::R2000, V::R2007})
+      expectWriteRefused(*r, v);
   }
 }
 
@@ -169,14 +143,7 @@ TEST(DwgAssocBodyRecipes, BitsThatAreNotARunOfNumbersAreNotASubentManager) {
                 text(100, u"AcDbAssocSingleDependencyActionParam"), integer(90, 0),
                 handle(330, 0x396), text(100, u"AcDbAssocVertexActionParam"), integer(90, 0),
                 point(10, -54.05474532926735, 11789.64909083308, 0.0)});
-    DwgFile file =
-        fileWithObjectClass(v, u"ACDBASSOCPERSSUBENTMANAGER", u"AcDbAssocPersSubentManager",
-                            dwgEncodeObject(vertex, v, 30));
-    DwgRecord read;
-    DwgObjectStreams streams;
-    ASSERT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
-    EXPECT_FALSE(read.known);
-    EXPECT_TRUE(read.fields.empty());
+    expectLeftAProxy(vertex, v, u"ACDBASSOCPERSSUBENTMANAGER", u"AcDbAssocPersSubentManager");
   }
 }
 
