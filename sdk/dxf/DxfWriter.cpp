@@ -562,11 +562,13 @@ class FileWriter {
       if (!obj.isNull() && !obj->isErased() && written(id)) writeExtensionDictionary(out, *obj, 0);
     }
     // Objects kept as read that no dictionary owns (an image definition's
-    // reactor is owned by its image) follow the tree.
+    // reactor is owned by its image), and records of data such objects own
+    // (a data table's cells), follow the tree.
     for (const OdDbObjectId& id : db_->allObjectIds()) {
       if (objectsWritten_.count(id.getHandle().value())) continue;
       OdDbObjectPtr obj = id.openObject();
-      if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
+      if (obj.isNull() || obj->isErased() || OdDbEntity::cast(obj.get()).get() ||
+          (!oddbKeptAsDxfGroups(obj->isA()) && OdDbXrecord::cast(obj.get()).isNull()))
         continue;
       OdDbObjectPtr owner = obj->ownerId().openObject();
       if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {

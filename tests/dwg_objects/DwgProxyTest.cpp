@@ -59,4 +59,19 @@ TEST_F(DwgProxies, UnknownClassesKeepTheirNames) {
   EXPECT_EQ(c.surfacesWithoutBody, 0);
 }
 
+// A drawing by another writer declares the print configuration's class an
+// entity: the object stays a proxy entity holding every bit of its record
+// (none taken for the proxy's own fields by the class's recipe).
+TEST_F(DwgProxies, ObjectDeclaredAnEntityKeepsItsRecordBits) {
+  REQUIRE_CORPUS();
+  OdDbDatabasePtr db = decode(dwgotest::readBytes(dwgotest::corpus("2000/PolyLine2D.dwg")));
+  OdDbProxyEntityPtr proxy = OdDbProxyEntity::cast(db->getOdDbObjectId(OdDbHandle(0x359)).openObject().get());
+  ASSERT_FALSE(proxy.isNull());
+  EXPECT_EQ(narrow(proxy->originalDxfName()), "LAYOUTPRINTCONFIG");
+  EXPECT_EQ(proxy->dataSizeInBits(), 182);
+  EXPECT_EQ(proxy->data().size(), 23u);
+  EXPECT_FALSE(proxy->originalDataIsDxf());
+  EXPECT_EQ(proxy->proxyGraphics().size(), 8u);
+}
+
 } // namespace

@@ -29,6 +29,15 @@ std::size_t valueMarkerAt(const DwgRecord& r) {
   return r.fields.size();
 }
 
+// Writing before 2007 a record of a later file: the field's format is its
+// value's (the first text 300 from the value on).
+std::u16string valueFormatOf(const DwgRecord& r, std::size_t markerAt) {
+  for (std::size_t i = markerAt; i < r.fields.size(); ++i)
+    if (r.fields[i].code == 300 && r.fields[i].kind == DwgGroup::Kind::Text)
+      return r.fields[i].s;
+  return {};
+}
+
 template <class F>
 void field(F& f) {
   f.putText(100, u"AcDbField");
@@ -43,8 +52,20 @@ void field(F& f) {
     dwgUnknownLayout(f, "a field referring to objects");
     return;
   }
-  if (f.before(DwgVersion::R2007))
-    f.t(4); // format
+  // The format: before 2007 a text of the field's own, from 2007 its value's.
+  std::size_t markerAt = 0;
+  std::u16string olderFormat;
+  if constexpr (F::kWriting) {
+    markerAt = valueMarkerAt(f.record());
+    if (f.before(DwgVersion::R2007)) {
+      std::u16string format = f.has(4) ? f.takeText(4) : valueFormatOf(f.record(), markerAt);
+      f.t(&format);
+    } else {
+      olderFormat = f.takeText(4);
+    }
+  } else if (f.before(DwgVersion::R2007)) {
+    f.t(4);
+  }
   f.bl(91); // evaluation options
   f.bl(92); // filing options
   f.bl(94); // state
@@ -52,15 +73,14 @@ void field(F& f) {
   f.bl(96); // evaluation error code
   f.t(300); // evaluation error message
 
-  std::size_t valueAt = 0, childValuesAt = 0, markerAt = 0;
+  std::size_t valueAt = 0, childValuesAt = 0;
   if constexpr (F::kWriting) {
-    markerAt = valueMarkerAt(f.record());
     f.setWindow(markerAt, f.record().fields.size());
   } else {
     valueAt = f.record().fields.size();
   }
   dxfMarker(f, 7, kValueMarker);
-  if (!tableValue(f))
+  if (!tableValue(f, olderFormat))
     return;
   f.t(301); // the value as text
   f.bl(98); // its length

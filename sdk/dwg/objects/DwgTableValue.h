@@ -120,8 +120,11 @@ void defaultData(F& f, std::int32_t type) {
 // (flags, unit type, format, formatted text, closed by "ACVALUE_END") are
 // dropped for an older release, and written empty for a record of an older
 // file, so that no group of a later value is taken in their place.
+//
+// `olderFormat` is the format a record of an older file keeps outside the
+// value (a field's), written as the value's from 2007.
 template <class F>
-bool tableValue(F& f) {
+bool tableValue(F& f, const std::u16string& olderFormat = {}) {
   using namespace tablevalue;
   const bool since2007 = f.since(DwgVersion::R2007);
   bool heldParts2007 = since2007;
@@ -162,7 +165,7 @@ bool tableValue(F& f) {
     dxfMarker(f, 304, u"ACVALUE_END");
   } else if (since2007) {
     std::int32_t unitType = 0;
-    std::u16string format, text;
+    std::u16string format = olderFormat, text;
     f.bl(&unitType);
     f.t(&format);
     f.t(&text);
