@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/dwg_objects/DwgClassRecords.h"
+#include "sdk/dwg/DwgFile.h"
+#include "sdk/dwg/objects/DwgObjectParser.h"
+#include "sdk/dwg/write/DwgObjectEncoder.h"
+#include "sdk/rx/OdError.h"
+#include "tests/dwg_objects/DwgTestGroups.h"
 
 namespace {
 
@@ -21,7 +25,13 @@ constexpr std::uint64_t kSelf = 0x2E3;
 constexpr V kReleases[] = {V::R13, V::R14, V::R2000, V::R2004, V::R2007};
 
 DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
-  return classRecord(dxfName, std::move(fields), kSelf, 0x2E2);
+  DwgRecord r;
+  r.type = 500;
+  r.handle = kSelf;
+  r.owner = 0x2E2;
+  r.dxfName = r.recipeName = dxfName;
+  r.fields = std::move(fields);
+  return r;
 }
 
 std::vector<DwgGroup> edgeParamOpening() {
@@ -98,12 +108,29 @@ DwgRecord subentManager() {
   return record("ACDBASSOCPERSSUBENTMANAGER", f);
 }
 
+DwgRecord plainSubentManager() {
+  std::vector<DwgGroup> f = {text(100, u"AcDbPersSubentManager")};
+  for (std::int64_t v : {2, 0, 2, 3, 0, 2, 1, 4}) f.push_back(integer(90, v));
+  return record("ACDBPERSSUBENTMANAGER", f);
+}
+
+DwgRecord readBack(const DwgRecord& written, V v) {
+  const std::u16string name(written.dxfName.begin(), written.dxfName.end());
+  DwgFile file = fileWithObjectClass(v, name, u"AcDbObject", dwgEncodeObject(written, v, 30));
+  DwgRecord read;
+  DwgObjectStreams streams;
+  EXPECT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
+  EXPECT_TRUE(read.known) << written.dxfName;
+  EXPECT_EQ(read.unreadDataBits, 0) << written.dxfName;
+  return read;
+}
 
 TEST(DwgAssocBodyRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
-  for (const DwgRecord& r : {compositeEdge(), loftedBody(), subentManager()}) {
+  for (const DwgRecord& r :
+       {compositeEdge(), loftedBody(), subentManager(), plainSubentManager()}) {
     for (V v : kReleases) {
       SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
-      const DwgRecord back = writtenAndReadBack(r, v);
+      const DwgRecord back = readBack(r, v);
       ASSERT_EQ(back.fields.size(), r.fields.size());
       for (std::size_t i = 0; i < r.fields.size(); ++i)
         EXPECT_TRUE(sameGroup(back.fields[i], r.fields[i]))
@@ -127,23 +154,45 @@ TEST(DwgAssocBodyRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
   laterSurface.fields[1].i = 2;
   for (const DwgRecord* r : {&splineEdge, &nestedComposite, &edgeWithoutCurve, &textValue,
                              &flaggedSurface, &laterSurface}) {
-    for (V v : {V::R2000, V::R2007})
-      expectWriteRefused(*r, v);
+    for (V v : {V::R2000, V::R2007}) {
+      try {
+        dwgEncodeObject(*r, v, 30);
+        ADD_FAILURE() << r->dxfName << " written";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNotImplementedYet) << e.what();
+      }
+    }
   }
 }
 
-TEST(DwgAssocBodyRecipes, BitsThatAreNotARunOfNumbersAreNotASubentManager) {
-  for (V v : kReleases) {
-    SCOPED_TRACE(static_cast<int>(v));
-    // A vertex parameter's bits (a point among the numbers) under the
-    // manager's class.
-    const DwgRecord vertex =
-        record("ACDBASSOCVERTEXACTIONPARAM",
-               {text(100, u"AcDbAssocActionParam"), integer(90, 0), text(1, u""),
-                text(100, u"AcDbAssocSingleDependencyActionParam"), integer(90, 0),
-                handle(330, 0x396), text(100, u"AcDbAssocVertexActionParam"), integer(90, 0),
-                point(10, -54.05474532926735, 11789.64909083308, 0.0)});
-    expectLeftAProxy(vertex, v, u"ACDBASSOCPERSSUBENTMANAGER", u"AcDbAssocPersSubentManager");
+TEST(DwgAssocBodyRecipes, BitsThatAreNotASubentManagersNumbersAreNotReadAsOne) {
+  // A vertex parameter's bits (a point after the numbers), and numbers with a
+  // flag after them, under the class of a manager.
+  const DwgRecord vertex =
+      record("ACDBASSOCVERTEXACTIONPARAM",
+             {text(100, u"AcDbAssocActionParam"), integer(90, 0), text(1, u""),
+              text(100, u"AcDbAssocSingleDependencyActionParam"), integer(90, 0),
+              handle(330, 0x396), text(100, u"AcDbAssocVertexActionParam"), integer(90, 0),
+              point(10, -54.05474532926735, 11789.64909083308, 0.0)});
+  std::vector<DwgGroup> numbers = {text(100, u"AcDbAssocPersSubentManager")};
+  for (std::int64_t v : {2, 0, 2, 3, 0, 1, 1}) numbers.push_back(integer(90, v));
+  numbers.push_back(integer(290, 1));
+  const DwgRecord numbersAndFlag = record("ACDBASSOCPERSSUBENTMANAGER", numbers);
+  const struct {
+    const char16_t* readAs;
+    const DwgRecord& bits;
+  } cases[] = {{u"ACDBASSOCPERSSUBENTMANAGER", vertex}, {u"ACDBPERSSUBENTMANAGER", numbersAndFlag}};
+  for (const auto& c : cases) {
+    for (V v : kReleases) {
+      SCOPED_TRACE(static_cast<int>(v));
+      DwgFile file =
+          fileWithObjectClass(v, c.readAs, u"AcDbObject", dwgEncodeObject(c.bits, v, 30));
+      DwgRecord read;
+      DwgObjectStreams streams;
+      ASSERT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
+      EXPECT_FALSE(read.known) << read.dxfName;
+      EXPECT_TRUE(read.fields.empty());
+    }
   }
 }
 
