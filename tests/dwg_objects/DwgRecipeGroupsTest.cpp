@@ -149,7 +149,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
           rec.recipeName != rec.dxfName)
         continue;
       OdDbObjectPtr twin = dxfDb->getOdDbObjectId(OdDbHandle(rec.handle)).openObject();
-      if (twin.isNull() || !oddbKeptAsDxfGroups(twin->isA()))
+      if (twin.isNull() || (!oddbKeptAsDxfGroups(twin->isA()) && !dwg::dwgProxyKeptAsGroups(twin.get())))
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;
