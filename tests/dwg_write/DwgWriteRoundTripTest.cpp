@@ -125,7 +125,6 @@ const LeftOut kLeftOut[] = {
     {"LAYOUTPRINTCONFIG",
      "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class, and entities of "
      "classes without a stand-in are kept as proxies, which are not written yet"},
-    {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form

@@ -1,7 +1,7 @@
-// Field order of live sections' objects: the manager that lists a drawing's
-// section planes, and the settings a section plane generates its sections
-// with (per section type, per kind of geometry: colour, layer, linetype,
-// hatch).
+// Field order of live sections: the section plane, the manager that lists a
+// drawing's section planes, and the settings a section plane generates its
+// sections with (per section type, per kind of geometry: colour, layer,
+// linetype, hatch).
 
 #include "sdk/dwg/objects/DwgRecipes.h"
 
@@ -122,7 +122,29 @@ void sectionSettings(F& f) {
     f.clearWindow();
 }
 
+// A section plane: its state, name and height, the colour it is shown in,
+// its vertices and those of its back line, and its settings (owned).
+template <class F>
+void sectionObject(F& f) {
+  f.putText(100, u"AcDbSection");
+  f.bl(90); // state
+  f.bl(91); // flags
+  f.t(1); // name
+  f.bd3(10); // vertical direction
+  f.bd(40); // top height
+  f.bd(41); // bottom height
+  f.bs(70); // indicator transparency
+  f.cmc(62); // indicator colour
+  for (int code : {11, 12}) {
+    const std::size_t n = f.count(itemCount(f, code == 11 ? 92 : 93, f.countOf(code)), 3 * 2);
+    for (std::size_t i = 0; i < n && f.ok(); ++i)
+      f.bd3(code);
+  }
+  f.h(360, 3); // the settings
+}
+
 constexpr DwgNamedRecipe kSectionRecipes[] = {
+    DWG_TWO_WAY_RECIPE("SECTIONOBJECT", sectionObject),
     DWG_TWO_WAY_RECIPE("SECTION_MANAGER", sectionManager),
     DWG_TWO_WAY_RECIPE("SECTION_SETTINGS", sectionSettings),
 };
