@@ -123,8 +123,8 @@ const LeftOut kLeftOut[] = {
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
     {"LAYOUTPRINTCONFIG",
-     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class, and entities of "
-     "classes without a stand-in are kept as proxies, which are not written yet"},
+     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
+     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
