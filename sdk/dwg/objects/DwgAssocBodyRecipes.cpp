@@ -25,13 +25,28 @@ constexpr std::uint8_t kPointer = 4;
 
 // ---- persistent sub-entity managers -------------------------------------
 
-// Class version, four numbers, then a counted list of numbers.
+// Reading a record of numbers only: the data bits left after the next `more`
+// bits of the object's own data (from 2007 the data ends with the flag that
+// tells whether strings follow, which these records never have).
+template <class F>
+std::uint64_t bitsLeftAfter(F& f, std::uint64_t more) {
+  const std::uint64_t tail = more + (f.since(V::R2007) ? 1 : 0);
+  const std::uint64_t left = f.data().remainingBits();
+  return left > tail ? left - tail : 0;
+}
+
+// Class version, four numbers, then a counted list of numbers. The layout is
+// seen in two forms only, so a record that does not end after the list is
+// left to the proxy road rather than read in part.
 template <class F>
 void persSubentManager(F& f) {
   f.putText(100, u"AcDbPersSubentManager");
   for (int i = 0; i < 5; ++i) f.bl(90);
   const std::size_t n = f.count(f.bl(90), 2);
   for (std::size_t i = 0; i < n && f.ok(); ++i) f.bl(90);
+  if constexpr (!F::kWriting)
+    if (bitsLeftAfter(f, 0) != 0)
+      dwgUnknownLayout(f, "a sub-entity manager with more than its list");
 }
 
 // The associative manager's naming data is a run of numbers whose inner
@@ -45,10 +60,8 @@ void assocPersSubentManager(F& f) {
   if constexpr (F::kWriting) {
     for (std::size_t i = 0, n = f.countOf(90); i < n; ++i) f.bl(90);
   } else {
-    // From 2007 the data ends with the flag that tells whether strings follow.
-    const std::uint64_t tail = f.since(V::R2007) ? 2 : 1;
-    while (f.ok() && f.data().remainingBits() > tail) f.bl(90);
-    if (f.data().remainingBits() != tail) {
+    while (f.ok() && bitsLeftAfter(f, 1) > 0) f.bl(90);
+    if (bitsLeftAfter(f, 0) != 1) {
       dwgUnknownLayout(f, "a sub-entity manager whose data is not a run of numbers");
       return;
     }
