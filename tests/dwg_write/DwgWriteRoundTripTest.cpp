@@ -118,7 +118,6 @@ const LeftOut kLeftOut[] = {
     {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
     {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACSH_SWEEP_CLASS", "solids' sweep history nodes have no DWG recipe"},
     {"DMMAPMANAGER", "no DWG recipe"},
     {"DMSTYLECATEGORY", "no DWG recipe"},
     {"DMSTYLELIBRARY", "no DWG recipe"},
