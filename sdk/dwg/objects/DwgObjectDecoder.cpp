@@ -420,6 +420,9 @@ private:
     if (cls)
       obj = OdDbObject::cast(cls->create().get());
     const bool keptAsGroups = obj.isNull() && entityKeptAsGroups(*rec, classDef);
+    // A proxy of a record its class's recipe read holds the record's bits;
+    // the groups the recipe filed are no proxy's fields.
+    const bool proxyOfBits = obj.isNull() && !keptAsGroups && rec->type != 498 && rec->type != 499;
     if (obj.isNull())
       obj = makeProxy(*rec, classDef, streams, keptAsGroups);
     if (obj.isNull()) {
@@ -458,7 +461,7 @@ private:
 
     if (keptAsGroups) {
       keepAsGroups(*obj, *rec, classDef);
-    } else if (rec->known) {
+    } else if (rec->known && !proxyOfBits) {
       DwgInFiler filer(&m_db, dwgDbVersion(m_file.version), *rec, streams, m_idOf);
       try {
         obj->dwgInFields(&filer);
