@@ -88,4 +88,31 @@ TEST_F(DwgFieldTableForms, EachReleaseGetsItsFormAndOlderFormsComeBackThrough200
   }
 }
 
+// A field code or value text DXF gives in chunks (2 then 3, 301 then 9) is
+// written whole.
+TEST_F(DwgFieldTableForms, TextsInChunksAreWrittenWhole) {
+  REQUIRE_CORPUS();
+  OdDbDatabasePtr db = readDxfFile(dwgotest::corpus("2000/TS1.dxf"));
+  ASSERT_FALSE(db.isNull());
+  std::map<std::uint64_t, DwgRecord> fields = recordsOf(*db, "FIELD");
+  ASSERT_TRUE(fields.count(0x15F));
+  const DwgRecord& whole = fields.at(0x15F);
+  DwgRecord chunked = whole;
+  chunked.fields.clear();
+  for (const DwgGroup& g : whole.fields) {
+    if (g.kind == DwgGroup::Kind::Text && (g.code == 2 || g.code == 301) && g.s.size() >= 4) {
+      const int more = g.code == 2 ? 3 : 9;
+      const std::size_t third = g.s.size() / 3;
+      chunked.fields.push_back(dwgotest::text(g.code, g.s.substr(0, third)));
+      chunked.fields.push_back(dwgotest::text(more, g.s.substr(third, third)));
+      chunked.fields.push_back(dwgotest::text(more, g.s.substr(2 * third)));
+    } else {
+      chunked.fields.push_back(g);
+    }
+  }
+  for (V v : {V::R13, V::R2000, V::R2004})
+    EXPECT_EQ(dwgotest::groupListDifference(whole.fields, throughRelease(chunked, v, "FIELD 15F").fields), "")
+        << dwgMagicOf(v);
+}
+
 } // namespace

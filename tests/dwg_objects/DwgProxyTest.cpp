@@ -60,8 +60,9 @@ TEST_F(DwgProxies, UnknownClassesKeepTheirNames) {
 }
 
 // A drawing by another writer declares the print configuration's class an
-// entity: the object stays a proxy entity holding every bit of its record
-// (none taken for the proxy's own fields by the class's recipe).
+// entity, though a dictionary owns it: the object stays a proxy entity holding
+// every bit of its record, which its class's recipe reads (none of the groups
+// the recipe files is taken for the proxy's own fields).
 TEST_F(DwgProxies, ObjectDeclaredAnEntityKeepsItsRecordBits) {
   REQUIRE_CORPUS();
   OdDbDatabasePtr db = decode(dwgotest::readBytes(dwgotest::corpus("2000/PolyLine2D.dwg")));

@@ -52,6 +52,9 @@ const AcceptedDifference kAccepted[] = {
      "these DXF twins come from another writer, which gives the style without the version (280) that DXF of "
      "2010 on leads with, and a fill that is switched off as none (257) where the 2010 twins give 7"},
     {"SORTENTSTABLE", "2000/TS1.dwg", "the DXF twin lists the same (entity, sort handle) pairs in another order"},
+    {"LAYOUTPRINTCONFIG", "2000/PolyLine2D.dwg",
+     "this drawing's class section (by another writer) declares the class an entity: its DXF twin lists the "
+     "entity's layer and empty graphics, and leaves out the configuration's version and bytes"},
     {"CSACDOCUMENTOPTIONS", "2000/PolyLine2D.dwg", "the DXF twin comes from another writer, which leaves out the options' bytes"},
 };
 
@@ -149,7 +152,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
           rec.recipeName != rec.dxfName)
         continue;
       OdDbObjectPtr twin = dxfDb->getOdDbObjectId(OdDbHandle(rec.handle)).openObject();
-      if (twin.isNull() || !oddbKeptAsDxfGroups(twin->isA()))
+      if (twin.isNull() || (!oddbKeptAsDxfGroups(twin->isA()) && !dwg::dwgProxyKeptAsGroups(twin.get())))
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;

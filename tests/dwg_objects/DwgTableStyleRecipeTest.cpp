@@ -113,12 +113,18 @@ TEST_F(DwgTableStyleFromDxf, DxfGroupsWriteInEveryReleaseAndReadBack) {
         DwgFile file = scratchFile(v);
         file.objectData = dwgEncodeObject(rec, v, file.codePage);
         DwgRecord back;
+        DwgStoredForms forms;
+        back.forms = &forms;
         DwgParseResult pr = parseDwgObject(file, DwgObjectLocation{rec.handle, 0}, back);
         std::string where = std::string(name) + " " + rec.dxfName + " in " + std::string(dwgMagicOf(v));
         ASSERT_EQ(pr.status, DwgParseStatus::Ok) << where << ": " << pr.detail;
         EXPECT_TRUE(back.known && back.unreadDataBits == 0 && !back.badCrc) << where;
         std::string diff = firstDifference(expectedIn(rec, v), back.fields);
         EXPECT_TRUE(diff.empty()) << where << ": " << diff;
+        // After the owner (and before 2004 the extension dictionary): text
+        // styles and linetypes, referred to, not owned.
+        for (std::size_t k = v < V::R2004 ? 2 : 1; k < forms.handles.size(); ++k)
+          EXPECT_EQ(forms.handles[k].code, 5) << where << ": reference " << k;
         ++written[rec.dxfName];
       }
     }

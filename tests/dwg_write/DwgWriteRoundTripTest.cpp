@@ -19,7 +19,9 @@
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
+#include "sdk/dwg/write/DwgRecordBuilder.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
@@ -102,6 +104,10 @@ struct LeftOut {
   const char* onlyFor = nullptr;
 };
 constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
+constexpr const char* kMapDisplayManagement =
+    "map display-management objects: one sample each (2010/gh209_1), whose short runs of values do not tell "
+    "their codes apart (BS or BL), and no DXF form (the drawing's DXF twin leaves them out), which a database "
+    "object of a class without a stand-in would need to keep them";
 const LeftOut kLeftOut[] = {
     {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
      kAsProxies},
@@ -116,15 +122,13 @@ const LeftOut kLeftOut[] = {
     {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
     {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACSH_*", "solids' modelling history has no DWG recipe"},
-    {"DMMAPMANAGER", "no DWG recipe"},
-    {"DMSTYLECATEGORY", "no DWG recipe"},
-    {"DMSTYLELIBRARY", "no DWG recipe"},
-    {"MESH", "subdivision meshes have no DWG recipe"},
+    {"ACSH_SWEEP_CLASS", "solids' sweep history nodes have no DWG recipe"},
+    {"DMMAPMANAGER", kMapDisplayManagement},
+    {"DMSTYLECATEGORY", kMapDisplayManagement},
+    {"DMSTYLELIBRARY", kMapDisplayManagement},
     {"LAYOUTPRINTCONFIG",
-     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class, and entities of "
-     "classes without a stand-in are kept as proxies, which are not written yet"},
-    {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
+     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
+     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
@@ -290,12 +294,14 @@ class DwgWriteRoundTrip : public ::testing::Test {
     const bool sameForm = written.originalFileVersion() == release;
     for (const OdDbObjectId& id : written.allObjectIds()) {
       OdDbObjectPtr mine = id.openObject();
-      if (mine.isNull() || mine->isErased() || !oddbKeptAsDxfGroups(mine->isA()) ||
+      if (mine.isNull() || mine->isErased() ||
+          (!oddbKeptAsDxfGroups(mine->isA()) && !dwg::dwgProxyKeptAsGroups(mine.get())) ||
           leftOut.count(id.getHandle().value()))
         continue;
-      const std::string where = drawcmp::narrow(mine->dxfName()) + " " + drawcmp::narrow(mine->handle().ascii());
+      const std::string name = dwg::dwgReportNameOf(mine.get());
+      const std::string where = name + " " + drawcmp::narrow(mine->handle().ascii());
       OdDbObjectPtr theirs = back.getOdDbObjectId(id.getHandle()).openObject();
-      if (theirs.isNull() || theirs->isA() != mine->isA() || theirs->dxfName() != mine->dxfName()) {
+      if (theirs.isNull() || theirs->isA() != mine->isA() || dwg::dwgReportNameOf(theirs.get()) != name) {
         out.push_back(where + ": not read back as such");
         continue;
       }

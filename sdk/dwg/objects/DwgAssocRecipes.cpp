@@ -12,6 +12,8 @@
 
 #include "sdk/dwg/objects/DwgAssocSteps.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace dwg {
@@ -20,15 +22,26 @@ namespace {
 
 using V = DwgVersion;
 
-// Writing: the code of the group `skip` places after the 100 marker of
-// `subclass` (0 when the record has none).
-int codeAfterMarker(const DwgRecord& r, std::u16string_view subclass, std::size_t skip) {
+// Writing: where the groups after the 100 marker of `subclass` begin (the
+// record's end when it has none).
+std::size_t afterMarker(const DwgRecord& r, std::u16string_view subclass) {
   for (std::size_t i = 0; i < r.fields.size(); ++i)
-    if (r.fields[i].code == 100 && r.fields[i].s == subclass) {
-      std::size_t at = i + 1 + skip;
-      return at < r.fields.size() ? r.fields[at].code : 0;
-    }
-  return 0;
+    if (r.fields[i].code == 100 && r.fields[i].s == subclass)
+      return i + 1;
+  return r.fields.size();
+}
+
+// The count before a list (BL, DXF 90). Writing, the record's count is bounded
+// by `held`, the items the record holds, so that a record that claims more
+// than it has still writes a list that matches its count.
+template <class F>
+std::int32_t listCount(F& f, std::size_t held) {
+  std::int32_t n = 0;
+  if constexpr (F::kWriting)
+    n = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.takeInt(90), 0, static_cast<std::int64_t>(held)));
+  f.bl(&n);
+  f.putInt(90, n);
+  return n;
 }
 
 // A count of a list of references alone: bounded by the handles left (a
@@ -45,21 +58,31 @@ std::size_t handleCount(F& f, std::int64_t n) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// A count and that many references of one DXF code.
 template <class F>
-void handleList(F& f, std::int64_t n, int code, std::uint8_t defaultCode) {
-  const std::size_t count = handleCount(f, n);
-  for (std::size_t i = 0; i < count && f.ok(); ++i)
+void handleList(F& f, int code, std::uint8_t defaultCode) {
+  const std::size_t n = handleCount(f, listCount(f, F::kWriting ? f.countOf(code) : 0));
+  for (std::size_t i = 0; i < n && f.ok(); ++i)
     f.h(code, defaultCode);
 }
 
 } // namespace
 
 template <class F>
-void dwgAssocOwnedOrNotList(F& f, std::size_t n, std::u16string_view subclass, std::size_t skip) {
+void dwgAssocOwnedOrNotList(F& f, std::u16string_view subclass, std::size_t skip) {
+  std::size_t first = 0, held = 0;
+  if constexpr (F::kWriting) {
+    const auto& fields = f.record().fields;
+    first = afterMarker(f.record(), subclass) + skip + 1;
+    while (first + held < fields.size() &&
+           (fields[first + held].code == 330 || fields[first + held].code == 360))
+      ++held;
+  }
+  const std::size_t n = f.count(listCount(f, held), 1);
   for (std::size_t i = 0; i < n && f.handlesLeft() && f.ok(); ++i) {
     bool owned = false;
     if constexpr (F::kWriting)
-      owned = codeAfterMarker(f.record(), subclass, skip + i) == 360;
+      owned = f.record().fields[first + i].code == 360;
     f.b(&owned);
     if (owned)
       f.h(360, 3);
@@ -81,12 +104,11 @@ int dwgAssocActionStep(F& f) {
   f.h(360, 3); // action body
   f.bl(90); // index in the network
   f.bl(90); // highest dependency index given out
-  std::size_t dependencies = f.count(f.bl(90), 1);
-  dwgAssocOwnedOrNotList(f, dependencies, u"AcDbAssocAction", 7);
+  dwgAssocOwnedOrNotList(f, u"AcDbAssocAction", 6); // its dependencies
   if (version < 2)
     return f.ok() ? version : 0;
   f.bl(90);
-  handleList(f, f.bl(90), 360, 3); // parameters it owns
+  handleList(f, 360, 3); // parameters it owns
   f.bl(90);
   if (f.bl(90) != 0) {
     dwgUnknownLayout(f, "an associative action with named value parameters");
@@ -114,8 +136,8 @@ bool dwgAssocDependencyStep(F& f) {
   return f.ok();
 }
 
-template void dwgAssocOwnedOrNotList(DwgFieldReader&, std::size_t, std::u16string_view, std::size_t);
-template void dwgAssocOwnedOrNotList(DwgFieldWriter&, std::size_t, std::u16string_view, std::size_t);
+template void dwgAssocOwnedOrNotList(DwgFieldReader&, std::u16string_view, std::size_t);
+template void dwgAssocOwnedOrNotList(DwgFieldWriter&, std::u16string_view, std::size_t);
 template int dwgAssocActionStep(DwgFieldReader&);
 template int dwgAssocActionStep(DwgFieldWriter&);
 template bool dwgAssocDependencyStep(DwgFieldReader&);
@@ -140,9 +162,8 @@ void assocNetwork(F& f) {
   f.putText(100, u"AcDbAssocNetwork");
   f.bl(90); // class version
   f.bl(90); // highest action index given out
-  std::size_t actions = f.count(f.bl(90), 1);
-  dwgAssocOwnedOrNotList(f, actions, u"AcDbAssocNetwork", 3);
-  handleList(f, f.bl(90), 330, 4); // actions to evaluate
+  dwgAssocOwnedOrNotList(f, u"AcDbAssocNetwork", 2); // its actions
+  handleList(f, 330, 4); // actions to evaluate
 }
 
 // One node of a constraint group's graph: a constrained geometry or a
@@ -177,7 +198,7 @@ bool constraintNode(F& f) {
     f.putHandle(330, f.record().handle);
   f.bl(90); // node id
   f.rc(70);
-  std::size_t connected = f.count(f.bl(90), 2);
+  std::size_t connected = f.count(listCount(f, F::kWriting ? f.countOf(90) : 0), 2);
   for (std::size_t i = 0; i < connected && f.ok(); ++i)
     f.bl(90); // ids of the connected nodes
   if (kind == NodeKind::Constraint) {
@@ -233,10 +254,10 @@ void assocConstraintGroup(F& f) {
   f.bd3(10);
   f.bd3(10);
   f.h(360, 3);
-  handleList(f, f.bl(90), 360, 3); // its geometry dependencies
+  handleList(f, 360, 3); // its geometry dependencies
   f.bl(90); // highest node id given out
   // A node's data holds at least its id, flags and count of connections.
-  std::size_t nodes = f.count(f.bl(90), 2 + 8 + 2);
+  std::size_t nodes = f.count(listCount(f, F::kWriting ? f.countOf(1) : 0), 2 + 8 + 2);
   for (std::size_t i = 0; i < nodes && f.ok(); ++i)
     if (!constraintNode(f))
       return;

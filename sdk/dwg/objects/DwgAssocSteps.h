@@ -25,10 +25,10 @@ bool dwgAssocDependencyStep(F& f);
 
 // A list of references of which each may be owned (DXF 360, DWG hard owner)
 // or not (DXF 330, soft pointer), stored in DWG as a bit before each
-// reference: `n` references, of which the first stands `skip` groups after
-// the record's 100 marker of `subclass` (writing takes each one's kind from
-// the group there).
+// reference: its count (90), which stands `skip` groups after the record's
+// 100 marker of `subclass`, then the references (writing takes each one's
+// kind from its group, and writes no more than the record holds).
 template <class F>
-void dwgAssocOwnedOrNotList(F& f, std::size_t n, std::u16string_view subclass, std::size_t skip);
+void dwgAssocOwnedOrNotList(F& f, std::u16string_view subclass, std::size_t skip);
 
 } // namespace dwg

@@ -93,7 +93,7 @@ struct DwgCellStyleFiled {
   template <class F> static int bs(F& f, int code, const char*, int) { return f.bs(code); }
   template <class F> static double bd(F& f, int code, const char*, double) { return f.bd(code); }
   template <class F> static std::u16string t(F& f, int code, const char*, const std::u16string&) { return f.t(code); }
-  template <class F> static std::uint64_t h(F& f, int code, const char*, std::uint64_t) { return f.h(code, 3); }
+  template <class F> static std::uint64_t h(F& f, int code, const char*, std::uint64_t) { return f.h(code, 5); }
   template <class F> static DwgColor color(F& f, int code, const char*, const DwgColor&) {
     return dwgInFullColorForm(f, [&] { return f.cmc(code); });
   }
@@ -105,7 +105,7 @@ struct DwgCellStyleKept {
   template <class F> static int bs(F& f, int, const char* name, int) { return f.bs(name); }
   template <class F> static double bd(F& f, int, const char* name, double) { return f.bd(name); }
   template <class F> static std::u16string t(F& f, int, const char* name, const std::u16string&) { return f.t(name); }
-  template <class F> static std::uint64_t h(F& f, int, const char* name, std::uint64_t) { return f.h(name, 3); }
+  template <class F> static std::uint64_t h(F& f, int, const char* name, std::uint64_t) { return f.h(name, 5); }
   template <class F> static DwgColor color(F& f, int, const char* name, const DwgColor&) {
     return dwgInFullColorForm(f, [&] { return f.cmc(name); });
   }
@@ -118,7 +118,7 @@ struct DwgCellStyleGiven {
   template <class F> static int bs(F& f, int, const char*, int v) { return f.bs(&v); }
   template <class F> static double bd(F& f, int, const char*, double v) { return f.bd(&v); }
   template <class F> static std::u16string t(F& f, int, const char*, const std::u16string& v) { return f.t(&v); }
-  template <class F> static std::uint64_t h(F& f, int, const char*, std::uint64_t v) { return f.h(&v, 3); }
+  template <class F> static std::uint64_t h(F& f, int, const char*, std::uint64_t v) { return f.h(&v, 5); }
   template <class F> static DwgColor color(F& f, int, const char*, const DwgColor& c) {
     return dwgInFullColorForm(f, [&] {
       f.data().writeCMC(c);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
 
 namespace dwg {
 namespace {
@@ -38,11 +39,25 @@ std::u16string valueFormatOf(const DwgRecord& r, std::size_t markerAt) {
   return {};
 }
 
+// A long text DXF gives in chunks: the first under `code`, the rest under
+// `more`; the record is read as one text.
+template <class F>
+void chunkedText(F& f, int code, int more) {
+  if constexpr (F::kWriting) {
+    std::u16string text = f.takeText(code);
+    while (f.has(more))
+      text += f.takeText(more);
+    f.t(&text);
+  } else {
+    f.t(code);
+  }
+}
+
 template <class F>
 void field(F& f) {
   f.putText(100, u"AcDbField");
   f.t(1); // evaluator
-  f.t(2); // field code
+  chunkedText(f, 2, 3); // field code
   // The children are in the handle stream: their number is bounded by what
   // it holds.
   std::int32_t children = f.bl(90);
@@ -82,7 +97,7 @@ void field(F& f) {
   dxfMarker(f, 7, kValueMarker);
   if (!tableValue(f, olderFormat))
     return;
-  f.t(301); // the value as text
+  chunkedText(f, 301, 9); // the value as text
   f.bl(98); // its length
   if constexpr (F::kWriting)
     f.setWindow(0, markerAt);

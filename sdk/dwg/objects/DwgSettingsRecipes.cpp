@@ -64,13 +64,6 @@ void fromSubclass(F& f, std::u16string_view subclass) {
 
 template <class F>
 void layoutPrintConfig(F& f) {
-  // Some writers declare the class an entity; an entity of a class without a
-  // stand-in is kept as a proxy holding its record's bits, and the recipe's
-  // groups would be taken for the proxy's own.
-  if (f.record().isEntity) {
-    dwgUnknownLayout(f, "a print configuration declared an entity");
-    return;
-  }
   f.putText(100, u"CAcLayoutPrintConfig");
   fromSubclass(f, u"CAcLayoutPrintConfig");
   keptVersion(f, "version", 2);
