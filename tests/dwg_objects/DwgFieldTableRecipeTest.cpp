@@ -7,6 +7,7 @@
 #include "tests/dwg_objects/DwgObjectTestSupport.h"
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/dwg/DwgObjectEnvelope.h"
 #include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
@@ -113,6 +114,38 @@ TEST_F(DwgFieldTableForms, TextsInChunksAreWrittenWhole) {
   for (V v : {V::R13, V::R2000, V::R2004})
     EXPECT_EQ(dwgotest::groupListDifference(whole.fields, throughRelease(chunked, v, "FIELD 15F").fields), "")
         << dwgMagicOf(v);
+}
+
+// Damaged records (a bit flipped every 397 bits through the data of each
+// corpus field, field list and table content): parsing ends, within the
+// record, whatever the counts the damaged bits give.
+TEST(DwgFieldTableDamage, FlippedBitsNeverReadOutsideTheRecord) {
+  REQUIRE_CORPUS();
+  std::size_t parsed = 0;
+  for (const char* name : {"2000/TS1.dwg", "example_2000.dwg", "example_2007.dwg"}) {
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
+    DwgFile file;
+    ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Recover, file).ok) << name;
+    for (const DwgObjectLocation& loc : file.objectMap) {
+      DwgRecord rec;
+      if (parseDwgObject(file, loc, rec).status != DwgParseStatus::Ok ||
+          (rec.dxfName != "FIELD" && rec.dxfName != "FIELDLIST" && rec.dxfName != "TABLECONTENT"))
+        continue;
+      DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
+      ASSERT_TRUE(env.valid);
+      // Past the type field, so that the record stays one of its type.
+      for (std::uint64_t bit = env.dataStartBit() + 24; bit < env.dataEndBit(); bit += 397) {
+        std::uint8_t& byte = file.objectData[bit / 8];
+        const std::uint8_t stored = byte;
+        byte ^= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+        DwgRecord damaged;
+        parseDwgObject(file, loc, damaged);
+        byte = stored;
+        ++parsed;
+      }
+    }
+  }
+  EXPECT_GT(parsed, 100u);
 }
 
 } // namespace
