@@ -122,7 +122,6 @@ const LeftOut kLeftOut[] = {
     {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
     {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACSH_SWEEP_CLASS", "solids' sweep history nodes have no DWG recipe"},
     {"DMMAPMANAGER", kMapDisplayManagement},
     {"DMSTYLECATEGORY", kMapDisplayManagement},
     {"DMSTYLELIBRARY", kMapDisplayManagement},
