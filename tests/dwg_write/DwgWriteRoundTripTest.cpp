@@ -19,7 +19,9 @@
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
+#include "sdk/dwg/write/DwgRecordBuilder.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
@@ -84,33 +86,34 @@ const NotKept kNotKept[] = {
 struct LeftOut {
   const char* name;
   const char* why;
+  // When set, the objects may be left out for this reason of the writer's alone.
+  const char* onlyFor = nullptr;
 };
+constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
+constexpr const char* kMapDisplayManagement =
+    "map display-management objects: one sample each (2010/gh209_1), whose short runs of values do not tell "
+    "their codes apart (BS or BL), and no DXF form (the drawing's DXF twin leaves them out), which a database "
+    "object of a class without a stand-in would need to keep them";
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
+     kAsProxies},
+    {"ACDBASSOC2DCONSTRAINTGROUP",
+     "groups of 2013 on store their nodes in a layout not pinned down (read as proxies, not written); "
+     "2018/Constraints.dwg holds one as a proxy object",
+     kAsProxies},
+    {"ACDBASSOCGEOMDEPENDENCY",
+     "from 2013 the class of the kept sub-entity id is not stored by its name, a layout not pinned down "
+     "(read as proxies, not written)",
+     kAsProxies},
+    {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACAD_EVALUATION_GRAPH", "dynamic blocks' evaluation graphs have no DWG recipe"},
-    {"BLOCK*", "dynamic blocks' parameters, actions and grips have no DWG recipe"},
-    {"ACDB_BLOCKREPRESENTATION_DATA", "dynamic blocks' representation data has no DWG recipe"},
-    {"ACDB_DYNAMICBLOCK*", "dynamic blocks' proxy nodes and purge preventers have no DWG recipe"},
-    {"ACSH_*", "solids' modelling history has no DWG recipe"},
-    {"ACDBPERSSUBENTMANAGER", "the persistent sub-entity manager has no DWG recipe"},
-    {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", "annotation scale contexts have no DWG recipe"},
-    {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
-    {"TABLECONTENT", "table contents have no DWG recipe"},
-    {"ACDBDATATABLE", "data tables have no DWG recipe"},
-    {"DATATABLE", "data tables have no DWG recipe"},
-    {"FIELD", "fields have no DWG recipe"},
-    {"FIELDLIST", "field lists have no DWG recipe"},
-    {"LAYOUTPRINTCONFIG", "no DWG recipe"},
-    {"CSACDOCUMENTOPTIONS", "no DWG recipe"},
-    {"PDFDEFINITION", "underlay definitions have no DWG recipe"},
-    {"SECTION_MANAGER", "section objects have no DWG recipe"},
-    {"SECTION_SETTINGS", "section objects have no DWG recipe"},
-    {"DMMAPMANAGER", "no DWG recipe"},
-    {"DMSTYLECATEGORY", "no DWG recipe"},
-    {"DMSTYLELIBRARY", "no DWG recipe"},
-    {"MESH", "subdivision meshes have no DWG recipe"},
-    {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
+    {"DMMAPMANAGER", kMapDisplayManagement},
+    {"DMSTYLECATEGORY", kMapDisplayManagement},
+    {"DMSTYLELIBRARY", kMapDisplayManagement},
+    {"LAYOUTPRINTCONFIG",
+     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
+     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
@@ -128,6 +131,7 @@ const GroupsBeyondDwg kGroupsBeyondDwg[] = {
     {"2000/PolyLine3D.dxf", "MATERIAL", "the DXF writer lists the maps' projection, tiling and transform bytes"},
     {"2000/PolyLine2D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
     {"2000/PolyLine3D.dxf", "MLEADERSTYLE", "the DXF writer lists a null arrow block and an empty text"},
+    {"2000/PolyLine2D.dxf", "LAYOUTPRINTCONFIG", "the DXF writer lists entity groups (a layer, empty graphics) for the object"},
 };
 
 bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
@@ -136,8 +140,9 @@ bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
   return false;
 }
 
-const char* leftOutBecause(const std::string& name) {
+const char* leftOutBecause(const std::string& name, const std::string& reason) {
   for (const LeftOut& l : kLeftOut) {
+    if (l.onlyFor && reason.find(l.onlyFor) == std::string::npos) continue;
     const std::string pattern = l.name;
     if (name == pattern || (!pattern.empty() && pattern.back() == '*' &&
                             name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
@@ -189,7 +194,7 @@ class DwgWriteRoundTrip : public ::testing::Test {
     dwg::DwgLeftOut missing;
     std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db, version, &missing);
     for (const auto& [name, c] : missing.classes)
-      if (!leftOutBecause(name)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
+      if (!leftOutBecause(name, c.reason)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
     if (leftOut) leftOut->insert(missing.handles.begin(), missing.handles.end());
     return bytes;
   }
@@ -272,12 +277,14 @@ class DwgWriteRoundTrip : public ::testing::Test {
     const bool sameForm = written.originalFileVersion() == release;
     for (const OdDbObjectId& id : written.allObjectIds()) {
       OdDbObjectPtr mine = id.openObject();
-      if (mine.isNull() || mine->isErased() || !oddbKeptAsDxfGroups(mine->isA()) ||
+      if (mine.isNull() || mine->isErased() ||
+          (!oddbKeptAsDxfGroups(mine->isA()) && !dwg::dwgProxyKeptAsGroups(mine.get())) ||
           leftOut.count(id.getHandle().value()))
         continue;
-      const std::string where = drawcmp::narrow(mine->dxfName()) + " " + drawcmp::narrow(mine->handle().ascii());
+      const std::string name = dwg::dwgReportNameOf(mine.get());
+      const std::string where = name + " " + drawcmp::narrow(mine->handle().ascii());
       OdDbObjectPtr theirs = back.getOdDbObjectId(id.getHandle()).openObject();
-      if (theirs.isNull() || theirs->isA() != mine->isA() || theirs->dxfName() != mine->dxfName()) {
+      if (theirs.isNull() || theirs->isA() != mine->isA() || dwg::dwgReportNameOf(theirs.get()) != name) {
         out.push_back(where + ": not read back as such");
         continue;
       }

@@ -2,6 +2,8 @@
 
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbObject.h"
+#include "sdk/db/OdDbProxy.h"
+#include "sdk/dwg/objects/DwgRecipes.h"
 
 #include "sdk/db/OdDbHandle.h"
 
@@ -148,7 +150,13 @@ bool dwgKeptAsGroups(const OdRxClass* cls) { return oddbKeptAsDxfGroups(cls); }
 
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object) {
   static const OdDbTypedValueArray kNone;
-  return object && oddbKeptAsDxfGroups(object->isA()) ? object->unhandledDxfGroups() : kNone;
+  return object && (oddbKeptAsDxfGroups(object->isA()) || dwgProxyKeptAsGroups(object)) ? object->unhandledDxfGroups()
+                                                                                         : kNone;
+}
+
+bool dwgProxyKeptAsGroups(const OdDbObject* object) {
+  return oddbProxyKeptAsDxfGroups(object) &&
+         dwgRecipeFor(static_cast<const OdDbProxyEntity*>(object)->originalDxfName().toUtf8()) != nullptr;
 }
 
 OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const DwgIdMaker& idOf) {

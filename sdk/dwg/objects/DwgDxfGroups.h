@@ -28,6 +28,10 @@ namespace dwg {
 // other object).
 bool dwgKeptAsGroups(const OdRxClass* cls);
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object);
+// Entities of a class without a stand-in whose type has a recipe are kept,
+// by both readers, as proxies naming their class that hold the groups of
+// their own fields (and no data bits); true for such a proxy.
+bool dwgProxyKeptAsGroups(const OdDbObject* object);
 
 // A record's filed groups as the DXF reader keeps them; handles become what
 // `idOf` makes of them (an object id), or handles when it is empty.

@@ -301,7 +301,35 @@ private:
       obj.addUnhandledDxfGroup(g.code, g.value);
   }
 
-  OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams) {
+  // An entity read by its own recipe but without a class of its own is kept,
+  // as the DXF reader keeps it, as a proxy of its class holding its groups.
+  // Only one that stands in a block or a space: a class may declare its
+  // objects entities though they live in a dictionary (DXF lists them with
+  // the objects), and those stay proxies of their bits.
+  bool entityKeptAsGroups(const DwgRecord& rec, const DwgClassDef* classDef) const {
+    if (!classDef || !rec.isEntity || !rec.known || rec.recipeName != rec.dxfName || rec.type < 500)
+      return false;
+    if (rec.ent.entityMode != 0)
+      return true;
+    const auto& map = m_file.objectMap;
+    auto at = std::lower_bound(map.begin(), map.end(), rec.owner,
+                               [](const DwgObjectLocation& l, std::uint64_t h) { return l.handle < h; });
+    DwgRecord owner;
+    return at != map.end() && at->handle == rec.owner &&
+           parseDwgObject(m_file, *at, owner).status == DwgParseStatus::Ok && owner.dxfName == "BLOCK_RECORD";
+  }
+
+  OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams,
+                          bool keptAsGroups) {
+    if (keptAsGroups) {
+      OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+      proxy->setOriginalDxfName(OdString(classDef->dxfName));
+      proxy->setOriginalClassName(OdString(classDef->cppName));
+      proxy->setApplicationDescription(OdString(classDef->appName));
+      proxy->setProxyFlags(classDef->proxyFlags);
+      proxy->setProxyClassId(rec.type);
+      return OdDbObjectPtr(proxy.get());
+    }
     DwgProxyOrigin origin;
     origin.dxfName = classDef ? OdString(classDef->dxfName) : narrowToOd(rec.dxfName);
     if (classDef) {
@@ -392,8 +420,12 @@ private:
     OdDbObjectPtr obj;
     if (cls)
       obj = OdDbObject::cast(cls->create().get());
+    const bool keptAsGroups = obj.isNull() && entityKeptAsGroups(*rec, classDef);
+    // A proxy of a record its class's recipe read holds the record's bits;
+    // the groups the recipe filed are no proxy's fields.
+    const bool proxyOfBits = obj.isNull() && !keptAsGroups && rec->type != 498 && rec->type != 499;
     if (obj.isNull())
-      obj = makeProxy(*rec, classDef, streams);
+      obj = makeProxy(*rec, classDef, streams, keptAsGroups);
     if (obj.isNull()) {
       problem(rec->handle, "no class for " + rec->dxfName, "object left out");
       return;
@@ -428,7 +460,9 @@ private:
       str->setFlags(static_cast<OdInt16>(rec->tableFlags));
     }
 
-    if (rec->known) {
+    if (keptAsGroups) {
+      keepAsGroups(*obj, *rec, classDef);
+    } else if (rec->known && !proxyOfBits) {
       DwgInFiler filer(&m_db, dwgDbVersion(m_file.version), *rec, streams, m_idOf);
       try {
         obj->dwgInFields(&filer);

@@ -49,6 +49,17 @@ void dwgUnknownLayout(F& f, const char* what) {
     f.cannotRead();
 }
 
+// Reading, how many groups the record holds so far: where the next one will
+// be filed, for a recipe that puts runs read in DWG order back in DXF order.
+// Writing takes values by code and keeps no order: 0.
+template <class F>
+std::size_t dwgFiledSoFar(F& f) {
+  if constexpr (F::kWriting)
+    return 0;
+  else
+    return f.record().fields.size();
+}
+
 // Proxy entities and proxy objects share their layout.
 void dwgProxyRecipe(DwgFieldReader& f);
 void dwgProxyRecipe(DwgFieldWriter& f);

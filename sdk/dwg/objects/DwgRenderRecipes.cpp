@@ -33,14 +33,6 @@ void fileInDxfOrder(F& f, std::size_t start, std::initializer_list<int> dxfOrder
   }
 }
 
-template <class F>
-std::size_t filedSoFar(F& f) {
-  if constexpr (F::kWriting)
-    return 0;
-  else
-    return f.record().fields.size();
-}
-
 // A value stored as an integer that DXF lists as a real.
 template <class F>
 void integerAsReal(F& f, int code) {
@@ -193,7 +185,7 @@ void visualStyleBefore2010(F& f) {
       return;
     }
   }
-  std::size_t start = filedSoFar(f);
+  std::size_t start = dwgFiledSoFar(f);
   f.bl(71);              // face lighting model
   f.bl(72);              // face lighting quality
   f.bl(73);              // face colour mode
@@ -389,7 +381,7 @@ template <class F>
 void material(F& f) {
   f.putText(100, u"AcDbMaterial");
   f.t(1);
-  std::size_t start = filedSoFar(f);
+  std::size_t start = dwgFiledSoFar(f);
   optionalText(f, 2);
   materialColor(f, 70, 40, 90);  // ambient
   materialColor(f, 71, 41, 91);  // diffuse

@@ -23,17 +23,8 @@ void marker(F& f, int n) {
   f.putInt(71, n);
 }
 
-// Reading, where the next group will be filed; with fileAt, the groups filed
-// since `from` move to that place. Writing takes values in DXF order and has
-// nothing to move.
-template <class F>
-std::size_t place(F& f) {
-  if constexpr (F::kWriting)
-    return 0;
-  else
-    return f.record().fields.size();
-}
-
+// Reading, the groups filed since `from` move to `at` (dwgFiledSoFar gives
+// both). Writing takes values in DXF order and has nothing to move.
 template <class F>
 void fileAt(F& f, std::size_t at, std::size_t from) {
   if constexpr (!F::kWriting) {
@@ -163,7 +154,7 @@ void sectionViewStyle(F& f) {
   f.bd(40);  // identifier offset
   // The identifier's position, the arrow's extension and the bend line's
   // overshoot are stored at the end of the record; DXF lists them here.
-  std::size_t identifierPlace = place(f);
+  std::size_t identifierPlace = dwgFiledSoFar(f);
   int identifierPosition = static_cast<int>(f.takeInt(90));
   double arrowExtension = f.takeReal(40);
   int arrowPosition = static_cast<int>(f.takeInt(90));
@@ -175,7 +166,7 @@ void sectionViewStyle(F& f) {
   f.bl(90);
   colour(f);
   f.bd(40);  // bend line length
-  std::size_t overshootPlace = place(f);
+  std::size_t overshootPlace = dwgFiledSoFar(f);
   double overshoot = f.takeReal(40);
   f.bd(40);  // end line length
   viewLabel(f);
@@ -187,7 +178,7 @@ void sectionViewStyle(F& f) {
   f.bl(90);
   f.b(290);
   f.b(290);
-  std::size_t end = place(f);
+  std::size_t end = dwgFiledSoFar(f);
   f.bl(&identifierPosition);
   f.bd(&arrowExtension);
   f.bl(&arrowPosition);
