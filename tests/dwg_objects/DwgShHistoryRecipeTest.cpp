@@ -74,6 +74,24 @@ TEST_F(DwgShHistoryRecipes, RecordsBuiltFromDxfReadBackInEveryRelease) {
   }
 }
 
+TEST_F(DwgShHistoryRecipes, ASweepIsNotWrittenWithBitsItDoesNotHold) {
+  REQUIRE_CORPUS();
+  std::map<std::uint64_t, DwgRecord> sweeps = recordsOf("example_2007.dxf", "ACSH_SWEEP_CLASS");
+  ASSERT_EQ(sweeps.size(), 1u);
+  DwgRecord r = sweeps.begin()->second;
+  // The profile's bit count (the first 90 after its type, 92) grown past its bytes.
+  for (std::size_t k = 0; k + 1 < r.fields.size(); ++k)
+    if (r.fields[k].code == 92 && r.fields[k + 1].code == 90) {
+      r.fields[k + 1].i += 64;
+      break;
+    }
+  DwgBitWriter data(V::R2000), handles(V::R2000);
+  DwgHandleFormWriter forms(handles, r);
+  DwgFieldWriter writer(data, forms, r);
+  dwgWriteRecipeFor("ACSH_SWEEP_CLASS")(writer);
+  EXPECT_NE(writer.cannotWriteReason(), nullptr);
+}
+
 // A mesh of one triangle: three vertices, one face, its three edges with their creases.
 DwgRecord triangle() {
   DwgRecord r;
@@ -115,11 +133,12 @@ TEST_F(DwgShHistoryRecipes, MeshCountsMustAgreeWithTheirLists) {
             good.fields, decodeFields(encodeFields(good, v), "MESH", good.handle, v).fields, 0.0),
         "");
   }
-  // A vertex, a face index or a crease too many or too few for the counts.
+  // A vertex, a face index or a crease too many or too few for the counts; a version whose
+  // layout is not known.
   const struct {
     int code;
     std::int64_t value;
-  } wrong[] = {{92, 4}, {93, 5}, {94, 2}, {95, 2}};
+  } wrong[] = {{92, 4}, {93, 5}, {94, 2}, {95, 2}, {71, 3}};
   for (const auto& w : wrong) {
     DwgRecord r = triangle();
     for (DwgGroup& g : r.fields)

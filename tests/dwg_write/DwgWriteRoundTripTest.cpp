@@ -91,9 +91,8 @@ struct LeftOut {
 };
 constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
 constexpr const char* kMapDisplayManagement =
-    "map display-management objects: one sample each (2010/gh209_1), whose short runs of values do not tell "
-    "their codes apart (BS or BL), and no DXF form (the drawing's DXF twin leaves them out), which a database "
-    "object of a class without a stand-in would need to keep them";
+    "map display-management objects are read as proxies, as their DXF twin (2010/gh209_1.dxf) holds them, "
+    "and no DXF form of their own is known to make a recipe's groups from";
 const LeftOut kLeftOut[] = {
     {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
      kAsProxies},
@@ -108,9 +107,9 @@ const LeftOut kLeftOut[] = {
     {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
     {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"DMMAPMANAGER", kMapDisplayManagement},
-    {"DMSTYLECATEGORY", kMapDisplayManagement},
-    {"DMSTYLELIBRARY", kMapDisplayManagement},
+    {"DMMAPMANAGER", kMapDisplayManagement, kAsProxies},
+    {"DMSTYLECATEGORY", kMapDisplayManagement, kAsProxies},
+    {"DMSTYLELIBRARY", kMapDisplayManagement, kAsProxies},
     {"LAYOUTPRINTCONFIG",
      "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
      "dictionary owns it: it stays a proxy of its record's bits, which are not written yet"},

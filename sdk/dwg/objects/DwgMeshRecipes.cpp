@@ -4,8 +4,8 @@
 // run), the edges (two vertex indexes each) and one crease per edge; last,
 // how many sub-entities carry property overrides.
 //
-// Overrides are stored in a layout no drawing at hand shows: a mesh with any
-// is left to the proxy road rather than guessed.
+// Overrides, and versions other than 2, are stored in layouts no drawing at
+// hand shows: such a mesh is left to the proxy road rather than guessed.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,13 @@ void countedRun(F& f, int countCode, std::int32_t count, unsigned minBitsEach, E
 template <class F>
 void subDMesh(F& f) {
   f.putText(100, u"AcDbSubDMesh");
-  f.bs(71);  // version
+  int version = F::kWriting ? static_cast<int>(f.takeInt(71)) : 0;
+  f.bs(&version);
+  f.putInt(71, version);
+  if (version != 2) {
+    dwgUnknownLayout(f, "a subdivision mesh of another version than 2");
+    return;
+  }
   f.b(72);   // blend crease
   f.bl(91);  // subdivision level
   std::int32_t vertices = 0, faceData = 0, edges = 0, creases = 0;

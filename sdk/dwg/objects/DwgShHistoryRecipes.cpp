@@ -119,6 +119,9 @@ void takeSweptEntity(F& f, int typeCode, SweptEntity& e) {
     std::vector<std::uint8_t> chunk = f.takeBinary(310);
     e.bytes.insert(e.bytes.end(), chunk.begin(), chunk.end());
   }
+  // Bits the bytes do not hold would be made up.
+  if (e.bits < 0 || e.bytes.size() * 8 < static_cast<std::size_t>(e.bits))
+    f.cannotWrite("a sweep whose swept entity holds fewer bits than it counts");
 }
 
 template <class F>
