@@ -5,8 +5,8 @@
 // Class versions decide the layout, not the file's release: version 1 bodies
 // (drawings saved for releases up to 2010) hold the action's parameters in a
 // parameter-based part of their own, version 2 bodies leave them to the
-// action; version 1 action parameters open with one number, later ones with
-// two.
+// action; action parameters of class version 1 store one number more than
+// the earlier ones.
 
 #include <iterator>
 #include <string_view>
@@ -71,8 +71,9 @@ void assocPersSubentManager(F& f) {
 
 // ---- action parameters ----------------------------------------------------
 
-// Version 1 parameters store one number before their name, later versions
-// their class version and then that number.
+// Parameters of drawings saved for releases up to 2010 store one number (0)
+// before their name; later ones store their class version (1), then that
+// number.
 template <class F>
 void actionParam(F& f) {
   f.putText(100, u"AcDbAssocActionParam");

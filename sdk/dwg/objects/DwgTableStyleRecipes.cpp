@@ -109,12 +109,8 @@ void putRowStyle(DwgFieldReader& f, const DwgCellStyleValues& s) {
   f.putInt(170, s.alignment);
   f.putColor(62, s.textColor);
   // A cell without a fill: DXF gives white, switched off.
-  bool filled = s.dataFlags && (s.background.rgb >> 24) != 0xC8;
-  DwgColor white;
-  white.index = 7;
-  white.rgb = 0xC3000007u;
-  white.hasRgb = true;
-  f.putColor(63, filled ? s.background : white);
+  bool filled = s.dataFlags && (s.background.rgb >> 24) != (kNoColor >> 24);
+  f.putColor(63, filled ? s.background : dwgStyleColor(0xC3000007u));
   f.putInt(283, filled ? 1 : 0);
   f.putInt(90, s.dataType);
   f.putInt(91, s.unitType);
@@ -139,6 +135,8 @@ struct StylesOfRows {
   DwgCellStyleValues table, rows[4];
 };
 
+// The colour whose index is the i-th group, with the true colour and name that
+// may follow it (i is left on the last of them).
 DwgColor colorOfGroups(const std::vector<DwgGroup>& fields, std::size_t& i) {
   const int code = fields[i].code;
   const std::int64_t index = fields[i].i;
@@ -147,9 +145,8 @@ DwgColor colorOfGroups(const std::vector<DwgGroup>& fields, std::size_t& i) {
                         : index == kDxfColorNone ? kNoColor
                                                 : 0xC3000000u | (static_cast<std::uint32_t>(index) & 0xFF);
   DwgColor c = dwgStyleColor(value);
-  if (i + 1 < fields.size() && fields[i + 1].code == code + 358) {
+  if (i + 1 < fields.size() && fields[i + 1].code == code + 358) // true colour
     c = dwgStyleColor(0xC2000000u | (static_cast<std::uint32_t>(fields[++i].i) & 0xFFFFFF));
-  }
   if (i + 1 < fields.size() && fields[i + 1].code == code + 368)
     c.name = fields[++i].s;
   return c;
@@ -163,8 +160,8 @@ StylesOfRows stylesOfRows(const DwgRecord& r) {
   bool filled[3] = {};
   DwgColor fill[3];
   const std::vector<DwgGroup>& g = r.fields;
-  auto countOf = [&](int code) { return std::count_if(g.begin(), g.end(), [&](const DwgGroup& x) { return x.code == code; }); };
-  const bool versioned = countOf(280) > 1;
+  // DXF of 2010 on leads with a version (280) before the suppressed title.
+  const bool versioned = std::count_if(g.begin(), g.end(), [](const DwgGroup& x) { return x.code == 280; }) > 1;
   for (std::size_t i = 0; i < g.size(); ++i) {
     const int code = g[i].code;
     if (code == 7 && row < 2) {
