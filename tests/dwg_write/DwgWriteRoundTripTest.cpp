@@ -63,6 +63,8 @@ const NotKept kNotKept[] = {
     {"OdDbDimStyleTableRecord.dimdsep", OdDb::vAC15, "DIMDSEP is stored from 2000"},
     {"OdDbDimStyleTableRecord.dimlwd", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
     {"OdDbDimStyleTableRecord.dimlwe", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
+    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15,
+     "R13 and R14 keep one DIMFIT: with the text moved off the dimension line it holds no arrow fit"},
     {"OdDbDimension.measurement", OdDb::vAC15, "dimensions store their measurement from 2000"},
     {"OdDbText.lockPosition", OdDb::vAC21, "attributes store the lock-position bit from 2007"},
     {"OdDbBlockTableRecord.insertUnits", OdDb::vAC21, "block records store insert units from 2007"},
@@ -74,24 +76,8 @@ const NotKept kNotKept[] = {
     {"OdDbEntity.color", OdDb::vAC18,
      "before 2004 an entity's colour is an index: a true colour is written as the nearest index"},
     {"OdDbLeader.hasHookLine", kAll, "DWG stores no hook-line flag; DXF gives the one the saving program drew"},
-    {"OdDbViewport.paperSpace", kAll,
-     "DWG gives entities of a layout other than the active one no paper-space flag (readers take it from the "
-     "layout; R13 and R14 have one paper space, other layouts' blocks are plain blocks there), so a DXF file "
-     "that leaves 67 out of such viewports reads back with them in paper space"},
     {"OdDbViewport.number", kAll, "DWG stores no viewport numbers: a reader numbers each layout's viewports in drawing order"},
     {"OdDbViewport.status", kAll, "DWG stores no viewport stacking order: a reader gives it from the drawing order"},
-};
-
-// Where the writer does not yet give back what it was given (in the releases before `before`):
-// each entry goes when it is mended.
-const NotKept kToMend[] = {
-    // R13 and R14 keep the fit (DIMFIT) and units (DIMUNIT) of a dimension style where later releases
-    // keep DIMATFIT, DIMTMOVE and DIMLUNIT, and name the arrow blocks (DIMBLK as text): neither the
-    // writer makes the older values from the newer ones nor the readers the newer from the older.
-    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15, "R13 and R14 store DIMFIT, not made from DIMATFIT and DIMTMOVE"},
-    {"OdDbDimStyleTableRecord.dimtmove", OdDb::vAC15, "R13 and R14 store DIMFIT, not made from DIMATFIT and DIMTMOVE"},
-    {"OdDbDimStyleTableRecord.dimlunit", OdDb::vAC15, "R13 and R14 store DIMUNIT, not made from DIMLUNIT"},
-    {"OdDbDimStyleTableRecord.dimblk", OdDb::vAC15, "R13 and R14 name the arrow blocks; the names are not written"},
 };
 
 // Objects a file is written without, as long as their classes have no DWG form: by the name
@@ -126,7 +112,8 @@ const LeftOut kLeftOut[] = {
     {"DMSTYLELIBRARY", kMapDisplayManagement, kAsProxies},
     {"LAYOUTPRINTCONFIG",
      "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
-     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet"},
+     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet",
+     kAsProxies},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
@@ -170,8 +157,6 @@ const char* notKept(const OdDbObject& o, const std::string& field, OdDb::DwgVers
     auto listed = [&](const NotKept& k) {
       return release < k.before && (k.what == cls || k.what == cls + "." + field);
     };
-    for (const NotKept& k : kToMend)
-      if (listed(k)) return k.why;
     for (const NotKept& k : kNotKept)
       if (listed(k)) return k.why;
   }
@@ -313,6 +298,14 @@ class DwgWriteRoundTrip : public ::testing::Test {
           g.value = OdDbHandle();
       std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
       if (!diff.empty()) out.push_back(where + ": " + diff);
+      // And the values of the DWG record no group carries (read from DWG: a DXF file has none,
+      // and the record is written with their defaults).
+      if (auto* generic = OdDbGenericObject::cast(mine.get()).get(); generic && !generic->dwgOnlyValues().empty()) {
+        diff = groupcmp::firstDwgOnlyDifference(
+            generic->dwgOnlyValues(), OdDbGenericObject::cast(theirs.get())->dwgOnlyValues(), "written", "read",
+            [&](std::uint64_t h) { return leftOut.count(h) ? 0 : h; }, 1e-12);
+        if (!diff.empty()) out.push_back(where + ": " + diff);
+      }
     }
   }
 
@@ -369,9 +362,11 @@ INSTANTIATE_TEST_SUITE_P(Releases, DwgWriteEveryRelease, ::testing::ValuesIn(kRe
                          [](const ::testing::TestParamInfo<Release>& info) { return std::string(info.param.name); });
 
 // R13 and R14 DXF files hold no layout objects: read back, such a file has the layouts a
-// reader makes from its two spaces, whatever layouts the drawing had.
+// reader makes from its two spaces, whatever layouts the drawing had, and what the other
+// layouts held lies in plain blocks.
 bool layoutsOutsideRelease(const std::string& difference, OdDb::DwgVersion release) {
-  return release < OdDb::vAC15 && difference == "layouts differ";
+  return release < OdDb::vAC15 &&
+         (difference == "layouts differ" || difference.find(" paperSpace: 1 written, 0 read") != std::string::npos);
 }
 
 // A corpus DWG read, written as DXF of its release (2007 for newer ones, R13 for older ones),
@@ -408,8 +403,10 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
         std::remove_if(diffs.begin(), diffs.end(),
                        [&](const std::string& d) {
                          // The DXF file keeps a proxy of a class no recipe writes as a proxy record of
-                         // a class it does not name, which a DWG file then keeps.
-                         return layoutsOutsideRelease(d, release) || d.rfind("proxies: ", 0) == 0;
+                         // a class it does not name, which a DWG file then keeps; it has no place
+                         // for the values of a DWG record that no group carries.
+                         return layoutsOutsideRelease(d, release) || d.rfind("proxies: ", 0) == 0 ||
+                                d.find(": kept value ") != std::string::npos;
                        }),
         diffs.end());
     EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);

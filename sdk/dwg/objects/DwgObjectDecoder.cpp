@@ -294,6 +294,7 @@ private:
       generic->setDxfName(narrowToOd(rec.dxfName));
       if (classDef)
         generic->setOriginalClassName(OdString(classDef->cppName));
+      generic->setDwgOnlyValues(dwgOnlyValuesOf(rec.kept, [this](std::uint64_t h) { return OdDbFieldValue(idOf(h)); }));
     }
     obj.clearUnhandledDxfGroups();
     for (const OdDbTypedValue& g : dwgDxfGroupsOf(rec.fields, [this](std::uint64_t h) { return OdDbFieldValue(idOf(h)); }))
@@ -607,6 +608,12 @@ private:
     for (const DwgLinkIssue& issue : own.issues)
       problem(issue.handle, issue.what, "relinked", false);
 
+    // Before 2000 a block record does not name its layout: the layout names
+    // the block record.
+    std::unordered_set<std::uint64_t> layoutBlocks;
+    for (const DwgLinkRecord& rec : m_records)
+      if (rec.role == DwgLinkRecord::Role::Layout && rec.links().blockRecord)
+        layoutBlocks.insert(rec.links().blockRecord);
     for (const DwgLinkRecord& rec : m_records) {
       const DwgLinkRecord* r = &rec;
       const DwgLinks& links = r->links();
@@ -628,7 +635,7 @@ private:
           btr->setLayoutId(idOf(links.layout));
         // Entities of a paper-space layout other than the active one say so
         // only through their owner.
-        bool paperLayout = links.layout && r->handle != m_modelSpace;
+        bool paperLayout = (links.layout || layoutBlocks.count(r->handle)) && r->handle != m_modelSpace;
         // Viewports are numbered in drawing order within their layout (the
         // first is the layout's own view); DWG stores neither the number nor
         // the stacking order.

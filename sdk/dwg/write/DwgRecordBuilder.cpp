@@ -394,10 +394,13 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
   if (!proxyGroups)
     object->dxfOutFields(&filer);
   if (proxyGroups || oddbKeptAsDxfGroups(object->isA())) {
-    // Its recipe writes what the object keeps as groups, markers and all.
-    std::vector<DwgGroup> kept = dwgGroupsFromDxf(object->unhandledDxfGroups(), [this](std::uint64_t h) {
-      return dwgHandleOf(m_db->getOdDbObjectId(OdDbHandle(h)));
-    });
+    // Its recipe writes what the object keeps as groups, markers and all, and
+    // the values of its record no group carries.
+    const auto written = [this](std::uint64_t h) { return dwgHandleOf(m_db->getOdDbObjectId(OdDbHandle(h))); };
+    std::vector<DwgGroup> kept = dwgGroupsFromDxf(object->unhandledDxfGroups(), written);
+    if (auto* generic = dynamic_cast<const OdDbGenericObject*>(object))
+      for (DwgNamedValue& v : dwgNamedValuesOf(generic->dwgOnlyValues(), written))
+        r.kept.push_back(std::move(v));
     // DXF names a text style (7) that the DWG record refers to by handle.
     OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getTextStyleTableId().openObject().get());
     for (DwgGroup& g : kept)
