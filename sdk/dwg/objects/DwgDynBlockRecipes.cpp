@@ -4,17 +4,16 @@
 // and keep it from being purged.
 //
 // Parameters, grips and actions are nodes of the block's evaluation graph:
-// each opens with the evaluation expression part (the node's index, the
-// expression's version, an optional value), then the block element part (its
-// name and version), then the part of its kind (parameter with one or two
-// points, grip, action, action with a base point), then its own. Where DWG
-// stores a part's values in another order than DXF lists them, reading files
-// them in DWG order and then puts the runs in DXF order (`arrange`); writing
-// takes values by code, so it needs no reordering.
+// each opens with the evaluation expression part (DwgEvalExpr.h), then the
+// block element part (its name and version), then the part of its kind
+// (parameter with one or two points, grip, action, action with a base
+// point), then its own. Where DWG stores a part's values in another order
+// than DXF lists them, reading files them in DWG order and then puts the
+// runs in DXF order (`arrange`); writing takes values by code, so it needs no
+// reordering.
 //
 // A value set's description, which DXF lists before its flags, is not stored
-// in the DWG record, and an expression's value is read where the corpus shows
-// its layout (none, a real, a short); others are left to the proxy road.
+// in the DWG record.
 
 #include <algorithm>
 #include <array>
@@ -25,14 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "sdk/dwg/objects/DwgEvalExpr.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 
 namespace dwg {
 namespace {
-
-// An expression without a value stores this value code (and DXF then lists
-// neither the code nor a value).
-constexpr int kNoValue = -9999;
 
 // A count of BL-led items, at least 2 bits each (texts live in the string
 // stream from 2007).
@@ -58,76 +54,9 @@ void arrange(F& f, std::initializer_list<std::size_t> runs,
   }
 }
 
-// The expression's parent node, which DXF does not carry; -1 (none) for a
-// record that does not keep one.
-template <class F>
-void parentNode(F& f) {
-  if constexpr (F::kWriting) {
-    if (f.keptCount("parent node") == 0) {
-      std::int32_t none = -1;
-      f.bl(&none);
-      return;
-    }
-  }
-  f.bl("parent node");
-}
-
-// The evaluation expression part. DWG stores the node's index last, DXF
-// first. `next` is the subclass that follows, which bounds the part's codes.
-template <class F>
-bool evalExpr(F& f, const char16_t* next) {
-  f.putText(100, u"AcDbEvalExpr");
-  std::int32_t node = 0, major = 0, minor = 0;
-  int valueCode = kNoValue;
-  int shortValue = 0;
-  double realValue = 0.0;
-  if constexpr (F::kWriting) {
-    node = static_cast<std::int32_t>(f.takeInt(90));
-    major = static_cast<std::int32_t>(f.takeInt(98));
-    minor = static_cast<std::int32_t>(f.takeInt(99));
-    if (f.countBefore(70, next) > 0) {
-      valueCode = static_cast<int>(f.takeInt(70));
-      if (valueCode == 40)
-        realValue = f.takeReal(40);
-      else if (valueCode == 70)
-        shortValue = static_cast<int>(f.takeInt(70));
-    }
-  }
-  parentNode(f);
-  f.bl(&major);
-  f.bl(&minor);
-  f.bs(&valueCode);
-  switch (valueCode) {
-    case kNoValue:
-      break;
-    case 40:
-      f.bd(&realValue);
-      break;
-    case 70:
-      f.bs(&shortValue);
-      break;
-    default:
-      dwgUnknownLayout(f, "an evaluation expression with a value of this kind");
-      return false;
-  }
-  f.bl(&node);
-  f.putInt(90, node);
-  f.putInt(98, major);
-  f.putInt(99, minor);
-  if (valueCode != kNoValue) {
-    f.putText(1, u"");
-    f.putInt(70, valueCode);
-    if (valueCode == 40)
-      f.putReal(40, realValue);
-    else
-      f.putInt(70, shortValue);
-  }
-  return true;
-}
-
 template <class F>
 bool blockElement(F& f) {
-  if (!evalExpr(f, u"AcDbBlockElement")) return false;
+  if (!dwgEvalExpr(f, u"AcDbBlockElement")) return false;
   f.putText(100, u"AcDbBlockElement");
   f.t(300);  // name
   f.bl(98);  // version
@@ -419,7 +348,7 @@ void flipGrip(F& f) {
 // The expression a grip's location is computed by.
 template <class F>
 void gripLocationComponent(F& f) {
-  if (!evalExpr(f, u"AcDbBlockGripExpr")) return;
+  if (!dwgEvalExpr(f, u"AcDbBlockGripExpr")) return;
   f.putText(100, u"AcDbBlockGripExpr");
   f.bl(91);
   f.t(300);
@@ -487,7 +416,7 @@ void stretchAction(F& f) {
 // The graph node standing for the block's proxy: an expression only.
 template <class F>
 void proxyNode(F& f) {
-  if (evalExpr(f, u"AcDbDynamicBlockProxyNode")) f.putText(100, u"AcDbDynamicBlockProxyNode");
+  if (dwgEvalExpr(f, u"AcDbDynamicBlockProxyNode")) f.putText(100, u"AcDbDynamicBlockProxyNode");
 }
 
 // Small objects naming a block: a version and the block.
