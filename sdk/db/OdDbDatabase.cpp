@@ -179,9 +179,9 @@ bool OdDbDatabase::newRegApp(const OdString& name) {
 void OdDbDatabase::setMeasurementDefaults(OdDb::MeasurementValue measurement) {
   bool metric = measurement == OdDb::kMetric;
   if (metric) {
-    QV_DIMVARS(QV_DIMVAR_METRIC)
+    QV_DIMVARS(QV_DIMVAR_METRIC, QV_DIMVAR_NONE)
   } else {
-    QV_DIMVARS(QV_DIMVAR_ENGLISH)
+    QV_DIMVARS(QV_DIMVAR_ENGLISH, QV_DIMVAR_NONE)
   }
   m_MEASUREMENT = metric ? 1 : 0;
   m_INSUNITS = metric ? 4 : 1;

@@ -183,7 +183,8 @@ class OdDbDatabase : public OdRxObject {
 
   // --- header variables -------------------------------------------------
   QV_HEADERVARS(QV_HEADERVAR_MEMBER)
-  QV_DIMVARS(QV_DIMVAR_MEMBER)
+  QV_DIMVARS(QV_DIMVAR_MEMBER, QV_DIMVAR_NONE)
+  QV_DIMVAR_DERIVED_ACCESSORS
 
  public:
   // Sets the header variables and dimension variables to the defaults of an

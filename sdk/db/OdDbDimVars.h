@@ -3,6 +3,10 @@
 //
 // X(getter, Setter suffix, type, DIMSTYLE group code, header group code,
 //   English default, metric default)
+// The variables of R13 and R14 that later releases split in two (DIMFIT into
+// DIMATFIT and DIMTMOVE, DIMUNIT into DIMLUNIT and DIMFRAC) come through Y:
+// they are worked out of the newer ones, which alone are stored, and setting
+// one sets those (QV_DIMVAR_DERIVED_ACCESSORS).
 // Types: D double, I OdInt16, B bool, S OdString, C OdCmColor, H object id,
 // L lineweight. H variables name a record: in the header DXF writes the name
 // (group 1 for blocks, 6 for linetypes, 7 for the text style).
@@ -20,9 +24,59 @@ using C = OdCmColor;
 using H = OdDbObjectId;
 using L = OdDb::LineWeight;
 inline OdCmColor byBlock() { return OdCmColor(OdCmEntityColor::kByBlock); }
+
+// DIMFIT (0-5): 0 to 3 are the arrow fits of DIMATFIT with the dimension line
+// moving with its text; 4 moves the text away on a leader (best fit), 5 moves
+// it freely and keeps the arrows inside first (text first).
+inline OdInt16 dimfitOf(OdInt16 atfit, OdInt16 tmove) {
+  if (tmove == 1) return 4;
+  if (tmove == 2) return 5;
+  return atfit >= 0 && atfit <= 3 ? atfit : 3;
+}
+// A value outside 0-5 changes nothing.
+inline void splitDimfit(OdInt16 dimfit, OdInt16& atfit, OdInt16& tmove) {
+  if (dimfit >= 0 && dimfit <= 3) {
+    atfit = dimfit;
+    tmove = 0;
+  } else if (dimfit == 4 || dimfit == 5) {
+    atfit = dimfit == 4 ? 3 : 2;
+    tmove = dimfit == 4 ? 1 : 2;
+  }
+}
+
+// DIMUNIT (1-8): scientific, decimal, engineering, architectural and
+// fractional stacked, architectural and fractional unstacked, Windows desktop;
+// DIMLUNIT has the five formats (1-5) and Windows desktop (6), DIMFRAC 2 tells
+// fractions not stacked.
+inline OdInt16 dimunitOf(OdInt16 lunit, OdInt16 frac) {
+  switch (lunit) {
+    case 1: case 2: case 3: return lunit;
+    case 4: return frac == 2 ? 6 : 4;
+    case 5: return frac == 2 ? 7 : 5;
+    case 6: return 8;
+    default: return 2;
+  }
+}
+// A value outside 1-8 changes nothing; a stacked format keeps the way of
+// stacking DIMFRAC gives, or horizontal.
+inline void splitDimunit(OdInt16 dimunit, OdInt16& lunit, OdInt16& frac) {
+  switch (dimunit) {
+    case 1: case 2: case 3: lunit = dimunit; break;
+    case 4: case 5:
+      lunit = dimunit;
+      if (frac == 2) frac = 0;
+      break;
+    case 6: case 7:
+      lunit = static_cast<OdInt16>(dimunit - 2);
+      frac = 2;
+      break;
+    case 8: lunit = 6; break;
+    default: break;
+  }
+}
 }  // namespace qvdim
 
-#define QV_DIMVARS(X)                                                            \
+#define QV_DIMVARS(X, Y)                                                         \
   X(dimpost, Dimpost, S, 3, 1, OdString(), OdString())                           \
   X(dimapost, Dimapost, S, 4, 1, OdString(), OdString())                         \
   X(dimscale, Dimscale, D, 40, 40, 1.0, 1.0)                                     \
@@ -63,6 +117,7 @@ inline OdCmColor byBlock() { return OdCmColor(OdCmEntityColor::kByBlock); }
   X(dimclre, Dimclre, C, 177, 70, qvdim::byBlock(), qvdim::byBlock())            \
   X(dimclrt, Dimclrt, C, 178, 70, qvdim::byBlock(), qvdim::byBlock())            \
   X(dimadec, Dimadec, I, 179, 70, 0, 0)                                          \
+  Y(dimunit, Dimunit, I, 270, 70, 2, 2)                                          \
   X(dimdec, Dimdec, I, 271, 70, 4, 2)                                            \
   X(dimtdec, Dimtdec, I, 272, 70, 4, 2)                                          \
   X(dimaltu, Dimaltu, I, 273, 70, 2, 2)                                          \
@@ -79,7 +134,7 @@ inline OdCmColor byBlock() { return OdCmColor(OdCmEntityColor::kByBlock); }
   X(dimtzin, Dimtzin, I, 284, 70, 0, 8)                                          \
   X(dimaltz, Dimaltz, I, 285, 70, 0, 0)                                          \
   X(dimalttz, Dimalttz, I, 286, 70, 0, 0)                                        \
-  X(dimfit, Dimfit, I, 287, 70, 3, 3)                                            \
+  Y(dimfit, Dimfit, I, 287, 70, 3, 3)                                            \
   X(dimupt, Dimupt, B, 288, 70, false, false)                                    \
   X(dimatfit, Dimatfit, I, 289, 70, 3, 3)                                        \
   X(dimfxlon, Dimfxlon, B, 290, 290, false, false)                               \
@@ -102,6 +157,24 @@ inline OdCmColor byBlock() { return OdCmColor(OdCmEntityColor::kByBlock); }
                                                         \
  private:                                               \
   qvdim::T m_##get = eng;
+
+// The variables worked out of others (Y of QV_DIMVARS), inside a class body
+// that has the whole set: each of two newer ones.
+#define QV_DIMVAR_OF_TWO(get, Set, of, split, first, First, second, Second) \
+  OdInt16 get() const { return qvdim::of(first(), second()); }              \
+  void set##Set(const OdInt16& v) {                                         \
+    OdInt16 a = first(), b = second();                                      \
+    qvdim::split(v, a, b);                                                  \
+    set##First(a);                                                          \
+    set##Second(b);                                                         \
+  }
+#define QV_DIMVAR_DERIVED_ACCESSORS                                                              \
+ public:                                                                                         \
+  QV_DIMVAR_OF_TWO(dimfit, Dimfit, dimfitOf, splitDimfit, dimatfit, Dimatfit, dimtmove, Dimtmove) \
+  QV_DIMVAR_OF_TWO(dimunit, Dimunit, dimunitOf, splitDimunit, dimlunit, Dimlunit, dimfrac, Dimfrac)
+
+// For Y where a list has nothing for the derived variables.
+#define QV_DIMVAR_NONE(get, Set, T, sc, hc, eng, met)
 
 #define QV_DIMVAR_METRIC(get, Set, T, sc, hc, eng, met) m_##get = met;
 #define QV_DIMVAR_ENGLISH(get, Set, T, sc, hc, eng, met) m_##get = eng;

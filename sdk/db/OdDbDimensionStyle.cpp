@@ -45,7 +45,7 @@ OdDbDimStyleTableRecordPtr OdDbDimension::effectiveDimStyle() const {
     applyOverride(value, v, db);                         \
     style->set##Set(value);                              \
   }
-  QV_DIMVARS(QV_DIMVAR_OVERRIDE)
+  QV_DIMVARS(QV_DIMVAR_OVERRIDE, QV_DIMVAR_OVERRIDE)
 #undef QV_DIMVAR_OVERRIDE
   return style;
 }

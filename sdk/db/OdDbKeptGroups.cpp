@@ -3,6 +3,15 @@
 #include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbObjects.h"
 #include "sdk/db/OdDbOtherEntities.h"
+#include "sdk/db/OdDbProxy.h"
+
+bool oddbProxyKeptAsDxfGroups(const OdDbObject* object) {
+  const auto* proxy = dynamic_cast<const OdDbProxyEntity*>(object);
+  if (!proxy || proxy->unhandledDxfGroups().isEmpty() || proxy->dataSizeInBits() != 0 || !proxy->data().isEmpty())
+    return false;
+  const OdString name = proxy->originalDxfName();
+  return !name.isEmpty() && name != OdString("ACAD_PROXY_ENTITY");
+}
 
 bool oddbKeptAsDxfGroups(const OdRxClass* cls) {
   if (!cls)

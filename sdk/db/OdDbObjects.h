@@ -2,6 +2,9 @@
 // groups, placeholders, variables, multiline styles, image definitions, and the
 // generic object that keeps any other class as read.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "sdk/db/OdCmColor.h"
 #include "sdk/db/OdDbObject.h"
 
@@ -130,8 +133,22 @@ class OdDbRasterImageDef : public OdDbObject {
 };
 using OdDbRasterImageDefPtr = OdSmartPtr<OdDbRasterImageDef>;
 
+// A value an object's DWG record holds that no DXF group carries, under the name
+// the record's DWG form gives it. `form` says to the DWG reader and writer how
+// the value was stored; `extra` is what that form adds to the value (a bit
+// count, the coordinates a point has).
+struct OdDbDwgOnlyValue {
+  std::string name;
+  int form = 0;
+  OdInt64 extra = 0;
+  OdDbFieldValue value;
+};
+using OdDbDwgOnlyValues = std::vector<OdDbDwgOnlyValue>;
+
 // Any other object, kept as read: its DXF name and its groups in file order
-// (unhandledDxfGroups()); DWG readers keep the class name and raw data.
+// (unhandledDxfGroups()); DWG readers keep the class name and raw data, and the
+// values its record holds beyond its groups (dwgOnlyValues(), which no DXF file
+// has and DXF writers leave alone).
 class OdDbGenericObject : public OdDbObject {
   QV_RX_DECLARE_MEMBERS(OdDbGenericObject);
   OdDbGenericObject() = default;
@@ -142,10 +159,13 @@ class OdDbGenericObject : public OdDbObject {
   void setOriginalClassName(const OdString& n) { m_className = n; }
   const OdBinaryData& rawData() const { return m_raw; }
   void setRawData(const OdBinaryData& d) { m_raw = d; }
+  const OdDbDwgOnlyValues& dwgOnlyValues() const { return m_dwgOnly; }
+  void setDwgOnlyValues(OdDbDwgOnlyValues values) { m_dwgOnly = std::move(values); }
 
  private:
   OdString m_dxfName;
   OdString m_className;
   OdBinaryData m_raw;
+  OdDbDwgOnlyValues m_dwgOnly;
 };
 using OdDbGenericObjectPtr = OdSmartPtr<OdDbGenericObject>;

@@ -248,9 +248,9 @@ void OdDbTextStyleTableRecord::setFontFlags(OdInt32 flags) {
 
 void OdDbDimStyleTableRecord::setDefaults(OdDb::MeasurementValue measurement) {
   if (measurement == OdDb::kMetric) {
-    QV_DIMVARS(QV_DIMVAR_METRIC)
+    QV_DIMVARS(QV_DIMVAR_METRIC, QV_DIMVAR_NONE)
   } else {
-    QV_DIMVARS(QV_DIMVAR_ENGLISH)
+    QV_DIMVARS(QV_DIMVAR_ENGLISH, QV_DIMVAR_NONE)
   }
 }
 

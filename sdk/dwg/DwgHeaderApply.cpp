@@ -88,7 +88,7 @@ struct Setters {
     assign(value, v, id);                                                 \
     db.set##Set(value);                                                   \
   };
-    QV_DIMVARS(QV_DWG_SET_DIM)
+    QV_DIMVARS(QV_DWG_SET_DIM, QV_DWG_SET_DIM)
 #undef QV_DWG_SET_DIM
   }
 };

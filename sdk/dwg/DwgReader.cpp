@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbDimStyleTable.h"
 #include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgHeaderApply.h"
 #include "sdk/dwg/objects/DwgObjectDecoder.h"
@@ -66,6 +67,7 @@ void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& d
     throw OdError(eBadFileData, OdString("damaged DWG file: no object of the drawing was found"));
   db.setOriginalFileVersion(databaseVersion(file.version));
   decodeDwgObjects(file, db, recoverAudit);
+  oddbArrowBlocksFromNames(&db);
   applyDwgHeader(file, db, recoverAudit);
   // What a usable drawing needs and the file lacks (layouts of R13/R14 files, a
   // standard style), as the DXF reader adds it; a 2000 or later file holds all of

@@ -140,7 +140,7 @@ const std::unordered_map<std::string, Typed>& typedVariables() {
 #undef QV_DXF_HEADER_ENTRY
 #define QV_DXF_DIMVAR_ENTRY(get, Set, T, sc, hc, eng, met) \
   t.emplace(upper("$" #get), makeTyped<qvdim::T>(&OdDbDatabase::set##Set, hc, ""));
-    QV_DIMVARS(QV_DXF_DIMVAR_ENTRY)
+    QV_DIMVARS(QV_DXF_DIMVAR_ENTRY, QV_DXF_DIMVAR_ENTRY)
 #undef QV_DXF_DIMVAR_ENTRY
     return t;
   }();

@@ -197,7 +197,9 @@ std::vector<KeptSegment> keptGroupsOf(const OdDbObject* object, const OdDbDataba
                                       const WriteRelease& release) {
   std::vector<KeptSegment> kept;
   const bool sameRelease = db && db->originalFileVersion() == release.version;
-  if ((!sameRelease && !oddbKeptAsDxfGroups(object->isA())) || dynamic_cast<const OdDbProxyData*>(object))
+  const bool proxyGroups = oddbProxyKeptAsDxfGroups(object);
+  if ((!sameRelease && !oddbKeptAsDxfGroups(object->isA()) && !proxyGroups) ||
+      (dynamic_cast<const OdDbProxyData*>(object) && !proxyGroups))
     return kept;
   std::string marker;
   auto segment = [&]() -> KeptSegment& {
@@ -591,7 +593,8 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
   if (named(f, "proxyGraphics")) {
     // A proxy's graphics go with its data (graphicsAndData).
     auto* entity = dynamic_cast<const OdDbEntity*>(object);
-    if (entity && !dynamic_cast<const OdDbProxyData*>(object)) writeProxyGraphics(*entity);
+    if (entity && (!dynamic_cast<const OdDbProxyData*>(object) || oddbProxyKeptAsDxfGroups(object)))
+      writeProxyGraphics(*entity);
     return;
   }
   if (auto* proxy = dynamic_cast<const OdDbProxyData*>(object)) {

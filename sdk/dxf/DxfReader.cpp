@@ -153,6 +153,7 @@ class DatabaseReader {
   void closeComplex();
   OdRxClass* classFor(bool entity);
   void resolveNames();
+  void markInPaperSpace(const OdDbObjectId& id);
   void resolveLateNames();
   void linkLayouts();
   void checkReferences();
@@ -1008,7 +1009,21 @@ void DatabaseReader::linkLayouts() {
       continue;
     }
     found->second->setLayoutId(layout->objectId());
+    // What a paper-space layout's block holds lies in paper space, whether or not the file
+    // says so (files leave 67 out of the entities of layouts other than the active one).
+    if (btrId != db_->getModelSpaceId())
+      for (const OdDbObjectId& id : found->second->entityIds()) markInPaperSpace(id);
   }
+}
+
+void DatabaseReader::markInPaperSpace(const OdDbObjectId& id) {
+  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+  if (entity.isNull()) return;
+  entity->setInPaperSpaceFlag(true);
+  // A vertex lies where its polyline lies.
+  if (auto* polyline = dynamic_cast<const OdDbPolylineBase*>(entity.get()))
+    for (const OdDbObjectId& vertex : polyline->vertexIds())
+      if (OdDbEntityPtr v = OdDbEntity::cast(vertex.openObject().get()); !v.isNull()) v->setInPaperSpaceFlag(true);
 }
 
 void DatabaseReader::finish() {
@@ -1042,6 +1057,7 @@ void DatabaseReader::finish() {
     }
   });
   step("names", [&] {
+    oddbArrowBlocksFromNames(db_);
     header_.resolveNames(*db_, ctx_);
     resolveNames();
   });

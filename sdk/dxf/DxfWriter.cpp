@@ -160,6 +160,14 @@ class FileWriter {
         use.className = generic->originalClassName().isEmpty() ? dxfName : generic->originalClassName();
       return;
     }
+    if (oddbProxyKeptAsDxfGroups(obj)) {
+      const auto* proxy = static_cast<const OdDbProxyEntity*>(obj);
+      ClassUse& use = classes_[dxfName.toUtf8()];
+      if (use.count++ == 0)
+        use.className = proxy->originalClassName().isEmpty() ? dxfName : proxy->originalClassName();
+      use.isEntity = true;
+      return;
+    }
     const OdDbClassSpec* spec = oddbClassSpec(obj->isA());
     if (!spec) return;
     static const char* const classBased[] = {
@@ -241,6 +249,12 @@ class FileWriter {
 
   void writeRecord(DxfOutFiler& f, const OdDbEntity* e, const OdDbHandle& handle,
                    const OdDbHandle& owner) {
+    // A proxy that keeps its fields as groups is a record of its own class.
+    if (oddbProxyKeptAsDxfGroups(e)) {
+      common(f, e, static_cast<const OdDbProxyEntity*>(e)->originalDxfName(), handle, owner);
+      f.writeDescribedFields(e, OdDbEntity::desc());
+      return;
+    }
     common(f, e, e->dxfName(), handle, owner);
     if (oddbHasObjectPoints(e)) {
       // The file gives these points in the object coordinates of the normal.
@@ -562,11 +576,13 @@ class FileWriter {
       if (!obj.isNull() && !obj->isErased() && written(id)) writeExtensionDictionary(out, *obj, 0);
     }
     // Objects kept as read that no dictionary owns (an image definition's
-    // reactor is owned by its image) follow the tree.
+    // reactor is owned by its image), and records of data such objects own
+    // (a data table's cells), follow the tree.
     for (const OdDbObjectId& id : db_->allObjectIds()) {
       if (objectsWritten_.count(id.getHandle().value())) continue;
       OdDbObjectPtr obj = id.openObject();
-      if (obj.isNull() || obj->isErased() || !oddbKeptAsDxfGroups(obj->isA()) || OdDbEntity::cast(obj.get()).get())
+      if (obj.isNull() || obj->isErased() || OdDbEntity::cast(obj.get()).get() ||
+          (!oddbKeptAsDxfGroups(obj->isA()) && OdDbXrecord::cast(obj.get()).isNull()))
         continue;
       OdDbObjectPtr owner = obj->ownerId().openObject();
       if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {

@@ -108,6 +108,12 @@ DwgRecord subentManager() {
   return record("ACDBASSOCPERSSUBENTMANAGER", f);
 }
 
+DwgRecord plainSubentManager() {
+  std::vector<DwgGroup> f = {text(100, u"AcDbPersSubentManager")};
+  for (std::int64_t v : {2, 0, 2, 3, 0, 2, 1, 4}) f.push_back(integer(90, v));
+  return record("ACDBPERSSUBENTMANAGER", f);
+}
+
 DwgRecord readBack(const DwgRecord& written, V v) {
   const std::u16string name(written.dxfName.begin(), written.dxfName.end());
   DwgFile file = fileWithObjectClass(v, name, u"AcDbObject", dwgEncodeObject(written, v, 30));
@@ -120,7 +126,8 @@ DwgRecord readBack(const DwgRecord& written, V v) {
 }
 
 TEST(DwgAssocBodyRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
-  for (const DwgRecord& r : {compositeEdge(), loftedBody(), subentManager()}) {
+  for (const DwgRecord& r :
+       {compositeEdge(), loftedBody(), subentManager(), plainSubentManager()}) {
     for (V v : kReleases) {
       SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
       const DwgRecord back = readBack(r, v);
@@ -158,25 +165,34 @@ TEST(DwgAssocBodyRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
   }
 }
 
-TEST(DwgAssocBodyRecipes, BitsThatAreNotARunOfNumbersAreNotASubentManager) {
-  for (V v : kReleases) {
-    SCOPED_TRACE(static_cast<int>(v));
-    // A vertex parameter's bits (a point among the numbers) under the
-    // manager's class.
-    const DwgRecord vertex =
-        record("ACDBASSOCVERTEXACTIONPARAM",
-               {text(100, u"AcDbAssocActionParam"), integer(90, 0), text(1, u""),
-                text(100, u"AcDbAssocSingleDependencyActionParam"), integer(90, 0),
-                handle(330, 0x396), text(100, u"AcDbAssocVertexActionParam"), integer(90, 0),
-                point(10, -54.05474532926735, 11789.64909083308, 0.0)});
-    DwgFile file =
-        fileWithObjectClass(v, u"ACDBASSOCPERSSUBENTMANAGER", u"AcDbAssocPersSubentManager",
-                            dwgEncodeObject(vertex, v, 30));
-    DwgRecord read;
-    DwgObjectStreams streams;
-    ASSERT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
-    EXPECT_FALSE(read.known);
-    EXPECT_TRUE(read.fields.empty());
+TEST(DwgAssocBodyRecipes, BitsThatAreNotASubentManagersNumbersAreNotReadAsOne) {
+  // A vertex parameter's bits (a point after the numbers), and numbers with a
+  // flag after them, under the class of a manager.
+  const DwgRecord vertex =
+      record("ACDBASSOCVERTEXACTIONPARAM",
+             {text(100, u"AcDbAssocActionParam"), integer(90, 0), text(1, u""),
+              text(100, u"AcDbAssocSingleDependencyActionParam"), integer(90, 0),
+              handle(330, 0x396), text(100, u"AcDbAssocVertexActionParam"), integer(90, 0),
+              point(10, -54.05474532926735, 11789.64909083308, 0.0)});
+  std::vector<DwgGroup> numbers = {text(100, u"AcDbAssocPersSubentManager")};
+  for (std::int64_t v : {2, 0, 2, 3, 0, 1, 1}) numbers.push_back(integer(90, v));
+  numbers.push_back(integer(290, 1));
+  const DwgRecord numbersAndFlag = record("ACDBASSOCPERSSUBENTMANAGER", numbers);
+  const struct {
+    const char16_t* readAs;
+    const DwgRecord& bits;
+  } cases[] = {{u"ACDBASSOCPERSSUBENTMANAGER", vertex}, {u"ACDBPERSSUBENTMANAGER", numbersAndFlag}};
+  for (const auto& c : cases) {
+    for (V v : kReleases) {
+      SCOPED_TRACE(static_cast<int>(v));
+      DwgFile file =
+          fileWithObjectClass(v, c.readAs, u"AcDbObject", dwgEncodeObject(c.bits, v, 30));
+      DwgRecord read;
+      DwgObjectStreams streams;
+      ASSERT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
+      EXPECT_FALSE(read.known) << read.dxfName;
+      EXPECT_TRUE(read.fields.empty());
+    }
   }
 }
 

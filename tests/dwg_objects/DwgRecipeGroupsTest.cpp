@@ -48,6 +48,9 @@ const AcceptedDifference kAccepted[] = {
     {"SUN", "2010/gh209_1.dwg", "the DXF twin of 2010/gh209_1 gives shadow type 0 where its DWG holds 2"},
     {"TABLESTYLE", "2000/PolyLine3D.dwg",
      "the twins give a fill colour that is switched off (283 0) as 7 in DWG and as none in DXF"},
+    {"TABLESTYLE", "2018/Constraints.dwg 2018/Leader.dwg",
+     "these DXF twins come from another writer, which gives the style without the version (280) that DXF of "
+     "2010 on leads with, and a fill that is switched off as none (257) where the 2010 twins give 7"},
     {"SORTENTSTABLE", "2000/TS1.dwg", "the DXF twin lists the same (entity, sort handle) pairs in another order"},
     {"LAYOUTPRINTCONFIG", "2000/PolyLine2D.dwg",
      "this drawing's class section (by another writer) declares the class an entity: its DXF twin lists the "
@@ -149,7 +152,7 @@ TEST_F(DwgRecipeGroups, RecipesFileTheGroupsTheDxfTwinHolds) {
           rec.recipeName != rec.dxfName)
         continue;
       OdDbObjectPtr twin = dxfDb->getOdDbObjectId(OdDbHandle(rec.handle)).openObject();
-      if (twin.isNull() || !oddbKeptAsDxfGroups(twin->isA()))
+      if (twin.isNull() || (!oddbKeptAsDxfGroups(twin->isA()) && !dwg::dwgProxyKeptAsGroups(twin.get())))
         continue;
       TypeTally& t = tally[rec.dxfName];
       ++t.compared;

@@ -113,18 +113,87 @@ TEST_F(DwgTableStyleFromDxf, DxfGroupsWriteInEveryReleaseAndReadBack) {
         DwgFile file = scratchFile(v);
         file.objectData = dwgEncodeObject(rec, v, file.codePage);
         DwgRecord back;
+        DwgStoredForms forms;
+        back.forms = &forms;
         DwgParseResult pr = parseDwgObject(file, DwgObjectLocation{rec.handle, 0}, back);
         std::string where = std::string(name) + " " + rec.dxfName + " in " + std::string(dwgMagicOf(v));
         ASSERT_EQ(pr.status, DwgParseStatus::Ok) << where << ": " << pr.detail;
         EXPECT_TRUE(back.known && back.unreadDataBits == 0 && !back.badCrc) << where;
         std::string diff = firstDifference(expectedIn(rec, v), back.fields);
         EXPECT_TRUE(diff.empty()) << where << ": " << diff;
+        // After the owner (and before 2004 the extension dictionary): text
+        // styles and linetypes, referred to, not owned.
+        for (std::size_t k = v < V::R2004 ? 2 : 1; k < forms.handles.size(); ++k)
+          EXPECT_EQ(forms.handles[k].code, 5) << where << ": reference " << k;
         ++written[rec.dxfName];
       }
     }
   }
   EXPECT_GT(written["TABLESTYLE"], 0);
   EXPECT_GT(written["CELLSTYLEMAP"], 0);
+}
+
+// Table styles of 2010 on, read from DWG (the table cell style with and
+// without margins and grid lines, rows of another data type): the row styles
+// worked out of their cell styles write, from the groups alone, in every
+// release the DWG writer makes and read back as they were filed.
+TEST_F(DwgTableStyleFromDxf, StylesOf2010OnWriteTheirRowsInEveryOlderRelease) {
+  REQUIRE_CORPUS();
+  int written = 0;
+  for (const char* name : {"2010/Leader.dwg", "2013/Arc.dwg", "2018/Constraints.dwg", "example_2010.dwg"}) {
+    std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus(name));
+    DwgFile source;
+    ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, source).ok) << name;
+    for (const DwgObjectLocation& loc : source.objectMap) {
+      DwgRecord rec;
+      if (parseDwgObject(source, loc, rec).status != DwgParseStatus::Ok || rec.dxfName != "TABLESTYLE")
+        continue;
+      ASSERT_TRUE(rec.known && rec.unreadDataBits == 0) << name;
+      // What a database keeps of it: the groups.
+      rec.kept.clear();
+      rec.type = kTableStyleType;
+      for (V v : {V::R13, V::R14, V::R2000, V::R2004, V::R2007}) {
+        DwgFile file = scratchFile(v);
+        file.objectData = dwgEncodeObject(rec, v, file.codePage);
+        DwgRecord back;
+        DwgParseResult pr = parseDwgObject(file, DwgObjectLocation{rec.handle, 0}, back);
+        std::string where = std::string(name) + " in " + std::string(dwgMagicOf(v));
+        ASSERT_EQ(pr.status, DwgParseStatus::Ok) << where << ": " << pr.detail;
+        EXPECT_TRUE(back.known && back.unreadDataBits == 0 && !back.badCrc) << where;
+        std::string diff = firstDifference(expectedIn(rec, v), back.fields);
+        EXPECT_TRUE(diff.empty()) << where << ": " << diff;
+        ++written;
+      }
+    }
+  }
+  EXPECT_EQ(written, 4 * 5);
+}
+
+// Table-wide settings of a table style of 2010 on that no corpus drawing shows
+// (in its table cell style's properties) have no row-style form worked out:
+// such a style is read as stored, not with its settings dropped.
+TEST_F(DwgTableStyleFromDxf, StyleOf2010OnWithTableSettingsIsKeptAsStored) {
+  REQUIRE_CORPUS();
+  std::vector<std::uint8_t> bytes = dwgotest::readBytes(dwgotest::corpus("2010/Leader.dwg"));
+  DwgFile source;
+  ASSERT_TRUE(readDwgContainer(bytes.data(), bytes.size(), DwgReadMode::Strict, source).ok);
+  for (const DwgObjectLocation& loc : source.objectMap) {
+    DwgRecord rec;
+    if (parseDwgObject(source, loc, rec).status != DwgParseStatus::Ok || rec.dxfName != "TABLESTYLE")
+      continue;
+    ASSERT_TRUE(rec.known);
+    auto properties = std::find_if(rec.kept.begin(), rec.kept.end(),
+                                   [](const DwgNamedValue& k) { return k.name == "cellStyleProperties"; });
+    ASSERT_NE(properties, rec.kept.end());
+    properties->value.i = 0x10000;
+    DwgFile file = source;
+    file.objectData = dwgEncodeObject(rec, V::R2010, file.codePage);
+    DwgRecord back;
+    ASSERT_EQ(parseDwgObject(file, DwgObjectLocation{rec.handle, 0}, back).status, DwgParseStatus::Ok);
+    EXPECT_FALSE(back.known);
+    return;
+  }
+  FAIL() << "no table style";
 }
 
 } // namespace

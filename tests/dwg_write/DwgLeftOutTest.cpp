@@ -33,8 +33,8 @@ TEST_F(DwgLeftOut, ObjectsWithoutAFormAreLeftOutAndNamedAndNothingLinksToThem) {
   OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite).get());
   ASSERT_FALSE(nod.isNull());
   // Two objects of a class no recipe writes, one of a class one does.
-  const OdDbObjectId action = addGeneric(nod.get(), "A1", "ACDBASSOCACTION", {{90, OdInt64(2)}});
-  addGeneric(nod.get(), "A2", "ACDBASSOCACTION", {{90, OdInt64(3)}});
+  const OdDbObjectId custom = addGeneric(nod.get(), "A1", "APPCUSTOMDATA", {{90, OdInt64(2)}});
+  addGeneric(nod.get(), "A2", "APPCUSTOMDATA", {{90, OdInt64(3)}});
   const OdDbObjectId variables = addGeneric(nod.get(), "ACAD_WIPEOUT_VARS", "WIPEOUTVARIABLES",
                                             {{100, OdString("AcDbWipeoutVariables")}, {70, OdInt64(1)}});
   OdDbLinePtr line = OdDbLine::createObject();
@@ -42,7 +42,7 @@ TEST_F(DwgLeftOut, ObjectsWithoutAFormAreLeftOutAndNamedAndNothingLinksToThem) {
   line->setEndPoint(OdGePoint3d(1, 2, 0));
   OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
   const OdDbObjectId lineId = model->appendOdDbEntity(line.get());
-  line->addPersistentReactor(action);
+  line->addPersistentReactor(custom);
 
   for (OdDb::DwgVersion version : {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
     SCOPED_TRACE(version);
@@ -52,12 +52,12 @@ TEST_F(DwgLeftOut, ObjectsWithoutAFormAreLeftOutAndNamedAndNothingLinksToThem) {
     ASSERT_EQ(services_.warnings().size(), 1u);
     EXPECT_NE(services_.warnings()[0].toUtf8().find("without 2 objects"), std::string::npos)
         << services_.warnings()[0].toUtf8();
-    EXPECT_NE(services_.warnings()[0].toUtf8().find("ACDBASSOCACTION 2"), std::string::npos);
+    EXPECT_NE(services_.warnings()[0].toUtf8().find("APPCUSTOMDATA 2"), std::string::npos);
 
     dwg::DwgLeftOut leftOut;
     dwg::writeDwgDatabase(db.get(), version, &leftOut);
     ASSERT_EQ(leftOut.classes.size(), 1u);
-    EXPECT_EQ(leftOut.classes.begin()->first, "ACDBASSOCACTION");
+    EXPECT_EQ(leftOut.classes.begin()->first, "APPCUSTOMDATA");
     EXPECT_EQ(leftOut.classes.begin()->second.count, 2);
     EXPECT_EQ(leftOut.handles.size(), 2u);
 
@@ -65,7 +65,7 @@ TEST_F(DwgLeftOut, ObjectsWithoutAFormAreLeftOutAndNamedAndNothingLinksToThem) {
     OdDbAuditInfo audit;
     dwg::readDwgDatabase(out->data(), *back, &audit);
     EXPECT_EQ(audit.numErrors(), 0);
-    EXPECT_TRUE(back->getOdDbObjectId(action.getHandle()).openObject().isNull());
+    EXPECT_TRUE(back->getOdDbObjectId(custom.getHandle()).openObject().isNull());
     OdDbDictionaryPtr backNod = OdDbDictionary::cast(back->getNamedObjectsDictionaryId().openObject().get());
     ASSERT_FALSE(backNod.isNull());
     EXPECT_TRUE(backNod->getAt(OdString("A1")).isNull());

@@ -19,7 +19,9 @@
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/db/OdDbKeptGroups.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
+#include "sdk/dwg/write/DwgRecordBuilder.h"
 #include "sdk/dxf/DxfOutFiler.h"
 #include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdError.h"
@@ -61,6 +63,8 @@ const NotKept kNotKept[] = {
     {"OdDbDimStyleTableRecord.dimdsep", OdDb::vAC15, "DIMDSEP is stored from 2000"},
     {"OdDbDimStyleTableRecord.dimlwd", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
     {"OdDbDimStyleTableRecord.dimlwe", OdDb::vAC15, "R13 and R14 store no dimension lineweights"},
+    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15,
+     "R13 and R14 keep one DIMFIT: with the text moved off the dimension line it holds no arrow fit"},
     {"OdDbDimension.measurement", OdDb::vAC15, "dimensions store their measurement from 2000"},
     {"OdDbText.lockPosition", OdDb::vAC21, "attributes store the lock-position bit from 2007"},
     {"OdDbBlockTableRecord.insertUnits", OdDb::vAC21, "block records store insert units from 2007"},
@@ -72,24 +76,8 @@ const NotKept kNotKept[] = {
     {"OdDbEntity.color", OdDb::vAC18,
      "before 2004 an entity's colour is an index: a true colour is written as the nearest index"},
     {"OdDbLeader.hasHookLine", kAll, "DWG stores no hook-line flag; DXF gives the one the saving program drew"},
-    {"OdDbViewport.paperSpace", kAll,
-     "DWG gives entities of a layout other than the active one no paper-space flag (readers take it from the "
-     "layout; R13 and R14 have one paper space, other layouts' blocks are plain blocks there), so a DXF file "
-     "that leaves 67 out of such viewports reads back with them in paper space"},
     {"OdDbViewport.number", kAll, "DWG stores no viewport numbers: a reader numbers each layout's viewports in drawing order"},
     {"OdDbViewport.status", kAll, "DWG stores no viewport stacking order: a reader gives it from the drawing order"},
-};
-
-// Where the writer does not yet give back what it was given (in the releases before `before`):
-// each entry goes when it is mended.
-const NotKept kToMend[] = {
-    // R13 and R14 keep the fit (DIMFIT) and units (DIMUNIT) of a dimension style where later releases
-    // keep DIMATFIT, DIMTMOVE and DIMLUNIT, and name the arrow blocks (DIMBLK as text): neither the
-    // writer makes the older values from the newer ones nor the readers the newer from the older.
-    {"OdDbDimStyleTableRecord.dimatfit", OdDb::vAC15, "R13 and R14 store DIMFIT, not made from DIMATFIT and DIMTMOVE"},
-    {"OdDbDimStyleTableRecord.dimtmove", OdDb::vAC15, "R13 and R14 store DIMFIT, not made from DIMATFIT and DIMTMOVE"},
-    {"OdDbDimStyleTableRecord.dimlunit", OdDb::vAC15, "R13 and R14 store DIMUNIT, not made from DIMLUNIT"},
-    {"OdDbDimStyleTableRecord.dimblk", OdDb::vAC15, "R13 and R14 name the arrow blocks; the names are not written"},
 };
 
 // Objects a file is written without, as long as their classes have no DWG form: by the name
@@ -98,31 +86,34 @@ const NotKept kToMend[] = {
 struct LeftOut {
   const char* name;
   const char* why;
+  // When set, the objects may be left out for this reason of the writer's alone.
+  const char* onlyFor = nullptr;
 };
+constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
+constexpr const char* kMapDisplayManagement =
+    "map display-management objects are read as proxies, as their DXF twin (2010/gh209_1.dxf) holds them, "
+    "and no DXF form of their own is known to make a recipe's groups from";
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOCACTION", "the associative framework's actions have no DWG recipe"},
-    {"ACDBASSOCNETWORK", "the associative framework's networks have no DWG recipe"},
-    {"ACDBASSOCDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
-    {"ACDBASSOCGEOMDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
-    {"ACDBASSOCVALUEDEPENDENCY", "the associative framework's dependencies have no DWG recipe"},
-    {"ACDBASSOCVARIABLE", "the associative framework's variables have no DWG recipe"},
-    {"ACDBASSOC2DCONSTRAINTGROUP", "the associative framework's constraint groups have no DWG recipe"},
+    {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
+     kAsProxies},
+    {"ACDBASSOC2DCONSTRAINTGROUP",
+     "groups of 2013 on store their nodes in a layout not pinned down (read as proxies, not written); "
+     "2018/Constraints.dwg holds one as a proxy object",
+     kAsProxies},
+    {"ACDBASSOCGEOMDEPENDENCY",
+     "from 2013 the class of the kept sub-entity id is not stored by its name, a layout not pinned down "
+     "(read as proxies, not written)",
+     kAsProxies},
+    {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
+    {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"ACSH_*", "solids' modelling history has no DWG recipe"},
-    {"TABLESTYLE", "table styles of 2010 on, whose row styles are not worked out of their cell styles, stay as stored"},
-    {"TABLECONTENT", "table contents have no DWG recipe"},
-    {"ACDBDATATABLE", "data tables have no DWG recipe"},
-    {"DATATABLE", "data tables have no DWG recipe"},
-    {"FIELD", "fields have no DWG recipe"},
-    {"FIELDLIST", "field lists have no DWG recipe"},
-    {"DMMAPMANAGER", "no DWG recipe"},
-    {"DMSTYLECATEGORY", "no DWG recipe"},
-    {"DMSTYLELIBRARY", "no DWG recipe"},
-    {"MESH", "subdivision meshes have no DWG recipe"},
+    {"DMMAPMANAGER", kMapDisplayManagement, kAsProxies},
+    {"DMSTYLECATEGORY", kMapDisplayManagement, kAsProxies},
+    {"DMSTYLELIBRARY", kMapDisplayManagement, kAsProxies},
     {"LAYOUTPRINTCONFIG",
-     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class, and entities of "
-     "classes without a stand-in are kept as proxies, which are not written yet"},
-    {"SECTIONOBJECT", "proxies of a named class hold that class's record bits, which only its recipe could write"},
+     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
+     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet",
+     kAsProxies},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
@@ -149,8 +140,9 @@ bool groupsBeyondDwg(const std::string& drawing, const OdString& dxfName) {
   return false;
 }
 
-const char* leftOutBecause(const std::string& name) {
+const char* leftOutBecause(const std::string& name, const std::string& reason) {
   for (const LeftOut& l : kLeftOut) {
+    if (l.onlyFor && reason.find(l.onlyFor) == std::string::npos) continue;
     const std::string pattern = l.name;
     if (name == pattern || (!pattern.empty() && pattern.back() == '*' &&
                             name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0))
@@ -165,8 +157,6 @@ const char* notKept(const OdDbObject& o, const std::string& field, OdDb::DwgVers
     auto listed = [&](const NotKept& k) {
       return release < k.before && (k.what == cls || k.what == cls + "." + field);
     };
-    for (const NotKept& k : kToMend)
-      if (listed(k)) return k.why;
     for (const NotKept& k : kNotKept)
       if (listed(k)) return k.why;
   }
@@ -204,7 +194,7 @@ class DwgWriteRoundTrip : public ::testing::Test {
     dwg::DwgLeftOut missing;
     std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db, version, &missing);
     for (const auto& [name, c] : missing.classes)
-      if (!leftOutBecause(name)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
+      if (!leftOutBecause(name, c.reason)) ADD_FAILURE() << c.count << " " << name << " left out: " << c.reason;
     if (leftOut) leftOut->insert(missing.handles.begin(), missing.handles.end());
     return bytes;
   }
@@ -287,12 +277,14 @@ class DwgWriteRoundTrip : public ::testing::Test {
     const bool sameForm = written.originalFileVersion() == release;
     for (const OdDbObjectId& id : written.allObjectIds()) {
       OdDbObjectPtr mine = id.openObject();
-      if (mine.isNull() || mine->isErased() || !oddbKeptAsDxfGroups(mine->isA()) ||
+      if (mine.isNull() || mine->isErased() ||
+          (!oddbKeptAsDxfGroups(mine->isA()) && !dwg::dwgProxyKeptAsGroups(mine.get())) ||
           leftOut.count(id.getHandle().value()))
         continue;
-      const std::string where = drawcmp::narrow(mine->dxfName()) + " " + drawcmp::narrow(mine->handle().ascii());
+      const std::string name = dwg::dwgReportNameOf(mine.get());
+      const std::string where = name + " " + drawcmp::narrow(mine->handle().ascii());
       OdDbObjectPtr theirs = back.getOdDbObjectId(id.getHandle()).openObject();
-      if (theirs.isNull() || theirs->isA() != mine->isA() || theirs->dxfName() != mine->dxfName()) {
+      if (theirs.isNull() || theirs->isA() != mine->isA() || dwg::dwgReportNameOf(theirs.get()) != name) {
         out.push_back(where + ": not read back as such");
         continue;
       }
@@ -306,6 +298,14 @@ class DwgWriteRoundTrip : public ::testing::Test {
           g.value = OdDbHandle();
       std::string diff = groupcmp::firstDifference(expected, theirs->unhandledDxfGroups(), "written", "read", 1e-12);
       if (!diff.empty()) out.push_back(where + ": " + diff);
+      // And the values of the DWG record no group carries (read from DWG: a DXF file has none,
+      // and the record is written with their defaults).
+      if (auto* generic = OdDbGenericObject::cast(mine.get()).get(); generic && !generic->dwgOnlyValues().empty()) {
+        diff = groupcmp::firstDwgOnlyDifference(
+            generic->dwgOnlyValues(), OdDbGenericObject::cast(theirs.get())->dwgOnlyValues(), "written", "read",
+            [&](std::uint64_t h) { return leftOut.count(h) ? 0 : h; }, 1e-12);
+        if (!diff.empty()) out.push_back(where + ": " + diff);
+      }
     }
   }
 
@@ -362,9 +362,11 @@ INSTANTIATE_TEST_SUITE_P(Releases, DwgWriteEveryRelease, ::testing::ValuesIn(kRe
                          [](const ::testing::TestParamInfo<Release>& info) { return std::string(info.param.name); });
 
 // R13 and R14 DXF files hold no layout objects: read back, such a file has the layouts a
-// reader makes from its two spaces, whatever layouts the drawing had.
+// reader makes from its two spaces, whatever layouts the drawing had, and what the other
+// layouts held lies in plain blocks.
 bool layoutsOutsideRelease(const std::string& difference, OdDb::DwgVersion release) {
-  return release < OdDb::vAC15 && difference == "layouts differ";
+  return release < OdDb::vAC15 &&
+         (difference == "layouts differ" || difference.find(" paperSpace: 1 written, 0 read") != std::string::npos);
 }
 
 // A corpus DWG read, written as DXF of its release (2007 for newer ones, R13 for older ones),
@@ -401,8 +403,10 @@ TEST_F(DwgWriteRoundTrip, ThroughDxfGivesTheDrawingFirstRead) {
         std::remove_if(diffs.begin(), diffs.end(),
                        [&](const std::string& d) {
                          // The DXF file keeps a proxy of a class no recipe writes as a proxy record of
-                         // a class it does not name, which a DWG file then keeps.
-                         return layoutsOutsideRelease(d, release) || d.rfind("proxies: ", 0) == 0;
+                         // a class it does not name, which a DWG file then keeps; it has no place
+                         // for the values of a DWG record that no group carries.
+                         return layoutsOutsideRelease(d, release) || d.rfind("proxies: ", 0) == 0 ||
+                                d.find(": kept value ") != std::string::npos;
                        }),
         diffs.end());
     EXPECT_TRUE(diffs.empty()) << diffs.size() << " differences:" << firstOf(diffs);

@@ -254,6 +254,9 @@ const Known kKnown[] = {
     {"DIMSTYLE", 0, 999, What::kNotInFile, kAll,
      "every dimension variable is written; files leave out those at their defaults"},
     {"DIMENSION", 3, 3, What::kNotInFile, OdDb::vAC12, "the style name is written even when empty"},
+    {"*", 67, 67, What::kNotInFile, kAll,
+     "what a paper-space layout's block holds lies in paper space; some files leave 67 out in "
+     "the layouts other than the active one"},
     {"DIMENSION", 70, 70, What::kValue, OdDb::vAC12,
      "the flag of a dimension with a block of its own (32) is written in R12 too"},
     {"ACAD_PROXY_ENTITY", -1, 9999, What::kAny, kAll,

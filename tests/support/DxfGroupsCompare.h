@@ -86,4 +86,36 @@ inline std::string firstDifference(const OdDbTypedValueArray& a, const OdDbTyped
   return s.str();
 }
 
+// The first of the values a generic object keeps beyond its groups (dwgOnlyValues) that
+// differs, by name, form and value (reals to a tolerance, handles by number through
+// `handle`); empty when they are the same.
+inline std::string firstDwgOnlyDifference(const OdDbDwgOnlyValues& a, const OdDbDwgOnlyValues& b, const char* aName,
+                                          const char* bName, const dwg::DwgHandleMap& handle, double relative = 1e-9) {
+  const std::vector<dwg::DwgNamedValue> x = dwg::dwgNamedValuesOf(a, handle), y = dwg::dwgNamedValuesOf(b, {});
+  const auto near = [&](double p, double q) {
+    return p == q || std::fabs(p - q) <= relative * std::max({std::fabs(p), std::fabs(q), 1.0});
+  };
+  const auto same = [&](const dwg::DwgNamedValue& p, const dwg::DwgNamedValue& q) {
+    return p.name == q.name && p.value.kind == q.value.kind && p.value.i == q.value.i && near(p.value.p.x, q.value.p.x) &&
+           near(p.value.p.y, q.value.p.y) && near(p.value.p.z, q.value.p.z) && p.value.s == q.value.s &&
+           p.value.bin == q.value.bin;
+  };
+  std::size_t k = 0;
+  while (k < x.size() && k < y.size() && same(x[k], y[k]))
+    ++k;
+  if (k == x.size() && k == y.size())
+    return {};
+  const auto show = [](const std::vector<dwg::DwgNamedValue>& v, std::size_t j) {
+    if (j >= v.size())
+      return std::string("-");
+    std::ostringstream s;
+    s << v[j].name << "=" << v[j].value.i << "/" << v[j].value.p.x;
+    return s.str();
+  };
+  std::ostringstream s;
+  s << "kept value " << k << " of " << x.size() << " (" << aName << ") / " << y.size() << " (" << bName << "): " << aName
+    << " " << show(x, k) << "   " << bName << " " << show(y, k);
+  return s.str();
+}
+
 } // namespace groupcmp

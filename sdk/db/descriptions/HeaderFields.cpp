@@ -119,7 +119,7 @@ std::vector<OdDbHeaderVarSpec> makeSpecs() {
                [](const OdDbDatabase* db) { return OdDbFieldValue(db->handseed().ascii()); },
                [](OdDbDatabase* db, const OdDbFieldValue& x) { db->setHandseed(OdDbHandle(odFieldAsString(x))); }});
   QV_HEADERVARS(QV_HEADER_ROW)
-  QV_DIMVARS(QV_DIM_HEADER_ROW)
+  QV_DIMVARS(QV_DIM_HEADER_ROW, QV_DIM_HEADER_ROW)
   // The variables that came after R12, with the release they came with.
   static const std::pair<const char*, OdDb::DwgVersion> since[] = {
       {"$CELTYPE", OdDb::vAC13},     {"$CELTSCALE", OdDb::vAC13}, {"$PINSBASE", OdDb::vAC14},

@@ -1,4 +1,6 @@
 // Field descriptions: symbol tables and their records.
+#include <algorithm>
+
 #include "sdk/db/OdDbAll.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
@@ -22,6 +24,9 @@ std::vector<OdDbFieldSpec> named(std::vector<OdDbFieldSpec> rest) {
 #define qvspec_dimfield_S(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kString, get, set##Set, none(), kOpt)
 #define qvspec_dimfield_L(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kInt16, get, set##Set, none(), kOpt)
 #define qvspec_dimfield_H(get, Set, sc) QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kHardPointer, get, set##Set, none(), kOpt | since(OdDb::vAC13))
+// DIMFIT and DIMUNIT: R13 and R14 only, worked out of the variables that replaced them.
+#define QV_DIMVAR_OLDER_FIELD(get, Set, T, sc, hc, eng, met) \
+  QV_FIELD(OdDbDimStyleTableRecord, #get, sc, kInt16, get, set##Set, none(), kOpt | since(OdDb::vAC13) | until(OdDb::vAC14)),
 #define qvspec_dimfield_C(get, Set, sc)                                                              \
   QV_FIELD_FN(OdDbDimStyleTableRecord, #get, sc, kInt16, c->get().colorIndex(),                    \
               { OdCmColor col; col.setColorIndex(static_cast<OdInt16>(odFieldAsInt(v))); c->set##Set(col); }, \
@@ -89,8 +94,18 @@ std::vector<OdDbClassSpec> make() {
                      QV_FIELD_CUSTOM("font", 1000, "1001 1000 1071"),
                  })}}});
 
+  std::vector<OdDbFieldSpec> dimvars = named<OdDbDimStyleTableRecord>({QV_DIMVARS(QV_DIMVAR_FIELD, QV_DIMVAR_OLDER_FIELD)});
+  // Before 2000 the arrow blocks come by name, after DIMPOST and DIMAPOST.
+  const auto arrowsAt = std::find_if(dimvars.begin(), dimvars.end(), [](const OdDbFieldSpec& f) { return f.dxfCode == 4; });
+  dimvars.insert(arrowsAt + 1,
+                 {QV_FIELD_FN(OdDbDimStyleTableRecord, "dimblkName", 5, kString, c->arrowBlockName(0),
+                              c->setArrowBlockName(0, odFieldAsString(v)), s(""), kOpt | until(OdDb::vAC14)),
+                  QV_FIELD_FN(OdDbDimStyleTableRecord, "dimblk1Name", 6, kString, c->arrowBlockName(1),
+                              c->setArrowBlockName(1, odFieldAsString(v)), s(""), kOpt | until(OdDb::vAC14)),
+                  QV_FIELD_FN(OdDbDimStyleTableRecord, "dimblk2Name", 7, kString, c->arrowBlockName(2),
+                              c->setArrowBlockName(2, odFieldAsString(v)), s(""), kOpt | until(OdDb::vAC14))});
   v.push_back({"OdDbDimStyleTableRecord", "DIMSTYLE", 69, "OdDbSymbolTableRecord",
-               {{"AcDbDimStyleTableRecord", named<OdDbDimStyleTableRecord>({QV_DIMVARS(QV_DIMVAR_FIELD)})}}});
+               {{"AcDbDimStyleTableRecord", std::move(dimvars)}}});
 
   v.push_back({"OdDbRegAppTableRecord", "APPID", 67, "OdDbSymbolTableRecord",
                {{"AcDbRegAppTableRecord", named<OdDbRegAppTableRecord>({})}}});

@@ -5,13 +5,14 @@
 // Class versions decide the layout, not the file's release: version 1 bodies
 // (drawings saved for releases up to 2010) hold the action's parameters in a
 // parameter-based part of their own, version 2 bodies leave them to the
-// action; version 1 action parameters open with one number, later ones with
-// two.
+// action; action parameters of class version 1 store one number more than
+// the earlier ones.
 
 #include <iterator>
+#include <string_view>
 #include <vector>
 
-#include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/objects/DwgAssocBodySteps.h"
 
 namespace dwg {
 namespace {
@@ -24,13 +25,28 @@ constexpr std::uint8_t kPointer = 4;
 
 // ---- persistent sub-entity managers -------------------------------------
 
-// Class version, four numbers, then a counted list of numbers.
+// Reading a record of numbers only: the data bits left after the next `more`
+// bits of the object's own data (from 2007 the data ends with the flag that
+// tells whether strings follow, which these records never have).
+template <class F>
+std::uint64_t bitsLeftAfter(F& f, std::uint64_t more) {
+  const std::uint64_t tail = more + (f.since(V::R2007) ? 1 : 0);
+  const std::uint64_t left = f.data().remainingBits();
+  return left > tail ? left - tail : 0;
+}
+
+// Class version, four numbers, then a counted list of numbers. The layout is
+// seen in two forms only, so a record that does not end after the list is
+// left to the proxy road rather than read in part.
 template <class F>
 void persSubentManager(F& f) {
   f.putText(100, u"AcDbPersSubentManager");
   for (int i = 0; i < 5; ++i) f.bl(90);
   const std::size_t n = f.count(f.bl(90), 2);
   for (std::size_t i = 0; i < n && f.ok(); ++i) f.bl(90);
+  if constexpr (!F::kWriting)
+    if (bitsLeftAfter(f, 0) != 0)
+      dwgUnknownLayout(f, "a sub-entity manager with more than its list");
 }
 
 // The associative manager's naming data is a run of numbers whose inner
@@ -44,10 +60,8 @@ void assocPersSubentManager(F& f) {
   if constexpr (F::kWriting) {
     for (std::size_t i = 0, n = f.countOf(90); i < n; ++i) f.bl(90);
   } else {
-    // From 2007 the data ends with the flag that tells whether strings follow.
-    const std::uint64_t tail = f.since(V::R2007) ? 2 : 1;
-    while (f.ok() && f.data().remainingBits() > tail) f.bl(90);
-    if (f.data().remainingBits() != tail) {
+    while (f.ok() && bitsLeftAfter(f, 1) > 0) f.bl(90);
+    if (bitsLeftAfter(f, 0) != 1) {
       dwgUnknownLayout(f, "a sub-entity manager whose data is not a run of numbers");
       return;
     }
@@ -57,8 +71,9 @@ void assocPersSubentManager(F& f) {
 
 // ---- action parameters ----------------------------------------------------
 
-// Version 1 parameters store one number before their name, later versions
-// their class version and then that number.
+// Parameters of drawings saved for releases up to 2010 store one number (0)
+// before their name; later ones store their class version (1), then that
+// number.
 template <class F>
 void actionParam(F& f) {
   f.putText(100, u"AcDbAssocActionParam");
@@ -184,45 +199,27 @@ void osnapPointRefParam(F& f) {
 
 // ---- action bodies ----------------------------------------------------------
 
-// Writing: the DXF codes of the values of the value parameters, in order. They
-// follow the layout the recipe reads: after the parameter-based part's marker,
-// version, number, owned parameters, number and the count of value
-// parameters; each of these holds version, name, number and a count of
-// values, each value a typed group and a handle, then a handle.
-std::vector<int> valueCodes(const DwgRecord& r) {
-  std::vector<int> codes;
+// Writing: the DXF code of value `j` of the value parameter whose name is the
+// `nth` name group (1) after the record's marker of `subclass`. A number and
+// the count of values stand between the name and the values, which alternate
+// with handles.
+int valueCode(const DwgRecord& r, std::u16string_view subclass, std::size_t nth, std::size_t j) {
   const std::vector<DwgGroup>& g = r.fields;
   std::size_t i = 0;
-  while (i < g.size() && !(g[i].code == 100 && g[i].s == u"AcDbAssocParamBasedActionBody")) ++i;
-  auto next = [&]() -> const DwgGroup* { return i < g.size() ? &g[i++] : nullptr; };
-  auto number = [&]() -> std::int64_t {
-    const DwgGroup* v = next();
-    return v ? v->i : 0;
-  };
-  if (!next()) return codes;
-  number();  // version
-  number();
-  for (std::int64_t n = number(); n > 0 && i < g.size(); --n) next();
-  number();
-  for (std::int64_t m = number(); m > 0 && i < g.size(); --m) {
-    next();  // version
-    next();  // name
-    next();
-    for (std::int64_t k = number(); k > 0 && i < g.size(); --k) {
-      codes.push_back(next()->code);
-      next();  // its handle
+  while (i < g.size() && !(g[i].code == 100 && g[i].s == subclass)) ++i;
+  for (std::size_t names = 0; i < g.size(); ++i) {
+    if (g[i].code == 100 && g[i].s != subclass) break;
+    if (g[i].code == 1 && names++ == nth) {
+      const std::size_t at = i + 3 + 2 * j;
+      return at < g.size() ? g[at].code : 0;
     }
-    next();  // the parameter's handle
   }
-  return codes;
+  return 0;
 }
 
 // One evaluated value: the DXF code of its type, then the value in that type.
 template <class F>
-bool typedValue(F& f, const std::vector<int>& codes, std::size_t& nth) {
-  int code = 0;
-  if constexpr (F::kWriting) code = nth < codes.size() ? codes[nth] : 0;
-  ++nth;
+bool typedValue(F& f, int code) {
   f.bs(&code);
   switch (code) {
     case 40:
@@ -232,43 +229,21 @@ bool typedValue(F& f, const std::vector<int>& codes, std::size_t& nth) {
       f.bs(70);
       return true;
     default:
-      dwgUnknownLayout(f, "an action body value of a type not worked out");
+      dwgUnknownLayout(f, "an associative value of a type not worked out");
       return false;
   }
-}
-
-// A value parameter: version, name, a number, then its values, each with a
-// handle, then the handle of what it depends on.
-template <class F>
-bool valueParam(F& f, const std::vector<int>& codes, std::size_t& nth) {
-  f.bl(90);  // class version
-  f.t(1);    // name
-  f.bl(90);
-  const std::size_t k = f.count(f.bl(90), 3);
-  for (std::size_t i = 0; i < k && f.ok(); ++i) {
-    if (!typedValue(f, codes, nth)) return false;
-    f.h(330, kPointer);
-  }
-  f.h(330, kPointer);
-  return true;
 }
 
 // The parameters of a version 1 body: its owned action parameters, then its
 // value parameters.
 template <class F>
 bool paramBasedBody(F& f) {
-  std::vector<int> codes;
-  if constexpr (F::kWriting) codes = valueCodes(f.record());
   f.putText(100, u"AcDbAssocParamBasedActionBody");
   f.bl(90);  // class version
   f.bl(90);
   ownedParams(f);
   f.bl(90);
-  const std::size_t m = f.count(f.bl(90), 8);
-  std::size_t nth = 0;
-  for (std::size_t i = 0; i < m && f.ok(); ++i)
-    if (!valueParam(f, codes, nth)) return false;
-  return true;
+  return dwgAssocValueParamsStep(f, u"AcDbAssocParamBasedActionBody");
 }
 
 // The body's base: its class version; version 1 bodies then hold their
@@ -363,6 +338,28 @@ constexpr DwgNamedRecipe kAssocBodyRecipes[] = {
 };
 
 }  // namespace
+
+template <class F>
+bool dwgAssocValueParamsStep(F& f, std::u16string_view subclass) {
+  const std::size_t m = f.count(f.bl(90), 8);
+  for (std::size_t nth = 0; nth < m && f.ok(); ++nth) {
+    f.bl(90);  // class version
+    f.t(1);    // name
+    f.bl(90);
+    const std::size_t k = f.count(f.bl(90), 4);
+    for (std::size_t j = 0; j < k && f.ok(); ++j) {
+      int code = 0;
+      if constexpr (F::kWriting) code = valueCode(f.record(), subclass, nth, j);
+      if (!typedValue(f, code)) return false;
+      f.h(330, kPointer);
+    }
+    f.h(330, kPointer);  // what the parameter depends on
+  }
+  return true;
+}
+
+template bool dwgAssocValueParamsStep(DwgFieldReader&, std::u16string_view);
+template bool dwgAssocValueParamsStep(DwgFieldWriter&, std::u16string_view);
 
 const DwgNamedRecipe* dwgAssocBodyRecipeList(std::size_t& count) {
   count = std::size(kAssocBodyRecipes);

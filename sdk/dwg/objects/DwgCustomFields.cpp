@@ -49,8 +49,11 @@ OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitRe
   // The object's own data, kept bit for bit. After a proxy record's fields it
   // ends where the record's data does (from 2007 before the string stream and
   // its flag).
+  // A record its class's recipe read (a proxy for want of a stand-in) keeps
+  // them all, as one of a class without a recipe does.
+  const bool proxyRecord = record.type == 498 || record.type == 499;
   std::uint64_t bits = data.remainingBits();
-  if (record.known)
+  if (record.known && proxyRecord)
     bits = std::min<std::uint64_t>(bits, static_cast<std::uint64_t>(std::max<std::int64_t>(0, record.unreadDataBits)));
   OdBinaryData raw;
   for (std::uint64_t left = bits; left > 0;) {
@@ -78,11 +81,13 @@ OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitRe
       proxy.appendReferencedId(id);
     // A proxy record says in which release's format its data is and whether
     // it came from DXF.
-    for (const DwgGroup& g : record.fields)
-      if (g.code == 95)
-        proxy.setDataFormat(static_cast<OdInt32>(g.i));
-      else if (g.code == 70)
-        proxy.setOriginalDataIsDxf(g.i != 0);
+    if (proxyRecord) {
+      for (const DwgGroup& g : record.fields)
+        if (g.code == 95)
+          proxy.setDataFormat(static_cast<OdInt32>(g.i));
+        else if (g.code == 70)
+          proxy.setOriginalDataIsDxf(g.i != 0);
+    }
   };
   if (isEntity) {
     OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();

@@ -2,11 +2,16 @@
 
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbObject.h"
+#include "sdk/db/OdDbProxy.h"
+#include "sdk/dwg/objects/DwgRecipes.h"
 
 #include "sdk/db/OdDbHandle.h"
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <string>
+#include <unordered_set>
 
 namespace dwg {
 
@@ -28,7 +33,97 @@ std::uint64_t handleValueOf(const OdDbFieldValue& v) {
   return static_cast<std::uint64_t>(odFieldAsInt(v));
 }
 
+// Records name their kept values by the recipes' literals; a name that comes
+// from an object lives here as long as the program, as those do.
+std::string_view internedName(const std::string& name) {
+  static std::mutex guard;
+  static std::unordered_set<std::string> names;
+  std::lock_guard<std::mutex> lock(guard);
+  return *names.insert(name).first;
+}
+
 } // namespace
+
+OdDbDwgOnlyValues dwgOnlyValuesOf(const std::vector<DwgNamedValue>& kept, const DwgIdMaker& idOf) {
+  OdDbDwgOnlyValues out;
+  out.reserve(kept.size());
+  for (const DwgNamedValue& k : kept) {
+    const DwgGroup& g = k.value;
+    OdDbDwgOnlyValue v;
+    v.name = std::string(k.name);
+    v.form = static_cast<int>(g.kind);
+    v.extra = g.i;
+    switch (g.kind) {
+    case DwgGroup::Kind::Int:
+      v.value = static_cast<OdInt64>(g.i);
+      break;
+    case DwgGroup::Kind::Real:
+    case DwgGroup::Kind::Angle:
+      v.value = g.p.x;
+      break;
+    case DwgGroup::Kind::Point:
+      v.value = OdGePoint3d(g.p.x, g.p.y, g.p.z);
+      break;
+    case DwgGroup::Kind::Text:
+      v.value = OdString(g.s.c_str());
+      break;
+    case DwgGroup::Kind::Handle: {
+      const auto h = static_cast<std::uint64_t>(g.i);
+      v.value = idOf ? idOf(h) : OdDbFieldValue(OdDbHandle(h));
+      v.extra = 0;
+      break;
+    }
+    case DwgGroup::Kind::Binary: {
+      OdBinaryData data;
+      for (std::uint8_t b : g.bin)
+        data.append(b);
+      v.value = data;
+      break;
+    }
+    }
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+std::vector<DwgNamedValue> dwgNamedValuesOf(const OdDbDwgOnlyValues& values, const DwgHandleMap& written) {
+  std::vector<DwgNamedValue> out;
+  out.reserve(values.size());
+  for (const OdDbDwgOnlyValue& v : values) {
+    if (v.form < static_cast<int>(DwgGroup::Kind::Int) || v.form > static_cast<int>(DwgGroup::Kind::Binary))
+      continue;
+    DwgGroup g;
+    g.kind = static_cast<DwgGroup::Kind>(v.form);
+    g.i = v.extra;
+    switch (g.kind) {
+    case DwgGroup::Kind::Int:
+      g.i = odFieldAsInt(v.value);
+      break;
+    case DwgGroup::Kind::Real:
+    case DwgGroup::Kind::Angle:
+      g.p.x = odFieldAsDouble(v.value);
+      break;
+    case DwgGroup::Kind::Point: {
+      const OdGePoint3d p = odFieldAsPoint3d(v.value);
+      g.p = DwgPoint3d{p.x, p.y, p.z};
+      break;
+    }
+    case DwgGroup::Kind::Text:
+      g.s = u16(odFieldAsString(v.value));
+      break;
+    case DwgGroup::Kind::Handle:
+      g.i = static_cast<std::int64_t>(written ? written(handleValueOf(v.value)) : handleValueOf(v.value));
+      break;
+    case DwgGroup::Kind::Binary: {
+      const OdBinaryData data = odFieldAsBinary(v.value);
+      g.bin.assign(data.begin(), data.end());
+      break;
+    }
+    }
+    out.push_back({internedName(v.name), std::move(g)});
+  }
+  return out;
+}
 
 DwgDxfValue dwgDxfValueOf(int code) {
   if (in(code, 50, 58))
@@ -55,7 +150,13 @@ bool dwgKeptAsGroups(const OdRxClass* cls) { return oddbKeptAsDxfGroups(cls); }
 
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object) {
   static const OdDbTypedValueArray kNone;
-  return object && oddbKeptAsDxfGroups(object->isA()) ? object->unhandledDxfGroups() : kNone;
+  return object && (oddbKeptAsDxfGroups(object->isA()) || dwgProxyKeptAsGroups(object)) ? object->unhandledDxfGroups()
+                                                                                         : kNone;
+}
+
+bool dwgProxyKeptAsGroups(const OdDbObject* object) {
+  return oddbProxyKeptAsDxfGroups(object) &&
+         dwgRecipeFor(static_cast<const OdDbProxyEntity*>(object)->originalDxfName().toUtf8()) != nullptr;
 }
 
 OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const DwgIdMaker& idOf) {

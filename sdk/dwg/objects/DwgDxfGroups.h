@@ -11,6 +11,7 @@
 // with rd2/bd2.
 
 #include "sdk/db/OdDbFieldValue.h"
+#include "sdk/db/OdDbObjects.h"
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ namespace dwg {
 // other object).
 bool dwgKeptAsGroups(const OdRxClass* cls);
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object);
+// Entities of a class without a stand-in whose type has a recipe are kept,
+// by both readers, as proxies naming their class that hold the groups of
+// their own fields (and no data bits); true for such a proxy.
+bool dwgProxyKeptAsGroups(const OdDbObject* object);
 
 // A record's filed groups as the DXF reader keeps them; handles become what
 // `idOf` makes of them (an object id), or handles when it is empty.
@@ -38,6 +43,12 @@ OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const Dw
 // the file stores (0 for a link to an object the file leaves out).
 using DwgHandleMap = std::function<std::uint64_t(std::uint64_t)>;
 std::vector<DwgGroup> dwgGroupsFromDxf(const OdDbTypedValueArray& groups, const DwgHandleMap& written);
+
+// The values a record keeps by name (DwgRecord::kept, which no DXF group
+// carries) as a generic object holds them, and back: handles become what
+// `idOf` makes of them, and go back through `written`.
+OdDbDwgOnlyValues dwgOnlyValuesOf(const std::vector<DwgNamedValue>& kept, const DwgIdMaker& idOf);
+std::vector<DwgNamedValue> dwgNamedValuesOf(const OdDbDwgOnlyValues& values, const DwgHandleMap& written);
 
 // What a DXF group code holds.
 enum class DwgDxfValue { Text, Real, Angle, Int, Bool, Handle, Binary };

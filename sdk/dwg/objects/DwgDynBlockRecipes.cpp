@@ -4,7 +4,7 @@
 // and keep it from being purged.
 //
 // Parameters, grips and actions are nodes of the block's evaluation graph:
-// each opens with the evaluation expression part (DwgEvalExpr.h), then the
+// each opens with the evaluation expression part (DwgEvalExprStep.h), then the
 // block element part (its name and version), then the part of its kind
 // (parameter with one or two points, grip, action, action with a base
 // point), then its own. Where DWG stores a part's values in another order
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/dwg/objects/DwgEvalExpr.h"
+#include "sdk/dwg/objects/DwgEvalExprStep.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 
 namespace dwg {

@@ -182,6 +182,21 @@ DwgColor DwgFieldReader::cmc(int code) {
   return c;
 }
 
+DwgColor DwgFieldReader::cmc(const char* name) {
+  DwgColor c = cmc(0);
+  keep(name, dwgKeptColor(c));
+  return c;
+}
+
+std::u16string DwgFieldReader::t(const char* name) {
+  DwgGroup g;
+  g.kind = DwgGroup::Kind::Text;
+  g.s = readText();
+  std::u16string v = g.s;
+  keep(name, std::move(g));
+  return v;
+}
+
 namespace {
 
 DwgGroup intGroup(std::int64_t v) {

@@ -73,7 +73,9 @@ public:
   DwgPoint3d rd3(int code = 0);
   std::u16string t(int code = 0);
   std::u16string t(std::u16string* v) { return *v = readText(); }
+  std::u16string t(const char* name);
   DwgColor cmc(int code = 0); // files 62 (and 420/430) under `code`'s family
+  DwgColor cmc(const char* name);
   std::vector<std::uint8_t> bytes(std::size_t n, int code = 0);
 
   // Handle stream: the absolute handle of the next reference (its stored form

@@ -411,6 +411,13 @@ std::u16string DwgFieldWriter::t(const std::u16string* v) {
   return *v;
 }
 
+std::u16string DwgFieldWriter::t(const char* name) {
+  const DwgGroup* g = takeKept(name);
+  std::u16string v = g ? g->s : std::u16string();
+  writeText(v);
+  return v;
+}
+
 std::vector<std::uint8_t> DwgFieldWriter::bytes(std::size_t n, int code) {
   const DwgGroup* g = code ? take(code) : nullptr;
   std::vector<std::uint8_t> v = g ? g->bin : std::vector<std::uint8_t>();
@@ -481,6 +488,16 @@ DwgColor DwgFieldWriter::cmc(int code) {
         c.rgb = 0xC3000000u | (static_cast<std::uint32_t>(magnitude.index) & 0xFF);
     }
   }
+  m_data.writeCMC(c);
+  return c;
+}
+
+// A colour kept whole goes back as it was; without it, ByBlock.
+DwgColor DwgFieldWriter::cmc(const char* name) {
+  if (m_rec.forms && m_nextColor < m_rec.forms->colors.size())
+    ++m_nextColor;
+  const DwgGroup* g = takeKept(name);
+  DwgColor c = g ? dwgColorOfKept(*g) : DwgColor{};
   m_data.writeCMC(c);
   return c;
 }

@@ -91,7 +91,9 @@ public:
   DwgPoint3d rd3(int code = 0);
   std::u16string t(int code = 0);
   std::u16string t(const std::u16string* v);
+  std::u16string t(const char* name);
   DwgColor cmc(int code = 0);
+  DwgColor cmc(const char* name);
   std::vector<std::uint8_t> bytes(std::size_t n, int code = 0);
 
   std::uint64_t h(int code = 0, std::uint8_t defaultCode = 5);

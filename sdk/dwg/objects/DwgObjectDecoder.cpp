@@ -294,13 +294,42 @@ private:
       generic->setDxfName(narrowToOd(rec.dxfName));
       if (classDef)
         generic->setOriginalClassName(OdString(classDef->cppName));
+      generic->setDwgOnlyValues(dwgOnlyValuesOf(rec.kept, [this](std::uint64_t h) { return OdDbFieldValue(idOf(h)); }));
     }
     obj.clearUnhandledDxfGroups();
     for (const OdDbTypedValue& g : dwgDxfGroupsOf(rec.fields, [this](std::uint64_t h) { return OdDbFieldValue(idOf(h)); }))
       obj.addUnhandledDxfGroup(g.code, g.value);
   }
 
-  OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams) {
+  // An entity read by its own recipe but without a class of its own is kept,
+  // as the DXF reader keeps it, as a proxy of its class holding its groups.
+  // Only one that stands in a block or a space: a class may declare its
+  // objects entities though they live in a dictionary (DXF lists them with
+  // the objects), and those stay proxies of their bits.
+  bool entityKeptAsGroups(const DwgRecord& rec, const DwgClassDef* classDef) const {
+    if (!classDef || !rec.isEntity || !rec.known || rec.recipeName != rec.dxfName || rec.type < 500)
+      return false;
+    if (rec.ent.entityMode != 0)
+      return true;
+    const auto& map = m_file.objectMap;
+    auto at = std::lower_bound(map.begin(), map.end(), rec.owner,
+                               [](const DwgObjectLocation& l, std::uint64_t h) { return l.handle < h; });
+    DwgRecord owner;
+    return at != map.end() && at->handle == rec.owner &&
+           parseDwgObject(m_file, *at, owner).status == DwgParseStatus::Ok && owner.dxfName == "BLOCK_RECORD";
+  }
+
+  OdDbObjectPtr makeProxy(const DwgRecord& rec, const DwgClassDef* classDef, DwgObjectStreams& streams,
+                          bool keptAsGroups) {
+    if (keptAsGroups) {
+      OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+      proxy->setOriginalDxfName(OdString(classDef->dxfName));
+      proxy->setOriginalClassName(OdString(classDef->cppName));
+      proxy->setApplicationDescription(OdString(classDef->appName));
+      proxy->setProxyFlags(classDef->proxyFlags);
+      proxy->setProxyClassId(rec.type);
+      return OdDbObjectPtr(proxy.get());
+    }
     DwgProxyOrigin origin;
     origin.dxfName = classDef ? OdString(classDef->dxfName) : narrowToOd(rec.dxfName);
     if (classDef) {
@@ -391,8 +420,12 @@ private:
     OdDbObjectPtr obj;
     if (cls)
       obj = OdDbObject::cast(cls->create().get());
+    const bool keptAsGroups = obj.isNull() && entityKeptAsGroups(*rec, classDef);
+    // A proxy of a record its class's recipe read holds the record's bits;
+    // the groups the recipe filed are no proxy's fields.
+    const bool proxyOfBits = obj.isNull() && !keptAsGroups && rec->type != 498 && rec->type != 499;
     if (obj.isNull())
-      obj = makeProxy(*rec, classDef, streams);
+      obj = makeProxy(*rec, classDef, streams, keptAsGroups);
     if (obj.isNull()) {
       problem(rec->handle, "no class for " + rec->dxfName, "object left out");
       return;
@@ -427,7 +460,9 @@ private:
       str->setFlags(static_cast<OdInt16>(rec->tableFlags));
     }
 
-    if (rec->known) {
+    if (keptAsGroups) {
+      keepAsGroups(*obj, *rec, classDef);
+    } else if (rec->known && !proxyOfBits) {
       DwgInFiler filer(&m_db, dwgDbVersion(m_file.version), *rec, streams, m_idOf);
       try {
         obj->dwgInFields(&filer);
@@ -573,6 +608,12 @@ private:
     for (const DwgLinkIssue& issue : own.issues)
       problem(issue.handle, issue.what, "relinked", false);
 
+    // Before 2000 a block record does not name its layout: the layout names
+    // the block record.
+    std::unordered_set<std::uint64_t> layoutBlocks;
+    for (const DwgLinkRecord& rec : m_records)
+      if (rec.role == DwgLinkRecord::Role::Layout && rec.links().blockRecord)
+        layoutBlocks.insert(rec.links().blockRecord);
     for (const DwgLinkRecord& rec : m_records) {
       const DwgLinkRecord* r = &rec;
       const DwgLinks& links = r->links();
@@ -594,7 +635,7 @@ private:
           btr->setLayoutId(idOf(links.layout));
         // Entities of a paper-space layout other than the active one say so
         // only through their owner.
-        bool paperLayout = links.layout && r->handle != m_modelSpace;
+        bool paperLayout = (links.layout || layoutBlocks.count(r->handle)) && r->handle != m_modelSpace;
         // Viewports are numbered in drawing order within their layout (the
         // first is the layout's own view); DWG stores neither the number nor
         // the stacking order.

@@ -70,6 +70,33 @@ struct DwgNamedValue {
   DwgGroup value;
 };
 
+// A CMC colour kept by name whole: index in `i`, colour value, name flags and
+// whether the value was stored in `p`, colour name in `s`, book name in `bin`
+// (UTF-16 code units, low byte first).
+inline DwgGroup dwgKeptColor(const DwgColor& c) {
+  DwgGroup g;
+  g.i = c.index;
+  g.p = {static_cast<double>(c.rgb), static_cast<double>(c.flags), c.hasRgb ? 1.0 : 0.0};
+  g.s = c.name;
+  for (char16_t u : c.bookName) {
+    g.bin.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    g.bin.push_back(static_cast<std::uint8_t>(u >> 8));
+  }
+  return g;
+}
+
+inline DwgColor dwgColorOfKept(const DwgGroup& g) {
+  DwgColor c;
+  c.index = static_cast<std::int16_t>(g.i);
+  c.rgb = static_cast<std::uint32_t>(g.p.x);
+  c.flags = static_cast<std::uint8_t>(g.p.y);
+  c.hasRgb = g.p.z != 0.0;
+  c.name = g.s;
+  for (std::size_t i = 0; i + 1 < g.bin.size(); i += 2)
+    c.bookName.push_back(static_cast<char16_t>(g.bin[i] | (g.bin[i + 1] << 8)));
+  return c;
+}
+
 // How values were stored where the bits say more than the value: a writer
 // that re-encodes the record uses a stored form whenever it still fits the
 // value, so that an unchanged record gives back the bits it came from.

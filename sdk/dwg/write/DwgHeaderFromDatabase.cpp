@@ -104,7 +104,7 @@ const std::unordered_map<std::string, Getter>& typedGetters() {
 #undef QV_DWG_GET_HDR
 #define QV_DWG_GET_DIM(get, Set, T, sc, hc, eng, met) \
   m[upperName(#get)] = [](const Source& s, DwgHeaderValue& v) { s.set(v, s.db.get()); };
-    QV_DIMVARS(QV_DWG_GET_DIM)
+    QV_DIMVARS(QV_DWG_GET_DIM, QV_DWG_GET_DIM)
 #undef QV_DWG_GET_DIM
     return m;
   }();

@@ -138,8 +138,12 @@ DwgWriteRecipe writeRecipeOf(const OdDbObject* object, DwgVersion version) {
 const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
   if (!object)
     return "no object";
-  if (const OdDbProxyData* proxy = proxyDataOf(object); proxy && !unnamedProxy(*proxy))
-    return "proxies of classes without a DWG recipe are not written yet";
+  if (const OdDbProxyData* proxy = proxyDataOf(object); proxy && !unnamedProxy(*proxy)) {
+    // One holding the groups of its own fields is written by its class's recipe.
+    if (!dwgProxyKeptAsGroups(object))
+      return "proxies of classes without a DWG recipe are not written yet";
+    return writeRecipeOf(object, version) ? nullptr : "no DWG recipe writes the class yet";
+  }
   const bool fixed = fixedTypeOf(object, version) != 0;
   const bool described = fixed || oddbClassSpec(object->isA()) || oddbKeptAsDxfGroups(object->isA());
   if (!described || (!fixed && classIdentityOf(object).dxfName.empty()))
@@ -272,7 +276,7 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
     r.isEntity = def.isEntity();
   }
   r.recipeName = recipeNameOf(r, object);
-  r.known = !r.recipeName.empty() && !proxyDataOf(object);
+  r.known = !r.recipeName.empty() && (!proxyDataOf(object) || dwgProxyKeptAsGroups(object));
   r.owner = dwgHandleOf(object->ownerId());
   for (const OdDbObjectId& id : object->getPersistentReactors())
     r.reactors.push_back(dwgHandleOf(id));
@@ -386,12 +390,17 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
     oddbPlaceInObject(placed.get());
     object = placed.get();
   }
-  object->dxfOutFields(&filer);
-  if (oddbKeptAsDxfGroups(object->isA())) {
-    // Its recipe writes what the object keeps as groups, markers and all.
-    std::vector<DwgGroup> kept = dwgGroupsFromDxf(object->unhandledDxfGroups(), [this](std::uint64_t h) {
-      return dwgHandleOf(m_db->getOdDbObjectId(OdDbHandle(h)));
-    });
+  const bool proxyGroups = dwgProxyKeptAsGroups(object);
+  if (!proxyGroups)
+    object->dxfOutFields(&filer);
+  if (proxyGroups || oddbKeptAsDxfGroups(object->isA())) {
+    // Its recipe writes what the object keeps as groups, markers and all, and
+    // the values of its record no group carries.
+    const auto written = [this](std::uint64_t h) { return dwgHandleOf(m_db->getOdDbObjectId(OdDbHandle(h))); };
+    std::vector<DwgGroup> kept = dwgGroupsFromDxf(object->unhandledDxfGroups(), written);
+    if (auto* generic = dynamic_cast<const OdDbGenericObject*>(object))
+      for (DwgNamedValue& v : dwgNamedValuesOf(generic->dwgOnlyValues(), written))
+        r.kept.push_back(std::move(v));
     // DXF names a text style (7) that the DWG record refers to by handle.
     OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getTextStyleTableId().openObject().get());
     for (DwgGroup& g : kept)

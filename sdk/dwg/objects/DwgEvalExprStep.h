@@ -1,12 +1,9 @@
 #pragma once
-// The evaluation expression part that opens the records of nodes of an
-// evaluation graph (a dynamic block's parameters, grips and actions, a
-// solid's history steps): the parent node, which DXF does not carry, the
+// The evaluation expression part that opens every node of an evaluation
+// network (a dynamic block's parameters, grips and actions; a solid's
+// history nodes): the parent node, which DXF does not carry, the
 // expression's version, an optional value, and the node's index, which DWG
 // stores last and DXF first.
-//
-// A value is read where the corpus shows its layout (none, a real, a short);
-// a value of another kind leaves the record to the proxy road.
 
 #include <cstdint>
 
@@ -16,13 +13,12 @@ namespace dwg {
 
 // An expression without a value stores this value code (and DXF then lists
 // neither the code nor a value).
-inline constexpr int kDwgEvalExprNoValue = -9999;
+inline constexpr int kDwgEvalNoValue = -9999;
 
-namespace evalexpr_detail {
-
-// -1 (none) for a record that does not keep a parent node.
+// The expression's parent node, which DXF does not carry; -1 (none) for a
+// record that does not keep one.
 template <class F>
-void parentNode(F& f) {
+void dwgEvalParentNode(F& f) {
   if constexpr (F::kWriting) {
     if (f.keptCount("parent node") == 0) {
       std::int32_t none = -1;
@@ -33,17 +29,13 @@ void parentNode(F& f) {
   f.bl("parent node");
 }
 
-}  // namespace evalexpr_detail
-
-// Files 100 AcDbEvalExpr, 90, 98, 99 and, with a value, 1 (empty), 70 (the
-// value's code) and the value. `next` is the subclass marker that follows the
-// part, which bounds its codes when writing. False when the value's layout is
-// unknown (the recipe must stop).
+// The evaluation expression part. DWG stores the node's index last, DXF
+// first. `next` is the subclass that follows, which bounds the part's codes.
 template <class F>
 bool dwgEvalExpr(F& f, const char16_t* next) {
   f.putText(100, u"AcDbEvalExpr");
   std::int32_t node = 0, major = 0, minor = 0;
-  int valueCode = kDwgEvalExprNoValue;
+  int valueCode = kDwgEvalNoValue;
   int shortValue = 0;
   double realValue = 0.0;
   if constexpr (F::kWriting) {
@@ -58,12 +50,12 @@ bool dwgEvalExpr(F& f, const char16_t* next) {
         shortValue = static_cast<int>(f.takeInt(70));
     }
   }
-  evalexpr_detail::parentNode(f);
+  dwgEvalParentNode(f);
   f.bl(&major);
   f.bl(&minor);
   f.bs(&valueCode);
   switch (valueCode) {
-    case kDwgEvalExprNoValue:
+    case kDwgEvalNoValue:
       break;
     case 40:
       f.bd(&realValue);
@@ -79,7 +71,7 @@ bool dwgEvalExpr(F& f, const char16_t* next) {
   f.putInt(90, node);
   f.putInt(98, major);
   f.putInt(99, minor);
-  if (valueCode != kDwgEvalExprNoValue) {
+  if (valueCode != kDwgEvalNoValue) {
     f.putText(1, u"");
     f.putInt(70, valueCode);
     if (valueCode == 40)

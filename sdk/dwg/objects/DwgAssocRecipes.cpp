@@ -1,0 +1,308 @@
+// Field order of the associative framework's networks, actions, constraint
+// groups and dependencies. These classes have no stand-in: the database keeps them as
+// their DXF groups, so each recipe files every group in DXF order.
+//
+// An action opens with its class version, which decides its layout: version
+// 1 (files up to 2010) ends with its dependencies; version 2 (2013 on) adds
+// the parameters it owns and its named value parameters. A dependency's part
+// is the same in every release. A geometry dependency names the class of the
+// persistent sub-entity id it keeps; files up to 2010 store that name as a
+// text, later ones another way, not pinned down here. A constraint group is
+// an action with the graph of its constrained geometry and constraints.
+
+#include "sdk/dwg/objects/DwgAssocSteps.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace dwg {
+
+namespace {
+
+using V = DwgVersion;
+
+// Writing: where the groups after the 100 marker of `subclass` begin (the
+// record's end when it has none).
+std::size_t afterMarker(const DwgRecord& r, std::u16string_view subclass) {
+  for (std::size_t i = 0; i < r.fields.size(); ++i)
+    if (r.fields[i].code == 100 && r.fields[i].s == subclass)
+      return i + 1;
+  return r.fields.size();
+}
+
+// The count before a list (BL, DXF 90). Writing, the record's count is bounded
+// by `held`, the items the record holds, so that a record that claims more
+// than it has still writes a list that matches its count.
+template <class F>
+std::int32_t listCount(F& f, std::size_t held) {
+  std::int32_t n = 0;
+  if constexpr (F::kWriting)
+    n = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.takeInt(90), 0, static_cast<std::int64_t>(held)));
+  f.bl(&n);
+  f.putInt(90, n);
+  return n;
+}
+
+// A count of a list of references alone: bounded by the handles left (a
+// reference takes at least 8 bits); a larger one marks the record damaged.
+template <class F>
+std::size_t handleCount(F& f, std::int64_t n) {
+  if constexpr (!F::kWriting) {
+    const std::uint64_t most = f.handleStream().remainingBits() / 8;
+    if (n > 0 && static_cast<std::uint64_t>(n) > most) {
+      f.handleStream().markMalformed();
+      return 0;
+    }
+  }
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// A count and that many references of one DXF code.
+template <class F>
+void handleList(F& f, int code, std::uint8_t defaultCode) {
+  const std::size_t n = handleCount(f, listCount(f, F::kWriting ? f.countOf(code) : 0));
+  for (std::size_t i = 0; i < n && f.ok(); ++i)
+    f.h(code, defaultCode);
+}
+
+} // namespace
+
+template <class F>
+void dwgAssocOwnedOrNotList(F& f, std::u16string_view subclass, std::size_t skip) {
+  std::size_t first = 0, held = 0;
+  if constexpr (F::kWriting) {
+    const auto& fields = f.record().fields;
+    first = afterMarker(f.record(), subclass) + skip + 1;
+    while (first + held < fields.size() &&
+           (fields[first + held].code == 330 || fields[first + held].code == 360))
+      ++held;
+  }
+  const std::size_t n = f.count(listCount(f, held), 1);
+  for (std::size_t i = 0; i < n && f.handlesLeft() && f.ok(); ++i) {
+    bool owned = false;
+    if constexpr (F::kWriting)
+      owned = f.record().fields[first + i].code == 360;
+    f.b(&owned);
+    if (owned)
+      f.h(360, 3);
+    else
+      f.h(330, 4);
+  }
+}
+
+template <class F>
+int dwgAssocActionStep(F& f) {
+  f.putText(100, u"AcDbAssocAction");
+  int version = f.bs(90);
+  if (version < 1 || version > 2) {
+    dwgUnknownLayout(f, "an associative action of an unknown class version");
+    return 0;
+  }
+  f.bl(90); // status
+  f.h(330, 4); // owning network
+  f.h(360, 3); // action body
+  f.bl(90); // index in the network
+  f.bl(90); // highest dependency index given out
+  dwgAssocOwnedOrNotList(f, u"AcDbAssocAction", 6); // its dependencies
+  if (version < 2)
+    return f.ok() ? version : 0;
+  f.bl(90);
+  handleList(f, 360, 3); // parameters it owns
+  f.bl(90);
+  if (f.bl(90) != 0) {
+    dwgUnknownLayout(f, "an associative action with named value parameters");
+    return 0;
+  }
+  return f.ok() ? version : 0;
+}
+
+template <class F>
+bool dwgAssocDependencyStep(F& f) {
+  f.putText(100, u"AcDbAssocDependency");
+  f.bs(90); // class version
+  f.bl(90); // status
+  f.b(290); // reads the object
+  f.b(290); // writes it
+  f.b(290); // attached to the object
+  f.b(290); // delegating to its owning action
+  f.bl(90); // evaluation order
+  f.h(330, 4); // the object depended on
+  f.b(290); // that object is a proxy reference
+  f.h(330, 4); // previous dependency on the same object
+  f.h(330, 4); // next one
+  f.h(360, 3); // dependency body
+  f.bl(90); // index in the owning action
+  return f.ok();
+}
+
+template void dwgAssocOwnedOrNotList(DwgFieldReader&, std::u16string_view, std::size_t);
+template void dwgAssocOwnedOrNotList(DwgFieldWriter&, std::u16string_view, std::size_t);
+template int dwgAssocActionStep(DwgFieldReader&);
+template int dwgAssocActionStep(DwgFieldWriter&);
+template bool dwgAssocDependencyStep(DwgFieldReader&);
+template bool dwgAssocDependencyStep(DwgFieldWriter&);
+
+namespace {
+
+template <class F>
+void assocAction(F& f) {
+  dwgAssocActionStep(f);
+}
+
+template <class F>
+void assocDependency(F& f) {
+  dwgAssocDependencyStep(f);
+}
+
+template <class F>
+void assocNetwork(F& f) {
+  if (dwgAssocActionStep(f) == 0)
+    return;
+  f.putText(100, u"AcDbAssocNetwork");
+  f.bl(90); // class version
+  f.bl(90); // highest action index given out
+  dwgAssocOwnedOrNotList(f, u"AcDbAssocNetwork", 2); // its actions
+  handleList(f, 330, 4); // actions to evaluate
+}
+
+// One node of a constraint group's graph: a constrained geometry or a
+// constraint, by the name of its class. DXF gives each node's owner (the
+// group) after the name; DWG does not store it. The node classes known here
+// are those the corpus holds; others are declined.
+enum class NodeKind { Unknown, Circle, ImplicitPoint, BoundedLine, Constraint };
+
+NodeKind nodeKindOf(const std::u16string& name) {
+  if (name == u"AcConstrainedCircle")
+    return NodeKind::Circle;
+  if (name == u"AcConstrainedImplicitPoint")
+    return NodeKind::ImplicitPoint;
+  if (name == u"AcConstrainedBoundedLine")
+    return NodeKind::BoundedLine;
+  if (name == u"AcCenterPointConstraint" || name == u"AcPointCurveConstraint" ||
+      name == u"AcPointCoincidenceConstraint")
+    return NodeKind::Constraint;
+  return NodeKind::Unknown;
+}
+
+template <class F>
+bool constraintNode(F& f) {
+  NodeKind kind = nodeKindOf(f.t(1));
+  if (kind == NodeKind::Unknown) {
+    dwgUnknownLayout(f, "a constraint group node of another class");
+    return false;
+  }
+  if constexpr (F::kWriting)
+    f.takeInt(330);
+  else
+    f.putHandle(330, f.record().handle);
+  f.bl(90); // node id
+  f.rc(70);
+  std::size_t connected = f.count(listCount(f, F::kWriting ? f.countOf(90) : 0), 2);
+  for (std::size_t i = 0; i < connected && f.ok(); ++i)
+    f.bl(90); // ids of the connected nodes
+  if (kind == NodeKind::Constraint) {
+    f.bl(90);
+    f.b(290);
+    f.b(290);
+    return f.ok();
+  }
+  f.h(330, 4); // the geometry dependency
+  f.bl(90);
+  switch (kind) {
+  case NodeKind::Circle:
+    f.bd3(10); // centre
+    f.bd3(10); // normal
+    f.bd3(10); // reference direction
+    f.bd(40); // radius
+    f.bd(40); // start and end parameters
+    f.bd(40);
+    break;
+  case NodeKind::ImplicitPoint:
+    f.rc(280); // which point of the curve
+    f.bl(90);
+    f.bl(90);
+    break;
+  case NodeKind::BoundedLine:
+    f.bd3(10); // point on the line
+    f.bd3(10); // direction
+    f.b(290);
+    f.bd3(10); // start point
+    f.bd3(11); // end point
+    break;
+  default:
+    break;
+  }
+  return f.ok();
+}
+
+// A constraint group: the action, its work plane, the geometry dependencies
+// it owns and the nodes of its graph. Groups of 2013 on (actions of class
+// version 2) store their nodes in a layout not pinned down here.
+template <class F>
+void assocConstraintGroup(F& f) {
+  int version = dwgAssocActionStep(f);
+  if (version == 0)
+    return;
+  if (version > 1) {
+    dwgUnknownLayout(f, "a constraint group of 2013 on");
+    return;
+  }
+  f.bl(90); // class version
+  f.b(70);
+  f.bd3(10); // work plane: origin, x and y directions
+  f.bd3(10);
+  f.bd3(10);
+  f.h(360, 3);
+  handleList(f, 360, 3); // its geometry dependencies
+  f.bl(90); // highest node id given out
+  // A node's data holds at least its id, flags and count of connections.
+  std::size_t nodes = f.count(listCount(f, F::kWriting ? f.countOf(1) : 0), 2 + 8 + 2);
+  for (std::size_t i = 0; i < nodes && f.ok(); ++i)
+    if (!constraintNode(f))
+      return;
+}
+
+// The persistent sub-entity id a geometry dependency keeps, by the name of
+// its class: the layouts the corpus shows. Ids based on a solid's modeler
+// entity come with 2013, whose records designate the id's class otherwise;
+// their own fields there are the three a simple id has, and a file of an
+// earlier release holds them after the class name like those.
+template <class F>
+void assocGeomDependency(F& f) {
+  if (!dwgAssocDependencyStep(f))
+    return;
+  f.putText(100, u"AcDbAssocGeomDependency");
+  f.bs(90); // class version
+  if (!f.b(290)) {
+    dwgUnknownLayout(f, "a geometry dependency without a persistent sub-entity id");
+    return;
+  }
+  std::u16string idClass = f.t(1);
+  if (idClass == u"AcDbAssocSimplePersSubentId" || idClass == u"AcDbAssocAsmBasedEntityPersSubentId") {
+    f.bl(90); // sub-entity type
+    f.bl(90); // index
+    f.bl(90);
+  } else if (idClass != u"AcDbAssocSingleEdgePersSubentId") {
+    dwgUnknownLayout(f, "a geometry dependency with a persistent sub-entity id of another class");
+    return;
+  }
+  f.b(290); // caching the sub-entity's geometry
+}
+
+constexpr DwgNamedRecipe kAssocRecipes[] = {
+    DWG_TWO_WAY_RECIPE("ACDBASSOCNETWORK", assocNetwork),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCACTION", assocAction),
+    DWG_TWO_WAY_RECIPE("ACDBASSOC2DCONSTRAINTGROUP", assocConstraintGroup),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCDEPENDENCY", assocDependency),
+    DWG_TWO_WAY_RECIPE_BEFORE("ACDBASSOCGEOMDEPENDENCY", assocGeomDependency, V::R2013),
+};
+
+} // namespace
+
+const DwgNamedRecipe* dwgAssocRecipeList(std::size_t& count) {
+  count = std::size(kAssocRecipes);
+  return kAssocRecipes;
+}
+
+} // namespace dwg

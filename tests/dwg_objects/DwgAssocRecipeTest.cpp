@@ -1,0 +1,167 @@
+// Networks, actions, constraint groups and dependencies of the associative
+// framework, as records the DXF reader gives: lists whose references are
+// owned or not, parts of class version 2 and sub-entity ids of 2013 write in
+// every release the writer knows and read back as the same groups; variants
+// whose layout is not known are refused rather than written wrong; a count
+// that claims more than a record holds neither runs away nor misleads.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/dwg_objects/DwgClassRecords.h"
+
+namespace {
+
+using namespace dwg;
+using V = DwgVersion;
+using namespace dwgotest;
+
+constexpr std::uint64_t kSelf = 0x391;
+constexpr V kReleases[] = {V::R13, V::R14, V::R2000, V::R2004, V::R2007};
+
+DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
+  return classRecord(dxfName, std::move(fields), kSelf, 0x38E);
+}
+
+void append(std::vector<DwgGroup>& to, std::initializer_list<DwgGroup> groups) {
+  to.insert(to.end(), groups.begin(), groups.end());
+}
+
+// The action part: `version`, then the dependencies (a code per reference:
+// 360 owned, 330 not), and for version 2 the owned parameters.
+std::vector<DwgGroup> actionPart(int version, std::initializer_list<int> dependencyCodes,
+                                 std::initializer_list<std::uint64_t> ownedParams = {}) {
+  std::vector<DwgGroup> f = {text(100, u"AcDbAssocAction"), integer(90, version), integer(90, 0),
+                             handle(330, 0x38E),           handle(360, 0x392),   integer(90, 1),
+                             integer(90, 3),               integer(90, static_cast<std::int64_t>(dependencyCodes.size()))};
+  std::uint64_t h = 0x396;
+  for (int code : dependencyCodes) f.push_back(handle(code, h++));
+  if (version > 1) {
+    append(f, {integer(90, 0), integer(90, static_cast<std::int64_t>(ownedParams.size()))});
+    for (std::uint64_t p : ownedParams) f.push_back(handle(360, p));
+    append(f, {integer(90, 0), integer(90, 0)});
+  }
+  return f;
+}
+
+DwgRecord action(int version, std::initializer_list<int> dependencyCodes) {
+  return record("ACDBASSOCACTION", actionPart(version, dependencyCodes, {0x393}));
+}
+
+// A network of version 2 whose actions are owned, not owned and owned, and
+// that has two actions to evaluate.
+DwgRecord network() {
+  std::vector<DwgGroup> f = actionPart(2, {});
+  append(f, {text(100, u"AcDbAssocNetwork"), integer(90, 0), integer(90, 4), integer(90, 3), handle(360, 0x3A0),
+             handle(330, 0x3A1), handle(360, 0x3A2), integer(90, 2), handle(330, 0x3A0), handle(330, 0x3A2)});
+  return record("ACDBASSOCNETWORK", f);
+}
+
+std::vector<DwgGroup> dependencyPart() {
+  return {text(100, u"AcDbAssocDependency"),
+          integer(90, 2),
+          integer(90, 0),
+          integer(290, 1),
+          integer(290, 0),
+          integer(290, 1),
+          integer(290, 1),
+          integer(90, 2147483647),
+          handle(330, 0x37D),
+          integer(290, 0),
+          handle(330, 0),
+          handle(330, 0x398),
+          handle(360, 0),
+          integer(90, 1)};
+}
+
+DwgRecord geomDependency(const char16_t* idClass, std::initializer_list<DwgGroup> idFields) {
+  std::vector<DwgGroup> f = dependencyPart();
+  append(f, {text(100, u"AcDbAssocGeomDependency"), integer(90, 0), integer(290, 1), text(1, idClass)});
+  f.insert(f.end(), idFields.begin(), idFields.end());
+  f.push_back(integer(290, 0));
+  return record("ACDBASSOCGEOMDEPENDENCY", f);
+}
+
+// A constraint group of version 1 with one implicit point and one
+// coincidence constraint between it and node 1.
+DwgRecord constraintGroup(const char16_t* constraintClass) {
+  std::vector<DwgGroup> f = actionPart(1, {360});
+  append(f, {integer(90, 2), integer(70, 0), point(10, 0, 0, 0), point(10, 1, 0, 0), point(10, 0, 1, 0),
+             handle(360, 0), integer(90, 1), handle(360, 0x396), integer(90, 3), integer(90, 2),
+             text(1, u"AcConstrainedImplicitPoint"), handle(330, kSelf), integer(90, 2), integer(70, 1),
+             integer(90, 1), integer(90, 3), handle(330, 0), integer(90, 0), integer(280, 0), integer(90, -1),
+             integer(90, 1), text(1, constraintClass), handle(330, kSelf), integer(90, 3), integer(70, 0),
+             integer(90, 2), integer(90, 1), integer(90, 2), integer(90, 0), integer(290, 0), integer(290, 1)});
+  return record("ACDBASSOC2DCONSTRAINTGROUP", f);
+}
+
+
+TEST(DwgAssocRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
+  const DwgRecord records[] = {
+      action(1, {360, 330, 360}),
+      action(2, {330}),
+      network(),
+      geomDependency(u"AcDbAssocAsmBasedEntityPersSubentId", {integer(90, 0), integer(90, 3), integer(90, 3)}),
+      geomDependency(u"AcDbAssocSingleEdgePersSubentId", {}),
+      constraintGroup(u"AcPointCoincidenceConstraint"),
+  };
+  for (const DwgRecord& r : records) {
+    for (V v : kReleases) {
+      SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
+      EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
+    }
+  }
+}
+
+TEST(DwgAssocRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
+  DwgRecord laterNetwork = network();
+  laterNetwork.fields[1].i = 3;  // a class version not worked out
+  DwgRecord valueParams = action(2, {});
+  valueParams.fields.back().i = 1;  // named value parameters
+  DwgRecord laterGroup = constraintGroup(u"AcPointCoincidenceConstraint");
+  laterGroup.fields = actionPart(2, {});
+  DwgRecord unknownNode = constraintGroup(u"AcParallelConstraint");
+  DwgRecord withoutId = geomDependency(u"AcDbAssocSimplePersSubentId", {});
+  withoutId.fields.resize(dependencyPart().size() + 3);
+  withoutId.fields.back().i = 0;
+  DwgRecord otherId = geomDependency(u"AcDbAssocIndexPersSubentId", {integer(90, 1)});
+  for (const DwgRecord* r : {&laterNetwork, &valueParams, &laterGroup, &unknownNode, &withoutId, &otherId}) {
+    for (V v : {V::R2000, V::R2007})
+      expectWriteRefused(*r, v);
+  }
+}
+
+TEST(DwgAssocRecipes, AConstraintGroupOf2013OnIsLeftAProxy) {
+  // A version 2 action's bits (a network's) under the constraint group's
+  // class: its nodes' layout is not known, so the record keeps its bits.
+  for (V v : kReleases) {
+    SCOPED_TRACE(static_cast<int>(v));
+    expectLeftAProxy(network(), v, u"ACDBASSOC2DCONSTRAINTGROUP", u"AcDbAssoc2dConstraintGroup");
+  }
+}
+
+TEST(DwgAssocRecipes, ACountBeyondTheListIsBoundedByWhatTheRecordHolds) {
+  // A network that claims a billion actions and holds one, and a constraint
+  // group that claims more nodes than it has: written with the lists they
+  // hold, and read back as such.
+  DwgRecord bigNetwork = network();
+  const std::size_t actions = actionPart(2, {}).size() + 3;
+  bigNetwork.fields[actions].i = 1000000000;
+  bigNetwork.fields.erase(bigNetwork.fields.begin() + static_cast<std::ptrdiff_t>(actions) + 2,
+                          bigNetwork.fields.begin() + static_cast<std::ptrdiff_t>(actions) + 4);
+  DwgRecord bigGroup = constraintGroup(u"AcPointCoincidenceConstraint");
+  bigGroup.fields[actionPart(1, {360}).size() + 9].i = 40000;
+  for (V v : {V::R2000, V::R2007}) {
+    const DwgRecord network = writtenAndReadBack(bigNetwork, v);
+    ASSERT_GT(network.fields.size(), actions);
+    EXPECT_EQ(network.fields[actions].i, 1);
+    EXPECT_EQ(network.fields.size(), bigNetwork.fields.size());
+    const DwgRecord group = writtenAndReadBack(bigGroup, v);
+    EXPECT_EQ(group.fields.size(), bigGroup.fields.size());
+    EXPECT_EQ(group.fields[actionPart(1, {360}).size() + 9].i, 2);
+  }
+}
+
+}  // namespace
