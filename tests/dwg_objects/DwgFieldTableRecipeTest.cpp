@@ -14,6 +14,7 @@
 #include "tests/dwg_objects/DwgTestGroups.h"
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -146,6 +147,66 @@ TEST(DwgFieldTableDamage, FlippedBitsNeverReadOutsideTheRecord) {
     }
   }
   EXPECT_GT(parsed, 100u);
+}
+
+// Variants no corpus drawing shows are not written, and the writer says
+// which: each case changes one value of a corpus record to such a variant.
+TEST_F(DwgFieldTableForms, VariantsOfAnUnknownLayoutAreNotWritten) {
+  REQUIRE_CORPUS();
+  // The index of the first group of `code` after the first text `anchor`
+  // (before it, for a negative code).
+  auto groupNear = [](const DwgRecord& r, const char16_t* anchor, int code) {
+    std::size_t i = 0;
+    while (i < r.fields.size() && !(r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == anchor))
+      ++i;
+    if (i == r.fields.size())
+      return i;
+    if (code < 0) {
+      while (i > 0 && r.fields[i].code != -code)
+        --i;
+      return i;
+    }
+    while (i < r.fields.size() && r.fields[i].code != code)
+      ++i;
+    return i;
+  };
+  struct Case {
+    const char* what;
+    const char* drawing;
+    const char* dxfName;
+    const char16_t* anchor;
+    int code;
+    std::int64_t value;
+  };
+  const Case cases[] = {
+      {"a field referring to objects", "2000/TS1.dxf", "FIELD", u"AcDbField", 97, 1},
+      {"a table value of a data type other than a number or a text", "2000/TS1.dxf", "FIELD", u"ACFD_FIELD_VALUE", 90,
+       64},
+      {"a table cell holding a field or a block", "example_2000.dxf", "TABLECONTENT", u"CELLCONTENT_BEGIN", 90, 2},
+      {"a table cell linked to a data link", "example_2000.dxf", "TABLECONTENT", u"DATAMAP_END", 92, 1},
+      {"a table cell with geometry of its own", "example_2000.dxf", "TABLECONTENT", u"TABLECELL_BEGIN", 91, 1},
+      {"a table content referring to fields", "example_2000.dxf", "TABLECONTENT", u"AcDbFormattedTableData", -92, 1},
+  };
+  for (const Case& c : cases) {
+    OdDbDatabasePtr db = readDxfFile(dwgotest::corpus(c.drawing));
+    ASSERT_FALSE(db.isNull()) << c.drawing;
+    std::map<std::uint64_t, DwgRecord> records = recordsOf(*db, c.dxfName);
+    ASSERT_FALSE(records.empty()) << c.what;
+    DwgRecord r = records.begin()->second;
+    std::size_t at = groupNear(r, c.anchor, c.code);
+    ASSERT_LT(at, r.fields.size()) << c.what;
+    EXPECT_NO_THROW(dwgEncodeObject(r, V::R2000, 30)) << c.what;
+    r.fields[at].i = c.value;
+    for (V v : {V::R13, V::R2000, V::R2007}) {
+      try {
+        dwgEncodeObject(r, v, 30);
+        ADD_FAILURE() << c.what << " written in " << dwgMagicOf(v);
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNotImplementedYet) << c.what << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+      }
+    }
+  }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 // A field stores its value, that value's text and length before its child
 // values; DXF lists the child values first, then the value behind the marker
 // "ACFD_FIELD_VALUE".
+//
+// No corpus drawing holds a field that refers to objects: such fields are
+// left to the proxy road rather than guessed.
 
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/objects/DwgTableValue.h"
@@ -18,7 +21,9 @@ namespace dwg {
 namespace {
 
 constexpr const char16_t* kValueMarker = u"ACFD_FIELD_VALUE";
-// A child value holds at least its key's length, a data type and its data.
+// Least data bits of a child value: a data type with its key's length and
+// data before 2007; from 2007, when its texts are in the string stream, a
+// data type with flags and a unit type.
 constexpr unsigned kMinChildValueBits = 6;
 
 // Writing: where the field's own value begins in DXF order (the record's end
@@ -123,7 +128,7 @@ void fieldList(F& f) {
   f.putText(100, u"AcDbIdSet");
   // The fields are in the handle stream: their number is bounded by what it holds.
   std::int32_t fields = f.bl(90);
-  f.b("unknown flag");
+  f.b("flag"); // clear in every corpus drawing; no DXF group carries it
   for (std::int32_t i = 0; i < fields && f.handlesLeft(); ++i)
     f.h(330, 4);
   f.putText(100, u"AcDbFieldList");

@@ -6,6 +6,10 @@
 //
 // DXF writes texts around every part ("LINKEDTABLEDATACELL_BEGIN", ...); the
 // bits hold none of them.
+//
+// No corpus drawing holds a table content with cells linked to data links,
+// cells with geometry of their own, fields or blocks in cells, or references
+// to fields: such contents are left to the proxy road rather than guessed.
 
 #include "sdk/dwg/objects/DwgCellStyleSteps.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
@@ -18,13 +22,18 @@
 namespace dwg {
 namespace {
 
-// Least bits of a custom data item (a text and a value), a column, a cell
-// (flags, tooltip, counts, format and geometry flag), a content and a row.
+// Least data bits each part takes (from 2007 its texts are in the string
+// stream, and a value may hold no data): a custom data item (flags, type and
+// unit type, or a text and a number), a column (custom data, an empty cell
+// style format, style and width), a cell (flags, custom data, the linked-data
+// flag, contents, format, style and geometry flag), a content (type, value,
+// attributes, format flag) and a row (cells, custom data, format, style and
+// height); a merged range is four longs.
 constexpr unsigned kMinItemBits = 6;
-constexpr unsigned kMinColumnBits = 16;
-constexpr unsigned kMinCellBits = 20;
-constexpr unsigned kMinContentBits = 8;
-constexpr unsigned kMinRowBits = 16;
+constexpr unsigned kMinColumnBits = 12;
+constexpr unsigned kMinCellBits = 18;
+constexpr unsigned kMinContentBits = 12;
+constexpr unsigned kMinRowBits = 14;
 constexpr unsigned kMinRangeBits = 8;
 
 constexpr int kValueContent = 1;
