@@ -112,7 +112,8 @@ const LeftOut kLeftOut[] = {
     {"DMSTYLELIBRARY", kMapDisplayManagement, kAsProxies},
     {"LAYOUTPRINTCONFIG",
      "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
-     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet"},
+     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet",
+     kAsProxies},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form
