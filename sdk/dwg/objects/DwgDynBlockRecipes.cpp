@@ -36,28 +36,23 @@ constexpr unsigned kMinItemBits = 2;
 
 // The count of a list whose items each file one group of `itemCode`, stored
 // as a BL (or a BS). Reading checks it against the data left, at `minBits`
-// an item. Writing writes at most as many items as the record holds groups
-// of that code, so that a record whose count and list disagree (a damaged
+// an item; writing writes at most the items the record holds
+// (dwgHeldCount), so that a record whose count and list disagree (a damaged
 // DXF file) still gives a consistent record, and in bounded time.
 enum class CountForm { BL, BS };
 
 template <class F>
 std::size_t listCount(F& f, int countCode, int itemCode, unsigned minBits,
                       CountForm form = CountForm::BL) {
+  std::size_t held = 0;
+  if constexpr (F::kWriting) held = f.countOf(itemCode);
+  if (form == CountForm::BL) return f.count(dwgHeldCount(f, countCode, held), minBits);
   if constexpr (F::kWriting) {
-    const auto available = static_cast<std::int64_t>(f.countOf(itemCode));
-    const std::int64_t n = std::clamp<std::int64_t>(f.takeInt(countCode), 0, available);
-    if (form == CountForm::BS) {
-      int stored = static_cast<int>(n);
-      f.bs(&stored);
-    } else {
-      std::int32_t stored = static_cast<std::int32_t>(n);
-      f.bl(&stored);
-    }
-    return static_cast<std::size_t>(n);
+    int n = static_cast<int>(
+        std::clamp<std::int64_t>(f.takeInt(countCode), 0, std::min<std::size_t>(held, 0x7FFF)));
+    return static_cast<std::size_t>(f.bs(&n));
   } else {
-    const std::int64_t n = form == CountForm::BS ? f.bs(countCode) : f.bl(countCode);
-    return f.count(n, minBits);
+    return f.count(f.bs(countCode), minBits);
   }
 }
 
