@@ -1,7 +1,8 @@
 // Dynamic block objects built in DXF order, as a DXF file gives them: written
 // in every release the writer knows and read back, they come out as the same
 // groups, although DWG stores several runs (the expression's node index, an
-// action's objects and nodes, the connection points) in another order. An
+// action's objects and nodes, the connection points) in another order; a
+// count that disagrees with its list does not make the writer run on. An
 // expression whose value is of a kind no corpus drawing shows is left to the
 // proxy road on reading and refused on writing.
 
@@ -123,6 +124,31 @@ TEST(DwgDynBlockRecipes, RecordsInDxfOrderReadBackAsTheSameGroups) {
       EXPECT_EQ(read.unreadDataBits, 0);
       EXPECT_EQ(groupListDifference(r.fields, read.fields), "");
     }
+  }
+}
+
+// A record whose count disagrees with the list it counts (a damaged DXF file)
+// writes the list it holds, counted right, and in bounded time.
+TEST(DwgDynBlockRecipes, CountsBeyondTheirListsWriteTheListTheRecordHolds) {
+  struct Case {
+    DwgRecord record;
+    int countCode;
+    int nth;  // which group of the code is the count
+  };
+  Case cases[] = {
+      {rotateAction(0), 71, 0}, {rotateAction(0), 70, 0}, {visibilityParameter(), 93, 1}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.record.dxfName + " " + std::to_string(c.countCode));
+    const DwgRecord sound = c.record;
+    int seen = 0;
+    for (DwgGroup& g : c.record.fields)
+      if (g.code == c.countCode && seen++ == c.nth) {
+        g.i = 2000000000;
+        break;
+      }
+    DwgRecord read = readBack(c.record, V::R2000);
+    ASSERT_TRUE(read.known);
+    EXPECT_EQ(groupListDifference(sound.fields, read.fields), "");
   }
 }
 

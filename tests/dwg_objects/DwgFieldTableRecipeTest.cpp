@@ -1,8 +1,9 @@
-// Fields and table contents of one drawing as DXF files of different releases
-// give them: their values carry flags, a unit type, a format and a formatted
-// text from 2007 only. Written in an older release such a record gives the
-// older form, and an older record written in 2007 and back gives itself: no
-// value takes another's groups.
+// Fields, field lists and table contents written from the records DXF files
+// give. Their values carry flags, a unit type, a format and a formatted text
+// from 2007 only: written in an older release a record of a later file gives
+// the older form, and an older record written in 2007 and back gives itself
+// (no value takes another's groups). Texts in chunks, variants no corpus
+// drawing shows, absurd counts and damaged records are covered too.
 
 #include "tests/dwg_objects/DwgObjectTestSupport.h"
 
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -50,7 +52,56 @@ DwgRecord throughRelease(const DwgRecord& r, V v, const std::string& where) {
   return back;
 }
 
-class DwgFieldTableForms : public dwgotest::SdkTest {};
+// The index of the first group of `code` after the first text `anchor`
+// (before it, for a negative code).
+std::size_t groupNear(const DwgRecord& r, const char16_t* anchor, int code) {
+  std::size_t i = 0;
+  while (i < r.fields.size() && !(r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == anchor))
+    ++i;
+  if (i == r.fields.size())
+    return i;
+  if (code < 0) {
+    while (i > 0 && r.fields[i].code != -code)
+      --i;
+    return i;
+  }
+  while (i < r.fields.size() && r.fields[i].code != code)
+    ++i;
+  return i;
+}
+
+// One value of a corpus record changed: the first record of a type a DXF file
+// holds, its group of `code` near the text `anchor` (see groupNear).
+struct ValueCase {
+  const char* what;
+  const char* drawing;
+  const char* dxfName;
+  const char16_t* anchor;
+  int code;
+  std::int64_t value;
+};
+
+class DwgFieldTableForms : public dwgotest::SdkTest {
+protected:
+  // The record as read, and with the value changed.
+  std::pair<DwgRecord, DwgRecord> withValue(const ValueCase& c) {
+    OdDbDatabasePtr db = readDxfFile(dwgotest::corpus(c.drawing));
+    std::map<std::uint64_t, DwgRecord> records;
+    if (!db.isNull())
+      records = recordsOf(*db, c.dxfName);
+    if (records.empty()) {
+      ADD_FAILURE() << "no " << c.dxfName << " in " << c.drawing;
+      return {};
+    }
+    DwgRecord stored = records.begin()->second, changed = stored;
+    std::size_t at = groupNear(changed, c.anchor, c.code);
+    if (at < changed.fields.size())
+      changed.fields[at].i = c.value;
+    else
+      ADD_FAILURE() << c.what << ": no group near the anchor";
+    return {stored, changed};
+  }
+};
 
 TEST_F(DwgFieldTableForms, EachReleaseGetsItsFormAndOlderFormsComeBackThrough2007) {
   REQUIRE_CORPUS();
@@ -153,32 +204,7 @@ TEST(DwgFieldTableDamage, FlippedBitsNeverReadOutsideTheRecord) {
 // which: each case changes one value of a corpus record to such a variant.
 TEST_F(DwgFieldTableForms, VariantsOfAnUnknownLayoutAreNotWritten) {
   REQUIRE_CORPUS();
-  // The index of the first group of `code` after the first text `anchor`
-  // (before it, for a negative code).
-  auto groupNear = [](const DwgRecord& r, const char16_t* anchor, int code) {
-    std::size_t i = 0;
-    while (i < r.fields.size() && !(r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == anchor))
-      ++i;
-    if (i == r.fields.size())
-      return i;
-    if (code < 0) {
-      while (i > 0 && r.fields[i].code != -code)
-        --i;
-      return i;
-    }
-    while (i < r.fields.size() && r.fields[i].code != code)
-      ++i;
-    return i;
-  };
-  struct Case {
-    const char* what;
-    const char* drawing;
-    const char* dxfName;
-    const char16_t* anchor;
-    int code;
-    std::int64_t value;
-  };
-  const Case cases[] = {
+  const ValueCase cases[] = {
       {"a field referring to objects", "2000/TS1.dxf", "FIELD", u"AcDbField", 97, 1},
       {"a table value of a data type other than a number or a text", "2000/TS1.dxf", "FIELD", u"ACFD_FIELD_VALUE", 90,
        64},
@@ -187,16 +213,9 @@ TEST_F(DwgFieldTableForms, VariantsOfAnUnknownLayoutAreNotWritten) {
       {"a table cell with geometry of its own", "example_2000.dxf", "TABLECONTENT", u"TABLECELL_BEGIN", 91, 1},
       {"a table content referring to fields", "example_2000.dxf", "TABLECONTENT", u"AcDbFormattedTableData", -92, 1},
   };
-  for (const Case& c : cases) {
-    OdDbDatabasePtr db = readDxfFile(dwgotest::corpus(c.drawing));
-    ASSERT_FALSE(db.isNull()) << c.drawing;
-    std::map<std::uint64_t, DwgRecord> records = recordsOf(*db, c.dxfName);
-    ASSERT_FALSE(records.empty()) << c.what;
-    DwgRecord r = records.begin()->second;
-    std::size_t at = groupNear(r, c.anchor, c.code);
-    ASSERT_LT(at, r.fields.size()) << c.what;
-    EXPECT_NO_THROW(dwgEncodeObject(r, V::R2000, 30)) << c.what;
-    r.fields[at].i = c.value;
+  for (const ValueCase& c : cases) {
+    auto [stored, r] = withValue(c);
+    EXPECT_NO_THROW(dwgEncodeObject(stored, V::R2000, 30)) << c.what;
     for (V v : {V::R13, V::R2000, V::R2007}) {
       try {
         dwgEncodeObject(r, v, 30);
@@ -204,6 +223,42 @@ TEST_F(DwgFieldTableForms, VariantsOfAnUnknownLayoutAreNotWritten) {
       } catch (const OdError& e) {
         EXPECT_EQ(e.code(), eNotImplementedYet) << c.what << ": " << e.what();
         EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
+// Counts a DXF file gives beyond the items its record holds: writing ends,
+// with the items there are (a field's children and child values, a field
+// list's fields, exactly; a table's columns and merged ranges, as many as
+// the groups could hold).
+TEST_F(DwgFieldTableForms, AbsurdCountsEndWithTheItemsTheRecordHolds) {
+  REQUIRE_CORPUS();
+  constexpr std::int64_t kAbsurd = 1000000000;
+  const ValueCase cases[] = {
+      {"field children", "2000/TS1.dxf", "FIELD", u"AcDbField", 90, kAbsurd},
+      {"field child values", "2000/TS1.dxf", "FIELD", u"AcDbField", 93, kAbsurd},
+      {"field list fields", "2000/TS1.dxf", "FIELDLIST", u"AcDbIdSet", 90, kAbsurd},
+      {"table columns", "example_2000.dxf", "TABLECONTENT", u"AcDbLinkedTableData", 90, kAbsurd},
+      {"merged ranges", "example_2000.dxf", "TABLECONTENT", u"AcDbTableContent", -90, kAbsurd},
+  };
+  for (const ValueCase& c : cases) {
+    // A field's and a field list's items are counted exactly.
+    const bool sameBack = std::string(c.dxfName) != "TABLECONTENT";
+    auto [stored, r] = withValue(c);
+    for (V v : {V::R2000, V::R2007}) {
+      if (sameBack) {
+        DwgRecord back = throughRelease(r, v, c.what);
+        if (v == V::R2000)
+          EXPECT_EQ(dwgotest::groupListDifference(stored.fields, back.fields), "") << c.what;
+        continue;
+      }
+      // The items then take groups of the parts after them: the record is
+      // written as best it can be, or refused.
+      try {
+        throughRelease(r, v, c.what);
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNotImplementedYet) << c.what << ": " << e.what();
       }
     }
   }

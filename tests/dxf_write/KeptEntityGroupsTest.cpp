@@ -56,7 +56,7 @@ TEST_F(KeptEntityGroups, SubdivisionMeshesWriteAsTheirOwnRecords) {
       if (OdDbEntityPtr e = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
           !e.isNull() && !meshes.count(id.getHandle().value()))
         e->erase();
-    for (OdDb::DwgVersion v : {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
+    for (OdDb::DwgVersion v : {OdDb::vAC13, OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
       SCOPED_TRACE(std::string(drawing) + " as DXF " + std::to_string(static_cast<int>(v)));
       const std::string path = dir_ + "surface_" + std::to_string(static_cast<int>(v)) + ".dxf";
       {
@@ -83,7 +83,9 @@ TEST_F(KeptEntityGroups, SubdivisionMeshesWriteAsTheirOwnRecords) {
         auto* mine = static_cast<const OdDbProxyEntity*>(mesh.get());
         auto* theirs = static_cast<const OdDbProxyEntity*>(it->second.get());
         EXPECT_EQ(theirs->originalDxfName(), mine->originalDxfName());
-        EXPECT_EQ(theirs->originalClassName(), mine->originalClassName());
+        // The CLASSES section names the class from 2000 on; before, the DXF name stands for it.
+        EXPECT_EQ(theirs->originalClassName(),
+                  v >= OdDb::vAC15 ? mine->originalClassName() : mine->originalDxfName());
         EXPECT_EQ(theirs->proxyGraphics().size(), mine->proxyGraphics().size());
         EXPECT_EQ(groupcmp::firstDifference(mine->unhandledDxfGroups(),
                                             theirs->unhandledDxfGroups(), "written", "read", 1e-12),

@@ -90,6 +90,12 @@ struct DwgCellStyleValues {
 struct DwgCellStyleFiled {
   static constexpr bool kMarkers = true;
   template <class F> static std::int32_t bl(F& f, int code, const char*, std::int32_t) { return f.bl(code); }
+  template <class F> static std::int32_t count(F& f, int code, const char*, std::int32_t, int itemCode) {
+    if constexpr (F::kWriting)
+      return dwgHeldCount(f, code, f.countOf(itemCode));
+    else
+      return f.bl(code);
+  }
   template <class F> static int bs(F& f, int code, const char*, int) { return f.bs(code); }
   template <class F> static double bd(F& f, int code, const char*, double) { return f.bd(code); }
   template <class F> static std::u16string t(F& f, int code, const char*, const std::u16string&) { return f.t(code); }
@@ -102,6 +108,7 @@ struct DwgCellStyleFiled {
 struct DwgCellStyleKept {
   static constexpr bool kMarkers = false;
   template <class F> static std::int32_t bl(F& f, int, const char* name, std::int32_t) { return f.bl(name); }
+  template <class F> static std::int32_t count(F& f, int, const char* name, std::int32_t, int) { return f.bl(name); }
   template <class F> static int bs(F& f, int, const char* name, int) { return f.bs(name); }
   template <class F> static double bd(F& f, int, const char* name, double) { return f.bd(name); }
   template <class F> static std::u16string t(F& f, int, const char* name, const std::u16string&) { return f.t(name); }
@@ -115,6 +122,7 @@ struct DwgCellStyleKept {
 struct DwgCellStyleGiven {
   static constexpr bool kMarkers = false;
   template <class F> static std::int32_t bl(F& f, int, const char*, std::int32_t v) { return f.bl(&v); }
+  template <class F> static std::int32_t count(F& f, int, const char*, std::int32_t v, int) { return f.bl(&v); }
   template <class F> static int bs(F& f, int, const char*, int v) { return f.bs(&v); }
   template <class F> static double bd(F& f, int, const char*, double v) { return f.bd(&v); }
   template <class F> static std::u16string t(F& f, int, const char*, const std::u16string& v) { return f.t(&v); }
@@ -179,7 +187,7 @@ void dwgCellStyleFields(F& f, DwgCellStyleValues& v) {
       marker(309, u"CELLMARGIN_END");
     }
     auto given = static_cast<std::int32_t>(v.gridLines.size());
-    std::size_t lines = f.count(P::bl(f, 94, "gridLines", given), 2);
+    std::size_t lines = f.count(P::count(f, 94, "gridLines", given, 95), 2);
     for (std::size_t i = 0; i < lines && f.ok(); ++i) {
       DwgGridLineValues g = i < v.gridLines.size() ? v.gridLines[i] : DwgGridLineValues{};
       g.edge = P::bl(f, 95, "gridEdge", g.edge);

@@ -8,6 +8,7 @@
 
 #include "sdk/dwg/objects/DwgRecipes.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace dwg {
@@ -51,8 +52,14 @@ template <class F>
 void dataTableFields(F& f, const char16_t* subclass) {
   f.putText(100, subclass);
   f.bs(70);
-  std::size_t columns = f.count(f.bl(90), 4);
-  std::int32_t rows = f.bl(91);
+  // Writing, a column has its type and each row of it one value.
+  std::size_t heldColumns = 0, heldRows = 0;
+  if constexpr (F::kWriting) {
+    heldColumns = f.countOf(92);
+    heldRows = f.record().fields.size() / std::max<std::size_t>(heldColumns, 1);
+  }
+  std::size_t columns = f.count(dwgHeldCount(f, 90, heldColumns), 4);
+  std::int32_t rows = dwgHeldCount(f, 91, heldRows);
   f.t(1);
   for (std::size_t c = 0; c < columns && f.ok(); ++c) {
     std::int32_t type = f.bl(92);

@@ -4,17 +4,16 @@
 // and keep it from being purged.
 //
 // Parameters, grips and actions are nodes of the block's evaluation graph:
-// each opens with the evaluation expression part (the node's index, the
-// expression's version, an optional value), then the block element part (its
-// name and version), then the part of its kind (parameter with one or two
-// points, grip, action, action with a base point), then its own. Where DWG
-// stores a part's values in another order than DXF lists them, reading files
-// them in DWG order and then puts the runs in DXF order (`arrange`); writing
-// takes values by code, so it needs no reordering.
+// each opens with the evaluation expression part (DwgEvalExprStep.h), then the
+// block element part (its name and version), then the part of its kind
+// (parameter with one or two points, grip, action, action with a base
+// point), then its own. Where DWG stores a part's values in another order
+// than DXF lists them, reading files them in DWG order and then puts the
+// runs in DXF order (`arrange`); writing takes values by code, so it needs no
+// reordering.
 //
 // A value set's description, which DXF lists before its flags, is not stored
-// in the DWG record, and an expression's value is read where the corpus shows
-// its layout (none, a real, a short); others are left to the proxy road.
+// in the DWG record.
 
 #include <algorithm>
 #include <array>
@@ -34,6 +33,46 @@ namespace {
 // A count of BL-led items, at least 2 bits each (texts live in the string
 // stream from 2007).
 constexpr unsigned kMinItemBits = 2;
+
+// The count of a list whose items each file one group of `itemCode`, stored
+// as a BL (or a BS). Reading checks it against the data left, at `minBits`
+// an item; writing writes at most the items the record holds
+// (dwgHeldCount), so that a record whose count and list disagree (a damaged
+// DXF file) still gives a consistent record, and in bounded time.
+enum class CountForm { BL, BS };
+
+template <class F>
+std::size_t listCount(F& f, int countCode, int itemCode, unsigned minBits,
+                      CountForm form = CountForm::BL) {
+  std::size_t held = 0;
+  if constexpr (F::kWriting) held = f.countOf(itemCode);
+  if (form == CountForm::BL) return f.count(dwgHeldCount(f, countCode, held), minBits);
+  if constexpr (F::kWriting) {
+    int n = static_cast<int>(
+        std::clamp<std::int64_t>(f.takeInt(countCode), 0, std::min<std::size_t>(held, 0x7FFF)));
+    return static_cast<std::size_t>(f.bs(&n));
+  } else {
+    return f.count(f.bs(countCode), minBits);
+  }
+}
+
+// The same for a list whose items each begin with a reference of the handle
+// stream (at least 8 bits each there); a count the handles cannot hold marks
+// the record damaged.
+template <class F>
+std::size_t handleListCount(F& f, int countCode, int itemCode) {
+  if constexpr (F::kWriting) {
+    return listCount(f, countCode, itemCode, 0);
+  } else {
+    const std::int32_t n = f.bl(countCode);
+    if (n <= 0) return 0;
+    if (static_cast<std::uint64_t>(n) > f.handleStream().remainingBits() / 8) {
+      f.handleStream().markMalformed();
+      return 0;
+    }
+    return static_cast<std::size_t>(n);
+  }
+}
 
 // Reading: the groups filed since `runs[0]`, in runs that begin at each
 // mark, put back in the order `order` names them (indexes into `runs`).
@@ -69,7 +108,7 @@ bool blockElement(F& f) {
 // A parameter's connections to a property: a count, then node and name.
 template <class F>
 void connections(F& f, int countCode, int nodeCode, int nameCode) {
-  const std::size_t n = f.count(f.bl(countCode), kMinItemBits);
+  const std::size_t n = listCount(f, countCode, nodeCode, kMinItemBits);
   for (std::size_t i = 0; i < n && f.ok(); ++i) {
     f.bl(nodeCode);
     f.t(nameCode);
@@ -125,7 +164,7 @@ void valueSet(F& f, int flagsCode, int realCode, int countCode) {
   f.bd(realCode);
   f.bd(realCode + 1);
   f.bd(realCode + 2);
-  const std::size_t n = f.count(f.bs(countCode), kMinItemBits);
+  const std::size_t n = listCount(f, countCode, realCode + 3, kMinItemBits, CountForm::BS);
   for (std::size_t i = 0; i < n && f.ok(); ++i) f.bd(realCode + 3);
 }
 
@@ -165,10 +204,10 @@ bool blockAction(F& f) {
   const std::size_t location = dwgFiledSoFar(f);
   f.bd3(1010);
   const std::size_t objects = dwgFiledSoFar(f);
-  const std::int32_t n = f.bl(71);
-  for (std::int32_t i = 0; i < n && f.handlesLeft(); ++i) f.h(330, 4);
+  const std::size_t n = handleListCount(f, 71, 330);
+  for (std::size_t i = 0; i < n && f.ok(); ++i) f.h(330, 4);
   const std::size_t nodes = dwgFiledSoFar(f);
-  const std::size_t m = f.count(f.bl(70), kMinItemBits);
+  const std::size_t m = listCount(f, 70, 91, kMinItemBits);
   for (std::size_t i = 0; i < m && f.ok(); ++i) f.bl(91);
   arrange(f, {location, objects, nodes}, {2, 1, 0});
   return f.ok();
@@ -288,15 +327,15 @@ void visibilityParameter(F& f) {
   f.t(301);  // name
   f.t(302);  // description
   f.b(91);
-  const std::int32_t objects = f.bl(93);
-  for (std::int32_t i = 0; i < objects && f.handlesLeft(); ++i) f.h(331, 4);
-  const std::size_t states = f.count(f.bl(92), kMinItemBits * 2);
+  const std::size_t objects = handleListCount(f, 93, 331);
+  for (std::size_t i = 0; i < objects && f.ok(); ++i) f.h(331, 4);
+  const std::size_t states = listCount(f, 92, 303, kMinItemBits * 2);
   for (std::size_t s = 0; s < states && f.ok(); ++s) {
     f.t(303);
-    const std::int32_t shown = f.bl(94);
-    for (std::int32_t i = 0; i < shown && f.handlesLeft(); ++i) f.h(332, 4);
-    const std::int32_t params = f.bl(95);
-    for (std::int32_t i = 0; i < params && f.handlesLeft(); ++i) f.h(333, 4);
+    const std::size_t shown = handleListCount(f, 94, 332);
+    for (std::size_t i = 0; i < shown && f.ok(); ++i) f.h(332, 4);
+    const std::size_t params = handleListCount(f, 95, 333);
+    for (std::size_t i = 0; i < params && f.ok(); ++i) f.h(333, 4);
   }
 }
 
@@ -397,18 +436,18 @@ void stretchAction(F& f) {
   f.putText(100, u"AcDbBlockStretchAction");
   connectionPoint(f, 92, 301);
   connectionPoint(f, 93, 302);
-  const std::size_t points = f.count(f.bl(72), 128);
+  const std::size_t points = listCount(f, 72, 1011, 128);
   for (std::size_t i = 0; i < points && f.ok(); ++i) f.rd2(1011);
-  const std::int32_t objects = f.bl(73);
-  for (std::int32_t i = 0; i < objects && f.ok() && f.handlesLeft(); ++i) {
+  const std::size_t objects = handleListCount(f, 73, 331);
+  for (std::size_t i = 0; i < objects && f.ok(); ++i) {
     f.h(331, 4);
-    const std::size_t n = f.count(f.bs(74), kMinItemBits);
+    const std::size_t n = listCount(f, 74, 94, kMinItemBits, CountForm::BS);
     for (std::size_t k = 0; k < n && f.ok(); ++k) f.bl(94);
   }
-  const std::size_t nodes = f.count(f.bl(75), kMinItemBits * 2);
+  const std::size_t nodes = listCount(f, 75, 95, kMinItemBits * 2);
   for (std::size_t i = 0; i < nodes && f.ok(); ++i) {
     f.bl(95);
-    const std::size_t n = f.count(f.bs(76), kMinItemBits);
+    const std::size_t n = listCount(f, 76, 94, kMinItemBits, CountForm::BS);
     for (std::size_t k = 0; k < n && f.ok(); ++k) f.bl(94);
   }
   actionDistances(f);

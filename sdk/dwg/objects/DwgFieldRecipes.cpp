@@ -58,14 +58,26 @@ void chunkedText(F& f, int code, int more) {
   }
 }
 
+// The number of references a list holds in the handle stream: reading, as
+// stored (what the stream holds bounds the list as it is read); writing, the
+// groups of `code` the record holds, whatever count it gives.
+template <class F>
+std::int32_t handleListCount(F& f, int countCode, int code) {
+  std::int32_t n = 0;
+  if constexpr (F::kWriting)
+    n = static_cast<std::int32_t>(f.countOf(code));
+  f.takeInt(countCode);
+  f.bl(&n);
+  f.putInt(countCode, n);
+  return n;
+}
+
 template <class F>
 void field(F& f) {
   f.putText(100, u"AcDbField");
   f.t(1); // evaluator
   chunkedText(f, 2, 3); // field code
-  // The children are in the handle stream: their number is bounded by what
-  // it holds.
-  std::int32_t children = f.bl(90);
+  std::int32_t children = handleListCount(f, 90, 360);
   for (std::int32_t i = 0; i < children && f.handlesLeft(); ++i)
     f.h(360, 3);
   if (f.bl(97) != 0) { // objects the field refers to: no corpus sample
@@ -108,7 +120,7 @@ void field(F& f) {
     f.setWindow(0, markerAt);
   else
     childValuesAt = f.record().fields.size();
-  std::size_t childValues = f.count(f.bl(93), kMinChildValueBits);
+  std::size_t childValues = dwgItemCount(f, 93, 6, kMinChildValueBits);
   for (std::size_t i = 0; i < childValues && f.ok(); ++i) {
     f.t(6); // key
     if (!tableValue(f))
@@ -126,8 +138,7 @@ void field(F& f) {
 template <class F>
 void fieldList(F& f) {
   f.putText(100, u"AcDbIdSet");
-  // The fields are in the handle stream: their number is bounded by what it holds.
-  std::int32_t fields = f.bl(90);
+  std::int32_t fields = handleListCount(f, 90, 330);
   f.b("flag"); // clear in every corpus drawing; no DXF group carries it
   for (std::int32_t i = 0; i < fields && f.handlesLeft(); ++i)
     f.h(330, 4);

@@ -15,6 +15,13 @@
 //     lacks it, its default (zero) is written.
 // Handles and CMC colours reuse the form they were read in (record().forms)
 // while it still fits the value, so an unchanged record re-encodes bit for bit.
+//
+// A record read from a damaged file can claim counts that its values do not
+// bear out. Writing is bounded by what the record holds, whatever a recipe
+// does with such a count: a list count larger than the record's values, or
+// more writer calls than a fixed multiple of them, stops the recipe with
+// OdError(eBadFileData) (the record cannot be written consistently). Finding
+// a value is linear in the record over all of a recipe's takes.
 
 #include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgVersion.h"
@@ -22,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -152,10 +160,43 @@ public:
   void cannotWrite(const char* what) { m_cannotWrite = what; }
   const char* cannotWriteReason() const { return m_cannotWrite; }
 
-  std::size_t count(std::int64_t n, unsigned) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+  // A count of items the recipe loops over: no list holds more items than
+  // the record holds values (see above).
+  std::size_t count(std::int64_t n, unsigned minBitsEach);
   bool ok() const { return m_data.ok() && m_handles.out().ok(); }
 
+  // The writer calls made so far, and how many the record allows.
+  std::size_t steps() const { return m_steps; }
+  std::size_t stepLimit() const { return m_stepLimit; }
+  // Values of every kind the record holds (groups, kept values, links, stored forms).
+  std::size_t valuesHeld() const { return m_valuesHeld; }
+
 private:
+  // Where the groups of one code lie, in order; `next` passes the used ones.
+  struct CodeSlot {
+    int code = 0;
+    std::vector<std::uint32_t> at;
+    std::size_t next = 0;
+    std::size_t unused = 0;
+  };
+  // A cursor over one code's groups that follow a subclass marker.
+  struct SubclassCursor {
+    int code = 0;
+    std::u16string_view subclass;
+    std::size_t next = 0;
+  };
+  struct KeptSlot {
+    std::string_view name;
+    std::vector<std::uint32_t> at;
+    std::size_t next = 0;
+  };
+  // Counts one writer call; past the limit the record cannot be written.
+  void step();
+  [[noreturn]] void refuse(const char* why) const;
+  CodeSlot& slotOf(int code) const;
+  KeptSlot& keptSlotOf(const char* name) const;
+  std::size_t& windowCountOf(int code) const;
+  const DwgGroup* use(std::size_t i);
   void writeText(const std::u16string& text);
   bool writeKeptBits(const char* name);
   const DwgGroup* take(int code, const char16_t* subclass = nullptr);
@@ -169,9 +210,18 @@ private:
   DwgVersion m_version;
   std::vector<char> m_used;
   std::vector<char> m_keptUsed;
-  std::vector<std::pair<int, std::size_t>> m_cursor; // code -> first index worth searching
+  // Built on first use of a code or name, one pass over the record each.
+  mutable std::vector<CodeSlot> m_slots;
+  mutable std::vector<KeptSlot> m_keptSlots;
+  std::vector<SubclassCursor> m_subclassCursors;
+  std::vector<std::uint32_t> m_markerAt; // index of the 100 marker in force at each group (or none)
   bool m_window = false;
   std::size_t m_windowFrom = 0, m_windowTo = 0;
+  std::vector<std::pair<int, std::size_t>> m_windowCursor; // code -> index into its slot
+  mutable std::vector<std::pair<int, std::size_t>> m_windowCount; // code -> unused groups in the window
+  std::size_t m_valuesHeld = 0;
+  std::size_t m_steps = 0;
+  std::size_t m_stepLimit = 0;
   std::size_t m_nextColor = 0;
   std::size_t m_nextText = 0;
   const char* m_cannotWrite = nullptr;

@@ -8,6 +8,7 @@
 #include "sdk/dwg/objects/DwgFieldReader.h"
 #include "sdk/dwg/objects/DwgFieldWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -58,6 +59,19 @@ std::size_t dwgFiledSoFar(F& f) {
     return 0;
   else
     return f.record().fields.size();
+}
+
+// Writing a count from a record's groups: at most `held`, the items the
+// record holds, so that a damaged or hostile count (a DXF file's) does not
+// make the writer run on, or write more items than it says.
+template <class F>
+std::int32_t dwgHeldCount(F& f, int code, std::size_t held) {
+  if constexpr (F::kWriting) {
+    auto n = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.takeInt(code), 0, static_cast<std::int64_t>(held)));
+    return f.bl(&n);
+  } else {
+    return f.bl(code);
+  }
 }
 
 // Proxy entities and proxy objects share their layout.

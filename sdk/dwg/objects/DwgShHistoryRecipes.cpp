@@ -135,8 +135,9 @@ void putSweptEntity(F& f, int typeCode, const SweptEntity& e) {
                                                                 e.bytes.size(), i + kChunkBytes))));
 }
 
-// The sweep's options: the draft and twist values, the alignment flags and
-// the two placements, which DWG stores ahead of the swept entities, DXF after.
+// The sweep's options: the draft and twist values, the alignment options and
+// flags (named by their DXF codes) and the two placements, which DWG stores
+// ahead of the swept entities, DXF after them.
 template <class F>
 void shSweep(F& f) {
   if (!shPrimitive(f, u"AcDbShSweepBase")) return;
@@ -145,31 +146,30 @@ void shSweep(F& f) {
   double values[6] = {};  // 42 to 45, 48, 49
   static constexpr int kValueCodes[6] = {42, 43, 44, 45, 48, 49};
   double placements[32] = {};  // 46 (the profile's), 47 (the path's), 16 each
-  bool solid = false, bank = false, checkIntersections = false, b294 = false, b295 = false,
-       b296 = false;
-  int alignment = 0, miter = 0;
+  bool b290 = false, b292 = false, b293 = false, b294 = false, b295 = false, b296 = false;
+  int option70 = 0, option71 = 0;
   DwgPoint3d reference;
   if constexpr (F::kWriting) {
     takeSweptEntity(f, 92, profile);
     takeSweptEntity(f, 93, path);
     for (int i = 0; i < 6; ++i) values[i] = f.takeReal(kValueCodes[i]);
     for (int i = 0; i < 32; ++i) placements[i] = f.takeReal(i < 16 ? 46 : 47);
-    solid = f.takeInt(290) != 0;
-    alignment = static_cast<int>(f.takeInt(70));
-    miter = static_cast<int>(f.takeInt(71));
-    bank = f.takeInt(292) != 0;
-    checkIntersections = f.takeInt(293) != 0;
+    b290 = f.takeInt(290) != 0;
+    option70 = static_cast<int>(f.takeInt(70));
+    option71 = static_cast<int>(f.takeInt(71));
+    b292 = f.takeInt(292) != 0;
+    b293 = f.takeInt(293) != 0;
     b294 = f.takeInt(294) != 0;
     b295 = f.takeInt(295) != 0;
     b296 = f.takeInt(296) != 0;
     reference = f.takePoint(11);
   }
   for (double& v : values) f.bd(&v);
-  f.b(&solid);
-  f.bs(&alignment);
-  f.bs(&miter);
-  f.b(&bank);
-  f.b(&checkIntersections);
+  f.b(&b290);
+  f.bs(&option70);
+  f.bs(&option71);
+  f.b(&b292);
+  f.b(&b293);
   f.b(&b294);
   f.bd3(&reference);
   f.b(&b295);
@@ -181,11 +181,11 @@ void shSweep(F& f) {
   putSweptEntity(f, 93, path);
   for (int i = 0; i < 6; ++i) f.putReal(kValueCodes[i], values[i]);
   for (int i = 0; i < 32; ++i) f.putReal(i < 16 ? 46 : 47, placements[i]);
-  f.putInt(290, solid);
-  f.putInt(70, alignment);
-  f.putInt(71, miter);
-  f.putInt(292, bank);
-  f.putInt(293, checkIntersections);
+  f.putInt(290, b290);
+  f.putInt(70, option70);
+  f.putInt(71, option71);
+  f.putInt(292, b292);
+  f.putInt(293, b293);
   f.putInt(294, b294);
   f.putInt(295, b295);
   f.putInt(296, b296);

@@ -43,7 +43,7 @@ template <class F>
 bool customData(F& f) {
   dxfMarker(f, 301, u"CUSTOMDATA");
   dxfMarker(f, 1, u"DATAMAP_BEGIN");
-  std::size_t items = f.count(f.bl(90), kMinItemBits);
+  std::size_t items = dwgItemCount(f, 90, 301, kMinItemBits);
   for (std::size_t i = 0; i < items && f.ok(); ++i) {
     f.t(300);
     dxfMarker(f, 301, u"DATAMAP_VALUE");
@@ -126,7 +126,7 @@ bool cell(F& f) {
     dwgUnknownLayout(f, "a table cell linked to a data link");
     return false;
   }
-  std::size_t contents = f.count(f.bl(95), kMinContentBits);
+  std::size_t contents = dwgItemCount(f, 95, 302, kMinContentBits);
   for (std::size_t i = 0; i < contents && f.ok(); ++i)
     if (!cellContent(f))
       return false;
@@ -143,7 +143,7 @@ template <class F>
 bool row(F& f) {
   dxfMarker(f, 301, u"ROW");
   dxfMarker(f, 1, u"LINKEDTABLEDATAROW_BEGIN");
-  std::size_t cells = f.count(f.bl(90), kMinCellBits);
+  std::size_t cells = dwgItemCount(f, 90, 300, kMinCellBits);
   for (std::size_t i = 0; i < cells && f.ok(); ++i)
     if (!cell(f))
       return false;
@@ -156,11 +156,11 @@ void tableContent(F& f) {
   f.t(1); // name
   f.t(300); // description
   f.putText(100, u"AcDbLinkedTableData");
-  std::size_t columns = f.count(f.bl(90), kMinColumnBits);
+  std::size_t columns = dwgItemCount(f, 90, 300, kMinColumnBits);
   for (std::size_t i = 0; i < columns && f.ok(); ++i)
     if (!column(f))
       return;
-  std::size_t rows = f.count(f.bl(91), kMinRowBits);
+  std::size_t rows = dwgItemCount(f, 91, 301, kMinRowBits);
   for (std::size_t i = 0; i < rows && f.ok(); ++i)
     if (!row(f))
       return;
@@ -171,7 +171,7 @@ void tableContent(F& f) {
   f.putText(100, u"AcDbFormattedTableData");
   dxfMarker(f, 300, u"TABLEFORMAT");
   dwgCellStyleFormat(f);
-  std::size_t ranges = f.count(f.bl(90), kMinRangeBits);
+  std::size_t ranges = dwgItemCount(f, 90, 94, kMinRangeBits);
   for (std::size_t i = 0; i < ranges && f.ok(); ++i) {
     f.bl(91); // top row
     f.bl(92); // left column

@@ -29,10 +29,20 @@ inline DwgColor unfiledStyleColor(DwgFieldReader& f) {
 
 // ---- cell style maps -----------------------------------------------------------
 
+// Writing: the cell styles a record holds, one opening text each.
+std::size_t heldCellStyles(const DwgRecord& r) {
+  return static_cast<std::size_t>(std::count_if(r.fields.begin(), r.fields.end(), [](const DwgGroup& g) {
+    return g.code == 1 && g.kind == DwgGroup::Kind::Text && g.s == u"CELLSTYLE_BEGIN";
+  }));
+}
+
 template <class F>
 void cellStyleMap(F& f) {
   f.putText(100, u"AcDbCellStyleMap");
-  std::size_t styles = f.count(f.bl(90), 8);
+  std::size_t held = 0;
+  if constexpr (F::kWriting)
+    held = heldCellStyles(f.record());
+  std::size_t styles = f.count(dwgHeldCount(f, 90, held), 8);
   for (std::size_t i = 0; i < styles && f.ok(); ++i) {
     dwgCellStyleMarker<DwgCellStyleFiled>(f, 300, u"CELLSTYLE");
     dwgNamedCellStyle<DwgCellStyleFiled>(f);

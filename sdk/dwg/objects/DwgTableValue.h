@@ -6,6 +6,7 @@
 
 #include "sdk/dwg/objects/DwgRecipes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,6 +21,21 @@ void dxfMarker(F& f, int code, std::u16string text) {
     f.takeText(code);
   else
     f.putText(code, std::move(text));
+}
+
+// The count of a list (filed under `countCode`, read through the reader's
+// check at `minBits` an item). Writing, it is bounded by the groups of
+// `itemCode` the record holds, one at least in each item, so that an absurd
+// count a DXF file gives cannot make the writer run on.
+template <class F>
+std::size_t dwgItemCount(F& f, int countCode, int itemCode, unsigned minBits) {
+  std::int32_t n = 0;
+  if constexpr (F::kWriting)
+    n = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(f.takeInt(countCode), 0, static_cast<std::int64_t>(f.countOf(itemCode))));
+  f.bl(&n);
+  f.putInt(countCode, n);
+  return f.count(n, minBits);
 }
 
 namespace tablevalue {

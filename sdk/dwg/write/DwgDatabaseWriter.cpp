@@ -18,6 +18,8 @@
 namespace dwg {
 namespace {
 
+constexpr const char* kInconsistentRecord = "its record claims more than it holds (a damaged object)";
+
 DwgVersion releaseOf(OdDb::DwgVersion version) {
   switch (version) {
     case OdDb::vAC13: return DwgVersion::R13;
@@ -80,22 +82,45 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
   std::unordered_set<std::uint64_t> leftOutHandles(missing.handles.begin(), missing.handles.end());
 
   DwgWriteContent content;
-  content.version = release;
-  content.codePage = codePageOf(db);
-  content.measurement = static_cast<int>(db->getMEASUREMENT());
-  content.classes = dwgClassesFor(db, release, &leftOutHandles);
-  content.header = dwgHeaderVarsFromDatabase(db, release);
-  content.handseed = dwgHandseedOf(db);
+  for (;;) {
+    content = DwgWriteContent();
+    content.version = release;
+    content.codePage = codePageOf(db);
+    content.measurement = static_cast<int>(db->getMEASUREMENT());
+    content.classes = dwgClassesFor(db, release, &leftOutHandles);
+    content.header = dwgHeaderVarsFromDatabase(db, release);
+    content.handseed = dwgHandseedOf(db);
 
-  DwgRecordBuilder builder(db, release, content.classes);
-  builder.leaveOut(leftOutHandles);
-  for (const OdDbObjectId& id : ids) {
-    if (leftOutHandles.count(id.getHandle().value())) continue;
-    OdDbObjectPtr object = id.openObject();
-    if (object.isNull() || object->isErased()) continue;
-    DwgRecord record = builder.recordOf(object.get());
-    if (record.type == 0) throw OdError(eInvalidInput, "no DWG type for " + dwgReportNameOf(object.get()));
-    content.objects.push_back({record.handle, dwgEncodeObject(record, release, content.codePage)});
+    DwgRecordBuilder builder(db, release, content.classes);
+    builder.leaveOut(leftOutHandles);
+    // A record that cannot be written consistently (a damaged object whose
+    // counts claim more than it holds) is left out too; the file is then
+    // laid out again without it, so that nothing links to it.
+    std::vector<OdDbObjectId> damaged;
+    for (const OdDbObjectId& id : ids) {
+      if (leftOutHandles.count(id.getHandle().value())) continue;
+      OdDbObjectPtr object = id.openObject();
+      if (object.isNull() || object->isErased()) continue;
+      DwgRecord record = builder.recordOf(object.get());
+      if (record.type == 0) throw OdError(eInvalidInput, "no DWG type for " + dwgReportNameOf(object.get()));
+      try {
+        content.objects.push_back({record.handle, dwgEncodeObject(record, release, content.codePage)});
+      } catch (const OdError& e) {
+        if (e.code() != eBadFileData) throw;
+        damaged.push_back(id);
+      }
+    }
+    if (damaged.empty()) break;
+    for (const OdDbObjectId& id : damaged) {
+      OdDbObjectPtr object = id.openObject();
+      DwgLeftOutClass& c = missing.classes[dwgReportNameOf(object.get())];
+      ++c.count;
+      c.reason = kInconsistentRecord;
+      ++missing.objects;
+      missing.handles.push_back(id.getHandle().value());
+      leftOutHandles.insert(id.getHandle().value());
+    }
+    std::sort(missing.handles.begin(), missing.handles.end());
   }
   std::vector<std::uint8_t> bytes = writeDwgContainer(content);
   if (missing.objects) {
