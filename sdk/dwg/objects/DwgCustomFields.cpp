@@ -253,7 +253,7 @@ void spline(OdDbSpline& s, const DwgRecord& r) {
       break; // a helix's own part follows
     switch (g.code) {
     case 70:
-      s.setSplineFlags(static_cast<OdInt16>(g.i & 0x1F));
+      s.setSplineFlags(static_cast<OdInt16>(g.i & 0x7FF));
       break;
     case 71:
       s.setDegree(static_cast<int>(g.i));
