@@ -83,9 +83,13 @@ void OdDbSpline::setFitData(const OdGePoint3dArray& fitPoints, int degree, doubl
   m_endTangent = endTangent;
 }
 
+namespace {
+constexpr OdInt16 kMethodFlagBits = 32 | 64 | 128 | 256 | 512 | 1024;
+}
+
 OdInt16 OdDbSpline::splineFlags() const {
   return static_cast<OdInt16>((m_closed ? 1 : 0) | (m_periodic ? 2 : 0) | (m_rational ? 4 : 0) | (m_planar ? 8 : 0) |
-                              (m_linear ? 16 : 0));
+                              (m_linear ? 16 : 0) | m_methodFlags);
 }
 void OdDbSpline::setSplineFlags(OdInt16 f) {
   m_closed = (f & 1) != 0;
@@ -93,6 +97,7 @@ void OdDbSpline::setSplineFlags(OdInt16 f) {
   m_rational = (f & 4) != 0;
   m_planar = (f & 8) != 0;
   m_linear = (f & 16) != 0;
+  m_methodFlags = static_cast<OdInt16>(f & kMethodFlagBits);
 }
 
 namespace {

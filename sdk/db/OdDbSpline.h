@@ -35,7 +35,10 @@ class OdDbSpline : public OdDbCurve {
   bool isPeriodic() const override { return m_periodic; }
   bool isPlanar() const { return m_planar; }
   bool isLinear() const { return m_linear; }
-  // Group 70: 1 closed, 2 periodic, 4 rational, 8 planar, 16 linear.
+  // Group 70: 1 closed, 2 periodic, 4 rational, 8 planar, 16 linear; and how the
+  // spline was made, kept as given: 32/64/128/256 the spacing of the knots (chord,
+  // square root of chord, uniform, their own), 512 control frame shown, 1024 made
+  // by fit points.
   OdInt16 splineFlags() const;
   void setSplineFlags(OdInt16 flags);
   OdGeVector3d normal() const { return m_normal; }
@@ -84,6 +87,7 @@ class OdDbSpline : public OdDbCurve {
   bool m_periodic = false;
   bool m_planar = false;
   bool m_linear = false;
+  OdInt16 m_methodFlags = 0;  // the bits of group 70 from 32 up
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   OdGePoint3dArray m_controlPoints;
   OdGeDoubleArray m_knots;

@@ -298,9 +298,6 @@ const Known kKnown[] = {
      "of a 2-D polyline's dummy point only z (the elevation) means something and is kept"},
     {"MULTILEADER", 92, 92, What::kNotWritten, kAll,
      "a proxy-graphics size of 0 without graphics is left out"},
-    {"SPLINE", 70, 70, What::kValue, kAll,
-     "the flags above 16 (how the fit data were made) are not kept: DWG files hold them "
-     "elsewhere and the readers agree on the five named bits (not mended)"},
     {"DICTIONARY", 3, 3, What::kValue, OdDb::vAC14,
      "objects of 2000 and later (layouts, ...) are left out of R13 and R14 files, and so are "
      "their dictionary entries"},

@@ -46,10 +46,12 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD_CUSTOM("fitPoints", 11, "11 21 31")}}},
                true});
   // DWG files a spline by its fit data alone (1024) or by its control points
-  // (closed, periodic, rational); planarity is not stored.
+  // (closed, periodic, rational); planarity is not stored. How the spline was made
+  // (the knots' spacing, the frame) goes along; the fit bit follows the fit points.
   qvfield::dwgForm(v.back(), "splineFlags", [](const OdDbObject* o, OdDb::DwgVersion) {
     auto* s = static_cast<const OdDbSpline*>(o);
-    return OdDbFieldValue(static_cast<OdInt64>(s->numFitPoints() > 0 ? 1024 : (s->splineFlags() & 7)));
+    const OdInt64 flags = s->splineFlags();
+    return OdDbFieldValue((flags & (32 | 64 | 128 | 256 | 512)) | (s->numFitPoints() > 0 ? 1024 : (flags & 7)));
   });
   // The fit data means nothing without fit points (as in DXF).
   qvfield::dwgForm(v.back(), "startFitTangent", [](const OdDbObject* o, OdDb::DwgVersion) {

@@ -812,7 +812,42 @@ void viewport(IO& f) {
 // ---- splines -------------------------------------------------------------
 
 // DXF 70 carries 1024 for a spline defined by fit points, else the closed,
-// periodic and rational bits.
+// periodic and rational bits; 32, 64 and 128 name how the knots were spaced
+// (chord length, square root of it, uniform) and 512 that the control frame is
+// shown. From 2013 DWG stores the method and the frame in a flag word (1 fit
+// points, 2 frame) and the spacing as a number (0, 1, 2; 15 for knots of
+// their own); before 2013 a spline by fit points is spaced by chord length.
+constexpr int kSplineFitMethod = 1024, kSplineFrameShown = 512, kSplineChord = 32;
+
+inline int splineSpacingBit(std::int32_t knotParameter) {
+  return knotParameter >= 0 && knotParameter <= 2 ? kSplineChord << knotParameter : 0;
+}
+
+// What the 2013 words are for the DXF bits; files add 8 to the method bit.
+inline std::int32_t splineFlagWord(int dxfFlags) {
+  return ((dxfFlags & kSplineFitMethod) ? 1 | 8 : 0) | ((dxfFlags & kSplineFrameShown) ? 2 : 0);
+}
+inline std::int32_t splineKnotParameter(int dxfFlags) {
+  for (std::int32_t k = 0; k <= 2; ++k)
+    if (dxfFlags & splineSpacingBit(k))
+      return k;
+  return (dxfFlags & kSplineFitMethod) ? 0 : 15;
+}
+
+// The 2013 words of a record are written as derived from its DXF flags, unless
+// the file held others: those are kept whole.
+template <class IO>
+std::int32_t splineWord(IO& f, const char* name, std::int32_t derived) {
+  std::int32_t v = derived;
+  if constexpr (IO::kWriting) {
+    int merged = v;
+    f.mergeKeptBits(name, &merged, 0);
+    v = merged;
+  }
+  f.bl(&v);
+  return v;
+}
+
 template <class IO>
 void splineBody(IO& f) {
   int dxfFlags = static_cast<int>(f.takeInt(70));
@@ -823,14 +858,23 @@ void splineBody(IO& f) {
   if (f.since(V::R2013))
     f.keepOtherBits("scenario", scenario, 0);
   bool fitForm = scenario == 2;
+  int methodBits = fitForm ? kSplineFitMethod | kSplineChord : 0;
   if (f.since(V::R2013)) {
-    std::int32_t flags1 = f.bl("splineFlags");
-    std::int32_t knotParameter = f.bl("knotParameter");
+    std::int32_t flags1 = splineWord(f, "splineFlags", splineFlagWord(dxfFlags));
+    std::int32_t knotParameter = splineWord(f, "knotParameter", splineKnotParameter(dxfFlags));
     fitForm = (flags1 & 1) && knotParameter != 15;
+    methodBits = ((flags1 & 1) ? kSplineFitMethod : 0) | ((flags1 & 2) ? kSplineFrameShown : 0) |
+                 splineSpacingBit(knotParameter);
+    if constexpr (!IO::kWriting) {
+      if (flags1 != splineFlagWord(methodBits))
+        f.keepInt("splineFlags", flags1);
+      if (knotParameter != splineKnotParameter(methodBits))
+        f.keepInt("knotParameter", knotParameter);
+    }
   }
   f.bl(71);
   if (fitForm) {
-    f.putInt(70, 1024);
+    f.putInt(70, methodBits);
     f.bd(44);
     f.bd3(12);
     f.bd3(13);
@@ -846,7 +890,7 @@ void splineBody(IO& f) {
   f.b(&rational);
   f.b(&closed);
   f.b(&periodic);
-  f.putInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+  f.putInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0) | methodBits);
   f.bd(42);
   f.bd(43);
   std::int32_t knots = f.bl(72);
