@@ -8,6 +8,7 @@
 #include "sdk/dwg/DwgVersion.h"
 #include "sdk/dwg/objects/DwgRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,11 @@ namespace dwg {
 
 // Throws OdError(eNotImplementedYet) for a record whose type has no recipe in the
 // writing direction, and OdError(eInvalidInput) for values the release cannot
-// hold (a text over 65535 units, a handle over 8 bytes, ...).
-std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& record, DwgVersion version, int codePage);
+// hold (a text over 65535 units, a handle over 8 bytes, ...), and
+// OdError(eBadFileData) for a record that cannot be written consistently (a
+// damaged one whose counts claim more than it holds). `writerSteps`, when
+// given, receives the calls its recipe made of the field writer, written or not.
+std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& record, DwgVersion version, int codePage,
+                                          std::size_t* writerSteps = nullptr);
 
 } // namespace dwg
