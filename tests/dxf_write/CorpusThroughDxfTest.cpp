@@ -108,7 +108,9 @@ TEST_F(CorpusThroughDxf, GivesBackEveryEntityField) {
           *entity, *twin->second, 1e-12,
           [&](const std::string& f, const std::string& va, const std::string& vb) {
             ADD_FAILURE() << where << " " << f << ": " << va << " written, " << vb << " read";
-          });
+          },
+          // A field newer than the release written has no place in the file.
+          [&](const OdDbFieldSpec& f) { return f.filedIn(release); });
       if (hatch) {
         const auto* other = static_cast<const OdDbHatch*>(twin->second.get());
         EXPECT_EQ(hatch->isGradient(), other->isGradient()) << where;
