@@ -326,10 +326,10 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
       break;
     }
     case OdDbFieldKind::kSymbolName: {
-      OdDbObjectId id = odFieldAsObjectId(v);
-      // A dimension of an older drawing that names no style has the drawing's current one;
-      // an empty name would name no record of the file.
-      if (id.isNull() && f.table == OdDbSymbolTableKind::kDimStyle) id = db_->getDIMSTYLE();
+      const OdDbObjectId id = odFieldAsObjectId(v);
+      // A dimension of an older drawing may name no style: the group is left out, as those
+      // drawings' own files do, rather than name a record no file has.
+      if (id.isNull() && f.table == OdDbSymbolTableKind::kDimStyle) return;
       writeSymbolName(f.dxfCode, id, optional);
       break;
     }
