@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/rx/OdError.h"
@@ -184,6 +185,31 @@ TEST(DwgRecipeCodec, EncoderRefusesWhatItCannotWrite) {
     } catch (const OdError& e) {
       EXPECT_EQ(e.code(), c.code) << c.what << ": " << e.what();
     }
+  }
+}
+
+// An application named in extended data without any items of its own has
+// nothing a DWG file can store (its size would be the 0 that ends the
+// extended data): it is left out, and the record still reads back whole.
+TEST(DwgRecipeCodec, ExtendedDataOfAnApplicationWithoutItemsIsLeftOut) {
+  DwgRecord line;
+  line.type = 19;
+  line.handle = 0x2A;
+  line.dxfName = line.recipeName = "LINE";
+  line.isEntity = true;
+  line.fields = {point(10, 1, 2, 0), point(11, 3, 4, 0), real(39, 0), point(210, 0, 0, 1)};
+  line.eed = {handle(1001, 0x12), handle(1001, 0x13), integer(1070, 5), handle(1001, 0x14)};
+  for (V v : {V::R13, V::R2000, V::R2004, V::R2007}) {
+    DwgFile file;
+    file.version = v;
+    file.objectData = dwgEncodeObject(line, v, 30);
+    DwgRecord back;
+    DwgParseResult pr = parseDwgObject(file, DwgObjectLocation{line.handle, 0}, back);
+    ASSERT_EQ(pr.status, DwgParseStatus::Ok) << dwgMagicOf(v) << ": " << pr.detail;
+    ASSERT_EQ(back.eed.size(), 2u) << dwgMagicOf(v);
+    EXPECT_TRUE(sameGroup(back.eed[0], line.eed[1]) && sameGroup(back.eed[1], line.eed[2])) << dwgMagicOf(v);
+    ASSERT_FALSE(back.fields.empty()) << dwgMagicOf(v);
+    EXPECT_TRUE(sameGroup(back.fields[0], line.fields[0])) << dwgMagicOf(v);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sdk/db/OdDbAll.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
@@ -21,7 +23,7 @@ class DwgLeftOut : public ::testing::Test {
 };
 
 OdDbObjectId addGeneric(OdDbDictionary* in, const char* entry, const char* dxfName,
-                        std::initializer_list<OdDbTypedValue> groups) {
+                        const std::vector<OdDbTypedValue>& groups) {
   OdDbGenericObjectPtr g = OdDbGenericObject::createObject();
   g->setDxfName(OdString(dxfName));
   for (const OdDbTypedValue& v : groups) g->addUnhandledDxfGroup(v.code, v.value);
@@ -80,6 +82,103 @@ TEST_F(DwgLeftOut, ObjectsWithoutAFormAreLeftOutAndNamedAndNothingLinksToThem) {
     EXPECT_EQ(backVariables->dxfName(), OdString("WIPEOUTVARIABLES"));
     ASSERT_EQ(backVariables->unhandledDxfGroups().size(), 2u);
     EXPECT_EQ(odFieldAsInt(backVariables->unhandledDxfGroups()[1].value), 1);
+  }
+}
+
+// An object whose count claims far more items than it holds (a damaged file,
+// a hostile DXF) cannot be written consistently: it is left out with the same
+// word, at once rather than written item by empty item, and the one that holds
+// what it counts is written.
+TEST_F(DwgLeftOut, ObjectsCountingMoreThanTheyHoldAreLeftOut) {
+  OdDbDatabasePtr db = services_.createDatabase(true);
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(nod.isNull());
+  // Class version, four numbers, then a counted list of numbers.
+  auto manager = [&](const char* entry, OdInt64 count, std::initializer_list<OdInt64> items) {
+    std::vector<OdDbTypedValue> groups = {{100, OdString("AcDbPersSubentManager")}};
+    for (OdInt64 v : {2, 0, 2, 3, 0}) groups.push_back({90, OdInt64(v)});
+    groups.push_back({90, count});
+    for (OdInt64 v : items) groups.push_back({90, v});
+    return addGeneric(nod.get(), entry, "ACDBPERSSUBENTMANAGER", groups);
+  };
+  const OdDbObjectId damaged = manager("M1", 1000000000, {1});
+  const OdDbObjectId whole = manager("M2", 2, {1, 7});
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId lineId = model->appendOdDbEntity(line.get());
+  line->addPersistentReactor(damaged);
+
+  for (OdDb::DwgVersion version : {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
+    SCOPED_TRACE(version);
+    services_.clearWarnings();
+    dwg::DwgLeftOut leftOut;
+    const std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut);
+    ASSERT_EQ(services_.warnings().size(), 1u);
+    EXPECT_NE(services_.warnings()[0].toUtf8().find("ACDBPERSSUBENTMANAGER 1"), std::string::npos)
+        << services_.warnings()[0].toUtf8();
+    ASSERT_EQ(leftOut.handles, std::vector<std::uint64_t>{damaged.getHandle().value()});
+
+    OdDbDatabasePtr back = oddbCreateDatabase(false);
+    OdDbAuditInfo audit;
+    dwg::readDwgDatabase(bytes, *back, &audit);
+    EXPECT_EQ(audit.numErrors(), 0);
+    EXPECT_TRUE(back->getOdDbObjectId(damaged.getHandle()).openObject().isNull());
+    OdDbObjectPtr backLine = back->getOdDbObjectId(lineId.getHandle()).openObject();
+    ASSERT_FALSE(backLine.isNull());
+    EXPECT_TRUE(backLine->getPersistentReactors().isEmpty());
+    OdDbObjectPtr backWhole = back->getOdDbObjectId(whole.getHandle()).openObject();
+    ASSERT_FALSE(backWhole.isNull());
+    const OdDbTypedValueArray& groups = backWhole->unhandledDxfGroups();
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_EQ(odFieldAsInt(groups[groups.size() - 1].value), 7);
+  }
+}
+
+// An object whose recipe declines its variant (here a geometry dependency
+// keeping no persistent sub-entity id) is left out with the same word rather
+// than failing the whole file, and nothing links to it.
+TEST_F(DwgLeftOut, ObjectsOfAVariantTheirRecipeDeclinesAreLeftOut) {
+  OdDbDatabasePtr db = services_.createDatabase(true);
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(nod.isNull());
+  std::vector<OdDbTypedValue> groups = {{100, OdString("AcDbAssocDependency")}, {90, OdInt64(2)}, {90, OdInt64(0)}};
+  for (int i = 0; i < 4; ++i) groups.push_back({290, OdInt64(0)});
+  groups.push_back({90, OdInt64(0)});
+  for (int code : {330, 290, 330, 330, 360}) groups.push_back({code, code == 290 ? OdDbFieldValue(OdInt64(0)) : OdDbFieldValue(OdDbObjectId())});
+  groups.push_back({90, OdInt64(0)});
+  for (OdDbTypedValue g : std::vector<OdDbTypedValue>{
+           {100, OdString("AcDbAssocGeomDependency")}, {90, OdInt64(0)}, {290, OdInt64(0)}})
+    groups.push_back(g);
+  const OdDbObjectId dependency = addGeneric(nod.get(), "D1", "ACDBASSOCGEOMDEPENDENCY", groups);
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId lineId = model->appendOdDbEntity(line.get());
+  line->addPersistentReactor(dependency);
+
+  for (OdDb::DwgVersion version : {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
+    SCOPED_TRACE(version);
+    services_.clearWarnings();
+    dwg::DwgLeftOut leftOut;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_NO_THROW(bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut));
+    ASSERT_EQ(services_.warnings().size(), 1u);
+    EXPECT_NE(services_.warnings()[0].toUtf8().find("ACDBASSOCGEOMDEPENDENCY 1"), std::string::npos)
+        << services_.warnings()[0].toUtf8();
+    ASSERT_EQ(leftOut.handles, std::vector<std::uint64_t>{dependency.getHandle().value()});
+    EXPECT_NE(leftOut.classes["ACDBASSOCGEOMDEPENDENCY"].reason.find("without a persistent sub-entity id"),
+              std::string::npos);
+
+    OdDbDatabasePtr back = oddbCreateDatabase(false);
+    OdDbAuditInfo audit;
+    dwg::readDwgDatabase(bytes, *back, &audit);
+    EXPECT_EQ(audit.numErrors(), 0);
+    EXPECT_TRUE(back->getOdDbObjectId(dependency.getHandle()).openObject().isNull());
+    OdDbObjectPtr backLine = back->getOdDbObjectId(lineId.getHandle()).openObject();
+    ASSERT_FALSE(backLine.isNull());
+    EXPECT_TRUE(backLine->getPersistentReactors().isEmpty());
+    OdDbDictionaryPtr backNod = OdDbDictionary::cast(back->getNamedObjectsDictionaryId().openObject().get());
+    ASSERT_FALSE(backNod.isNull());
+    EXPECT_TRUE(backNod->getAt(OdString("D1")).isNull());
   }
 }
 

@@ -32,6 +32,10 @@ public:
       m_area.clear();
       for (++i; i < eed.size() && eed[i].code != 1001; ++i)
         item(eed[i]);
+      // An application without items has nothing DWG can store: its size
+      // would be 0, which ends the extended data.
+      if (m_area.empty())
+        continue;
       if (m_area.size() > 0x7FFF) {
         out.markOverflow();
         return;
@@ -227,7 +231,10 @@ void writeEntityHandles(DwgHandleFormWriter& h, const DwgRecord& rec, V v) {
 
 } // namespace
 
-std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, int codePage) {
+DwgVariantDeclined::DwgVariantDeclined(const char* what)
+    : OdError(eNotImplementedYet, "no DWG writing for " + std::string(what)), m_variant(what) {}
+
+std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, int codePage, std::size_t* writerSteps) {
   DwgWriteRecipe recipe = dwgWriteRecipeFor(rec.recipeName.empty() ? rec.dxfName : rec.recipeName, v);
   if (!recipe)
     throw OdError(eNotImplementedYet, "no DWG writing for " + rec.dxfName);
@@ -268,9 +275,17 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
   if (v >= V::R2007)
     d.setStringStream(&strings);
   DwgFieldWriter fields(d, h, rec);
+  struct StepReport {
+    const DwgFieldWriter& fields;
+    std::size_t* to;
+    ~StepReport() {
+      if (to)
+        *to = fields.steps();
+    }
+  } report{fields, writerSteps};
   recipe(fields);
   if (const char* what = fields.cannotWriteReason())
-    throw OdError(eNotImplementedYet, "no DWG writing for " + std::string(what));
+    throw DwgVariantDeclined(what);
   if (v >= V::R2007) {
     d.setStringStream(nullptr);
     dwgAppendStringStream(d, strings);
