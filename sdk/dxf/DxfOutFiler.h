@@ -75,13 +75,15 @@ class DxfOutFiler : public OdDbDxfFiler {
   // Objects that are not written in this release are left out of the dictionaries and
   // pointers that name them (set by the file writer).
   std::function<bool(const OdDbObjectId&)> isWritten;
+  // The number a proxy's class has in the CLASSES written (its group 91); 0 to
+  // keep the one it holds.
+  std::function<int(const OdDbObject*)> proxyClassNumber;
 
  private:
   void writeField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeKeptGroup(const OdDbTypedValue& group);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
-  void writePolylineVertices(const OdDbPolyline& pl);
   void writeHatchLoops(const OdDbHatch& hatch);
   void writeHatchEdge(const OdDbHatchEdge& edge);
   void writeHatchPatternLines(const OdDbHatch& hatch);
