@@ -46,6 +46,8 @@ bool onlyFrom2000(const OdDbObject* obj) {
 
 struct ClassUse {
   OdString className;
+  OdString appName;
+  OdInt32 proxyFlags = 0;
   bool isEntity = false;
   int count = 0;
 };
@@ -151,9 +153,22 @@ class FileWriter {
     noteClass(obj, dxfName);
   }
 
-  // Class-based objects are listed in CLASSES from 2000 on.
+  // Class-based objects are listed in CLASSES from R13 on, as are the classes of proxies.
   void noteClass(const OdDbObject* obj, const OdString& dxfName) {
-    if (rel_.version < OdDb::vAC15) return;
+    if (rel_.r12()) return;
+    if (const auto* proxy = dynamic_cast<const OdDbProxyData*>(obj);
+        proxy && !oddbProxyKeptAsDxfGroups(obj) && !proxy->originalDxfName().isEmpty()) {
+      // Under the name its records had, not that of its class.
+      ClassUse& use = classes_[proxy->originalDxfName().toUtf8()];
+      if (use.count++ == 0) {
+        use.className = proxy->originalClassName().isEmpty() ? proxy->originalDxfName()
+                                                             : proxy->originalClassName();
+        use.appName = proxy->applicationDescription();
+        use.proxyFlags = proxy->proxyFlags();
+      }
+      use.isEntity = OdDbEntity::cast(obj).get() != nullptr;
+      return;
+    }
     if (auto* generic = OdDbGenericObject::cast(obj).get()) {
       ClassUse& use = classes_[dxfName.toUtf8()];
       if (use.count++ == 0)
@@ -416,8 +431,11 @@ class FileWriter {
       f.wrRaw(0, "CLASS");
       f.wrRaw(1, dxfName);
       f.wrString(2, use.className);
-      f.wrRaw(3, "ObjectDBX Classes");
-      f.wrInt32(90, 0);
+      if (use.appName.isEmpty())
+        f.wrRaw(3, "ObjectDBX Classes");
+      else
+        f.wrString(3, use.appName);
+      f.wrInt32(90, use.proxyFlags);
       if (rel_.version >= OdDb::vAC18) f.wrInt32(91, use.count);
       f.wrInt16(280, 0);
       f.wrInt16(281, use.isEntity ? 1 : 0);
