@@ -276,6 +276,8 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
   }
   if (!f.get) return;
   OdDbFieldValue v = f.get(object);
+  if (proxyClassNumber && named(f, "proxyClassId"))
+    if (int number = proxyClassNumber(object)) v = OdInt64(number);
   bool optional = f.hasFlag(OdDbFieldFlag::kOptional);
   if (optional && v == f.defaultValue) return;
   // A spline's fit data means nothing without fit points.
