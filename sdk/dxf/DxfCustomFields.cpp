@@ -400,16 +400,19 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
     if (auto* dict = dynamic_cast<OdDbDictionary*>(object)) {
       // 3 name, then its 350 (soft) or 360 (hard owner) id.
       OdString name;
-      bool haveName = false;
+      bool haveName = false, anySoft = false, anyHard = false;
       for (const Group* g : groups) {
         if (g->code == 3) {
           name = ctx.text(g->text);
           haveName = true;
         } else if (haveName) {
           dict->setAtId(name, ctx.idForHandle(g->text));
+          (g->code == 360 ? anyHard : anySoft) = true;
           haveName = false;
         }
       }
+      // R13 has no hard-owner flag (280): its entries' codes say it.
+      if (ctx.version < OdDb::vAC14 && anyHard && !anySoft) dict->setTreatElementsAsHard(true);
       return true;
     }
   }

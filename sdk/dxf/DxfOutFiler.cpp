@@ -280,6 +280,10 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
     if (int number = proxyClassNumber(object)) v = OdInt64(number);
   bool optional = f.hasFlag(OdDbFieldFlag::kOptional);
   if (optional && v == f.defaultValue) return;
+  // An R13 dictionary has no hard-owner flag: its entries' codes (360) say it.
+  if (release_.version < OdDb::vAC14 && named(f, "hardOwner") && dynamic_cast<const OdDbDictionary*>(object) &&
+      !dynamic_cast<const OdDbDictionaryWithDefault*>(object))
+    return;
   // A spline's fit data means nothing without fit points.
   if (auto* spline = dynamic_cast<const OdDbSpline*>(object);
       spline && spline->numFitPoints() == 0 &&
