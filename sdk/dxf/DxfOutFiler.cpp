@@ -242,6 +242,7 @@ void DxfOutFiler::writeDescribedFields(const OdDbObject* object, const OdRxClass
     return nullptr;
   };
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
+    if (!seg->releases.contains(release_.version)) continue;
     const std::string marker = seg->marker ? seg->marker : "";
     if (seg->marker) wrSubclassMarker(seg->marker);
     KeptSegment* own = marker.empty() ? nullptr : keptOf(marker);
@@ -275,6 +276,8 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
   }
   if (!f.get) return;
   OdDbFieldValue v = f.get(object);
+  if (proxyClassNumber && named(f, "proxyClassId"))
+    if (int number = proxyClassNumber(object)) v = OdInt64(number);
   bool optional = f.hasFlag(OdDbFieldFlag::kOptional);
   if (optional && v == f.defaultValue) return;
   // A spline's fit data means nothing without fit points.
@@ -322,9 +325,14 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
       wrObjectId(f.dxfCode, id);
       break;
     }
-    case OdDbFieldKind::kSymbolName:
-      writeSymbolName(f.dxfCode, odFieldAsObjectId(v), optional);
+    case OdDbFieldKind::kSymbolName: {
+      const OdDbObjectId id = odFieldAsObjectId(v);
+      // A dimension of an older drawing may name no style: the group is left out, as those
+      // drawings' own files do, rather than name a record no file has.
+      if (id.isNull() && f.table == OdDbSymbolTableKind::kDimStyle) return;
+      writeSymbolName(f.dxfCode, id, optional);
       break;
+    }
     case OdDbFieldKind::kBinary: {
       OdBinaryData data = odFieldAsBinary(v);
       if (data.size() > 0) wrBinaryChunk(f.dxfCode, data);

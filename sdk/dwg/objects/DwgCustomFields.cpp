@@ -648,8 +648,6 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
       text.push_back('\n');
     } else if (g.code == 310 && g.kind == G::Kind::Binary) {
       m.setSatData(std::string(g.bin.begin(), g.bin.end()), true);
-    } else if (g.code == 2 && g.kind == G::Kind::Text) {
-      m.setUid(OdString(g.s));
     }
   }
   if (!text.empty() && m.isNull())
