@@ -97,36 +97,6 @@ bool hasCode(const Group* body, std::size_t n, int code) {
   return false;
 }
 
-// Linetype dashes: each 49 starts a dash; the groups after it up to the next 49 belong to it.
-void readDashes(ReadContext& ctx, OdDbLinetypeTableRecord* lt, const std::vector<const Group*>& gs) {
-  int dashes = 0;
-  for (const Group* g : gs)
-    if (g->code == 49) ++dashes;
-  lt->setNumDashes(dashes);  // the record caps absurd counts
-  int i = -1;
-  OdGeVector2d offset;
-  for (const Group* g : gs) {
-    if (g->code == 49) {
-      ++i;
-      offset = OdGeVector2d();
-      lt->setDashLengthAt(i, real(g));
-      continue;
-    }
-    if (i < 0 || i >= lt->numDashes()) continue;
-    switch (g->code) {
-      case 74: lt->setDashFlagsAt(i, static_cast<OdInt16>(integer(g))); break;
-      case 75: lt->setShapeNumberAt(i, static_cast<OdUInt16>(integer(g))); break;
-      case 340: lt->setShapeStyleAt(i, ctx.idForHandle(g->text)); break;
-      case 46: lt->setShapeScaleAt(i, real(g)); break;
-      case 50: lt->setShapeRotationAt(i, real(g) * kDegToRad); break;
-      case 44: offset.x = real(g); lt->setShapeOffsetAt(i, offset); break;
-      case 45: offset.y = real(g); lt->setShapeOffsetAt(i, offset); break;
-      case 9: lt->setTextAt(i, ctx.text(g->text)); break;
-      default: break;
-    }
-  }
-}
-
 // A cursor over groups in file order, for spots that are small grammars (hatch boundaries).
 class Cursor {
  public:
@@ -581,12 +551,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       } else {
         proxy->setData(data, static_cast<OdInt32>(bits));
       }
-      return true;
-    }
-  }
-  if (auto* lt = dynamic_cast<OdDbLinetypeTableRecord*>(object)) {
-    if (named(field, "dashes")) {
-      readDashes(ctx, lt, groups);
       return true;
     }
   }

@@ -647,15 +647,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
         if (refersToWritten(id)) wrObjectId(340, id);
     return;
   }
-  if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
-    if (named(f, "dashes")) {
-      for (int i = 0; i < lt->numDashes(); ++i) {
-        wrDouble(49, lt->dashLengthAt(i));
-        if (!release_.r12()) wrInt16(74, 0);
-      }
-    }
-    return;
-  }
   if (auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(object)) {
     if (named(f, "font") && !release_.r12()) {
       OdString typeface;

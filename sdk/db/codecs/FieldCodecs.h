@@ -33,6 +33,10 @@ const OdDbFieldCodec* imageClipBoundary();
 // OLE2FRAME: 90 the length, 310 the data, 1 "OLE".
 const OdDbFieldCodec* oleData();
 
+// LTYPE: per dash 49 its length, then 74 flags, 75 shape number, 340 shape style, 46 scale,
+// 50 rotation, 44/45 offset, 9 text.
+const OdDbFieldCodec* linetypeDashes();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

@@ -14,22 +14,6 @@ namespace {
 
 bool named(const OdDbFieldSpec& f, const char* name) { return std::strcmp(f.name, name) == 0; }
 
-void linetypeDashes(const OdDbLinetypeTableRecord& lt, DwgGroupFiler& out) {
-  for (int i = 0; i < lt.numDashes(); ++i) {
-    const int flags = lt.dashFlagsAt(i);
-    out.wrDouble(49, lt.dashLengthAt(i));
-    out.wrInt16(74, static_cast<OdInt16>(flags));
-    out.wrInt16(75, static_cast<OdInt16>((flags & 4) ? lt.shapeNumberAt(i) : 0));
-    out.wrObjectId(340, lt.shapeStyleAt(i));
-    out.wrDouble(46, lt.shapeScaleAt(i));
-    out.wrAngle(50, lt.shapeRotationAt(i));
-    out.wrDouble(44, lt.shapeOffsetAt(i).x);
-    out.wrDouble(45, lt.shapeOffsetAt(i).y);
-    if (flags & 2)
-      out.wrString(9, lt.textAt(i));
-  }
-}
-
 void mlineStyleElements(const OdDbMlineStyle& s, DwgGroupFiler& out) {
   out.wrInt16(71, static_cast<OdInt16>(s.numElements()));
   for (int i = 0; i < s.numElements(); ++i) {
@@ -215,9 +199,6 @@ void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgG
   if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
     if (named(f, "contents"))
       out.wrString(1, mt->contents());
-  } else if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
-    if (named(f, "dashes"))
-      linetypeDashes(*lt, out);
   } else if (auto* ms = dynamic_cast<const OdDbMlineStyle*>(object)) {
     if (named(f, "elements"))
       mlineStyleElements(*ms, out);
