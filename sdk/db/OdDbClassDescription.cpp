@@ -93,6 +93,42 @@ const std::vector<const OdDbSubclassSpec*>& OdDbClassSpec::allSegments() const {
   return m_allSegments;
 }
 
+void OdDbClassSpec::resolveFacts() const {
+  m_facts = ownFacts;
+  int depth = 0;
+  for (const OdDbClassSpec* base = parent(); base && depth < 32; base = base->parent(), ++depth) {
+    m_facts.opensComplex = m_facts.opensComplex || base->ownFacts.opensComplex;
+    if (!m_facts.objectPoints) m_facts.objectPoints = base->ownFacts.objectPoints;
+  }
+  if (m_facts.objectPoints) {
+    std::string_view names = m_facts.objectPoints;
+    while (!names.empty()) {
+      const std::size_t end = std::min(names.find(' '), names.size());
+      if (end > 0)
+        if (const OdDbFieldSpec* f = field(std::string(names.substr(0, end)).c_str())) m_objectPointFields.push_back(f);
+      names.remove_prefix(std::min(end + 1, names.size()));
+    }
+    m_objectNormalField = field("normal");
+    if (!m_objectNormalField) m_objectPointFields.clear();
+  }
+  m_factsReady = true;
+}
+
+const OdDbClassFacts& OdDbClassSpec::facts() const {
+  if (!m_factsReady) resolveFacts();
+  return m_facts;
+}
+
+const std::vector<const OdDbFieldSpec*>& OdDbClassSpec::objectPointFields() const {
+  if (!m_factsReady) resolveFacts();
+  return m_objectPointFields;
+}
+
+const OdDbFieldSpec* OdDbClassSpec::objectNormalField() const {
+  if (!m_factsReady) resolveFacts();
+  return m_objectNormalField;
+}
+
 const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
   if (!name) return nullptr;
   for (const OdDbSubclassSpec* seg : allSegments())
