@@ -116,6 +116,9 @@ struct OdDbFieldSpec {
 struct OdDbSubclassSpec {
   const char* marker;  // DXF subclass marker (group 100), "AcDbLine"; null: none
   std::vector<OdDbFieldSpec> fields;
+  // The releases whose files have the subclass (its marker and fields); a subclass that
+  // came later than its class says so (AcDb3dSolid, from 2007).
+  OdDbReleaseRange releases = {};
 };
 
 // What readers and writers must know of a class beyond its fields. A class that does not state a

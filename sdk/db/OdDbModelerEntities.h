@@ -30,8 +30,11 @@ class OdDbModelerData {
   // Modeler format version of group 70 (1 in files).
   OdInt16 modelerFormatVersion() const { return m_version; }
   void setModelerFormatVersion(OdInt16 v) { m_version = v; }
+  // From 2013 a body has a revision GUID (group 2) and says whether it holds one (290).
   OdString uid() const { return m_uid; }
   void setUid(const OdString& u) { m_uid = u; }
+  bool hasRevisionGuid() const { return m_hasRevisionGuid; }
+  void setHasRevisionGuid(bool has) { m_hasRevisionGuid = has; }
 
   // Writes the body to a stream (the SAT text as stored; nothing for an empty
   // body); eNotApplicable when text is asked of a binary body.
@@ -45,6 +48,7 @@ class OdDbModelerData {
   bool m_binary = false;
   OdInt16 m_version = 1;
   OdString m_uid;
+  bool m_hasRevisionGuid = false;
 };
 
 class OdDb3dSolid : public OdDbEntity, public OdDbModelerData {

@@ -119,6 +119,9 @@ struct DwgFile {
 
   DwgHeaderVars header;
   std::uint64_t handseed = 0;  // next free handle ($HANDSEED)
+  // The header section's data as stored, between its size and its CRC, so
+  // that a check can see the variables encode back to the same bits.
+  std::vector<std::uint8_t> headerData;
 
   std::vector<DwgClassDef> classes;  // in file order
   // The class an object type >= 500 refers to; null when there is none.

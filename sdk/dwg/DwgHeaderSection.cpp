@@ -9,6 +9,7 @@
 #include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
+#include "sdk/dwg/objects/DwgValues.h"
 #include "sdk/dwg/write/DwgWriteBytes.h"
 #include "sdk/rx/OdCodePage.h"
 
@@ -402,24 +403,41 @@ constexpr VarDesc kHeaderVars[] = {
     {"TRAILER_4", Code::BS, V::R14, V::R2004, 0.0, u"", true},
 };
 
-// Lineweight codes of the FLAGS word and of entities, in hundredths of a mm;
-// ByLayer, ByBlock and Default are -1, -2 and -3 as in DXF.
-constexpr int kLineweightWidths[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+// The variables the FLAGS word packs, in the order the reader gives them
+// after it. A one-bit part is an on/off value (`inverted` when the bit is set
+// for off); $CELWEIGHT is the 5-bit lineweight code.
+struct FlagPart {
+  const char* name;
+  std::int64_t mask;
+  int shift;
+  bool inverted;
+  std::int64_t whenMissing;  // what packing assumes when the variable is absent
+};
 
-int lineweightFromCode(int code) {
-  if (code >= 0 && code < 24) return kLineweightWidths[code];
-  if (code == 30) return -2;
-  if (code == 31) return -3;
-  return -1;
+constexpr FlagPart kFlagParts[] = {
+    {"$CELWEIGHT", 0x1F, 0, false, -1},  {"$ENDCAPS", 0x60, 5, false, 0},
+    {"$JOINSTYLE", 0x180, 7, false, 0},  {"$LWDISPLAY", 0x200, 9, true, 0},
+    {"$XEDIT", 0x400, 10, true, 1},      {"$EXTNAMES", 0x800, 11, false, 1},
+    {"$PSTYLEMODE", 0x2000, 13, false, 1}, {"$OLESTARTUP", 0x4000, 14, false, 0},
+};
+
+constexpr bool isOneBit(const FlagPart& p) { return (p.mask & (p.mask - 1)) == 0; }
+constexpr bool isLineweight(const FlagPart& p) { return p.mask == 0x1F; }
+
+std::int64_t unpackFlag(const FlagPart& p, std::int64_t flags) {
+  const std::int64_t raw = (flags & p.mask) >> p.shift;
+  if (isLineweight(p)) return dwgLineweightOfCode(static_cast<int>(raw));
+  if (isOneBit(p)) return (raw != 0) != p.inverted ? 1 : 0;
+  return raw;
 }
 
-int lineweightToCode(std::int64_t width) {
-  for (int i = 0; i < 24; ++i)
-    if (kLineweightWidths[i] == width) return i;
-  if (width == -2) return 30;
-  if (width == -3) return 31;
-  return 29;  // ByLayer
+std::int64_t packFlag(const FlagPart& p, std::int64_t value) {
+  std::int64_t raw = value;
+  if (isLineweight(p))
+    raw = dwgLineweightCodeOf(static_cast<int>(value));
+  else if (isOneBit(p))
+    raw = (value != 0) != p.inverted ? 1 : 0;
+  return (raw << p.shift) & p.mask;
 }
 
 void addInt(DwgHeaderVars& h, const char* name, std::int64_t v) {
@@ -432,16 +450,22 @@ void addInt(DwgHeaderVars& h, const char* name, std::int64_t v) {
 
 }  // namespace
 
-// The FLAGS word packs several DXF variables.
 void dwgExpandHeaderFlags(DwgHeaderVars& h, std::int64_t flags) {
-  addInt(h, "$CELWEIGHT", lineweightFromCode(static_cast<int>(flags & 0x1F)));
-  addInt(h, "$ENDCAPS", (flags & 0x60) >> 5);
-  addInt(h, "$JOINSTYLE", (flags & 0x180) >> 7);
-  addInt(h, "$LWDISPLAY", (flags & 0x200) ? 0 : 1);
-  addInt(h, "$XEDIT", (flags & 0x400) ? 0 : 1);
-  addInt(h, "$EXTNAMES", (flags & 0x800) ? 1 : 0);
-  addInt(h, "$PSTYLEMODE", (flags & 0x2000) ? 1 : 0);
-  addInt(h, "$OLESTARTUP", (flags & 0x4000) ? 1 : 0);
+  for (const FlagPart& p : kFlagParts) addInt(h, p.name, unpackFlag(p, flags));
+}
+
+std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars) {
+  if (const DwgHeaderValue* raw = vars.find("FLAGS")) return raw->intValue;
+  std::int64_t flags = 0;
+  for (const FlagPart& p : kFlagParts) {
+    const DwgHeaderValue* v = vars.find(p.name);
+    flags |= packFlag(p, v ? v->intValue : p.whenMissing);
+  }
+  return flags;
+}
+
+void forEachDwgHeaderFlagPart(const std::function<void(std::string_view)>& fn) {
+  for (const FlagPart& p : kFlagParts) fn(p.name);
 }
 
 namespace {
@@ -468,12 +492,183 @@ DwgHeaderValue::Kind kindOf(Code code) {
   }
 }
 
+bool storedIn(const VarDesc& d, DwgVersion version) { return version >= d.from && version <= d.to; }
+
+// Table controls are referenced as their hard owner, the rest as hard pointers.
+std::uint8_t handleCodeOf(std::string_view name) { return name.ends_with("_CONTROL") ? 3 : 5; }
+
+// Files one value either way: the reader fills `v`, the writer stores it.
+template <class Filer>
+void fileValue(Filer& f, Code code, std::string_view name, DwgHeaderValue& v) {
+  switch (code) {
+    case Code::B:
+      f.b(v.intValue);
+      break;
+    case Code::BS:
+      f.bs(v.intValue);
+      break;
+    case Code::BL:
+      f.bl(v.intValue);
+      break;
+    case Code::BLL:
+      f.bll(v.intValue);
+      break;
+    case Code::RC:
+      f.rc(v.intValue);
+      break;
+    case Code::BD:
+      f.bd(v.x);
+      break;
+    case Code::T:
+      f.t(v.text);
+      break;
+    case Code::H:
+    case Code::PlotStyleHandle:
+      f.handle(handleCodeOf(name), v.handle);
+      break;
+    case Code::HandSeed:
+      f.inlineHandle(v.handle);
+      break;
+    case Code::CMC:
+      f.cmc(v.color);
+      v.intValue = v.color.index;
+      break;
+    case Code::Time:
+      f.time(v.x);
+      break;
+    case Code::P2RD:
+      f.rd2(v.x, v.y);
+      break;
+    case Code::P3BD:
+      f.bd3(v.x, v.y, v.z);
+      break;
+  }
+}
+
+// The section's layout for one release, walked by both directions: `value`
+// gives the variable to file (the reader's is empty), `filed` receives it.
+// The plot style handle is stored only when $CEPSNTYPE says "by handle" (3).
+template <class Filer, class Value, class Filed>
+void fileHeaderLayout(Filer& f, DwgVersion version, Value&& value, Filed&& filed) {
+  std::int64_t plotStyleType = 0;
+  for (const VarDesc& d : kHeaderVars) {
+    if (!storedIn(d, version) || (Filer::kReading && d.writeOnly)) continue;
+    if (d.code == Code::PlotStyleHandle && plotStyleType != 3) continue;
+    DwgHeaderValue v = value(d);
+    fileValue(f, d.code, d.name, v);
+    if (v.name == "$CEPSNTYPE") plotStyleType = v.intValue;
+    filed(std::move(v));
+  }
+}
+
+struct HeaderReader {
+  static constexpr bool kReading = true;
+  DwgBitReader& data;
+  DwgBitReader& handles;
+
+  void b(std::int64_t& v) { v = data.readB(); }
+  void bs(std::int64_t& v) { v = data.readBS(); }
+  void bl(std::int64_t& v) { v = data.readBL(); }
+  void bll(std::int64_t& v) { v = static_cast<std::int64_t>(data.readBLL()); }
+  void rc(std::int64_t& v) { v = data.readRC(); }
+  void bd(double& v) { v = data.readBD(); }
+  void t(std::u16string& v) { v = data.readT(); }
+  void handle(std::uint8_t, std::uint64_t& v) { v = handles.readHandle(0); }
+  void inlineHandle(std::uint64_t& v) { v = data.readH().value; }
+  void cmc(DwgColor& v) { v = data.readCMC(); }
+  void time(double& v) {
+    std::int32_t day = 0, ms = 0;
+    data.readTimeBLL(day, ms);
+    v = day + ms / 86400000.0;
+  }
+  void rd2(double& x, double& y) {
+    DwgPoint2d p = data.read2RD();
+    x = p.x;
+    y = p.y;
+  }
+  void bd3(double& x, double& y, double& z) {
+    DwgPoint3d p = data.read3BD();
+    x = p.x;
+    y = p.y;
+    z = p.z;
+  }
+};
+
+struct HeaderWriter {
+  static constexpr bool kReading = false;
+  DwgBitWriter& data;
+  DwgBitWriter& handles;
+
+  void b(std::int64_t& v) { data.writeB(v != 0); }
+  void bs(std::int64_t& v) { data.writeBS(static_cast<std::int16_t>(v)); }
+  void bl(std::int64_t& v) { data.writeBL(static_cast<std::int32_t>(v)); }
+  void bll(std::int64_t& v) { data.writeBLL(static_cast<std::uint64_t>(v)); }
+  void rc(std::int64_t& v) { data.writeRC(static_cast<std::uint8_t>(v)); }
+  void bd(double& v) { data.writeBD(v); }
+  void t(std::u16string& v) { data.writeT(v); }
+  void handle(std::uint8_t code, std::uint64_t& v) { handles.writeHandle(code, v); }
+  void inlineHandle(std::uint64_t& v) { data.writeHandle(0, v); }
+  void cmc(DwgColor& v) { data.writeCMC(v); }
+  void time(double& v) {
+    std::int32_t day = 0, ms = 0;
+    dwgSplitJulian(v, day, ms);
+    data.writeTimeBLL(day, ms);
+  }
+  void rd2(double& x, double& y) { data.write2RD(DwgPoint2d{x, y}); }
+  void bd3(double& x, double& y, double& z) { data.write3BD(DwgPoint3d{x, y, z}); }
+};
+
+// The value the writer files for `d`: the one `vars` holds, in the kind the
+// file stores, or the variable's default.
+DwgHeaderValue valueToWrite(const VarDesc& d, const DwgHeaderVars& vars, std::uint64_t handseed) {
+  const DwgHeaderValue* v = d.writeOnly ? nullptr : vars.find(d.name);
+  DwgHeaderValue w;
+  w.name = d.name;
+  w.kind = kindOf(d.code);
+  const bool isDouble = v && v->kind == DwgHeaderValue::Kind::Double;
+  if (w.name == "FLAGS")
+    w.intValue = dwgHeaderFlagsOf(vars);
+  else if (!v)
+    w.intValue = std::llround(d.defaultValue);
+  else
+    w.intValue = isDouble ? std::llround(v->x) : v->intValue;
+  switch (w.kind) {
+    case DwgHeaderValue::Kind::Double:
+      w.x = !v ? d.defaultValue : isDouble ? v->x : double(v->intValue);
+      break;
+    case DwgHeaderValue::Kind::Point2d:
+    case DwgHeaderValue::Kind::Point3d:
+      if (v) {
+        w.x = v->x;
+        w.y = v->y;
+        w.z = v->z;
+      }
+      break;
+    case DwgHeaderValue::Kind::Text:
+      w.text = v ? v->text : std::u16string(d.defaultText);
+      break;
+    case DwgHeaderValue::Kind::Handle:
+      if (v && v->kind == DwgHeaderValue::Kind::Handle) w.handle = v->handle;
+      if (d.code == Code::HandSeed && handseed) w.handle = handseed;
+      break;
+    case DwgHeaderValue::Kind::Color:
+      if (v && v->kind == DwgHeaderValue::Kind::Color)
+        w.color = v->color;
+      else
+        w.color.index = static_cast<std::int16_t>(w.intValue);
+      break;
+    case DwgHeaderValue::Kind::Int:
+      break;
+  }
+  return w;
+}
+
 }  // namespace
 
 void forEachDwgHeaderVar(DwgVersion version,
                          const std::function<void(std::string_view, DwgHeaderValue::Kind)>& fn) {
   for (const VarDesc& d : kHeaderVars)
-    if (version >= d.from && version <= d.to && !d.writeOnly) fn(d.name, kindOf(d.code));
+    if (storedIn(d, version) && !d.writeOnly) fn(d.name, kindOf(d.code));
 }
 
 bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
@@ -489,6 +684,8 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
   if (!frame.crcOk && !problems.report("header variables", "CRC mismatch", true)) return false;
 
   const bool split = file.version >= DwgVersion::R2007;
+  // From 2007 the streams' bit count leads the data.
+  file.headerData.assign(bytes + frame.dataStart - (split ? 4 : 0), bytes + frame.dataEnd);
   DwgBitReader& data = frame.data;
   DwgBitReader& handles = split ? frame.handles : frame.data;
   if (split) data.setStringStream(&frame.strings);
@@ -496,83 +693,22 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
   DwgHeaderVars& out = file.header;
   out.values.clear();
   out.values.reserve(sizeof(kHeaderVars) / sizeof(kHeaderVars[0]) + 8);
-  std::int64_t plotStyleType = 0;
-  for (const VarDesc& d : kHeaderVars) {
-    if (file.version < d.from || file.version > d.to || d.writeOnly) continue;
-    DwgHeaderValue v;
-    switch (d.code) {
-      case Code::B:
-        v.intValue = data.readB();
-        break;
-      case Code::BS:
-        v.intValue = data.readBS();
-        break;
-      case Code::BL:
-        v.intValue = data.readBL();
-        break;
-      case Code::BLL:
-        v.intValue = static_cast<std::int64_t>(data.readBLL());
-        break;
-      case Code::RC:
-        v.intValue = data.readRC();
-        break;
-      case Code::BD:
-        v.kind = DwgHeaderValue::Kind::Double;
-        v.x = data.readBD();
-        break;
-      case Code::T:
-        v.kind = DwgHeaderValue::Kind::Text;
-        v.text = data.readT();
-        break;
-      case Code::H:
-        v.kind = DwgHeaderValue::Kind::Handle;
-        v.handle = handles.readHandle(0);
-        break;
-      case Code::HandSeed:
-        v.kind = DwgHeaderValue::Kind::Handle;
-        v.handle = data.readH().value;
-        break;
-      case Code::PlotStyleHandle:
-        if (plotStyleType != 3) continue;
-        v.kind = DwgHeaderValue::Kind::Handle;
-        v.handle = handles.readHandle(0);
-        break;
-      case Code::CMC:
-        v.kind = DwgHeaderValue::Kind::Color;
-        v.color = data.readCMC();
-        v.intValue = v.color.index;
-        break;
-      case Code::Time: {
-        std::int32_t day = 0, ms = 0;
-        data.readTimeBLL(day, ms);
-        v.kind = DwgHeaderValue::Kind::Double;
-        v.x = day + ms / 86400000.0;
-        break;
-      }
-      case Code::P2RD: {
-        DwgPoint2d p = data.read2RD();
-        v.kind = DwgHeaderValue::Kind::Point2d;
-        v.x = p.x;
-        v.y = p.y;
-        break;
-      }
-      case Code::P3BD: {
-        DwgPoint3d p = data.read3BD();
-        v.kind = DwgHeaderValue::Kind::Point3d;
-        v.x = p.x;
-        v.y = p.y;
-        v.z = p.z;
-        break;
-      }
-    }
-    v.name = d.name;
-    if (v.name == "$CEPSNTYPE") plotStyleType = v.intValue;
-    if (v.name == "$HANDSEED") file.handseed = v.handle;
-    const bool isFlags = v.name == "FLAGS";
-    std::int64_t flags = v.intValue;
-    out.values.push_back(std::move(v));
-    if (isFlags) dwgExpandHeaderFlags(out, flags);
-  }
+  HeaderReader reader{data, handles};
+  fileHeaderLayout(
+      reader, file.version,
+      [](const VarDesc& d) {
+        DwgHeaderValue v;
+        v.name = d.name;
+        v.kind = kindOf(d.code);
+        return v;
+      },
+      [&](DwgHeaderValue&& v) {
+        if (v.name == "$HANDSEED") file.handseed = v.handle;
+        const bool isFlags = v.name == "FLAGS";
+        const std::int64_t flags = v.intValue;
+        out.values.push_back(std::move(v));
+        if (isFlags) dwgExpandHeaderFlags(out, flags);
+      });
   if (const char* cpName = odCodePageName(odCodePageFromDwgNumber(file.codePage));
       cpName && *cpName) {
     DwgHeaderValue cp;
@@ -589,104 +725,13 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
   return true;
 }
 
-std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars) {
-  if (const DwgHeaderValue* raw = vars.find("FLAGS")) return raw->intValue;
-  auto flag = [&](const char* name, std::int64_t fallback) {
-    const DwgHeaderValue* v = vars.find(name);
-    return v ? v->intValue : fallback;
-  };
-  std::int64_t flags = lineweightToCode(flag("$CELWEIGHT", -1));
-  flags |= (flag("$ENDCAPS", 0) << 5) & 0x60;
-  flags |= (flag("$JOINSTYLE", 0) << 7) & 0x180;
-  if (!flag("$LWDISPLAY", 0)) flags |= 0x200;
-  if (!flag("$XEDIT", 1)) flags |= 0x400;
-  if (flag("$EXTNAMES", 1)) flags |= 0x800;
-  if (flag("$PSTYLEMODE", 1)) flags |= 0x2000;
-  if (flag("$OLESTARTUP", 0)) flags |= 0x4000;
-  return flags;
-}
-
 void writeDwgHeaderVars(const DwgHeaderVars& vars, std::uint64_t handseed, DwgBitWriter& data,
                         DwgBitWriter& handles) {
-  const DwgVersion version = data.version();
-  std::int64_t plotStyleType = 0;
-  for (const VarDesc& d : kHeaderVars) {
-    if (version < d.from || version > d.to) continue;
-    const std::string_view name = d.name;
-    const DwgHeaderValue* v = d.writeOnly ? nullptr : vars.find(name);
-    auto number = [&]() -> double {
-      if (!v) return d.defaultValue;
-      return v->kind == DwgHeaderValue::Kind::Double ? v->x : double(v->intValue);
-    };
-    auto integer = [&]() -> std::int64_t {
-      if (name == "FLAGS") return dwgHeaderFlagsOf(vars);
-      if (!v) return std::llround(d.defaultValue);
-      return v->kind == DwgHeaderValue::Kind::Double ? std::llround(v->x) : v->intValue;
-    };
-    auto point = [&]() { return v ? DwgPoint3d{v->x, v->y, v->z} : DwgPoint3d{}; };
-    auto handle = [&]() -> std::uint64_t {
-      return v && v->kind == DwgHeaderValue::Kind::Handle ? v->handle : 0;
-    };
-    // Table controls are referenced as their hard owner, the rest as hard pointers.
-    const std::uint8_t handleCode = name.ends_with("_CONTROL") ? 3 : 5;
-    switch (d.code) {
-      case Code::B:
-        data.writeB(integer() != 0);
-        break;
-      case Code::BS:
-        data.writeBS(static_cast<std::int16_t>(integer()));
-        break;
-      case Code::BL:
-        data.writeBL(static_cast<std::int32_t>(integer()));
-        break;
-      case Code::BLL:
-        data.writeBLL(static_cast<std::uint64_t>(integer()));
-        break;
-      case Code::RC:
-        data.writeRC(static_cast<std::uint8_t>(integer()));
-        break;
-      case Code::BD:
-        data.writeBD(number());
-        break;
-      case Code::T:
-        data.writeT(v ? std::u16string_view(v->text) : std::u16string_view(d.defaultText));
-        break;
-      case Code::H:
-        handles.writeHandle(handleCode, handle());
-        break;
-      case Code::HandSeed:
-        data.writeHandle(0, handseed ? handseed : handle());
-        break;
-      case Code::PlotStyleHandle:
-        if (plotStyleType == 3) handles.writeHandle(5, handle());
-        break;
-      case Code::CMC: {
-        if (v && v->kind == DwgHeaderValue::Kind::Color) {
-          data.writeCMC(v->color);
-        } else {
-          DwgColor c;
-          c.index = static_cast<std::int16_t>(integer());
-          data.writeCMC(c);
-        }
-        break;
-      }
-      case Code::Time: {
-        std::int32_t day = 0, ms = 0;
-        dwgSplitJulian(number(), day, ms);
-        data.writeTimeBLL(day, ms);
-        break;
-      }
-      case Code::P2RD: {
-        DwgPoint3d p = point();
-        data.write2RD(DwgPoint2d{p.x, p.y});
-        break;
-      }
-      case Code::P3BD:
-        data.write3BD(point());
-        break;
-    }
-    if (name == "$CEPSNTYPE") plotStyleType = integer();
-  }
+  HeaderWriter writer{data, handles};
+  fileHeaderLayout(
+      writer, data.version(),
+      [&](const VarDesc& d) { return valueToWrite(d, vars, handseed); },
+      [](DwgHeaderValue&&) {});
 }
 
 }  // namespace dwg

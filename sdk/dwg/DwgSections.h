@@ -87,6 +87,9 @@ std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars);
 // Adds the variables the FLAGS word packs ($CELWEIGHT, $LWDISPLAY, ...), as the
 // reader gives them after FLAGS.
 void dwgExpandHeaderFlags(DwgHeaderVars& vars, std::int64_t flags);
+// The names of the variables the FLAGS word packs, in the order the reader
+// gives them.
+void forEachDwgHeaderFlagPart(const std::function<void(std::string_view)>& fn);
 // Every variable the reader gives for a release, in file order, with its kind.
 void forEachDwgHeaderVar(DwgVersion version,
                          const std::function<void(std::string_view, DwgHeaderValue::Kind)>& fn);

@@ -498,8 +498,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       } else {
         modeler->setSatData(decodeSat(groups));
       }
-      for (const Group* g : groups)
-        if (g->code == 2) modeler->setUid(ctx.text(g->text));
       return true;
     }
   }

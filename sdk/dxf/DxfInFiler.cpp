@@ -216,7 +216,11 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
   const ClassPlan& plan = *static_cast<const ClassPlan*>(info.plan);
   // An application class below the described one files its own groups after a marker of its
   // own; those are left for it.
-  int segment = -1;  // -1: no marker seen (R12) or an unknown one: look in every segment
+  int segment = -1;  // -1: no marker seen (R12): look in every segment
+  // Under a marker the description does not know (a surface's own part, AcDbExtrudedSurface)
+  // the codes mean what that part says, not what the described fields with the same codes
+  // mean: its groups are kept under it.
+  bool foreignPart = false;
   std::string_view unhandledMarker;
   std::string_view lastMarkerWritten;
   // Kept across objects so that their storage is reused.
@@ -265,6 +269,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
         break;
       }
       segment = s;
+      foreignPart = s < 0;
       unhandledMarker = g.text;
       // From 2010 an attribute's own part opens with its version in 280, ahead of the tag; the
       // 280 of the lock position comes later and must not be confused with it.
@@ -290,7 +295,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       if (text && !embeddedText.empty()) text->setTextString(ctx_.text(embeddedText));
       continue;
     }
-    if (segment >= 0 && plan.segments[segment].keepsGroups) {
+    if (foreignPart || (segment >= 0 && plan.segments[segment].keepsGroups)) {
       keepUnhandled(g, plainValue(g));
       continue;
     }

@@ -199,6 +199,8 @@ const Known kKnown[] = {
     {"VX_CONTROL VX_TABLE_RECORD", "not in the database", "viewport entity headers have no database form"},
     {"*", "kept as a proxy", "objects of classes without a stand-in keep their data as the bits read"},
     {"ACAD_PROXY_OBJECT", "", "a proxy record (499) becomes a proxy of the class it names, numbered as that class"},
+    {"*", "type ACAD_PROXY_ENTITY|type ACAD_PROXY_OBJECT",
+     "a proxy of its class's record is written as a proxy record naming the class, its data as it was read"},
     {"ARC POINT", "linetype", "Continuous given by linetype flags 2 instead of its handle; both name it"},
     {"LAYOUT", "links entries", "a layout the file lists no viewports for; the builder lists its block's viewports"},
     {"IMAGEDEF", "reactors", "the reactor list of an image definition is rebuilt in another order"},

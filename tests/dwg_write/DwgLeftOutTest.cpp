@@ -134,4 +134,52 @@ TEST_F(DwgLeftOut, ObjectsCountingMoreThanTheyHoldAreLeftOut) {
   }
 }
 
+// An object whose recipe declines its variant (here a geometry dependency
+// keeping no persistent sub-entity id) is left out with the same word rather
+// than failing the whole file, and nothing links to it.
+TEST_F(DwgLeftOut, ObjectsOfAVariantTheirRecipeDeclinesAreLeftOut) {
+  OdDbDatabasePtr db = services_.createDatabase(true);
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite).get());
+  ASSERT_FALSE(nod.isNull());
+  std::vector<OdDbTypedValue> groups = {{100, OdString("AcDbAssocDependency")}, {90, OdInt64(2)}, {90, OdInt64(0)}};
+  for (int i = 0; i < 4; ++i) groups.push_back({290, OdInt64(0)});
+  groups.push_back({90, OdInt64(0)});
+  for (int code : {330, 290, 330, 330, 360}) groups.push_back({code, code == 290 ? OdDbFieldValue(OdInt64(0)) : OdDbFieldValue(OdDbObjectId())});
+  groups.push_back({90, OdInt64(0)});
+  for (OdDbTypedValue g : std::vector<OdDbTypedValue>{
+           {100, OdString("AcDbAssocGeomDependency")}, {90, OdInt64(0)}, {290, OdInt64(0)}})
+    groups.push_back(g);
+  const OdDbObjectId dependency = addGeneric(nod.get(), "D1", "ACDBASSOCGEOMDEPENDENCY", groups);
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId lineId = model->appendOdDbEntity(line.get());
+  line->addPersistentReactor(dependency);
+
+  for (OdDb::DwgVersion version : {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
+    SCOPED_TRACE(version);
+    services_.clearWarnings();
+    dwg::DwgLeftOut leftOut;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_NO_THROW(bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut));
+    ASSERT_EQ(services_.warnings().size(), 1u);
+    EXPECT_NE(services_.warnings()[0].toUtf8().find("ACDBASSOCGEOMDEPENDENCY 1"), std::string::npos)
+        << services_.warnings()[0].toUtf8();
+    ASSERT_EQ(leftOut.handles, std::vector<std::uint64_t>{dependency.getHandle().value()});
+    EXPECT_NE(leftOut.classes["ACDBASSOCGEOMDEPENDENCY"].reason.find("without a persistent sub-entity id"),
+              std::string::npos);
+
+    OdDbDatabasePtr back = oddbCreateDatabase(false);
+    OdDbAuditInfo audit;
+    dwg::readDwgDatabase(bytes, *back, &audit);
+    EXPECT_EQ(audit.numErrors(), 0);
+    EXPECT_TRUE(back->getOdDbObjectId(dependency.getHandle()).openObject().isNull());
+    OdDbObjectPtr backLine = back->getOdDbObjectId(lineId.getHandle()).openObject();
+    ASSERT_FALSE(backLine.isNull());
+    EXPECT_TRUE(backLine->getPersistentReactors().isEmpty());
+    OdDbDictionaryPtr backNod = OdDbDictionary::cast(back->getNamedObjectsDictionaryId().openObject().get());
+    ASSERT_FALSE(backNod.isNull());
+    EXPECT_TRUE(backNod->getAt(OdString("D1")).isNull());
+  }
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
-// Proxies of classes the drawing does not name are written as proxy records
-// (ACAD_PROXY_ENTITY / ACAD_PROXY_OBJECT) and read back with their data bits,
-// the ids they reference and their data format.
+// Proxies are written as proxy records (ACAD_PROXY_ENTITY / ACAD_PROXY_OBJECT)
+// and read back with their data bits, the ids they reference and their data
+// format; a proxy of a class the drawing names also with that class (its entry
+// in the class section).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "sdk/db/OdDbAll.h"
 #include "sdk/db/OdDbProxy.h"
+#include "sdk/dwg/DwgContainer.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
 #include "sdk/services/MyServices.h"
@@ -17,6 +21,34 @@ namespace {
 const OdDbProxyData* proxyOf(const OdDbObject* o) {
   if (auto* e = dynamic_cast<const OdDbProxyEntity*>(o)) return e;
   return dynamic_cast<const OdDbProxyObject*>(o);
+}
+
+// The data bits, the ids referenced and (from 2000, where the record says so) the data's format.
+void expectSameData(const OdDbProxyData& a, const OdDbProxyData& b, OdDb::DwgVersion version) {
+  EXPECT_EQ(a.dataSizeInBits(), b.dataSizeInBits());
+  EXPECT_TRUE(a.data() == b.data());
+  EXPECT_EQ(a.referencedIds().size(), b.referencedIds().size());
+  for (std::size_t i = 0; i < a.referencedIds().size() && i < b.referencedIds().size(); ++i)
+    EXPECT_EQ(a.referencedIds()[i].getHandle(), b.referencedIds()[i].getHandle());
+  if (version >= OdDb::vAC15) {
+    EXPECT_EQ(a.dataFormat(), b.dataFormat());
+    EXPECT_EQ(a.originalDataIsDxf(), b.originalDataIsDxf());
+  }
+}
+
+// Reads the file and calls `check` with each proxy and the object of its handle read back,
+// when that is a proxy of the same kind.
+template <class Check>
+void forEachReadBack(const std::vector<std::uint8_t>& bytes, const std::vector<OdDbObjectId>& proxies, Check check) {
+  OdDbDatabasePtr back = oddbCreateDatabase(false);
+  dwg::readDwgDatabase(bytes, *back, nullptr);
+  for (const OdDbObjectId& id : proxies) {
+    OdDbObjectPtr mine = id.openObject(), theirs = back->getOdDbObjectId(id.getHandle()).openObject();
+    EXPECT_FALSE(theirs.isNull()) << id.getHandle().ascii().toUtf8();
+    if (theirs.isNull()) continue;
+    EXPECT_EQ(mine->isA(), theirs->isA());
+    if (mine->isA() == theirs->isA()) check(*mine, *proxyOf(mine.get()), *theirs, *proxyOf(theirs.get()));
+  }
 }
 
 class DwgProxyWrite : public ::testing::Test {
@@ -46,26 +78,64 @@ TEST_F(DwgProxyWrite, ProxiesOfUnnamedClassesReadBackWithTheirData) {
       SCOPED_TRACE(std::string(c.drawing) + " as " + std::to_string(version));
       dwg::DwgLeftOut leftOut;
       std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut);
-      OdDbDatabasePtr back = oddbCreateDatabase(false);
-      dwg::readDwgDatabase(bytes, *back, nullptr);
-      for (const OdDbObjectId& id : proxies) {
-        OdDbObjectPtr mine = id.openObject();
-        OdDbObjectPtr theirs = back->getOdDbObjectId(id.getHandle()).openObject();
-        ASSERT_FALSE(theirs.isNull()) << id.getHandle().ascii().toUtf8();
-        const OdDbProxyData* a = proxyOf(mine.get());
-        const OdDbProxyData* b = proxyOf(theirs.get());
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(mine->isA(), theirs->isA());
-        EXPECT_EQ(a->dataSizeInBits(), b->dataSizeInBits());
-        EXPECT_TRUE(a->data() == b->data());
-        EXPECT_EQ(a->referencedIds().size(), b->referencedIds().size());
-        for (std::size_t i = 0; i < a->referencedIds().size() && i < b->referencedIds().size(); ++i)
-          EXPECT_EQ(a->referencedIds()[i].getHandle(), b->referencedIds()[i].getHandle());
-        if (version >= OdDb::vAC15) {
-          EXPECT_EQ(a->dataFormat(), b->dataFormat());
-          EXPECT_EQ(a->originalDataIsDxf(), b->originalDataIsDxf());
-        }
-      }
+      forEachReadBack(bytes, proxies, [&](const OdDbObject&, const OdDbProxyData& a, const OdDbObject&,
+                                          const OdDbProxyData& b) { expectSameData(a, b, version); });
+    }
+  }
+}
+
+// Proxies of named classes: objects whose class's recipe declines their layout
+// (or that have none), read from DWG as their class's record bits.
+TEST_F(DwgProxyWrite, ProxiesOfNamedClassesReadBackAsTheSameProxies) {
+  const std::filesystem::path corpus(QV_CORPUS_DIR);
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
+  struct Case {
+    const char* drawing;
+    const char* dxfName;       // one of the proxies' classes
+    OdDb::DwgVersion release;  // the release their data is in
+  };
+  const Case cases[] = {{"2018/Constraints.dwg", "ACDBASSOCNETWORK", OdDb::vAC27},
+                        {"2018/Constraints.dwg", "ACDBASSOC2DCONSTRAINTGROUP", OdDb::vAC27},
+                        {"2010/gh209_1.dwg", "DMMAPMANAGER", OdDb::vAC24},
+                        {"2000/PolyLine2D.dwg", "LAYOUTPRINTCONFIG", OdDb::vAC15}};
+  for (const Case& c : cases) {
+    OdDbDatabasePtr db = services_.readFile(OdString((corpus / c.drawing).string().c_str()));
+    std::vector<OdDbObjectId> proxies;
+    for (const OdDbObjectId& id : db->allObjectIds())
+      if (OdDbObjectPtr o = id.openObject(); !o.isNull() && proxyOf(o.get()) &&
+                                             proxyOf(o.get())->originalDxfName() == OdString(c.dxfName))
+        proxies.push_back(id);
+    ASSERT_FALSE(proxies.empty()) << c.drawing << " " << c.dxfName;
+    OdDbObjectPtr firstObject = proxies.front().openObject();
+    const OdDbProxyData* first = proxyOf(firstObject.get());
+    EXPECT_EQ(first->dataFormat() & 0xFFFF, c.release) << c.drawing << " " << c.dxfName;
+    for (OdDb::DwgVersion version : {OdDb::vAC13, OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
+      SCOPED_TRACE(std::string(c.drawing) + " " + c.dxfName + " as " + std::to_string(version));
+      dwg::DwgLeftOut leftOut;
+      std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut);
+      for (const OdDbObjectId& id : proxies)
+        EXPECT_EQ(std::count(leftOut.handles.begin(), leftOut.handles.end(), id.getHandle().value()), 0);
+      // The class section lists the class as the drawing had it, marked as one not at hand.
+      dwg::DwgFile file;
+      ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok);
+      const dwg::DwgClassDef* cls = nullptr;
+      for (const dwg::DwgClassDef& d : file.classes)
+        if (d.dxfName == first->originalDxfName().c_str()) cls = &d;
+      ASSERT_NE(cls, nullptr);
+      EXPECT_EQ(cls->proxyFlags, first->proxyFlags());
+      EXPECT_TRUE(cls->wasProxy);
+      EXPECT_EQ(cls->isEntity(), firstObject->isKindOf(OdDbEntity::desc()));
+
+      forEachReadBack(bytes, proxies, [&](const OdDbObject& mine, const OdDbProxyData& a, const OdDbObject& theirs,
+                                          const OdDbProxyData& b) {
+        EXPECT_EQ(theirs.ownerId().getHandle(), mine.ownerId().getHandle());
+        EXPECT_TRUE(a.originalDxfName() == b.originalDxfName());
+        EXPECT_TRUE(a.originalClassName() == b.originalClassName());
+        EXPECT_TRUE(a.applicationDescription() == b.applicationDescription());
+        EXPECT_EQ(a.proxyFlags(), b.proxyFlags());
+        EXPECT_EQ(b.proxyClassId(), cls->number);
+        expectSameData(a, b, version);
+      });
     }
   }
 }

@@ -55,6 +55,11 @@ const NotKept kNotKept[] = {
     {"OdDbEntity.lineWeight", OdDb::vAC15, "R13 and R14 hold no lineweights"},
     {"OdDbShape.name", kAll, "DWG stores the shape's number; the name is in the shape file"},
     {"OdDbProxyEntity.proxyClassId", kAll, "classes are numbered anew in the order of the class section written"},
+    {"OdDbProxyObject.proxyClassId", kAll, "classes are numbered anew in the order of the class section written"},
+    {"OdDbProxyEntity.dataFormat", OdDb::vAC15, "proxy records store their data format from 2000"},
+    {"OdDbProxyObject.dataFormat", OdDb::vAC15, "proxy records store their data format from 2000"},
+    {"OdDbProxyEntity.originalDataIsDxf", OdDb::vAC15, "proxy records store their data's origin from 2000"},
+    {"OdDbProxyObject.originalDataIsDxf", OdDb::vAC15, "proxy records store their data's origin from 2000"},
     {"OdDbText.alignmentPoint", kAll, "one elevation serves the insertion and alignment points"},
     {"OdDbOle2Frame", kAll, "DWG keeps the OLE frame's user type and corners inside the OLE data"},
     {"OdDbSpline.knotTolerance", kAll, "a fit-point spline holds its fit data and fit tolerance only"},
@@ -89,31 +94,10 @@ struct LeftOut {
   // When set, the objects may be left out for this reason of the writer's alone.
   const char* onlyFor = nullptr;
 };
-constexpr const char* kAsProxies = "proxies of classes without a DWG recipe";
-constexpr const char* kMapDisplayManagement =
-    "map display-management objects are read as proxies, as their DXF twin (2010/gh209_1.dxf) holds them, "
-    "and no DXF form of their own is known to make a recipe's groups from";
 const LeftOut kLeftOut[] = {
-    {"ACDBASSOCNETWORK", "2018/Constraints.dwg holds its networks as proxy objects, which are not written",
-     kAsProxies},
-    {"ACDBASSOC2DCONSTRAINTGROUP",
-     "groups of 2013 on store their nodes in a layout not pinned down (read as proxies, not written); "
-     "2018/Constraints.dwg holds one as a proxy object",
-     kAsProxies},
-    {"ACDBASSOCGEOMDEPENDENCY",
-     "from 2013 the class of the kept sub-entity id is not stored by its name, a layout not pinned down "
-     "(read as proxies, not written)",
-     kAsProxies},
     {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
     {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
-    {"DMMAPMANAGER", kMapDisplayManagement, kAsProxies},
-    {"DMSTYLECATEGORY", kMapDisplayManagement, kAsProxies},
-    {"DMSTYLELIBRARY", kMapDisplayManagement, kAsProxies},
-    {"LAYOUTPRINTCONFIG",
-     "the corpus's one print configuration (2000/PolyLine2D.dwg) is declared an entity by its class though a "
-     "dictionary owns it: it stays a proxy of its record's bits, which are not written yet",
-     kAsProxies},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form

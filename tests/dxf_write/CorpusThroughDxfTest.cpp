@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,7 +108,9 @@ TEST_F(CorpusThroughDxf, GivesBackEveryEntityField) {
           *entity, *twin->second, 1e-12,
           [&](const std::string& f, const std::string& va, const std::string& vb) {
             ADD_FAILURE() << where << " " << f << ": " << va << " written, " << vb << " read";
-          });
+          },
+          // A field newer than the release written has no place in the file.
+          [&](const OdDbFieldSpec& f) { return f.filedIn(release); });
       if (hatch) {
         const auto* other = static_cast<const OdDbHatch*>(twin->second.get());
         EXPECT_EQ(hatch->isGradient(), other->isGradient()) << where;
@@ -131,24 +136,107 @@ TEST_F(CorpusThroughDxf, GivesBackEveryEntityField) {
   }
 }
 
-TEST_F(CorpusThroughDxf, OpensInEzdxfWithoutAuditErrors) {
+// Every corpus drawing our readers open, written in every release, loads in ezdxf and its
+// audit finds no error; ezdxf makes no complaint while loading it either.
+TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
   if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
-  for (const char* name : {"example_2004.dwg", "2004/HatchG.dwg", "2018/Polyline.dwg"}) {
-    SCOPED_TRACE(name);
-    OdDb::DwgVersion release = OdDb::vAC21;
-    OdDbDatabasePtr db = readCorpus(name, release);
-    if (db.isNull()) continue;
-    const fs::path out =
-        fs::temp_directory_path() / ("qv_corpus_dxf_" + std::to_string(::getpid()) + ".dxf");
-    {
-      std::ofstream file(out, std::ios::binary);
-      file << dxf::writeDxf(db.get(), release);
-    }
-    const std::string audit = ezdxfAudit(out.string());
-    fs::remove(out);
-    if (audit.rfind("no-ezdxf", 0) == 0) GTEST_SKIP() << "no ezdxf";
-    EXPECT_NE(audit.find("audit 0 "), std::string::npos) << audit.substr(0, 2000);
+  struct Release {
+    OdDb::DwgVersion version;
+    const char* tag;
+  };
+  static const Release kReleases[] = {{OdDb::vAC12, "R12"}, {OdDb::vAC13, "R13"},
+                                      {OdDb::vAC14, "R14"}, {OdDb::vAC15, "2000"},
+                                      {OdDb::vAC18, "2004"}, {OdDb::vAC21, "2007"}};
+  // ezdxf's surface loader expects a subclass our surface records do not have yet
+  // (IndexError in load_matrices): these may fail to load, for that reason only.
+  static const std::set<std::string> kSurfaceDrawings = {"2004/Surface.dwg", "2004/Surface.dxf"};
+  // This drawing keeps a record of an entity class in a dictionary, as its own DXF twin
+  // does (LAYOUTPRINTCONFIG there); from the DWG it is an entity proxy, and ezdxf says so.
+  static const std::pair<std::string, std::string> kEntityInDictionary = {
+      "2000/PolyLine2D.dwg", "logged Invalid entity ACAD_PROXY_ENTITY"};
+
+  std::vector<std::string> drawings;
+  for (const auto& entry : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
+    const std::string ext = entry.path().extension().string();
+    if (entry.is_regular_file() && (ext == ".dwg" || ext == ".dxf" || ext == ".dxfb"))
+      drawings.push_back(fs::relative(entry.path(), QV_CORPUS_DIR).generic_string());
   }
+  std::sort(drawings.begin(), drawings.end());
+
+  const fs::path dir = fs::temp_directory_path() / ("qv_ezdxf_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // One ezdxf process a release, each auditing while the next files are written.
+  std::vector<std::unique_ptr<EzdxfAuditor>> auditors;
+  for (const Release& release : kReleases)
+    auditors.push_back(std::make_unique<EzdxfAuditor>(dir / (std::string(release.tag) + ".out")));
+  std::size_t written = 0;
+  std::map<std::string, std::string> drawingOfFile;
+  for (const std::string& name : drawings) {
+    OdDbDatabasePtr db;
+    try {
+      db = services_.readFile(OdString((fs::path(QV_CORPUS_DIR) / name).string().c_str()));
+    } catch (const OdError&) {
+    }
+    if (db.isNull()) continue;  // a drawing our readers do not open
+    std::string flat = name;
+    std::replace(flat.begin(), flat.end(), '/', '_');
+    for (std::size_t r = 0; r < std::size(kReleases); ++r) {
+      const std::string path = (dir / (flat + "." + kReleases[r].tag + ".dxf")).string();
+      std::string text;
+      try {
+        text = dxf::writeDxf(db.get(), kReleases[r].version);
+      } catch (const OdError& e) {
+        ADD_FAILURE() << name << " " << kReleases[r].tag << ": not written: "
+                      << drawcmp::narrow(e.description());
+        continue;
+      }
+      std::ofstream(path, std::ios::binary) << text;
+      drawingOfFile[path] = name;
+      auditors[r]->audit(path);
+      ++written;
+    }
+  }
+
+  std::vector<std::string> outputs;
+  for (auto& auditor : auditors) outputs.push_back(auditor->done());
+  fs::remove_all(dir);
+  int checked = 0;
+  for (const std::string& output : outputs) {
+    if (output.rfind("no-ezdxf", 0) == 0) GTEST_SKIP() << "no ezdxf";
+    std::istringstream lines(output);
+    std::string line, file;
+    bool loaded = false;
+    auto finish = [&] {
+      if (file.empty()) return;
+      ++checked;
+      if (!loaded) ADD_FAILURE() << file << ": ezdxf wrote nothing on it";
+    };
+    for (; std::getline(lines, line);) {
+      if (line.rfind("file ", 0) == 0) {
+        finish();
+        file = line.substr(5);
+        loaded = false;
+        continue;
+      }
+      const std::string name = drawingOfFile.count(file) ? drawingOfFile[file] : file;
+      const std::string where = fs::path(file).filename().string();
+      if (line.rfind("failed ", 0) == 0) {
+        loaded = true;
+        if (!(kSurfaceDrawings.count(name) && line.rfind("failed IndexError", 0) == 0))
+          ADD_FAILURE() << where << ": does not load: " << line;
+      } else if (line.rfind("read ", 0) == 0) {
+        loaded = true;
+      } else if (line.rfind("audit ", 0) == 0) {
+        EXPECT_EQ(line.rfind("audit 0 ", 0), 0u) << where << ": " << line;
+      } else if (name == kEntityInDictionary.first &&
+                 line.rfind(kEntityInDictionary.second, 0) == 0) {
+      } else if (!line.empty()) {
+        ADD_FAILURE() << where << ": " << line;
+      }
+    }
+    finish();
+  }
+  EXPECT_EQ(static_cast<std::size_t>(checked), written) << "ezdxf did not get through every file";
 }
 
 // A body that has no coded form (a character that codes to a line break) is left out; the

@@ -270,21 +270,6 @@ const Known kKnown[] = {
     {"REGION", 1, 1, What::kNotInFile, kAll, "as for 3DSOLID"},
     {"3DSOLID", 70, 70, What::kNotInFile, kAll, "the modeler version that goes with the SAT text"},
     {"REGION", 70, 70, What::kNotInFile, kAll, "as for 3DSOLID"},
-    {"3DSOLID", 2, 2, What::kNotWritten, kAll,
-     "the 2013 body's id (2) and history flag (290) are taken with the body and not kept (not "
-     "mended)"},
-    {"3DSOLID", 290, 290, What::kNotWritten, kAll, "as above"},
-    {"REGION", 2, 2, What::kNotWritten, kAll, "as for 3DSOLID"},
-    {"REGION", 290, 290, What::kNotWritten, kAll, "as for 3DSOLID"},
-    {"3DSOLID", -1, -1, What::kExtraSegment, OdDb::vAC18,
-     "AcDb3dSolid (its history) came with 2007; the writer gives the marker in older files "
-     "(not mended)"},
-    {"EXTRUDEDSURFACE", 70, 310, What::kNotWritten, kAll,
-     "in a surface's own subclass, the groups whose codes the body's fields also take (70, "
-     "290, 310) are read into those fields (not mended)"},
-    {"LOFTEDSURFACE", 70, 310, What::kNotWritten, kAll, "as for EXTRUDEDSURFACE"},
-    {"REVOLVEDSURFACE", 70, 310, What::kNotWritten, kAll, "as for EXTRUDEDSURFACE"},
-    {"SWEPTSURFACE", 70, 310, What::kNotWritten, kAll, "as for EXTRUDEDSURFACE"},
     {"WIPEOUT", -1, -1, What::kExtraSegment, kAll,
      "files give a wipeout's image fields under AcDbWipeout alone; the writer under "
      "AcDbRasterImage, then AcDbWipeout, which readers take alike"},

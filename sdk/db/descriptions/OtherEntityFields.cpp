@@ -11,24 +11,32 @@ namespace {
 
 // SAT text is kept decoded: DXF up to R2004 writes it as 1 and 3 groups of
 // "encrypted" lines (each character c as 159 - c, spaces kept), R2007 on as
-// binary 310 chunks in group 1 - handled by the readers.
-#define QV_MODELER_SEGMENT                                                          \
-  {                                                                                 \
-    "AcDbModelerGeometry", {                                                        \
-      QV_FIELD_CUSTOM("modelerFormatVersion", 70, "70"), QV_FIELD_CUSTOM("satData", 1, "1 3 290 2 310") \
-    }                                                                               \
-  }
+// binary 310 chunks in group 1 - handled by the readers. From 2013 files keep
+// the body in the data store and give the revision GUID here.
+template <class C>
+OdDbSubclassSpec modelerSegment() {
+  return {"AcDbModelerGeometry",
+          {QV_FIELD_CUSTOM("modelerFormatVersion", 70, "70"), QV_FIELD_CUSTOM("satData", 1, "1 3 310"),
+           QV_FIELD(C, "hasRevisionGuid", 290, kBool, hasRevisionGuid, setHasRevisionGuid, b(false),
+                    since(OdDb::vAC27)),
+           QV_FIELD_FN(C, "revisionGuid", 2, kString,
+                       c->uid().isEmpty() ? OdString("{00000000-0000-0000-0000-000000000000}") : c->uid(),
+                       c->setUid(odFieldAsString(v)), s(""), since(OdDb::vAC27))}};
+}
 
 std::vector<OdDbClassSpec> make() {
   std::vector<OdDbClassSpec> v;
   v.push_back({"OdDb3dSolid", "3DSOLID", 38, "OdDbEntity",
-               {QV_MODELER_SEGMENT,
-                {"AcDb3dSolid", {QV_FIELD(OdDb3dSolid, "history", 350, kSoftOwner, historyId, setHistoryId, none(), kOpt | since(OdDb::vAC13))}}},
+               {modelerSegment<OdDb3dSolid>(),
+                {"AcDb3dSolid",
+                 {QV_FIELD(OdDb3dSolid, "history", 350, kSoftOwner, historyId, setHistoryId, none(),
+                           kOpt | since(OdDb::vAC21))},
+                 {OdDb::vAC21}}},
                true});
-  v.push_back({"OdDbRegion", "REGION", 37, "OdDbEntity", {QV_MODELER_SEGMENT}, true});
-  v.push_back({"OdDbBody", "BODY", 39, "OdDbEntity", {QV_MODELER_SEGMENT}, true});
+  v.push_back({"OdDbRegion", "REGION", 37, "OdDbEntity", {modelerSegment<OdDbRegion>()}, true});
+  v.push_back({"OdDbBody", "BODY", 39, "OdDbEntity", {modelerSegment<OdDbBody>()}, true});
   v.push_back({"OdDbSurface", "SURFACE", 0, "OdDbEntity",
-               {QV_MODELER_SEGMENT,
+               {modelerSegment<OdDbSurface>(),
                 {"AcDbSurface",
                  {QV_FIELD(OdDbSurface, "uIsolineDensity", 71, kInt16, uIsolineDensity, setUIsolineDensity, i(0)),
                   QV_FIELD(OdDbSurface, "vIsolineDensity", 72, kInt16, vIsolineDensity, setVIsolineDensity, i(0))}}},

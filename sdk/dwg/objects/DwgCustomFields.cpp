@@ -79,14 +79,22 @@ OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitRe
     proxy.setData(raw, static_cast<OdInt32>(bits));
     for (const OdDbObjectId& id : ids)
       proxy.appendReferencedId(id);
-    // A proxy record says in which release's format its data is and whether
-    // it came from DXF.
+    proxy.setDataFormat(origin.dataFormat);
+    // A proxy record says in which release's format its data is (packed in
+    // one number, from 2018 as two) and whether it came from DXF.
     if (proxyRecord) {
+      std::uint32_t release = 0, maintenance = 0;
       for (const DwgGroup& g : record.fields)
         if (g.code == 95)
           proxy.setDataFormat(static_cast<OdInt32>(g.i));
+        else if (g.code == 71)
+          release = static_cast<std::uint32_t>(g.i);
+        else if (g.code == 97)
+          maintenance = static_cast<std::uint32_t>(g.i);
         else if (g.code == 70)
           proxy.setOriginalDataIsDxf(g.i != 0);
+      if (release)
+        proxy.setDataFormat(static_cast<OdInt32>((release & 0xFFFF) | (maintenance & 0xFFFF) << 16));
     }
   };
   if (isEntity) {
@@ -640,8 +648,6 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
       text.push_back('\n');
     } else if (g.code == 310 && g.kind == G::Kind::Binary) {
       m.setSatData(std::string(g.bin.begin(), g.bin.end()), true);
-    } else if (g.code == 2 && g.kind == G::Kind::Text) {
-      m.setUid(OdString(g.s));
     }
   }
   if (!text.empty() && m.isNull())

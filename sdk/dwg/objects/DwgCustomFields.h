@@ -32,6 +32,9 @@ struct DwgProxyOrigin {
   OdString appName;
   int classNumber = 0;
   int proxyFlags = 0;
+  // The release (low word) and maintenance release (high word) the data is
+  // in; a proxy record says so itself.
+  int dataFormat = 0;
 };
 OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitReader& data, DwgBitReader& handles,
                            const DwgRecord& record, const DwgIdOf& idOf);

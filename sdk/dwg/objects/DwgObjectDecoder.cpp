@@ -338,6 +338,9 @@ private:
       origin.proxyFlags = classDef->proxyFlags;
     }
     origin.classNumber = rec.type;
+    // A class's own record is in the format of the file's release.
+    if (rec.type != 498 && rec.type != 499)
+      origin.dataFormat = static_cast<int>(dwgDbVersion(m_file.version)) | (m_file.maintenanceVersion & 0xFFFF) << 16;
     // A proxy record names the class it stands for by number (group 91).
     if (rec.type == 498 || rec.type == 499)
       for (const DwgGroup& g : rec.fields)
@@ -346,6 +349,7 @@ private:
             origin.dxfName = OdString(real->dxfName);
             origin.className = OdString(real->cppName);
             origin.appName = OdString(real->appName);
+            origin.proxyFlags = real->proxyFlags;
             origin.classNumber = real->number;
           }
     // The fields a recipe read go into the proxy too (a proxy's own recipe

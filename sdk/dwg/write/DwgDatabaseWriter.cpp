@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbHostAppServices.h"
@@ -94,9 +95,10 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
     DwgRecordBuilder builder(db, release, content.classes);
     builder.leaveOut(leftOutHandles);
     // A record that cannot be written consistently (a damaged object whose
-    // counts claim more than it holds) is left out too; the file is then
-    // laid out again without it, so that nothing links to it.
-    std::vector<OdDbObjectId> damaged;
+    // counts claim more than it holds), or whose recipe declines its variant,
+    // is left out too; the file is then laid out again without it, so that
+    // nothing links to it.
+    std::vector<std::pair<OdDbObjectId, std::string>> damaged;
     for (const OdDbObjectId& id : ids) {
       if (leftOutHandles.count(id.getHandle().value())) continue;
       OdDbObjectPtr object = id.openObject();
@@ -105,17 +107,19 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
       if (record.type == 0) throw OdError(eInvalidInput, "no DWG type for " + dwgReportNameOf(object.get()));
       try {
         content.objects.push_back({record.handle, dwgEncodeObject(record, release, content.codePage)});
+      } catch (const DwgVariantDeclined& e) {
+        damaged.emplace_back(id, "the DWG recipe does not write " + e.variant());
       } catch (const OdError& e) {
         if (e.code() != eBadFileData) throw;
-        damaged.push_back(id);
+        damaged.emplace_back(id, kInconsistentRecord);
       }
     }
     if (damaged.empty()) break;
-    for (const OdDbObjectId& id : damaged) {
+    for (const auto& [id, why] : damaged) {
       OdDbObjectPtr object = id.openObject();
       DwgLeftOutClass& c = missing.classes[dwgReportNameOf(object.get())];
       ++c.count;
-      c.reason = kInconsistentRecord;
+      c.reason = why;
       ++missing.objects;
       missing.handles.push_back(id.getHandle().value());
       leftOutHandles.insert(id.getHandle().value());

@@ -59,6 +59,8 @@ void DwgGroupFiler::writeDescribedFields(const OdDbObject* object, const OdRxCla
   if (!spec || !object)
     return;
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
+    if (!seg->releases.contains(dwgVersion()))
+      continue;
     bool markerWritten = false;
     for (const OdDbFieldSpec& f : seg->fields) {
       if (keptOutOfFields(object, seg, f, dwgVersion()))

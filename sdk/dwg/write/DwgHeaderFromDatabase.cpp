@@ -220,18 +220,17 @@ DwgHeaderVars dwgHeaderVarsFromDatabase(OdDbDatabase* db, DwgVersion version) {
     } else if (name == "FLAGS") {
       // Packed from the variables it stands for; they follow it, as read.
       DwgHeaderVars parts;
-      for (const char* part : {"$CELWEIGHT", "$ENDCAPS", "$JOINSTYLE", "$LWDISPLAY", "$XEDIT",
-                               "$EXTNAMES", "$PSTYLEMODE", "$OLESTARTUP"}) {
+      forEachDwgHeaderFlagPart([&](std::string_view part) {
         DwgHeaderValue p;
-        p.name = part;
-        if (auto g = getters.find(part); g != getters.end()) {
+        p.name = std::string(part);
+        if (auto g = getters.find(p.name); g != getters.end()) {
           g->second(source, p);
           parts.values.push_back(p);
-        } else if (const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(part));
+        } else if (const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(p.name.c_str()));
                    groups && fromGroups(source, *groups, p)) {
           parts.values.push_back(p);
         }
-      }
+      });
       v.intValue = dwgHeaderFlagsOf(parts);
       out.values.push_back(v);
       dwgExpandHeaderFlags(out, v.intValue);

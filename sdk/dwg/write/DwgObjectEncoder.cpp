@@ -231,6 +231,9 @@ void writeEntityHandles(DwgHandleFormWriter& h, const DwgRecord& rec, V v) {
 
 } // namespace
 
+DwgVariantDeclined::DwgVariantDeclined(const char* what)
+    : OdError(eNotImplementedYet, "no DWG writing for " + std::string(what)), m_variant(what) {}
+
 std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, int codePage, std::size_t* writerSteps) {
   DwgWriteRecipe recipe = dwgWriteRecipeFor(rec.recipeName.empty() ? rec.dxfName : rec.recipeName, v);
   if (!recipe)
@@ -282,7 +285,7 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
   } report{fields, writerSteps};
   recipe(fields);
   if (const char* what = fields.cannotWriteReason())
-    throw OdError(eNotImplementedYet, "no DWG writing for " + std::string(what));
+    throw DwgVariantDeclined(what);
   if (v >= V::R2007) {
     d.setStringStream(nullptr);
     dwgAppendStringStream(d, strings);

@@ -7,15 +7,29 @@
 
 #include "sdk/dwg/DwgVersion.h"
 #include "sdk/dwg/objects/DwgRecord.h"
+#include "sdk/rx/OdError.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dwg {
 
+// A record whose type's recipe declines its variant (a layout it does not know
+// how to write): the variant, in the recipe's words.
+class DwgVariantDeclined : public OdError {
+public:
+  explicit DwgVariantDeclined(const char* variant);
+  const std::string& variant() const { return m_variant; }
+
+private:
+  std::string m_variant;
+};
+
 // Throws OdError(eNotImplementedYet) for a record whose type has no recipe in the
-// writing direction, and OdError(eInvalidInput) for values the release cannot
+// writing direction, DwgVariantDeclined (an OdError of that code) for one whose
+// recipe declines its variant, and OdError(eInvalidInput) for values the release cannot
 // hold (a text over 65535 units, a handle over 8 bytes, ...), and
 // OdError(eBadFileData) for a record that cannot be written consistently (a
 // damaged one whose counts claim more than it holds). `writerSteps`, when

@@ -53,20 +53,29 @@ const OdDbProxyData* proxyDataOf(const OdDbObject* object) {
 
 // A proxy of a class the drawing does not name (a proxy record of a DXF or
 // DWG file whose class number resolves to nothing, an entity of a release
-// before R13 that no later one has): written as a proxy record (498, 499).
-// A proxy of a named class holds that class's own record bits (or, from DXF,
-// its groups), which only its class's recipe could write.
+// before R13 that no later one has): written as a proxy record (498, 499)
+// that names no class.
 bool unnamedProxy(const OdDbProxyData& proxy) {
   const OdString dxf = proxy.originalDxfName();
   return dxf.isEmpty() || dxf == OdString("ACAD_PROXY_ENTITY") || dxf == OdString("ACAD_PROXY_OBJECT") ||
          proxy.proxyClassId() == 498 || proxy.proxyClassId() == 499;
 }
 
+// A proxy of a named class that holds its data bits (not the groups of its
+// own fields, which its class's recipe writes): written as a proxy record
+// whose class number names its class's entry, its data as it came, tagged
+// with the release it is in.
+bool namedProxyRecord(const OdDbObject* object) {
+  const OdDbProxyData* proxy = proxyDataOf(object);
+  return proxy && !unnamedProxy(*proxy) && !dwgProxyKeptAsGroups(object);
+}
+
 // The fixed type an object is written with in the release; 0 when it is
 // class-based there.
 int fixedTypeOf(const OdDbObject* object, DwgVersion version) {
   if (const OdDbProxyData* proxy = proxyDataOf(object))
-    return unnamedProxy(*proxy) ? (dynamic_cast<const OdDbEntity*>(object) ? 498 : 499) : 0;
+    return !unnamedProxy(*proxy) && dwgProxyKeptAsGroups(object) ? 0
+                                                                  : (dynamic_cast<const OdDbEntity*>(object) ? 498 : 499);
   const OdDbClassSpec* spec = oddbClassSpec(object->isA());
   if (!spec || spec->dwgType <= 0 || spec->dwgType >= 500)
     return 0;
@@ -139,10 +148,11 @@ const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
   if (!object)
     return "no object";
   if (const OdDbProxyData* proxy = proxyDataOf(object); proxy && !unnamedProxy(*proxy)) {
-    // One holding the groups of its own fields is written by its class's recipe.
-    if (!dwgProxyKeptAsGroups(object))
-      return "proxies of classes without a DWG recipe are not written yet";
-    return writeRecipeOf(object, version) ? nullptr : "no DWG recipe writes the class yet";
+    // One holding the groups of its own fields is written by its class's
+    // recipe; one holding its data bits as a proxy record.
+    if (dwgProxyKeptAsGroups(object) && !writeRecipeOf(object, version))
+      return "no DWG recipe writes the class yet";
+    return nullptr;
   }
   const bool fixed = fixedTypeOf(object, version) != 0;
   const bool described = fixed || oddbClassSpec(object->isA()) || oddbKeptAsDxfGroups(object->isA());
@@ -176,7 +186,10 @@ std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version,
     if (leftOut && leftOut->count(id.getHandle().value()))
       continue;
     OdDbObjectPtr object = id.openObject();
-    if (object.isNull() || object->isErased() || fixedTypeOf(object.get(), version) != 0)
+    if (object.isNull() || object->isErased())
+      continue;
+    const bool proxyRecord = namedProxyRecord(object.get());
+    if (!proxyRecord && fixedTypeOf(object.get(), version) != 0)
       continue;
     if (!oddbClassSpec(object->isA()) && !proxyDataOf(object.get()) && !oddbKeptAsDxfGroups(object->isA()))
       continue;
@@ -192,9 +205,14 @@ std::vector<DwgClassDef> dwgClassesFor(OdDbDatabase* db, DwgVersion version,
       def.cppName = c.cppName;
       def.dxfName = c.dxfName;
       def.itemClassId = c.isEntity ? 0x1F2 : 0x1F3;
+      def.wasProxy = true;
       out.push_back(def);
     }
-    ++out[it->second].instanceCount;
+    // The class was not at hand when the drawing was saved as long as every
+    // object of it is a proxy.
+    DwgClassDef& def = out[it->second];
+    def.wasProxy = def.wasProxy && proxyRecord;
+    ++def.instanceCount;
   }
   return out;
 }
@@ -247,15 +265,17 @@ void DwgRecordBuilder::dropLinksToLeftOut(DwgRecord& r) const {
   std::erase_if(l.extra, [&](std::uint64_t h) { return isLeftOut(h); });
 }
 
-int DwgRecordBuilder::typeOf(const OdDbObject* object) const {
-  int fixed = fixedTypeOf(object, m_version);
-  if (fixed)
-    return fixed;
+int DwgRecordBuilder::classNumberOf(const OdDbObject* object) const {
   ClassIdentity c = classIdentityOf(object);
   for (const DwgClassDef& def : m_classes)
     if (def.dxfName == c.dxfName)
       return def.number;
   return 0;
+}
+
+int DwgRecordBuilder::typeOf(const OdDbObject* object) const {
+  int fixed = fixedTypeOf(object, m_version);
+  return fixed ? fixed : classNumberOf(object);
 }
 
 DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
@@ -296,7 +316,7 @@ DwgRecord DwgRecordBuilder::recordOf(const OdDbObject* object) const {
   if (r.known)
     ownFields(object, r);
   else if (const OdDbProxyData* proxy = proxyDataOf(object))
-    proxyContents(*proxy, r);
+    proxyContents(*proxy, namedProxyRecord(object) ? classNumberOf(object) : r.type, r);
   m_links->linksOf(object, r);
   dropLinksToLeftOut(r);
   if (r.known)
@@ -426,14 +446,15 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
 
 // A proxy's own data goes back as the bits it was read as (90 their number,
 // 310 the bytes), the ids it references after them. A proxy record also
-// gives its class number (its own type: the class is not named), data format
-// and whether its data came from DXF, and writes the bits after them.
-void DwgRecordBuilder::proxyContents(const OdDbProxyData& proxy, DwgRecord& r) const {
+// gives the number of the class it stands for (its own type when the class is
+// not named), data format and whether its data came from DXF, and writes the
+// bits after them.
+void DwgRecordBuilder::proxyContents(const OdDbProxyData& proxy, int classNumber, DwgRecord& r) const {
   DwgGroupFiler out(m_db, m_version, r.fields);
   out.wrInt32(90, proxy.dataSizeInBits());
   out.wrBinaryChunk(310, proxy.data());
   if (r.type == 498 || r.type == 499) {
-    out.wrInt32(91, r.type);
+    out.wrInt32(91, classNumber);
     out.wrInt32(95, proxy.dataFormat());
     out.wrBool(70, proxy.originalDataIsDxf());
     DwgNamedValue bits{"proxyData", DwgGroup()};

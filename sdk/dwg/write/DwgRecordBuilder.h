@@ -60,7 +60,9 @@ private:
   void extendedData(const OdDbObject* object, DwgRecord& r) const;
   void ownFields(const OdDbObject* object, DwgRecord& r) const;
   void structuralFields(const OdDbObject* object, DwgRecord& r) const;
-  void proxyContents(const OdDbProxyData& proxy, DwgRecord& r) const;
+  void proxyContents(const OdDbProxyData& proxy, int classNumber, DwgRecord& r) const;
+  // The number of the object's class in the class section; 0 when not listed.
+  int classNumberOf(const OdDbObject* object) const;
   void dropLinksToLeftOut(DwgRecord& r) const;
   bool isLeftOut(std::uint64_t handle) const { return handle && m_leftOut.count(handle) != 0; }
 
