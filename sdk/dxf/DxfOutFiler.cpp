@@ -323,9 +323,14 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
       wrObjectId(f.dxfCode, id);
       break;
     }
-    case OdDbFieldKind::kSymbolName:
-      writeSymbolName(f.dxfCode, odFieldAsObjectId(v), optional);
+    case OdDbFieldKind::kSymbolName: {
+      OdDbObjectId id = odFieldAsObjectId(v);
+      // A dimension of an older drawing that names no style has the drawing's current one;
+      // an empty name would name no record of the file.
+      if (id.isNull() && f.table == OdDbSymbolTableKind::kDimStyle) id = db_->getDIMSTYLE();
+      writeSymbolName(f.dxfCode, id, optional);
       break;
+    }
     case OdDbFieldKind::kBinary: {
       OdBinaryData data = odFieldAsBinary(v);
       if (data.size() > 0) wrBinaryChunk(f.dxfCode, data);

@@ -1030,6 +1030,21 @@ void DatabaseReader::finish() {
       appendToBlock(owner, static_cast<OdDbEntity*>(obj.get()));
     }
   });
+  step("dictionary entries", [&] {
+    // Some R13 files name an object's owner only among its reactors, with no 330: the
+    // dictionary whose entry it is owns it, or a writer would leave it out as no one's.
+    for (const OdDbObjectId& id : db_->allObjectIds()) {
+      OdDbDictionaryPtr dict = OdDbDictionary::cast(id.openObject().get());
+      if (dict.isNull()) continue;
+      for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+        OdDbObjectPtr entry = it->objectId().openObject();
+        if (!entry.isNull() && entry->ownerId().isNull() && entry->objectId() != id &&
+            OdDbEntity::cast(entry.get()).isNull() &&
+            entry->objectId() != db_->getNamedObjectsDictionaryId())
+          entry->setOwnerId(id);
+      }
+    }
+  });
   step("names", [&] {
     oddbArrowBlocksFromNames(db_);
     header_.resolveNames(*db_, ctx_);

@@ -596,7 +596,8 @@ class FileWriter {
       more = false;
       for (const OdDbObjectId& id : db_->allObjectIds()) {
         OdDbObjectPtr obj = id.openObject();
-        if (obj.isNull() || obj->isErased()) continue;
+        // Not that of an object the release has no record for (a layout before 2000).
+        if (obj.isNull() || obj->isErased() || !written(id)) continue;
         const OdDbObjectId xd = obj->extensionDictionary();
         if (!written(xd) || objectsWritten_.count(xd.getHandle().value())) continue;
         writeDictionaryTree(out, xd, 1);

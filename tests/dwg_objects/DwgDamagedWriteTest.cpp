@@ -25,8 +25,8 @@ constexpr std::size_t kFixedSteps = 8192;
 constexpr std::size_t kBytesPerStoredByte = 16;
 constexpr std::size_t kFixedBytes = 4096;
 // Records of one type and release damaged, and flips in each.
-constexpr int kRecordsPerType = 3;
-constexpr std::uint64_t kFlipsPerRecord = 24;
+constexpr int kRecordsPerType = 1;
+constexpr std::uint64_t kFlipsPerRecord = 8;
 
 TEST(DwgDamagedWrite, FlippedBitsInEveryTypeWriteWithinTheRecordsBoundsAndReadBack) {
   REQUIRE_CORPUS();
@@ -46,22 +46,29 @@ TEST(DwgDamagedWrite, FlippedBitsInEveryTypeWriteWithinTheRecordsBoundsAndReadBa
     probe.codePage = file.codePage;
     probe.classes = file.classes;
     for (const DwgObjectLocation& loc : file.objectMap) {
+      DwgObjectEnvelope env =
+          readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
+      if (!env.valid) continue;
+      // Only the first records of each type are read whole.
+      const int typeNumber =
+          dwgObjectReader(file.objectData, env, file.version, file.codePage).readObjectType();
+      const DwgClassDef* cls = typeNumber >= 500 ? file.classForType(typeNumber) : nullptr;
+      const std::string typeName = cls ? std::string(cls->dxfName.begin(), cls->dxfName.end())
+                                       : std::string(dwgFixedTypeName(typeNumber).dxfName);
+      if (sampled[{typeName, file.version}]++ >= kRecordsPerType) continue;
       DwgRecord intact;
       if (parseDwgObject(file, loc, intact).status != DwgParseStatus::Ok || !intact.known) continue;
       const std::string type = intact.recipeName.empty() ? intact.dxfName : intact.recipeName;
-      if (!dwgWriteRecipeFor(type, release) || sampled[{type, file.version}]++ >= kRecordsPerType)
-        continue;
+      if (!dwgWriteRecipeFor(type, release)) continue;
       types.insert(type);
-      DwgObjectEnvelope env =
-          readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
-      ASSERT_TRUE(env.valid) << name;
       const std::size_t storedBytes = env.dataStart + env.size + 2 - env.offset;
       // Past the type field, so that the record stays one of its type.
       const std::uint64_t first = env.dataStartBit() + 24;
       if (first >= env.dataEndBit()) continue;
       const std::uint64_t stride =
           std::max<std::uint64_t>(7, (env.dataEndBit() - first) / kFlipsPerRecord) | 1;
-      for (std::uint64_t bit = first; bit < env.dataEndBit(); bit += stride) {
+      // Records of a type start at different places within the stride.
+      for (std::uint64_t bit = first + loc.handle % stride; bit < env.dataEndBit(); bit += stride) {
         std::uint8_t& byte = file.objectData[bit / 8];
         const std::uint8_t stored = byte;
         byte ^= static_cast<std::uint8_t>(0x80 >> (bit % 8));

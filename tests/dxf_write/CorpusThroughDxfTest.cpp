@@ -136,8 +136,9 @@ TEST_F(CorpusThroughDxf, GivesBackEveryEntityField) {
   }
 }
 
-// Every corpus drawing our readers open, written in every release, loads in ezdxf and its
-// audit finds no error; ezdxf makes no complaint while loading it either.
+// Every corpus drawing our readers open, written in every release, loads in ezdxf, which
+// neither complains while loading it nor finds anything to fix or in error in its audit,
+// but for what the table below says.
 TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
   if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
   struct Release {
@@ -147,13 +148,45 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
   static const Release kReleases[] = {{OdDb::vAC12, "R12"}, {OdDb::vAC13, "R13"},
                                       {OdDb::vAC14, "R14"}, {OdDb::vAC15, "2000"},
                                       {OdDb::vAC18, "2004"}, {OdDb::vAC21, "2007"}};
-  // ezdxf's surface loader expects a subclass our surface records do not have yet
-  // (IndexError in load_matrices): these may fail to load, for that reason only.
-  static const std::set<std::string> kSurfaceDrawings = {"2004/Surface.dwg", "2004/Surface.dxf"};
-  // This drawing keeps a record of an entity class in a dictionary, as its own DXF twin
-  // does (LAYOUTPRINTCONFIG there); from the DWG it is an entity proxy, and ezdxf says so.
-  static const std::pair<std::string, std::string> kEntityInDictionary = {
-      "2000/PolyLine2D.dwg", "logged Invalid entity ACAD_PROXY_ENTITY"};
+  // What ezdxf may say of a file, and why it is not a fault of ours. Empty drawing: any;
+  // empty releases: all.
+  struct Tolerated {
+    const char* drawing;
+    const char* releases;
+    const char* starts;
+    const char* contains;
+  };
+  static const Tolerated kTolerated[] = {
+      // ezdxf's surface loader expects a subclass our surface records do not have yet
+      // (IndexError in load_matrices).
+      {"2004/Surface.dwg", "", "failed IndexError", ""},
+      {"2004/Surface.dxf", "", "failed IndexError", ""},
+      // The drawing keeps a record of an entity class in a dictionary, as its DXF twin does
+      // (LAYOUTPRINTCONFIG there, which ezdxf removes from that file too); from the DWG it
+      // is an entity proxy.
+      {"2000/PolyLine2D.dwg", "", "logged Invalid entity ACAD_PROXY_ENTITY", ""},
+      {"2000/PolyLine2D.dwg", "", "fix ", "Removed invalid DXF entity ACAD_PROXY_ENTITY"},
+      {"2000/PolyLine2D.dxf", "", "fix ", "Removed invalid DXF entity LAYOUTPRINTCONFIG"},
+      // ezdxf leaves some SEQENDs of R12 files without an owner, those of the corpus's own
+      // example_r12.dxf too.
+      {"", "R12", "fix ", "Deleted SEQEND"},
+      // R13 and R14 have one paper space: the blocks of further layouts are kept as blocks,
+      // which ezdxf, making layouts of them, drops.
+      {"", "R13 R14", "fix ", "Removed orphaned layout BLOCK_RECORD"},
+      // Constraint dimensions, which have no block in the drawing itself.
+      {"2018/Dynblocks.dwg", "", "fix ", "without valid geometry block"},
+  };
+  auto tolerated = [&](const std::string& drawing, const std::string& release,
+                       const std::string& line) {
+    for (const Tolerated& t : kTolerated) {
+      const std::string releases = t.releases;
+      if ((*t.drawing && drawing != t.drawing) ||
+          (!releases.empty() && (" " + releases + " ").find(" " + release + " ") == std::string::npos))
+        continue;
+      if (line.rfind(t.starts, 0) == 0 && line.find(t.contains) != std::string::npos) return true;
+    }
+    return false;
+  };
 
   std::vector<std::string> drawings;
   for (const auto& entry : fs::recursive_directory_iterator(QV_CORPUS_DIR)) {
@@ -170,7 +203,7 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
   for (const Release& release : kReleases)
     auditors.push_back(std::make_unique<EzdxfAuditor>(dir / (std::string(release.tag) + ".out")));
   std::size_t written = 0;
-  std::map<std::string, std::string> drawingOfFile;
+  std::map<std::string, std::pair<std::string, std::string>> drawingOfFile;  // and release
   for (const std::string& name : drawings) {
     OdDbDatabasePtr db;
     try {
@@ -191,7 +224,7 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
         continue;
       }
       std::ofstream(path, std::ios::binary) << text;
-      drawingOfFile[path] = name;
+      drawingOfFile[path] = {name, kReleases[r].tag};
       auditors[r]->audit(path);
       ++written;
     }
@@ -218,21 +251,14 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
         loaded = false;
         continue;
       }
-      const std::string name = drawingOfFile.count(file) ? drawingOfFile[file] : file;
+      const auto [name, release] = drawingOfFile[file];
       const std::string where = fs::path(file).filename().string();
-      if (line.rfind("failed ", 0) == 0) {
-        loaded = true;
-        if (!(kSurfaceDrawings.count(name) && line.rfind("failed IndexError", 0) == 0))
-          ADD_FAILURE() << where << ": does not load: " << line;
-      } else if (line.rfind("read ", 0) == 0) {
-        loaded = true;
-      } else if (line.rfind("audit ", 0) == 0) {
+      if (line.rfind("read ", 0) == 0 || line.rfind("failed ", 0) == 0) loaded = true;
+      if (line.rfind("read ", 0) == 0 || line.empty() || tolerated(name, release, line)) continue;
+      if (line.rfind("audit ", 0) == 0)
         EXPECT_EQ(line.rfind("audit 0 ", 0), 0u) << where << ": " << line;
-      } else if (name == kEntityInDictionary.first &&
-                 line.rfind(kEntityInDictionary.second, 0) == 0) {
-      } else if (!line.empty()) {
+      else
         ADD_FAILURE() << where << ": " << line;
-      }
     }
     finish();
   }

@@ -9,6 +9,8 @@
 //   Standard), so a group naming that record counts as at its default.
 // - Extended data (1001 on) and the groups of other applications (102 {NAME ... }) are not
 //   compared: the writer gives extended data of text-style fonts only, by design.
+// - A reactor naming an object the file does not hold (one erased before the file was saved)
+//   is not written: a handle to nothing is no reactor.
 // - Order is compared among the groups both sides hold; DXF fixes it within a subclass for the
 //   repeated groups of lists (vertices, knots, loops), and writers keep the rest in file order.
 // Everything else that differs must be in the table kKnown below, with its reason.
@@ -55,12 +57,22 @@ Tag tagOf(const dxf::Group& g) {
   return Tag{g.code, g.kind, std::string(g.text), g.real, g.integer};
 }
 
+std::uint64_t handleValue(const std::string& text) {
+  std::uint64_t v = 0;
+  for (char c : text) {
+    int d = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+    if (d >= 0) v = v * 16 + static_cast<unsigned>(d);
+  }
+  return v;
+}
+
 bool isHandleCode(int code) { return code == 5 || code == 105 || dxf::isPointerCode(code); }
 
 // A record's groups cut at its subclass markers; extended data and application groups left out.
 // The reactors and the extension dictionary are segments of their own at the end, since files
-// give the two in either order.
-std::vector<Segment> segmentsOf(const std::vector<Tag>& tags) {
+// give the two in either order. With `held` (the handles of the file's objects), reactors
+// naming none of them are left out.
+std::vector<Segment> segmentsOf(const std::vector<Tag>& tags, const std::set<std::uint64_t>* held = nullptr) {
   std::vector<Segment> out(1), heads;
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const Tag& t = tags[i];
@@ -70,7 +82,9 @@ std::vector<Segment> segmentsOf(const std::vector<Tag>& tags) {
       if (ours) heads.push_back(Segment{t.text, {}});
       while (i + 1 < tags.size() && !(tags[i + 1].code == 102 && tags[i + 1].text == "}")) {
         ++i;
-        if (ours) heads.back().tags.push_back(tags[i]);
+        const bool dangling = held && t.text == "{ACAD_REACTORS" && tags[i].code == 330 &&
+                              !held->count(handleValue(tags[i].text));
+        if (ours && !dangling) heads.back().tags.push_back(tags[i]);
       }
       ++i;
       continue;
@@ -112,14 +126,6 @@ std::string recordType(const std::string& text) {
   return tokenizer.next(g) ? std::string(g.text) : std::string();
 }
 
-std::uint64_t handleValue(const std::string& text) {
-  std::uint64_t v = 0;
-  for (char c : text) {
-    int d = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
-    if (d >= 0) v = v * 16 + static_cast<unsigned>(d);
-  }
-  return v;
-}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -281,8 +287,6 @@ const Known kKnown[] = {
      "the AcDbVertex marker is written for every vertex; some files leave it out"},
     {"POLYLINE", 10, 20, What::kValue, OdDb::vAC12,
      "of a 2-D polyline's dummy point only z (the elevation) means something and is kept"},
-    {"MULTILEADER", 92, 92, What::kNotWritten, kAll,
-     "a proxy-graphics size of 0 without graphics is left out"},
     {"DICTIONARY", 3, 3, What::kValue, OdDb::vAC14,
      "objects of 2000 and later (layouts, ...) are left out of R13 and R14 files, and so are "
      "their dictionary entries"},
@@ -297,10 +301,6 @@ const Known kKnown[] = {
     {"ARC", -1, -1, What::kNoSegment, OdDb::vAC14,
      "reactors naming objects left out of R13 and R14 files are not written"},
     {"INSERT", -1, -1, What::kNoSegment, OdDb::vAC14, "as for ARC"},
-    {"IMAGEDEF", 330, 330, What::kValue, kAll,
-     "an image definition's reactors (IMAGEDEF_REACTOR) are written in the order the database "
-     "keeps (not examined further)"},
-    {"IMAGEDEF", 330, 330, What::kNotWritten, kAll, "as above"},
     {"VIEWPORT", 0, 999, What::kNotInFile, OdDb::vAC14,
      "R13 and some R14 files keep a viewport's view in extended data only; the writer gives "
      "the view groups, which readers of these releases take"},
@@ -393,7 +393,7 @@ class GroupsTakenBack : public ::testing::Test {
 
   void compareRecord(const std::string& type, const std::string& where, const OdDbClassSpec* spec,
                      const std::vector<Tag>& fileTags, const std::vector<Tag>& outTags) {
-    std::vector<Segment> a = segmentsOf(fileTags), b = segmentsOf(outTags);
+    std::vector<Segment> a = segmentsOf(fileTags, &held_), b = segmentsOf(outTags);
     std::vector<bool> used(b.size(), false);
     std::size_t from = 0;
     for (const Segment& s : a) {
@@ -430,6 +430,7 @@ class GroupsTakenBack : public ::testing::Test {
     release_ = release;
     codePage_ = release >= OdDb::vAC21 ? CP_UTF8 : db->getDWGCODEPAGE();
     std::map<std::size_t, std::vector<Tag>> records;
+    held_.clear();
     {
       dxf::Tokenizer tokenizer(bytes.data(), bytes.size());
       dxf::RecordReader reader(tokenizer);
@@ -438,6 +439,11 @@ class GroupsTakenBack : public ::testing::Test {
         std::vector<Tag>& tags = records[r.offset];
         tags.reserve(r.groups.size());
         for (const dxf::Group& g : r.groups) tags.push_back(tagOf(g));
+        for (const Tag& t : tags)
+          if (t.code == 5 || t.code == 105) {
+            held_.insert(handleValue(t.text));
+            break;
+          }
       }
     }
     const std::string file = path.parent_path().filename().string() + "/" + path.filename().string();
@@ -462,6 +468,7 @@ class GroupsTakenBack : public ::testing::Test {
 
   OdStaticRxObject<MyServices> services_;
   std::map<Found, Seen> found_;
+  std::set<std::uint64_t> held_;  // the handles of the drawing's objects, as its file gives them
   std::size_t compared_ = 0;
   OdCodePageId codePage_ = CP_ANSI_1252;
   OdDb::DwgVersion release_ = OdDb::kDHL_CURRENT;

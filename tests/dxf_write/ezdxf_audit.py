@@ -8,7 +8,7 @@ named block: "entity SPACE TYPE LAYER".
 With --each FILE... (or --each - to read the paths from standard input, one a line, as
 they come): for every file, "file PATH", then "read VERSION" or
 "failed TYPE: TEXT" when it does not load, "logged TEXT" for each complaint ezdxf makes
-while loading, "audit ERRORS FIXES" and each audit error as "error CODE TEXT".
+while loading, "audit ERRORS FIXES", each audit error as "error CODE TEXT" and each fix as "fix CODE TEXT".
 """
 import io
 import logging
@@ -62,6 +62,8 @@ def each(paths):
         print("audit", len(auditor.errors), len(auditor.fixes))
         for e in auditor.errors:
             print("error", e.code, e.message)
+        for e in auditor.fixes:
+            print("fix", e.code, e.message)
     sys.stdout.flush()
 
 
