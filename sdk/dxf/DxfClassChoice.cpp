@@ -52,7 +52,15 @@ OdRxClass* classForName(std::string_view name, const ClassTable& classes) {
 void ClassTable::add(ClassEntry entry) {
   std::string key = upper(entry.dxfName);
   entry.number = 500 + count_++;
+  byNumber_.push_back(key);
   byName_.emplace(std::move(key), std::move(entry));
+}
+
+const ClassEntry* ClassTable::findNumber(std::int64_t number) const {
+  if (number < 500 || number - 500 >= static_cast<std::int64_t>(byNumber_.size())) return nullptr;
+  const ClassEntry* e = find(byNumber_[static_cast<std::size_t>(number - 500)]);
+  // A name listed twice keeps its first entry.
+  return e && e->number == number ? e : nullptr;
 }
 
 const ClassEntry* ClassTable::find(std::string_view dxfName) const {

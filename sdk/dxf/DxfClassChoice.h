@@ -3,8 +3,10 @@
 // know come from the file's CLASSES section or become proxies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "sdk/db/OdDbEntity.h"
 #include "sdk/dxf/DxfReadContext.h"
@@ -29,9 +31,12 @@ class ClassTable {
  public:
   void add(ClassEntry entry);
   const ClassEntry* find(std::string_view dxfName) const;
+  // The entry a proxy record's class number (its group 91) names; null when none.
+  const ClassEntry* findNumber(std::int64_t number) const;
 
  private:
   std::unordered_map<std::string, ClassEntry> byName_;
+  std::vector<std::string> byNumber_;  // from 500
   int count_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "sdk/dxf/DxfCustomFields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,65 @@ OdBinaryData chunks(const std::vector<const Group*>& groups, int code) {
   data.reserve(static_cast<unsigned>(bytes.size()));
   for (std::uint8_t b : bytes) data.append(b);
   return data;
+}
+
+// Bits appended most significant first, as a DWG record holds them; the last
+// byte is padded with zeros.
+class BitAppender {
+ public:
+  void bits(const OdBinaryData& from, std::int64_t count) {
+    const std::int64_t have = static_cast<std::int64_t>(from.size()) * 8;
+    for (std::int64_t i = 0; i < count && i < have; ++i)
+      bit((from[static_cast<unsigned>(i / 8)] >> (7 - i % 8)) & 1);
+  }
+  // A raw short: its low byte first.
+  void rawShort(std::uint16_t v) {
+    for (int byte = 0; byte < 2; ++byte)
+      for (int i = 7; i >= 0; --i) bit((v >> (8 * byte + i)) & 1);
+  }
+  void bit(int on) {
+    if (count_ % 8 == 0) data_.append(0);
+    if (on) data_[static_cast<unsigned>(count_ / 8)] |= static_cast<OdUInt8>(0x80 >> (count_ % 8));
+    ++count_;
+  }
+  const OdBinaryData& data() const { return data_; }
+  std::int64_t count() const { return count_; }
+
+ private:
+  OdBinaryData data_;
+  std::int64_t count_ = 0;
+};
+
+struct ProxyBits {
+  OdBinaryData data;
+  OdInt32 bits = 0;
+};
+
+// A proxy's data in the two parts a DXF file of 2007 on gives (the strings
+// apart), joined as a DWG record of those releases holds it: the rest, the
+// strings, their size in bits (a second short before it when it needs more
+// than 15 bits) and a bit that is set when there are strings.
+ProxyBits joinedProxyData(const OdBinaryData& rest, std::int64_t restBits, const OdBinaryData& strings,
+                          std::int64_t stringBits) {
+  BitAppender out;
+  restBits = std::clamp<std::int64_t>(restBits, 0, static_cast<std::int64_t>(rest.size()) * 8);
+  stringBits = std::clamp<std::int64_t>(stringBits, 0, std::min<std::int64_t>(std::int64_t(strings.size()) * 8,
+                                                                               (std::int64_t(1) << 31) - 1));
+  out.bits(rest, restBits);
+  if (stringBits > 0) {
+    out.bits(strings, stringBits);
+    if (stringBits >= 0x8000) {
+      out.rawShort(static_cast<std::uint16_t>(stringBits >> 15));
+      out.rawShort(static_cast<std::uint16_t>((stringBits & 0x7FFF) | 0x8000));
+    } else {
+      out.rawShort(static_cast<std::uint16_t>(stringBits));
+    }
+  }
+  out.bit(stringBits > 0);
+  ProxyBits joined;
+  joined.data = out.data();
+  joined.bits = static_cast<OdInt32>(std::min<std::int64_t>(out.count(), INT32_MAX));
+  return joined;
 }
 
 bool hasCode(const Group* body, std::size_t n, int code) {
@@ -340,16 +400,19 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
     if (auto* dict = dynamic_cast<OdDbDictionary*>(object)) {
       // 3 name, then its 350 (soft) or 360 (hard owner) id.
       OdString name;
-      bool haveName = false;
+      bool haveName = false, anySoft = false, anyHard = false;
       for (const Group* g : groups) {
         if (g->code == 3) {
           name = ctx.text(g->text);
           haveName = true;
         } else if (haveName) {
           dict->setAtId(name, ctx.idForHandle(g->text));
+          (g->code == 360 ? anyHard : anySoft) = true;
           haveName = false;
         }
       }
+      // R13 has no hard-owner flag (280): its entries' codes say it.
+      if (ctx.version < OdDb::vAC14 && anyHard && !anySoft) dict->setTreatElementsAsHard(true);
       return true;
     }
   }
@@ -571,23 +634,38 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
   if (named(field, "graphicsAndData")) {
     if (auto* proxy = dynamic_cast<OdDbProxyData*>(object)) {
       // 92 opens the graphics, 93 the data (its size in bits); 310 chunks go to the one open.
-      OdBinaryData graphics, data;
-      OdInt32 bits = 0;
+      // The two-part data of 2007 on: 162 opens its strings (311 chunks, their size in
+      // bits), 161 the rest (310 chunks).
+      OdBinaryData graphics, data, strings;
+      OdInt64 bits = 0, stringBits = 0;
+      bool twoParts = false;
       int into = 0;  // 1 graphics, 2 data
       for (const Group* g : groups) {
         if (g->code == 92 || g->code == 160) into = 1;
-        else if (g->code == 93 || g->code == 162) {
+        else if (g->code == 93 || g->code == 161) {
           into = 2;
-          bits = static_cast<OdInt32>(integer(g));
-        } else if (g->code == 310) {
-          OdBinaryData chunk = chunks({g}, 310);
-          (into == 2 ? data : graphics).append(chunk);
+          bits = integer(g);
+          twoParts = twoParts || g->code == 161;
+        } else if (g->code == 162) {
+          into = 3;
+          stringBits = integer(g);
+          twoParts = true;
+        } else if (g->code == 310 || g->code == 311) {
+          OdBinaryData chunk = chunks({g}, g->code);
+          (into == 3 ? strings : into == 2 ? data : graphics).append(chunk);
         } else if (g->code >= 330 && g->code <= 369) {
           proxy->appendReferencedId(ctx.idForHandle(g->text));
         }
       }
       if (auto* e = dynamic_cast<OdDbEntity*>(object); e && !graphics.isEmpty()) e->setProxyGraphics(graphics);
-      proxy->setData(data, bits);
+      if (twoParts) {
+        // As a DWG record of 2007 on holds them: the rest, then the strings with their
+        // size and a bit that says they are there.
+        ProxyBits joined = joinedProxyData(data, bits, strings, stringBits);
+        proxy->setData(joined.data, joined.bits);
+      } else {
+        proxy->setData(data, static_cast<OdInt32>(bits));
+      }
       return true;
     }
   }

@@ -276,8 +276,14 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
   }
   if (!f.get) return;
   OdDbFieldValue v = f.get(object);
+  if (proxyClassNumber && named(f, "proxyClassId"))
+    if (int number = proxyClassNumber(object)) v = OdInt64(number);
   bool optional = f.hasFlag(OdDbFieldFlag::kOptional);
   if (optional && v == f.defaultValue) return;
+  // An R13 dictionary has no hard-owner flag: its entries' codes (360) say it.
+  if (release_.version < OdDb::vAC14 && named(f, "hardOwner") && dynamic_cast<const OdDbDictionary*>(object) &&
+      !dynamic_cast<const OdDbDictionaryWithDefault*>(object))
+    return;
   // A spline's fit data means nothing without fit points.
   if (auto* spline = dynamic_cast<const OdDbSpline*>(object);
       spline && spline->numFitPoints() == 0 &&
@@ -324,10 +330,10 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
       break;
     }
     case OdDbFieldKind::kSymbolName: {
-      OdDbObjectId id = odFieldAsObjectId(v);
-      // A dimension of an older drawing that names no style has the drawing's current one;
-      // an empty name would name no record of the file.
-      if (id.isNull() && f.table == OdDbSymbolTableKind::kDimStyle) id = db_->getDIMSTYLE();
+      const OdDbObjectId id = odFieldAsObjectId(v);
+      // A dimension of an older drawing may name no style: the group is left out, as those
+      // drawings' own files do, rather than name a record no file has.
+      if (id.isNull() && f.table == OdDbSymbolTableKind::kDimStyle) return;
       writeSymbolName(f.dxfCode, id, optional);
       break;
     }

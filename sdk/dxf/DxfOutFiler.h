@@ -75,6 +75,9 @@ class DxfOutFiler : public OdDbDxfFiler {
   // Objects that are not written in this release are left out of the dictionaries and
   // pointers that name them (set by the file writer).
   std::function<bool(const OdDbObjectId&)> isWritten;
+  // The number a proxy's class has in the CLASSES written (its group 91); 0 to
+  // keep the one it holds.
+  std::function<int(const OdDbObject*)> proxyClassNumber;
 
  private:
   void writeField(const OdDbObject* object, const OdDbFieldSpec& field);

@@ -135,6 +135,7 @@ class DatabaseReader {
   void endBlock();
   void readEntity(bool inBlocks);
   void readObject();
+  void nameProxyClass(OdDbObject* obj);
   void finish();
 
   void splitParts(RecordParts& parts, bool isDimStyle);
@@ -850,6 +851,7 @@ void DatabaseReader::readEntity(bool inBlocks) {
   parts.owner = OdDbObjectId();
   addToDatabase(entity, parts);
   readBody(entity, parts, madeProxy ? OdDbEntity::desc() : nullptr);
+  nameProxyClass(entity);
   if (isAttrib) oddbPlaceInWorld(entity);
   if (auto* surface = dynamic_cast<OdDbSurface*>(entity))
     surface->setDxfName(ctx_.text(trimmed(type)));
@@ -896,6 +898,19 @@ void DatabaseReader::readEntity(bool inBlocks) {
   }
 }
 
+// A proxy record names the class it stands for by its number in CLASSES.
+void DatabaseReader::nameProxyClass(OdDbObject* obj) {
+  OdDbProxyData* proxy = dynamic_cast<OdDbProxyEntity*>(obj);
+  if (!proxy) proxy = dynamic_cast<OdDbProxyObject*>(obj);
+  if (!proxy || !proxy->originalDxfName().isEmpty()) return;
+  const ClassEntry* e = classes_.findNumber(proxy->proxyClassId());
+  if (!e) return;
+  proxy->setOriginalDxfName(ctx_.text(e->dxfName));
+  proxy->setOriginalClassName(e->className);
+  proxy->setApplicationDescription(e->appName);
+  proxy->setProxyFlags(e->proxyFlags);
+}
+
 void DatabaseReader::readObject() {
   OdRxClass* cls = classFor(false);
   OdDbObjectPtr obj = createObject(cls);
@@ -907,6 +922,7 @@ void DatabaseReader::readObject() {
   splitParts(parts, false);
   OdDbObjectId id = addToDatabase(obj.get(), parts);
   readBody(obj.get(), parts);
+  nameProxyClass(obj.get());
   if (db_->getNamedObjectsDictionaryId().isNull() && obj->isKindOf(OdDbDictionary::desc()) &&
       (parts.owner.isNull() || !parts.owner.isValid()))
     db_->setNamedObjectsDictionaryId(id);

@@ -46,9 +46,25 @@ bool onlyFrom2000(const OdDbObject* obj) {
 
 struct ClassUse {
   OdString className;
+  OdString appName;  // empty: the SDK's own
+  int proxyFlags = 0;
   bool isEntity = false;
+  bool onlyProxies = false;  // every object of it is a proxy: the class was not at hand
   int count = 0;
 };
+
+// A proxy holding the data bits of a class the drawing names (not the groups of
+// its fields, which are written as a record of that class): an ACAD_PROXY_*
+// record whose class number names its CLASSES entry.
+const OdDbProxyData* namedProxyOf(const OdDbObject* obj) {
+  const OdDbProxyData* proxy = dynamic_cast<const OdDbProxyEntity*>(obj);
+  if (!proxy) proxy = dynamic_cast<const OdDbProxyObject*>(obj);
+  if (!proxy || oddbProxyKeptAsDxfGroups(obj)) return nullptr;
+  const OdString name = proxy->originalDxfName();
+  if (name.isEmpty() || name == OdString("ACAD_PROXY_ENTITY") || name == OdString("ACAD_PROXY_OBJECT"))
+    return nullptr;
+  return proxy;
+}
 
 class FileWriter {
  public:
@@ -60,7 +76,18 @@ class FileWriter {
     }
   }
 
+  // The file; when it holds proxies of named classes, written again knowing the
+  // numbers their classes get in CLASSES (the list is complete only at the end).
   std::string run() {
+    std::string file = runOnce();
+    if (!namedProxies_ || !proxyClassNumbers_.empty()) return file;
+    FileWriter again(db_, rel_);
+    int number = 500;
+    for (const auto& [dxfName, use] : classes_) again.proxyClassNumbers_[dxfName] = number++;
+    return again.runOnce();
+  }
+
+  std::string runOnce() {
     prepareBlocks();
     std::string tables, blocks, entities, objects;
     writeTables(tables);
@@ -105,6 +132,12 @@ class FileWriter {
   DxfOutFiler filer(std::string& out) {
     DxfOutFiler f(db_, rel_, out);
     f.isWritten = [this](const OdDbObjectId& id) { return written(id); };
+    if (!proxyClassNumbers_.empty())
+      f.proxyClassNumber = [this](const OdDbObject* obj) {
+        const OdDbProxyData* proxy = namedProxyOf(obj);
+        auto it = proxy ? proxyClassNumbers_.find(proxy->originalDxfName().toUtf8()) : proxyClassNumbers_.end();
+        return it == proxyClassNumbers_.end() ? 0 : it->second;
+      };
     return f;
   }
 
@@ -154,10 +187,23 @@ class FileWriter {
   // Class-based objects are listed in CLASSES from 2000 on.
   void noteClass(const OdDbObject* obj, const OdString& dxfName) {
     if (rel_.version < OdDb::vAC15) return;
+    if (const OdDbProxyData* proxy = namedProxyOf(obj)) {
+      namedProxies_ = true;
+      ClassUse& use = classes_[proxy->originalDxfName().toUtf8()];
+      if (use.count++ == 0) {
+        use.className = proxy->originalClassName().isEmpty() ? proxy->originalDxfName() : proxy->originalClassName();
+        use.appName = proxy->applicationDescription();
+        use.proxyFlags = proxy->proxyFlags();
+        use.isEntity = obj->isKindOf(OdDbEntity::desc());
+        use.onlyProxies = true;
+      }
+      return;
+    }
     if (auto* generic = OdDbGenericObject::cast(obj).get()) {
       ClassUse& use = classes_[dxfName.toUtf8()];
       if (use.count++ == 0)
         use.className = generic->originalClassName().isEmpty() ? dxfName : generic->originalClassName();
+      use.onlyProxies = false;
       return;
     }
     if (oddbProxyKeptAsDxfGroups(obj)) {
@@ -166,6 +212,7 @@ class FileWriter {
       if (use.count++ == 0)
         use.className = proxy->originalClassName().isEmpty() ? dxfName : proxy->originalClassName();
       use.isEntity = true;
+      use.onlyProxies = false;
       return;
     }
     const OdDbClassSpec* spec = oddbClassSpec(obj->isA());
@@ -183,6 +230,7 @@ class FileWriter {
       use.className = OdString(cls.c_str());
       use.isEntity = spec->isEntity;
     }
+    use.onlyProxies = false;
     ++use.count;
   }
 
@@ -416,10 +464,11 @@ class FileWriter {
       f.wrRaw(0, "CLASS");
       f.wrRaw(1, dxfName);
       f.wrString(2, use.className);
-      f.wrRaw(3, "ObjectDBX Classes");
-      f.wrInt32(90, 0);
+      if (use.appName.isEmpty()) f.wrRaw(3, "ObjectDBX Classes");
+      else f.wrString(3, use.appName);
+      f.wrInt32(90, use.proxyFlags);
       if (rel_.version >= OdDb::vAC18) f.wrInt32(91, use.count);
-      f.wrInt16(280, 0);
+      f.wrInt16(280, use.onlyProxies ? 1 : 0);
       f.wrInt16(281, use.isEntity ? 1 : 0);
     }
     endSection(out);
@@ -576,13 +625,14 @@ class FileWriter {
       if (!obj.isNull() && !obj->isErased() && written(id)) writeExtensionDictionary(out, *obj, 0);
     }
     // Objects kept as read that no dictionary owns (an image definition's
-    // reactor is owned by its image), and records of data such objects own
-    // (a data table's cells), follow the tree.
+    // reactor is owned by its image, a proxy by the proxy that holds it), and
+    // records of data such objects own (a data table's cells), follow the tree.
     for (const OdDbObjectId& id : db_->allObjectIds()) {
       if (objectsWritten_.count(id.getHandle().value())) continue;
       OdDbObjectPtr obj = id.openObject();
       if (obj.isNull() || obj->isErased() || OdDbEntity::cast(obj.get()).get() ||
-          (!oddbKeptAsDxfGroups(obj->isA()) && OdDbXrecord::cast(obj.get()).isNull()))
+          (!oddbKeptAsDxfGroups(obj->isA()) && OdDbXrecord::cast(obj.get()).isNull() &&
+           OdDbProxyObject::cast(obj.get()).isNull()))
         continue;
       OdDbObjectPtr owner = obj->ownerId().openObject();
       if (!owner.isNull() && !OdDbDictionary::cast(owner.get()).get() && written(obj->ownerId())) {
@@ -613,6 +663,8 @@ class FileWriter {
   std::vector<OdDbObjectId> newerDictionaries_;
   std::map<std::string, ClassUse> classes_;
   std::set<OdUInt64> objectsWritten_;
+  bool namedProxies_ = false;
+  std::map<std::string, int> proxyClassNumbers_;  // by DXF name, as CLASSES numbers them
 };
 
 void writeDxfFile(OdDbDatabase* db, OdStreamBuf* stream, OdDb::SaveType type,

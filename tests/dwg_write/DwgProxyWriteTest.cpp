@@ -15,25 +15,16 @@
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dwg/write/DwgDatabaseWriter.h"
 #include "sdk/services/MyServices.h"
+#include "tests/support/ProxyCompare.h"
 
 namespace {
 
-const OdDbProxyData* proxyOf(const OdDbObject* o) {
-  if (auto* e = dynamic_cast<const OdDbProxyEntity*>(o)) return e;
-  return dynamic_cast<const OdDbProxyObject*>(o);
-}
+using proxycmp::proxyOf;
 
-// The data bits, the ids referenced and (from 2000, where the record says so) the data's format.
-void expectSameData(const OdDbProxyData& a, const OdDbProxyData& b, OdDb::DwgVersion version) {
-  EXPECT_EQ(a.dataSizeInBits(), b.dataSizeInBits());
-  EXPECT_TRUE(a.data() == b.data());
-  EXPECT_EQ(a.referencedIds().size(), b.referencedIds().size());
-  for (std::size_t i = 0; i < a.referencedIds().size() && i < b.referencedIds().size(); ++i)
-    EXPECT_EQ(a.referencedIds()[i].getHandle(), b.referencedIds()[i].getHandle());
-  if (version >= OdDb::vAC15) {
-    EXPECT_EQ(a.dataFormat(), b.dataFormat());
-    EXPECT_EQ(a.originalDataIsDxf(), b.originalDataIsDxf());
-  }
+// The data bits, the ids referenced and (from 2000, where the record says so) the data's format;
+// with the class's names and flags when the proxy's class is named.
+void expectSame(const OdDbProxyData& a, const OdDbProxyData& b, OdDb::DwgVersion version, bool named) {
+  EXPECT_EQ(proxycmp::joined(proxycmp::differences(a, b, {named, version >= OdDb::vAC15})), "");
 }
 
 // Reads the file and calls `check` with each proxy and the object of its handle read back,
@@ -79,13 +70,14 @@ TEST_F(DwgProxyWrite, ProxiesOfUnnamedClassesReadBackWithTheirData) {
       dwg::DwgLeftOut leftOut;
       std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut);
       forEachReadBack(bytes, proxies, [&](const OdDbObject&, const OdDbProxyData& a, const OdDbObject&,
-                                          const OdDbProxyData& b) { expectSameData(a, b, version); });
+                                          const OdDbProxyData& b) { expectSame(a, b, version, false); });
     }
   }
 }
 
 // Proxies of named classes: objects whose class's recipe declines their layout
-// (or that have none), read from DWG as their class's record bits.
+// (or that have none), read from DWG as their class's record bits, or from a
+// DXF proxy record naming its class.
 TEST_F(DwgProxyWrite, ProxiesOfNamedClassesReadBackAsTheSameProxies) {
   const std::filesystem::path corpus(QV_CORPUS_DIR);
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
@@ -97,6 +89,7 @@ TEST_F(DwgProxyWrite, ProxiesOfNamedClassesReadBackAsTheSameProxies) {
   const Case cases[] = {{"2018/Constraints.dwg", "ACDBASSOCNETWORK", OdDb::vAC27},
                         {"2018/Constraints.dwg", "ACDBASSOC2DCONSTRAINTGROUP", OdDb::vAC27},
                         {"2010/gh209_1.dwg", "DMMAPMANAGER", OdDb::vAC24},
+                        {"2010/gh209_1.dxf", "DMSTYLECATEGORY", OdDb::vAC24},
                         {"2000/PolyLine2D.dwg", "LAYOUTPRINTCONFIG", OdDb::vAC15}};
   for (const Case& c : cases) {
     OdDbDatabasePtr db = services_.readFile(OdString((corpus / c.drawing).string().c_str()));
@@ -129,12 +122,8 @@ TEST_F(DwgProxyWrite, ProxiesOfNamedClassesReadBackAsTheSameProxies) {
       forEachReadBack(bytes, proxies, [&](const OdDbObject& mine, const OdDbProxyData& a, const OdDbObject& theirs,
                                           const OdDbProxyData& b) {
         EXPECT_EQ(theirs.ownerId().getHandle(), mine.ownerId().getHandle());
-        EXPECT_TRUE(a.originalDxfName() == b.originalDxfName());
-        EXPECT_TRUE(a.originalClassName() == b.originalClassName());
-        EXPECT_TRUE(a.applicationDescription() == b.applicationDescription());
-        EXPECT_EQ(a.proxyFlags(), b.proxyFlags());
         EXPECT_EQ(b.proxyClassId(), cls->number);
-        expectSameData(a, b, version);
+        expectSame(a, b, version, true);
       });
     }
   }

@@ -292,10 +292,7 @@ const Known kKnown[] = {
      "their dictionary entries"},
     {"DICTIONARY", 3, 3, What::kNotWritten, OdDb::vAC14, "as above"},
     {"DICTIONARY", 350, 360, What::kValue, OdDb::vAC14, "as above"},
-    {"DICTIONARY", 350, 360, What::kNotWritten, OdDb::vAC14,
-     "as above; and a dictionary whose entries are hard owners in some entries only is written "
-     "with one code for all"},
-    {"DICTIONARY", 350, 350, What::kNotInFile, OdDb::vAC14, "as above"},
+    {"DICTIONARY", 350, 360, What::kNotWritten, OdDb::vAC14, "as above"},
     {"XRECORD", 340, 340, What::kValue, OdDb::vAC14,
      "a pointer to an object left out of R13 and R14 files is written as 0"},
     {"ARC", -1, -1, What::kNoSegment, OdDb::vAC14,

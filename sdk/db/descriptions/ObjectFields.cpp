@@ -60,8 +60,9 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbDictionary, "mergeStyle", 281, kInt8, mergeStyle, setMergeStyle, i(1)),
                   // Entries: 3 name, then 350 (or 360 when hard-owned) id.
                   QV_FIELD_CUSTOM("entries", 3, "3 350 360")}}}});
-  // R13 dictionaries keep neither the cloning flag nor the hard-owner byte,
-  // R14 ones no cloning flag; a dictionary with a default has both always.
+  // R13 dictionaries keep neither the cloning flag nor the hard-owner byte (R13
+  // entries say hard ownership by their codes), R14 ones no cloning flag; a
+  // dictionary with a default has both always.
   qvfield::dwgForm(v.back(), "hardOwner", [](const OdDbObject* o, OdDb::DwgVersion version) {
     auto* d = static_cast<const OdDbDictionary*>(o);
     return version < OdDb::vAC14 && !OdDbDictionaryWithDefault::cast(o).get()

@@ -49,7 +49,9 @@ std::vector<OdDbClassSpec> make() {
         QV_FIELD(C, "proxyClassId", 91, kInt32, proxyClassId, setProxyClassId, i(499)),
         // 92/310 graphics (entities), 93/310 data with its size in bits, then ids
         // 330-360 ended by 94 0, then 95 format and 70 original data format.
-        QV_FIELD_CUSTOM("graphicsAndData", 92, "92 93 160 162 310 330 340 350 360 94"),
+        // From 2007 (160 graphics) the data may come in two parts: 162/311 its
+        // strings, then 161/310 the rest.
+        QV_FIELD_CUSTOM("graphicsAndData", 92, "92 93 160 161 162 310 311 330 340 350 360 94"),
         QV_FIELD(C, "dataFormat", 95, kInt32, dataFormat, setDataFormat, i(0), kOpt),
         QV_FIELD(C, "originalDataIsDxf", 70, kBool, originalDataIsDxf, setOriginalDataIsDxf, b(false), kOpt)};
   };
