@@ -25,6 +25,7 @@
 #include "sdk/rx/OdRxClass.h"
 
 class OdDbObject;
+class OdDbFieldCodec;
 
 enum class OdDbFieldKind : OdUInt8 {
   kInt8,         // DXF 280-289 and the like
@@ -104,6 +105,9 @@ struct OdDbFieldSpec {
   // form, or no value where the release has no such field; null when DWG
   // files the field as DXF does.
   OdDbFieldValue (*dwgGet)(const OdDbObject* object, OdDb::DwgVersion version) = nullptr;
+  // For kCustom: the codec that reads, writes and compares the spot; null where the
+  // readers and writers still handle the spot by its name.
+  const OdDbFieldCodec* codec = nullptr;
 
   bool hasFlag(OdUInt16 f) const { return (use.flags & f) != 0; }
   // Whether files of the release have the field.
@@ -308,3 +312,11 @@ struct Registrar {
 // releases that have it (since(...) in the description files).
 #define QV_FIELD_CUSTOM(fieldName, firstCode, codes, ...) \
   OdDbFieldSpec { fieldName, firstCode, OdDbFieldKind::kCustom, nullptr, nullptr, OdDbFieldValue(), OdDbFieldUse(__VA_ARGS__), OdDbSymbolTableKind::kNone, codes }
+
+// A spot of repeated groups with its codec (a const OdDbFieldCodec*); after it, optionally,
+// the releases that have the spot, as for fields.
+#define QV_FIELD_CODEC(fieldName, firstCode, codes, fieldCodec, ...)                      \
+  OdDbFieldSpec {                                                                         \
+    fieldName, firstCode, OdDbFieldKind::kCustom, nullptr, nullptr, OdDbFieldValue(),     \
+        OdDbFieldUse(__VA_ARGS__), OdDbSymbolTableKind::kNone, codes, nullptr, fieldCodec \
+  }

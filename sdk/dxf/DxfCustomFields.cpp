@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbFieldCodec.h"
 
 namespace dxf {
 
@@ -126,18 +127,6 @@ void readDashes(ReadContext& ctx, OdDbLinetypeTableRecord* lt, const std::vector
   }
 }
 
-// Points of a repeated spot: each first-coordinate group starts a point; its y and z follow.
-template <class Fn>
-void eachPoint(const std::vector<const Group*>& gs, int xCode, Fn fn) {
-  for (std::size_t i = 0; i < gs.size(); ++i) {
-    if (gs[i]->code != xCode) continue;
-    OdGePoint3d p(real(gs[i]), 0.0, 0.0);
-    if (i + 1 < gs.size() && gs[i + 1]->code == xCode + 10) p.y = real(gs[++i]);
-    if (i + 1 < gs.size() && gs[i + 1]->code == xCode + 20) p.z = real(gs[++i]);
-    fn(p);
-  }
-}
-
 // MLINE vertices: 11 the point, 12 the segment direction, 13 the miter; then per element the
 // counts 74 and 75 with their 41 and 42 parameters, kept in file order with the counts.
 void readMlineVertices(OdDbMline* mline, const std::vector<const Group*>& gs) {
@@ -166,37 +155,6 @@ void readMlineVertices(OdDbMline* mline, const std::vector<const Group*>& gs) {
     }
   }
 }
-
-// LWPOLYLINE vertices: 10/20 start a vertex, 40/41/42 (and 91) that follow belong to it.
-void readPolylineVertices(OdDbPolyline* pl, const std::vector<const Group*>& gs) {
-  unsigned n = 0;
-  bool open = false;
-  OdGePoint2d p;
-  double bulge = 0.0, start = -1.0, end = -1.0;
-  auto flush = [&] {
-    if (!open) return;
-    pl->addVertexAt(n++, p, bulge, start, end);
-    open = false;
-  };
-  for (const Group* g : gs) {
-    switch (g->code) {
-      case 10:
-        flush();
-        open = true;
-        p = OdGePoint2d(real(g), 0.0);
-        bulge = 0.0;
-        start = end = -1.0;
-        break;
-      case 20: p.y = real(g); break;
-      case 40: start = real(g); break;
-      case 41: end = real(g); break;
-      case 42: bulge = real(g); break;
-      default: break;  // 91: vertex identifiers are not kept
-    }
-  }
-  flush();
-}
-
 
 // A cursor over groups in file order, for spots that are small grammars (hatch boundaries).
 class Cursor {
@@ -357,17 +315,29 @@ std::string decodeSat(const std::vector<const Group*>& gs) {
   return sat;
 }
 
+// A spot's groups as its codec reads them.
+class SpotGroups final : public OdDbSpotGroups {
+ public:
+  SpotGroups(ReadContext& ctx, const std::vector<const Group*>& groups) : ctx_(ctx), groups_(groups) {}
+  std::size_t size() const override { return groups_.size(); }
+  int code(std::size_t i) const override { return groups_[i]->code; }
+  double real(std::size_t i) const override { return dxf::real(groups_[i]); }
+  OdInt64 integer(std::size_t i) const override { return dxf::integer(groups_[i]); }
+  OdString text(std::size_t i) const override { return ctx_.text(groups_[i]->text); }
+  OdDbObjectId objectId(std::size_t i) const override { return ctx_.idForHandle(groups_[i]->text); }
+
+ private:
+  ReadContext& ctx_;
+  const std::vector<const Group*>& groups_;
+};
+
 }  // namespace
 
 bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* field,
                      const std::vector<const Group*>& groups, const Group* body, std::size_t bodyCount) {
-  // The spots of light-weight polylines first: drawings hold many of them.
-  if (field->name[0] == 'n' && named(field, "numVerts")) return true;
-  if (field->name[0] == 'v' && named(field, "vertices")) {
-    if (auto* pl = dynamic_cast<OdDbPolyline*>(object)) {
-      readPolylineVertices(pl, groups);
-      return true;
-    }
+  if (field->codec) {
+    field->codec->readDxf(object, SpotGroups(ctx, groups));
+    return true;
   }
   if (named(field, "proxyGraphics")) {
     if (auto* e = OdDbEntity::cast(object).get()) e->setProxyGraphics(chunks(groups, 310));
@@ -417,27 +387,9 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
     }
   }
   // Counts written from the lists, read as nothing more than limits; structure groups.
-  if (named(field, "counts") || named(field, "numVerts") || named(field, "versions") ||
+  if (named(field, "versions") ||
       named(field, "verticesFollow") || named(field, "dummyPoint"))
     return true;
-  if (auto* spline = dynamic_cast<OdDbSpline*>(object)) {
-    if (named(field, "knots")) {
-      for (const Group* g : groups) spline->appendKnot(real(g));
-      return true;
-    }
-    if (named(field, "weights")) {
-      for (const Group* g : groups) spline->appendWeight(real(g));
-      return true;
-    }
-    if (named(field, "controlPoints")) {
-      eachPoint(groups, 10, [&](const OdGePoint3d& p) { spline->appendControlPoint(p); });
-      return true;
-    }
-    if (named(field, "fitPoints")) {
-      eachPoint(groups, 11, [&](const OdGePoint3d& p) { spline->appendFitPoint(p); });
-      return true;
-    }
-  }
   if (auto* hatch = dynamic_cast<OdDbHatch*>(object)) {
     if (named(field, "loops")) {
       readHatchLoops(ctx, hatch, bodyFrom(body, bodyCount, 91, 71));
@@ -532,12 +484,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
     if (named(field, "numVertices")) return true;  // the vertices count themselves
     if (named(field, "vertices")) {
       readMlineVertices(mline, groups);
-      return true;
-    }
-  }
-  if (named(field, "vertices")) {
-    if (auto* leader = dynamic_cast<OdDbLeader*>(object)) {
-      eachPoint(groups, 10, [&](const OdGePoint3d& p) { leader->appendVertex(p); });
       return true;
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbFieldCodec.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfText.h"
@@ -351,21 +352,6 @@ void DxfOutFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
 }
 
 // LWPOLYLINE vertices: 10/20, the widths 40/41 when the vertex has any, 42 a bulge.
-void DxfOutFiler::writePolylineVertices(const OdDbPolyline& pl) {
-  for (unsigned i = 0; i < pl.numVerts(); ++i) {
-    OdGePoint2d p;
-    pl.getPointAt(i, p);
-    wrPoint2d(10, p);
-    double start = 0.0, end = 0.0;
-    pl.getWidthsAt(i, start, end);
-    if (pl.getConstantWidth() <= 0.0 && (start != 0.0 || end != 0.0)) {
-      wrDouble(40, start);
-      wrDouble(41, end);
-    }
-    if (pl.getBulgeAt(i) != 0.0) wrDouble(42, pl.getBulgeAt(i));
-  }
-}
-
 void DxfOutFiler::writeHatchEdge(const OdDbHatchEdge& e) {
   wrInt16(72, static_cast<OdInt16>(e.type));
   switch (e.type) {
@@ -602,6 +588,10 @@ void DxfOutFiler::writeResBufChain(const OdResBuf* rb) {
 
 // The spots of repeated groups, written the way DxfCustomFields.cpp reads them.
 void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec& f) {
+  if (f.codec) {
+    f.codec->writeDxf(object, *this);
+    return;
+  }
   if (named(f, "proxyGraphics")) {
     // A proxy's graphics go with its data (graphicsAndData).
     auto* entity = dynamic_cast<const OdDbEntity*>(object);
@@ -651,13 +641,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
       if (refersToWritten(id)) wrObjectId(331, id);
     return;
   }
-  if (auto* pl = dynamic_cast<const OdDbPolyline*>(object)) {
-    if (named(f, "numVerts"))
-      wrInt32(90, static_cast<OdInt32>(pl->numVerts()));
-    else if (named(f, "vertices"))
-      writePolylineVertices(*pl);
-    return;
-  }
   if (auto* hatch = dynamic_cast<const OdDbHatch*>(object)) {
     if (named(f, "pattern")) {
       wrString(2, hatch->patternName());
@@ -675,24 +658,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
     }
     return;
   }
-  if (auto* spline = dynamic_cast<const OdDbSpline*>(object)) {
-    if (named(f, "counts")) {
-      wrInt16(72, static_cast<OdInt16>(spline->numKnots()));
-      wrInt16(73, static_cast<OdInt16>(spline->numControlPoints()));
-      wrInt16(74, static_cast<OdInt16>(spline->numFitPoints()));
-    } else if (named(f, "knots")) {
-      for (int i = 0; i < spline->numKnots(); ++i)
-        wrDouble(40, spline->knots()[static_cast<unsigned>(i)]);
-    } else if (named(f, "weights")) {
-      if (spline->isRational())
-        for (int i = 0; i < spline->numControlPoints(); ++i) wrDouble(41, spline->weightAt(i));
-    } else if (named(f, "controlPoints")) {
-      for (int i = 0; i < spline->numControlPoints(); ++i) wrPoint3d(10, spline->controlPointAt(i));
-    } else if (named(f, "fitPoints")) {
-      for (int i = 0; i < spline->numFitPoints(); ++i) wrPoint3d(11, spline->fitPointAt(i));
-    }
-    return;
-  }
   if (auto* mtext = dynamic_cast<const OdDbMText*>(object)) {
     if (named(f, "contents")) {
       std::string bytes = encode(mtext->contents());
@@ -706,13 +671,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
       wrRaw(1, bytes.substr(pos));
     }
     return;  // the rotation is the direction (11), which readers prefer
-  }
-  if (auto* leader = dynamic_cast<const OdDbLeader*>(object)) {
-    if (named(f, "vertices")) {
-      wrInt16(76, static_cast<OdInt16>(leader->numVertices()));
-      for (int i = 0; i < leader->numVertices(); ++i) wrPoint3d(10, leader->vertexAt(i));
-    }
-    return;
   }
   if (auto* dict = dynamic_cast<const OdDbDictionary*>(object)) {
     if (named(f, "entries")) {

@@ -84,7 +84,6 @@ class DxfOutFiler : public OdDbDxfFiler {
   void writeKeptGroup(const OdDbTypedValue& group);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
-  void writePolylineVertices(const OdDbPolyline& pl);
   void writeHatchLoops(const OdDbHatch& hatch);
   void writeHatchEdge(const OdDbHatchEdge& edge);
   void writeHatchPatternLines(const OdDbHatch& hatch);

@@ -5,6 +5,7 @@
 // and the write round trips share it.
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbFieldCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,55 +135,47 @@ inline std::string show(const OdDbFieldValue& v) {
   return s.str();
 }
 
-// The repeated spots the field descriptions leave to the classes: compared
-// through the classes' own queries.
-inline void repeatedGeometry(const OdDbEntity& a, const OdDbEntity& b, double tol,
-                      const std::function<void(const std::string&, const std::string&, const std::string&)>& note) {
-  auto points = [&](const char* what, const OdGePoint3dArray& pa, const OdGePoint3dArray& pb) {
+// Called for each difference: the field, the value on the first side and on the second.
+using DifferenceNote = std::function<void(const std::string&, const std::string&, const std::string&)>;
+
+// How the codecs of the repeated spots report differences: lists of another length, or the
+// first element that differs beyond the tolerance.
+class SpotComparer final : public OdDbSpotComparer {
+ public:
+  SpotComparer(double tol, const DifferenceNote& note) : m_tol(tol), m_note(note) {}
+  void points(const char* what, const OdGePoint3dArray& pa, const OdGePoint3dArray& pb) override {
     if (pa.size() != pb.size()) {
-      note(what, std::to_string(pa.size()) + " points", std::to_string(pb.size()) + " points");
+      m_note(what, std::to_string(pa.size()) + " points", std::to_string(pb.size()) + " points");
       return;
     }
     for (unsigned i = 0; i < pa.size(); ++i)
-      if (!sameValue(OdDbFieldValue(pa[i]), OdDbFieldValue(pb[i]), tol)) {
-        note(std::string(what) + "[" + std::to_string(i) + "]", show(OdDbFieldValue(pa[i])), show(OdDbFieldValue(pb[i])));
+      if (!sameValue(OdDbFieldValue(pa[i]), OdDbFieldValue(pb[i]), m_tol)) {
+        m_note(std::string(what) + "[" + std::to_string(i) + "]", show(OdDbFieldValue(pa[i])),
+               show(OdDbFieldValue(pb[i])));
         return;
       }
-  };
-  auto reals = [&](const char* what, const OdGeDoubleArray& da, const OdGeDoubleArray& db) {
+  }
+  void reals(const char* what, const OdGeDoubleArray& da, const OdGeDoubleArray& db) override {
     OdGePoint3dArray pa, pb;
     for (double v : da)
       pa.append(OdGePoint3d(v, 0, 0));
     for (double v : db)
       pb.append(OdGePoint3d(v, 0, 0));
     points(what, pa, pb);
+  }
+
+ private:
+  double m_tol;
+  const DifferenceNote& m_note;
+};
+
+// The repeated spots without a codec, compared through the classes' own queries.
+inline void repeatedGeometry(const OdDbEntity& a, const OdDbEntity& b, double tol, const DifferenceNote& note) {
+  SpotComparer cmp(tol, note);
+  auto points = [&](const char* what, const OdGePoint3dArray& pa, const OdGePoint3dArray& pb) {
+    cmp.points(what, pa, pb);
   };
-  if (auto* p = dynamic_cast<const OdDbPolyline*>(&a)) {
-    auto* q = static_cast<const OdDbPolyline*>(&b);
-    OdGePoint3dArray pa, pb;
-    OdGeDoubleArray ba, bb;
-    for (unsigned i = 0; i < p->numVerts(); ++i) {
-      OdGePoint2d v;
-      p->getPointAt(i, v);
-      pa.append(OdGePoint3d(v.x, v.y, 0));
-      ba.append(p->getBulgeAt(i));
-    }
-    for (unsigned i = 0; i < q->numVerts(); ++i) {
-      OdGePoint2d v;
-      q->getPointAt(i, v);
-      pb.append(OdGePoint3d(v.x, v.y, 0));
-      bb.append(q->getBulgeAt(i));
-    }
-    points("vertices", pa, pb);
-    reals("bulges", ba, bb);
-  } else if (auto* s = dynamic_cast<const OdDbSpline*>(&a)) {
-    auto* t = static_cast<const OdDbSpline*>(&b);
-    points("controlPoints", s->controlPoints(), t->controlPoints());
-    reals("knots", s->knots(), t->knots());
-    points("fitPoints", s->fitPoints(), t->fitPoints());
-  } else if (auto* l = dynamic_cast<const OdDbLeader*>(&a)) {
-    points("vertices", l->vertices(), static_cast<const OdDbLeader*>(&b)->vertices());
-  } else if (auto* h = dynamic_cast<const OdDbHatch*>(&a)) {
+  if (auto* h = dynamic_cast<const OdDbHatch*>(&a)) {
     auto* k = static_cast<const OdDbHatch*>(&b);
     if (h->numLoops() != k->numLoops()) {
       note("loops", std::to_string(h->numLoops()), std::to_string(k->numLoops()));
@@ -204,14 +197,11 @@ inline void repeatedGeometry(const OdDbEntity& a, const OdDbEntity& b, double to
   }
 }
 
-// Called for each difference: the field, the value on the first side and on the second.
-using DifferenceNote = std::function<void(const std::string&, const std::string&, const std::string&)>;
-
 // Which described fields are compared (all when empty).
 using FieldFilter = std::function<bool(const OdDbFieldSpec&)>;
 
-// The common entity properties, every described field of the class (custom spots through
-// repeatedGeometry) of a and b, which are of the same class.
+// The common entity properties, every described field of the class (repeated spots through
+// their codecs or repeatedGeometry) of a and b, which are of the same class.
 inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double tol, const DifferenceNote& note,
                              const FieldFilter& compared = {}) {
   auto* ea = dynamic_cast<const OdDbEntity*>(&a);
@@ -232,9 +222,14 @@ inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double to
   if (spec)
     for (const OdDbSubclassSpec* seg : spec->allSegments())
       for (const OdDbFieldSpec& f : seg->fields) {
-        if (f.kind == OdDbFieldKind::kCustom || !f.get || f.hasFlag(OdDbFieldFlag::kReadOnly))
+        if (f.codec) {  // repeated spots are compared whatever the filter says
+          SpotComparer cmp(tol, note);
+          f.codec->compare(a, b, cmp);
           continue;
+        }
         if (compared && !compared(f))
+          continue;
+        if (f.kind == OdDbFieldKind::kCustom || !f.get || f.hasFlag(OdDbFieldFlag::kReadOnly))
           continue;
         OdDbFieldValue va = f.get(&a), vb = f.get(&b);
         if (!sameValue(va, vb, tol))

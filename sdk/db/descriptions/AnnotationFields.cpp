@@ -3,6 +3,7 @@
 #include "sdk/db/OdDbHatch.h"
 #include "sdk/db/OdDbLeader.h"
 #include "sdk/db/OdDbViewport.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -118,7 +119,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbLeader, "annoHeight", 40, kDouble, annoHeight, setAnnoHeight, d(0.0), kOpt),
                   QV_FIELD(OdDbLeader, "annoWidth", 41, kDouble, annoWidth, setAnnoWidth, d(0.0), kOpt),
                   // 76 vertex count, then the vertices as repeated 10 groups.
-                  QV_FIELD_CUSTOM("vertices", 76, "76 10 20 30"),
+                  QV_FIELD_CODEC("vertices", 76, "76 10 20 30", qvcodec::leaderVertices()),
                   QV_FIELD(OdDbLeader, "leaderColor", 77, kInt16, leaderColorIndex, setLeaderColorIndex, i(256), kOpt),
                   QV_FIELD(OdDbLeader, "annotation", 340, kHardPointer, annotationObjId, attachAnnotation, none(), kOpt),
                   QV_FIELD(OdDbLeader, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt),

@@ -4,6 +4,7 @@
 #include "sdk/db/OdDbPlanarEntities.h"
 #include "sdk/db/OdDbPolylines.h"
 #include "sdk/db/OdDbSpline.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -33,17 +34,17 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbSpline, "splineFlags", 70, kInt16, splineFlags, setSplineFlags, i(8)),
                   QV_FIELD(OdDbSpline, "degree", 71, kInt16, degree, setDegree, i(3)),
                   // Counts 72-74 are written from the lists and read as limits.
-                  QV_FIELD_CUSTOM("counts", 72, "72 73 74"),
+                  QV_FIELD_CODEC("counts", 72, "72 73 74", qvcodec::splineCounts()),
                   QV_FIELD(OdDbSpline, "knotTolerance", 42, kDouble, knotTolerance, setKnotTolerance, d(1e-10), kOpt),
                   QV_FIELD(OdDbSpline, "controlPointTolerance", 43, kDouble, controlPointTolerance, setControlPointTolerance, d(1e-10), kOpt),
                   QV_FIELD(OdDbSpline, "fitTolerance", 44, kDouble, fitTolerance, setFitTolerance, d(1e-10), kOpt),
                   QV_FIELD(OdDbSpline, "startFitTangent", 12, kVector3d, startFitTangent, setStartFitTangent, OdDbFieldValue(OdGeVector3d()), kOpt),
                   QV_FIELD(OdDbSpline, "endFitTangent", 13, kVector3d, endFitTangent, setEndFitTangent, OdDbFieldValue(OdGeVector3d()), kOpt),
                   // Repeated: 40 knots, 41 weights, 10 control points, 11 fit points.
-                  QV_FIELD_CUSTOM("knots", 40, "40"),
-                  QV_FIELD_CUSTOM("weights", 41, "41"),
-                  QV_FIELD_CUSTOM("controlPoints", 10, "10 20 30"),
-                  QV_FIELD_CUSTOM("fitPoints", 11, "11 21 31")}}},
+                  QV_FIELD_CODEC("knots", 40, "40", qvcodec::splineKnots()),
+                  QV_FIELD_CODEC("weights", 41, "41", qvcodec::splineWeights()),
+                  QV_FIELD_CODEC("controlPoints", 10, "10 20 30", qvcodec::splineControlPoints()),
+                  QV_FIELD_CODEC("fitPoints", 11, "11 21 31", qvcodec::splineFitPoints())}}},
                true});
   // DWG files a spline by its fit data alone (1024) or by its control points
   // (closed, periodic, rational); planarity is not stored. How the spline was made
@@ -81,13 +82,13 @@ std::vector<OdDbClassSpec> make() {
 
   v.push_back({"OdDbPolyline", "LWPOLYLINE", 77, "OdDbCurve",
                {{"AcDbPolyline",
-                 {QV_FIELD_CUSTOM("numVerts", 90, "90"),
+                 {QV_FIELD_CODEC("numVerts", 90, "90", qvcodec::polylineVertexCount()),
                   QV_FIELD(OdDbPolyline, "polylineFlags", 70, kInt16, polylineFlags, setPolylineFlags, i(0)),
                   QV_FIELD(OdDbPolyline, "constantWidth", 43, kDouble, getConstantWidth, setConstantWidth, d(0.0), kOpt),
                   QV_FIELD(OdDbPolyline, "elevation", 38, kDouble, elevation, setElevation, d(0.0), kOpt),
                   QV_FIELD(OdDbPolyline, "thickness", 39, kDouble, thickness, setThickness, d(0.0), kOpt),
                   // Per vertex: 10/20 point, then 40, 41 widths, 42 bulge, 91 id.
-                  QV_FIELD_CUSTOM("vertices", 10, "10 20 40 41 42 91"),
+                  QV_FIELD_CODEC("vertices", 10, "10 20 40 41 42 91", qvcodec::polylineVertices()),
                   QV_FIELD(OdDbPolyline, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt)}}},
                true});
 

@@ -14,44 +14,6 @@ namespace {
 
 bool named(const OdDbFieldSpec& f, const char* name) { return std::strcmp(f.name, name) == 0; }
 
-void polyline(const OdDbPolyline& p, const OdDbFieldSpec& f, DwgGroupFiler& out) {
-  if (named(f, "numVerts")) {
-    out.wrInt32(90, static_cast<OdInt32>(p.numVerts()));
-  } else if (named(f, "vertices")) {
-    for (unsigned i = 0; i < p.numVerts(); ++i) {
-      OdGePoint2d pt;
-      p.getPointAt(i, pt);
-      double start = 0.0, end = 0.0;
-      p.getWidthsAt(i, start, end);
-      out.wrPoint2d(10, pt);
-      out.wrDouble(40, start);
-      out.wrDouble(41, end);
-      out.wrDouble(42, p.getBulgeAt(i));
-    }
-  }
-}
-
-void spline(const OdDbSpline& s, const OdDbFieldSpec& f, DwgGroupFiler& out) {
-  if (named(f, "counts")) {
-    out.wrInt32(72, s.numKnots());
-    out.wrInt32(73, s.numControlPoints());
-    out.wrInt32(74, s.numFitPoints());
-  } else if (named(f, "knots")) {
-    for (int i = 0; i < s.numKnots(); ++i)
-      out.wrDouble(40, s.knots()[static_cast<unsigned>(i)]);
-  } else if (named(f, "weights")) {
-    if (s.isRational())
-      for (int i = 0; i < s.numControlPoints(); ++i)
-        out.wrDouble(41, s.weightAt(i));
-  } else if (named(f, "controlPoints")) {
-    for (int i = 0; i < s.numControlPoints(); ++i)
-      out.wrPoint3d(10, s.controlPointAt(i));
-  } else if (named(f, "fitPoints")) {
-    for (int i = 0; i < s.numFitPoints(); ++i)
-      out.wrPoint3d(11, s.fitPointAt(i));
-  }
-}
-
 void linetypeDashes(const OdDbLinetypeTableRecord& lt, DwgGroupFiler& out) {
   for (int i = 0; i < lt.numDashes(); ++i) {
     const int flags = lt.dashFlagsAt(i);
@@ -283,19 +245,9 @@ void dwgWriteResBuf(const OdResBuf& rb, DwgGroupFiler& out) {
 }
 
 void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgGroupFiler& out) {
-  if (auto* p = dynamic_cast<const OdDbPolyline*>(object)) {
-    polyline(*p, f, out);
-  } else if (auto* s = dynamic_cast<const OdDbSpline*>(object)) {
-    spline(*s, f, out);
-  } else if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
+  if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
     if (named(f, "contents"))
       out.wrString(1, mt->contents());
-  } else if (auto* l = dynamic_cast<const OdDbLeader*>(object)) {
-    if (named(f, "vertices")) {
-      out.wrInt32(76, l->numVertices());
-      for (int i = 0; i < l->numVertices(); ++i)
-        out.wrPoint3d(10, l->vertexAt(i));
-    }
   } else if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
     if (named(f, "dashes"))
       linetypeDashes(*lt, out);

@@ -1,5 +1,6 @@
 #include "sdk/dwg/write/DwgGroupFiler.h"
 
+#include "sdk/db/OdDbFieldCodec.h"
 #include "sdk/db/OdDbSymbolTable.h"
 #include "sdk/dwg/objects/DwgDxfColor.h"
 #include "sdk/dwg/objects/DwgInFiler.h"
@@ -76,7 +77,10 @@ void DwgGroupFiler::writeDescribedFields(const OdDbObject* object, const OdRxCla
 
 void DwgGroupFiler::writeField(const OdDbObject* object, const OdDbFieldSpec& f) {
   if (f.kind == OdDbFieldKind::kCustom) {
-    dwgWriteCustomGroups(object, f, *this);
+    if (f.codec)
+      f.codec->writeDwg(object, *this);
+    else
+      dwgWriteCustomGroups(object, f, *this);
     return;
   }
   if (!f.get || f.dxfCode < 0)

@@ -1,0 +1,34 @@
+// The codecs that class descriptions name for their spots of repeated groups, one
+// per spot (OdDbFieldCodec.h says what a codec does).
+#pragma once
+
+#include "sdk/db/OdDbFieldCodec.h"
+
+namespace qvcodec {
+
+// LWPOLYLINE: the vertex count (90), written from the vertices and read as nothing more.
+const OdDbFieldCodec* polylineVertexCount();
+// LWPOLYLINE: per vertex 10/20 the point, then 40/41 the widths, 42 the bulge (91 an id
+// that is not kept).
+const OdDbFieldCodec* polylineVertices();
+
+// SPLINE: the counts of knots, control points and fit points (72-74), written from the
+// lists and read as nothing more.
+const OdDbFieldCodec* splineCounts();
+const OdDbFieldCodec* splineKnots();          // 40 each
+const OdDbFieldCodec* splineWeights();        // 41 each, of a rational spline
+const OdDbFieldCodec* splineControlPoints();  // 10/20/30 each
+const OdDbFieldCodec* splineFitPoints();      // 11/21/31 each
+
+// LEADER: 76 the vertex count, then the vertices in 10/20/30.
+const OdDbFieldCodec* leaderVertices();
+
+// The one codec object of a kind (made on first use, so that descriptions built at load
+// time may name it).
+template <class Codec, auto... args>
+const OdDbFieldCodec* theCodec() {
+  static const Codec codec(args...);
+  return &codec;
+}
+
+}  // namespace qvcodec
