@@ -43,18 +43,6 @@ qvfield::Registrar::Registrar(std::vector<OdDbClassSpec> (*make)()) {
   }
 }
 
-bool OdDbFieldSpec::takesDxfCode(int code) const {
-  if (dxfCode < 0) return false;
-  if (code == dxfCode) return true;
-  switch (kind) {
-    case OdDbFieldKind::kPoint3d:
-    case OdDbFieldKind::kVector3d:
-    case OdDbFieldKind::kPoint2d:  // a stray z of a 2-D point is swallowed
-      return code == dxfCode + 10 || code == dxfCode + 20;
-    default: return false;
-  }
-}
-
 const OdDbClassSpec* OdDbClassSpec::parent() const {
   return parentName ? oddbClassSpecByName(parentName) : nullptr;
 }
@@ -234,10 +222,3 @@ bool oddbSetFieldFromFile(const OdDbFieldSpec& field, OdDbObject* object,
   }
 }
 
-void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec) {
-  if (!object || !spec) return;
-  for (const OdDbSubclassSpec* seg : spec->allSegments())
-    for (const OdDbFieldSpec& f : seg->fields)
-      if (f.set && !std::holds_alternative<std::monostate>(f.defaultValue) && !f.hasFlag(OdDbFieldFlag::kReadOnly))
-        f.set(object, f.defaultValue);
-}

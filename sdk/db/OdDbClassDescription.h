@@ -112,9 +112,6 @@ struct OdDbFieldSpec {
   bool hasFlag(OdUInt16 f) const { return (use.flags & f) != 0; }
   // Whether files of the release have the field.
   bool filedIn(OdDb::DwgVersion version) const { return use.releases.contains(version); }
-  // True when the value read from DXF group `code` belongs to this field: the
-  // first code, or for points and vectors one of their coordinate codes.
-  bool takesDxfCode(int code) const;
 };
 
 struct OdDbSubclassSpec {
@@ -209,9 +206,6 @@ class OdDbFieldOutOfRange : public OdError {
 // leaves the field's default instead and answers false (the reader audits it).
 bool oddbSetFieldFromFile(const OdDbFieldSpec& field, OdDbObject* object,
                           const OdDbFieldValue& value);
-
-// Sets every described field of the object (and its bases) to its default.
-void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec);
 
 // ---------------------------------------------------------------------------
 // Building the tables (used by the description files under sdk/db/descriptions/).

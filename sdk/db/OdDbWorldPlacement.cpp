@@ -19,7 +19,8 @@ void place(OdDbEntity* entity, bool toWorld) {
   OdGeVector3d normal;
   const OdDbClassSpec* spec = placedSpec(entity, normal);
   if (!spec) return;
-  const OdGeMatrix3d m = toWorld ? OdGeMatrix3d::planeToWorld(normal) : OdGeMatrix3d::worldToPlane(normal);
+  const OdGeMatrix3d m =
+      toWorld ? OdGeMatrix3d::planeToWorld(normal) : OdGeMatrix3d::worldToPlane(normal);
   for (const OdDbFieldSpec* f : spec->objectPointFields())
     f->set(entity, OdDbFieldValue(odFieldAsPoint3d(f->get(entity)).transformBy(m)));
 }
