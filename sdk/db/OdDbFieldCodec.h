@@ -29,6 +29,8 @@ class OdDbSpotGroups {
   virtual OdString text(std::size_t i) const = 0;
   // A handle group as the id of the object it names.
   virtual OdDbObjectId objectId(std::size_t i) const = 0;
+  // A binary chunk group's bytes, appended to `out`.
+  virtual void appendBytes(std::size_t i, OdBinaryData& out) const = 0;
 };
 
 // How a codec reports what differs between the spots of two objects: the

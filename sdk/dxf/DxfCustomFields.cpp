@@ -97,65 +97,6 @@ bool hasCode(const Group* body, std::size_t n, int code) {
   return false;
 }
 
-// Linetype dashes: each 49 starts a dash; the groups after it up to the next 49 belong to it.
-void readDashes(ReadContext& ctx, OdDbLinetypeTableRecord* lt, const std::vector<const Group*>& gs) {
-  int dashes = 0;
-  for (const Group* g : gs)
-    if (g->code == 49) ++dashes;
-  lt->setNumDashes(dashes);  // the record caps absurd counts
-  int i = -1;
-  OdGeVector2d offset;
-  for (const Group* g : gs) {
-    if (g->code == 49) {
-      ++i;
-      offset = OdGeVector2d();
-      lt->setDashLengthAt(i, real(g));
-      continue;
-    }
-    if (i < 0 || i >= lt->numDashes()) continue;
-    switch (g->code) {
-      case 74: lt->setDashFlagsAt(i, static_cast<OdInt16>(integer(g))); break;
-      case 75: lt->setShapeNumberAt(i, static_cast<OdUInt16>(integer(g))); break;
-      case 340: lt->setShapeStyleAt(i, ctx.idForHandle(g->text)); break;
-      case 46: lt->setShapeScaleAt(i, real(g)); break;
-      case 50: lt->setShapeRotationAt(i, real(g) * kDegToRad); break;
-      case 44: offset.x = real(g); lt->setShapeOffsetAt(i, offset); break;
-      case 45: offset.y = real(g); lt->setShapeOffsetAt(i, offset); break;
-      case 9: lt->setTextAt(i, ctx.text(g->text)); break;
-      default: break;
-    }
-  }
-}
-
-// MLINE vertices: 11 the point, 12 the segment direction, 13 the miter; then per element the
-// counts 74 and 75 with their 41 and 42 parameters, kept in file order with the counts.
-void readMlineVertices(OdDbMline* mline, const std::vector<const Group*>& gs) {
-  auto triple = [&](std::size_t& i) {
-    int code = gs[i]->code;
-    OdGePoint3d p(real(gs[i]), 0.0, 0.0);
-    if (i + 1 < gs.size() && gs[i + 1]->code == code + 10) p.y = real(gs[++i]);
-    if (i + 1 < gs.size() && gs[i + 1]->code == code + 20) p.z = real(gs[++i]);
-    return p;
-  };
-  for (std::size_t i = 0; i < gs.size(); ++i) {
-    switch (gs[i]->code) {
-      case 11: mline->appendVertex(triple(i)); break;
-      case 12: {
-        OdGePoint3d d = triple(i);
-        OdGePoint3d m;
-        if (i + 1 < gs.size() && gs[i + 1]->code == 13) m = triple(++i);
-        mline->appendSegmentData(OdGeVector3d(d.x, d.y, d.z), OdGeVector3d(m.x, m.y, m.z));
-        break;
-      }
-      case 74:
-      case 75: mline->elementParameters().append(static_cast<double>(integer(gs[i]))); break;
-      case 41:
-      case 42: mline->elementParameters().append(real(gs[i])); break;
-      default: break;
-    }
-  }
-}
-
 // A cursor over groups in file order, for spots that are small grammars (hatch boundaries).
 class Cursor {
  public:
@@ -325,6 +266,11 @@ class SpotGroups final : public OdDbSpotGroups {
   OdInt64 integer(std::size_t i) const override { return dxf::integer(groups_[i]); }
   OdString text(std::size_t i) const override { return ctx_.text(groups_[i]->text); }
   OdDbObjectId objectId(std::size_t i) const override { return ctx_.idForHandle(groups_[i]->text); }
+  void appendBytes(std::size_t i, OdBinaryData& out) const override {
+    std::vector<std::uint8_t> bytes;
+    groups_[i]->appendBytes(bytes);
+    for (std::uint8_t b : bytes) out.append(b);
+  }
 
  private:
   ReadContext& ctx_;
@@ -480,13 +426,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       return true;
     }
   }
-  if (auto* mline = dynamic_cast<OdDbMline*>(object)) {
-    if (named(field, "numVertices")) return true;  // the vertices count themselves
-    if (named(field, "vertices")) {
-      readMlineVertices(mline, groups);
-      return true;
-    }
-  }
   if (auto* modeler = dynamic_cast<OdDbModelerData*>(object)) {
     if (named(field, "modelerFormatVersion")) {
       if (!groups.empty()) modeler->setModelerFormatVersion(static_cast<OdInt16>(integer(groups.front())));
@@ -612,31 +551,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
       } else {
         proxy->setData(data, static_cast<OdInt32>(bits));
       }
-      return true;
-    }
-  }
-  if (named(field, "clipBoundary")) {
-    if (auto* image = dynamic_cast<OdDbRasterImage*>(object)) {
-      // 91 count, then the vertices in 14/24.
-      image->clearClipBoundary();
-      for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i]->code != 14) continue;
-        OdGePoint2d p(real(groups[i]), 0.0);
-        if (i + 1 < groups.size() && groups[i + 1]->code == 24) p.y = real(groups[++i]);
-        image->appendClipVertex(p);
-      }
-      return true;
-    }
-  }
-  if (named(field, "data")) {
-    if (auto* ole = dynamic_cast<OdDbOle2Frame*>(object)) {
-      ole->setData(chunks(groups, 310));
-      return true;
-    }
-  }
-  if (auto* lt = dynamic_cast<OdDbLinetypeTableRecord*>(object)) {
-    if (named(field, "dashes")) {
-      readDashes(ctx, lt, groups);
       return true;
     }
   }

@@ -235,13 +235,11 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
     return false;
   };
 
-  auto keepUnhandled = [&](const Group& g, OdDbFieldValue value) {
-    if (unhandledMarker != lastMarkerWritten) {
-      object->addUnhandledDxfGroup(100, ctx_.text(unhandledMarker));
-      lastMarkerWritten = unhandledMarker;
-    }
-    object->addUnhandledDxfGroup(g.code, value);
-  };
+  // Kept at the end, so that the groups of spots no reader takes (a table's cells) keep their
+  // place among the others.
+  auto& unhandled = unhandled_;
+  unhandled.clear();
+  auto keepUnhandled = [&](const Group& g) { unhandled.emplace_back(&g, unhandledMarker); };
   auto plainValue = [&](const Group& g) -> OdDbFieldValue {
     switch (g.kind) {
       case ValueKind::Double: return g.real;
@@ -275,7 +273,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       // 280 of the lock position comes later and must not be confused with it.
       if (pos_ < count_ && groups_[pos_].code == 280 && opensWithVersion(g.text)) {
         const Group& version = groups_[pos_++];
-        keepUnhandled(version, plainValue(version));
+        keepUnhandled(version);
       }
       continue;
     }
@@ -283,12 +281,12 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       // Embedded object data (from 2018: an MText's columns, the MText of a multi-line
       // attribute) runs to the next marker or the end: none of it fills the object's own
       // fields (its 10 and 11 are not the MText's location and direction).
-      keepUnhandled(g, plainValue(g));
+      keepUnhandled(g);
       std::string embeddedText;
       while (pos_ < count_ && groups_[pos_].code != 100) {
         const Group& e = groups_[pos_++];
         if (e.code == 3 || e.code == 1) embeddedText += e.text;
-        keepUnhandled(e, plainValue(e));
+        keepUnhandled(e);
       }
       // A multi-line attribute keeps its whole text there; its own group 1 has one line.
       auto* text = dynamic_cast<OdDbText*>(object);
@@ -296,7 +294,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       continue;
     }
     if (foreignPart || (segment >= 0 && plan.segments[segment].keepsGroups)) {
-      keepUnhandled(g, plainValue(g));
+      keepUnhandled(g);
       continue;
     }
     const OdDbFieldSpec* f =
@@ -305,7 +303,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
     // a base (a wipeout's image fields): the bases, nearest first, are asked next.
     for (int base = segment - 1; !f && base >= 0; --base) f = plan.segments[base].find(g.code, filled);
     if (!f) {
-      keepUnhandled(g, plainValue(g));
+      keepUnhandled(g);
       continue;
     }
     if (f->kind == OdDbFieldKind::kCustom) {
@@ -325,7 +323,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       continue;
     }
     if (f->kind != OdDbFieldKind::kCustom && isPointKind(f->kind) && g.code != f->dxfCode) {
-      keepUnhandled(g, plainValue(g));  // a coordinate without its first group
+      keepUnhandled(g);  // a coordinate without its first group
       continue;
     }
     OdDbFieldValue v;
@@ -402,12 +400,24 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
                   "default");
     filledFields.push_back(f);
   }
+  bool spotsKept = false;
   for (std::size_t k = 0; k < customCount; ++k) {
     const auto& [field, list] = customs[k];
     if (!readCustomField(ctx_, object, field, list, groups_, count_)) {
-      unhandledMarker = customMarkers_[k];  // kept with the subclass they came in
-      for (const Group* g : list) keepUnhandled(*g, plainValue(*g));
+      unhandledMarker = customMarkers_[k];  // kept with the subclass the spot began in
+      for (const Group* g : list) keepUnhandled(*g);
+      spotsKept = true;
     }
+  }
+  if (spotsKept)
+    std::stable_sort(unhandled.begin(), unhandled.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [g, marker] : unhandled) {
+    if (marker != lastMarkerWritten) {
+      object->addUnhandledDxfGroup(100, ctx_.text(marker));
+      lastMarkerWritten = marker;
+    }
+    object->addUnhandledDxfGroup(g->code, plainValue(*g));
   }
   return eOk;
 }

@@ -60,6 +60,8 @@ class DxfInFiler : public OdDbDxfFiler {
   std::vector<std::pair<const OdDbFieldSpec*, std::vector<const Group*>>> customs_;
   std::vector<std::string_view> customMarkers_;  // the subclass each spot began in
   std::vector<const OdDbFieldSpec*> filled_;
+  // The groups no field takes, with the marker each came under, kept in file order.
+  std::vector<std::pair<const Group*, std::string_view>> unhandled_;
   const Group* groups_ = nullptr;
   std::size_t count_ = 0;
   std::size_t pos_ = 0;

@@ -531,27 +531,6 @@ void DxfOutFiler::writeProxyGraphics(const OdDbEntity& entity) {
 
 // MLINE vertices: 11 point, 12 direction, 13 miter; then per element 74 count and its 41
 // parameters, 75 count and its 42 fill parameters, taken in turn from the kept list.
-void DxfOutFiler::writeMlineVertices(const OdDbMline& mline) {
-  const OdGeDoubleArray& params = mline.elementParameters();
-  unsigned k = 0;
-  auto run = [&](int countCode, int valueCode) {
-    const double n = k < params.size() ? params[k++] : 0.0;
-    const unsigned count =
-        n > 0.0 ? static_cast<unsigned>(std::min<double>(n, params.size() - k)) : 0;
-    wrInt16(countCode, static_cast<OdInt16>(count));
-    for (unsigned i = 0; i < count; ++i) wrDouble(valueCode, params[k++]);
-  };
-  for (int i = 0; i < mline.numVertices(); ++i) {
-    wrPoint3d(11, mline.vertexAt(i));
-    wrVector3d(12, mline.axisAt(i));
-    wrVector3d(13, mline.miterAt(i));
-    for (int e = 0; e < mline.numElements(); ++e) {
-      run(74, 41);
-      run(75, 42);
-    }
-  }
-}
-
 // XRECORD data: each entry in the form its group code has.
 void DxfOutFiler::writeResBufChain(const OdResBuf* rb) {
   for (; rb; rb = rb->next().get()) {
@@ -610,30 +589,8 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
       return;
     }
   }
-  if (auto* mline = dynamic_cast<const OdDbMline*>(object)) {
-    if (named(f, "numVertices"))
-      wrInt16(72, static_cast<OdInt16>(mline->numVertices()));
-    else if (named(f, "vertices"))
-      writeMlineVertices(*mline);
-    return;
-  }
   if (auto* xrecord = dynamic_cast<const OdDbXrecord*>(object)) {
     if (named(f, "data")) writeResBufChain(xrecord->rbChain().get());
-    return;
-  }
-  if (auto* image = dynamic_cast<const OdDbRasterImage*>(object)) {
-    if (named(f, "clipBoundary")) {
-      wrInt32(91, static_cast<OdInt32>(image->clipBoundary().size()));
-      for (const OdGePoint2d& p : image->clipBoundary()) wrPoint2d(14, p);
-    }
-    return;
-  }
-  if (auto* ole = dynamic_cast<const OdDbOle2Frame*>(object)) {
-    if (named(f, "data")) {
-      wrInt32(90, static_cast<OdInt32>(ole->data().size()));
-      if (!ole->data().isEmpty()) wrBinaryChunk(310, ole->data());
-      wrRaw(1, "OLE");
-    }
     return;
   }
   if (auto* vp = dynamic_cast<const OdDbViewport*>(object); vp && named(f, "frozenLayers")) {
@@ -688,15 +645,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
     if (named(f, "entities"))
       for (const OdDbObjectId& id : group->allEntityIds())
         if (refersToWritten(id)) wrObjectId(340, id);
-    return;
-  }
-  if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
-    if (named(f, "dashes")) {
-      for (int i = 0; i < lt->numDashes(); ++i) {
-        wrDouble(49, lt->dashLengthAt(i));
-        if (!release_.r12()) wrInt16(74, 0);
-      }
-    }
     return;
   }
   if (auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(object)) {

@@ -13,7 +13,6 @@ class OdDbPolyline;
 class OdDbHatch;
 struct OdDbHatchEdge;
 class OdDbModelerData;
-class OdDbMline;
 class OdDbEntity;
 class OdResBuf;
 
@@ -88,7 +87,6 @@ class DxfOutFiler : public OdDbDxfFiler {
   void writeHatchEdge(const OdDbHatchEdge& edge);
   void writeHatchPatternLines(const OdDbHatch& hatch);
   void writeHatchGradient(const OdDbHatch& hatch);
-  void writeMlineVertices(const OdDbMline& mline);
   void writeProxyGraphics(const OdDbEntity& entity);
   // A reference to an object that is in the file (not null, erased or left out).
   bool refersToWritten(const OdDbObjectId& id) const;

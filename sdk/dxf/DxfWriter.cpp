@@ -184,9 +184,9 @@ class FileWriter {
     noteClass(obj, dxfName);
   }
 
-  // Class-based objects are listed in CLASSES from 2000 on.
+  // Class-based objects are listed in CLASSES from R13 on, as are the classes of proxies.
   void noteClass(const OdDbObject* obj, const OdString& dxfName) {
-    if (rel_.version < OdDb::vAC15) return;
+    if (rel_.r12()) return;
     if (const OdDbProxyData* proxy = namedProxyOf(obj)) {
       namedProxies_ = true;
       ClassUse& use = classes_[proxy->originalDxfName().toUtf8()];

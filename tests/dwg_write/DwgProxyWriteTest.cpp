@@ -85,12 +85,16 @@ TEST_F(DwgProxyWrite, ProxiesOfNamedClassesReadBackAsTheSameProxies) {
     const char* drawing;
     const char* dxfName;       // one of the proxies' classes
     OdDb::DwgVersion release;  // the release their data is in
+    // Their data holds strings (of 2007 on, in their records' string stream): written
+    // from 2007 only, left out of files of earlier releases.
+    bool strings;
   };
-  const Case cases[] = {{"2018/Constraints.dwg", "ACDBASSOCNETWORK", OdDb::vAC27},
-                        {"2018/Constraints.dwg", "ACDBASSOC2DCONSTRAINTGROUP", OdDb::vAC27},
-                        {"2010/gh209_1.dwg", "DMMAPMANAGER", OdDb::vAC24},
-                        {"2010/gh209_1.dxf", "DMSTYLECATEGORY", OdDb::vAC24},
-                        {"2000/PolyLine2D.dwg", "LAYOUTPRINTCONFIG", OdDb::vAC15}};
+  const Case cases[] = {{"2018/Constraints.dwg", "ACDBASSOCNETWORK", OdDb::vAC27, true},
+                        {"2018/Constraints.dwg", "ACDBASSOC2DCONSTRAINTGROUP", OdDb::vAC27, true},
+                        {"2010/gh209_1.dwg", "DMMAPMANAGER", OdDb::vAC24, false},
+                        {"2010/gh209_1.dwg", "DMSTYLECATEGORY", OdDb::vAC24, true},
+                        {"2010/gh209_1.dxf", "DMSTYLECATEGORY", OdDb::vAC24, true},
+                        {"2000/PolyLine2D.dwg", "LAYOUTPRINTCONFIG", OdDb::vAC15, false}};
   for (const Case& c : cases) {
     OdDbDatabasePtr db = services_.readFile(OdString((corpus / c.drawing).string().c_str()));
     std::vector<OdDbObjectId> proxies;
@@ -102,12 +106,22 @@ TEST_F(DwgProxyWrite, ProxiesOfNamedClassesReadBackAsTheSameProxies) {
     OdDbObjectPtr firstObject = proxies.front().openObject();
     const OdDbProxyData* first = proxyOf(firstObject.get());
     EXPECT_EQ(first->dataFormat() & 0xFFFF, c.release) << c.drawing << " " << c.dxfName;
+    // Data of 2007 on ends in the flag of its string stream.
+    const OdInt32 bits = first->dataSizeInBits();
+    ASSERT_GT(bits, 0);
+    if (c.release >= OdDb::vAC21)
+      EXPECT_EQ((first->data()[static_cast<unsigned>((bits - 1) / 8)] >> (7 - (bits - 1) % 8)) & 1, c.strings ? 1 : 0);
     for (OdDb::DwgVersion version : {OdDb::vAC13, OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
       SCOPED_TRACE(std::string(c.drawing) + " " + c.dxfName + " as " + std::to_string(version));
       dwg::DwgLeftOut leftOut;
       std::vector<std::uint8_t> bytes = dwg::writeDwgDatabase(db.get(), version, &leftOut);
+      const bool written = !c.strings || version >= OdDb::vAC21;
       for (const OdDbObjectId& id : proxies)
-        EXPECT_EQ(std::count(leftOut.handles.begin(), leftOut.handles.end(), id.getHandle().value()), 0);
+        EXPECT_EQ(std::count(leftOut.handles.begin(), leftOut.handles.end(), id.getHandle().value()), written ? 0 : 1);
+      if (!written) {
+        EXPECT_NE(leftOut.classes[c.dxfName].reason.find("strings of 2007 on"), std::string::npos);
+        continue;
+      }
       // The class section lists the class as the drawing had it, marked as one not at hand.
       dwg::DwgFile file;
       ASSERT_TRUE(dwg::readDwgContainer(bytes.data(), bytes.size(), dwg::DwgReadMode::Strict, file).ok);

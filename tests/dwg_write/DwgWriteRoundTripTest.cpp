@@ -98,6 +98,7 @@ const LeftOut kLeftOut[] = {
     {"ACDBASSOCVARIABLE", "associative variables have no DWG recipe"},
     {"ACDBASSOCVALUEDEPENDENCY", "value dependencies have no DWG recipe"},
     {"ASSOC*", "the associative framework's objects have no DWG recipe"},
+    {"*", "proxies whose data holds strings of 2007 on are written from 2007", "has no place in a file of an earlier release"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form

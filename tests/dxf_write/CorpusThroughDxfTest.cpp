@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -263,6 +265,92 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
     finish();
   }
   EXPECT_EQ(static_cast<std::size_t>(checked), written) << "ezdxf did not get through every file";
+}
+
+// The CLASS entries of a DXF text (DXF name to class name), and the names of its records
+// outside HEADER, CLASSES and TABLES.
+struct ClassesAndRecords {
+  bool hasClasses = false;
+  std::map<std::string, std::string> classes;
+  std::set<std::string> records;
+};
+
+ClassesAndRecords classesAndRecords(const std::string& text) {
+  ClassesAndRecords out;
+  std::istringstream in(text);
+  std::string code, value, section, dxfName;
+  auto trim = [](std::string v) {
+    while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
+    return v;
+  };
+  bool sectionName = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int group = std::atoi(code.c_str());
+    value = trim(value);
+    if (group == 0 && value == "SECTION") {
+      sectionName = true;
+      continue;
+    }
+    if (sectionName && group == 2) {
+      section = value;
+      sectionName = false;
+      out.hasClasses = out.hasClasses || section == "CLASSES";
+      continue;
+    }
+    if (section == "CLASSES") {
+      if (group == 1) dxfName = value;
+      if (group == 2) out.classes[dxfName] = value;
+    } else if (group == 0 && section != "HEADER" && section != "TABLES" && value != "ENDSEC") {
+      out.records.insert(value);
+    }
+  }
+  return out;
+}
+
+// R13 and R14 files list the classes of their records in CLASSES as 2000 and later do: each
+// record type the drawing's own DXF file declares is declared, with the same class name (a
+// proxy's class name never stands as its DXF name), and the file reads back.
+TEST_F(CorpusThroughDxf, ClassesOfRecordsAreDeclaredFromR13On) {
+  if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  struct Case {
+    const char* drawing;
+    const char* ownDxf;  // the DXF file of the same drawing, whose CLASSES are the reference
+  };
+  static const Case kCases[] = {{"example_r13.dxf", "example_r13.dxf"},
+                                {"example_r14.dxf", "example_r14.dxf"},
+                                {"example_r14.dwg", "example_r14.dxf"},
+                                {"r14/Leader.dwg", "r14/Leader.dxf"},
+                                {"2000/PolyLine2D.dwg", "2000/PolyLine2D.dxf"}};
+  for (const Case& c : kCases) {
+    OdDb::DwgVersion ignored;
+    OdDbDatabasePtr db = readCorpus(c.drawing, ignored);
+    std::ifstream ownFile(fs::path(QV_CORPUS_DIR) / c.ownDxf, std::ios::binary);
+    if (db.isNull() || !ownFile) continue;
+    const std::string ownText((std::istreambuf_iterator<char>(ownFile)), std::istreambuf_iterator<char>());
+    const ClassesAndRecords own = classesAndRecords(ownText);
+    for (OdDb::DwgVersion release : {OdDb::vAC13, OdDb::vAC14, OdDb::vAC15}) {
+      SCOPED_TRACE(std::string(c.drawing) + " " + std::to_string(static_cast<int>(release)));
+      const std::string text = dxf::writeDxf(db.get(), release);
+      const ClassesAndRecords written = classesAndRecords(text);
+      EXPECT_TRUE(written.hasClasses);
+      for (const std::string& record : written.records) {
+        auto declared = own.classes.find(record);
+        if (declared == own.classes.end()) continue;
+        auto ours = written.classes.find(record);
+        if (ours == written.classes.end())
+          ADD_FAILURE() << record << " not declared";
+        else
+          EXPECT_EQ(ours->second, declared->second) << record;
+      }
+      for (const auto& [name, className] : written.classes)
+        EXPECT_TRUE(name == className || own.classes.count(className) == 0 ||
+                    own.classes.at(className) == className)
+            << name << " " << className;
+      OdDbDatabasePtr back;
+      EXPECT_NO_THROW(back = readDxfText(text));
+      EXPECT_FALSE(back.isNull());
+    }
+  }
 }
 
 // A body that has no coded form (a character that codes to a line break) is left out; the

@@ -268,9 +268,6 @@ const Known kKnown[] = {
     {"ACAD_PROXY_ENTITY", -1, 9999, What::kAny, kAll,
      "records of classes the SDK does not know are kept as proxies and written as proxy records"},
     {"ACAD_PROXY_OBJECT", -1, 9999, What::kAny, kAll, "as for ACAD_PROXY_ENTITY"},
-    {"ACAD_TABLE", 0, 999, What::kOrder, kAll,
-     "the cell groups no description takes are written after the described fields of their "
-     "subclass"},
     {"3DSOLID", 1, 1, What::kNotInFile, kAll,
      "from 2013 files keep the body in ACDSDATA; the writer gives it in the record as SAT text"},
     {"REGION", 1, 1, What::kNotInFile, kAll, "as for 3DSOLID"},

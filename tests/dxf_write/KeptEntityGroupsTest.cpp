@@ -83,9 +83,8 @@ TEST_F(KeptEntityGroups, SubdivisionMeshesWriteAsTheirOwnRecords) {
         auto* mine = static_cast<const OdDbProxyEntity*>(mesh.get());
         auto* theirs = static_cast<const OdDbProxyEntity*>(it->second.get());
         EXPECT_EQ(theirs->originalDxfName(), mine->originalDxfName());
-        // The CLASSES section names the class from 2000 on; before, the DXF name stands for it.
-        EXPECT_EQ(theirs->originalClassName(),
-                  v >= OdDb::vAC15 ? mine->originalClassName() : mine->originalDxfName());
+        // The CLASSES section (from R13 on) names the class.
+        EXPECT_EQ(theirs->originalClassName(), mine->originalClassName());
         EXPECT_EQ(theirs->proxyGraphics().size(), mine->proxyGraphics().size());
         EXPECT_EQ(groupcmp::firstDifference(mine->unhandledDxfGroups(),
                                             theirs->unhandledDxfGroups(), "written", "read", 1e-12),

@@ -23,6 +23,20 @@ const OdDbFieldCodec* splineFitPoints();      // 11/21/31 each
 // LEADER: 76 the vertex count, then the vertices in 10/20/30.
 const OdDbFieldCodec* leaderVertices();
 
+// MLINE: the vertex count (72), written from the vertices and read as nothing more.
+const OdDbFieldCodec* mlineVertexCount();
+// MLINE: per vertex 11 the point, 12 the direction, 13 the miter, then per element the
+// counts 74 and 75 with their 41 and 42 parameters.
+const OdDbFieldCodec* mlineVertices();
+// IMAGE, WIPEOUT: 91 the count, then the clip vertices in 14/24.
+const OdDbFieldCodec* imageClipBoundary();
+// OLE2FRAME: 90 the length, 310 the data, 1 "OLE".
+const OdDbFieldCodec* oleData();
+
+// LTYPE: per dash 49 its length, then 74 flags, 75 shape number, 340 shape style, 46 scale,
+// 50 rotation, 44/45 offset, 9 text.
+const OdDbFieldCodec* linetypeDashes();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

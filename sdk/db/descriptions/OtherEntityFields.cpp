@@ -3,6 +3,7 @@
 #include "sdk/db/OdDbModelerEntities.h"
 #include "sdk/db/OdDbOtherEntities.h"
 #include "sdk/db/OdDbProxy.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -67,13 +68,13 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbMline, "scale", 40, kDouble, scale, setScale, d(1.0)),
                   QV_FIELD(OdDbMline, "justification", 70, kInt16, justification, setJustification, i(0)),
                   QV_FIELD(OdDbMline, "flags", 71, kInt16, flags, setFlags, i(0)),
-                  QV_FIELD_CUSTOM("numVertices", 72, "72"),
+                  QV_FIELD_CODEC("numVertices", 72, "72", qvcodec::mlineVertexCount()),
                   QV_FIELD(OdDbMline, "numElements", 73, kInt16, numElements, setNumElements, i(0)),
                   QV_FIELD(OdDbMline, "startPoint", 10, kPoint3d, startPoint, setStartPoint, p3()),
                   QV_FIELD(OdDbMline, "normal", 210, kVector3d, normal, setNormal, zAxis()),
                   // Per vertex: 11 point, 12 direction, 13 miter, then per element
                   // 74 count and 41 parameters, 75 count and 42 fill parameters.
-                  QV_FIELD_CUSTOM("vertices", 11, "11 21 31 12 22 32 13 23 33 74 41 75 42")}}},
+                  QV_FIELD_CODEC("vertices", 11, "11 21 31 12 22 32 13 23 33 74 41 75 42", qvcodec::mlineVertices())}}},
                true});
 
   auto imageFields = [](auto cls) {
@@ -92,7 +93,7 @@ std::vector<OdDbClassSpec> make() {
         QV_FIELD(C, "fade", 283, kInt8, fade, setFade, i(0)),
         QV_FIELD(C, "reactor", 360, kHardOwner, reactorId, setReactorId, none(), kOpt),
         QV_FIELD(C, "clipBoundaryType", 71, kInt16, clipBoundaryType, setClipBoundaryType, i(1)),
-        QV_FIELD_CUSTOM("clipBoundary", 91, "91 14 24")};
+        QV_FIELD_CODEC("clipBoundary", 91, "91 14 24", qvcodec::imageClipBoundary())};
   };
   v.push_back({"OdDbRasterImage", "IMAGE", 0, "OdDbEntity", {{"AcDbRasterImage", imageFields(OdDbRasterImage())}}, true});
   v.push_back({"OdDbWipeout", "WIPEOUT", 0, "OdDbEntity",
@@ -107,7 +108,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbOle2Frame, "oleObjectType", 71, kInt16, oleObjectType, setOleObjectType, i(2)),
                   QV_FIELD(OdDbOle2Frame, "tileMode", 72, kInt16, tileModeDescriptor, setTileModeDescriptor, i(0)),
                   // 90 length, 310 chunks, 1 "OLE" end marker.
-                  QV_FIELD_CUSTOM("data", 90, "90 310 1")}}},
+                  QV_FIELD_CODEC("data", 90, "90 310 1", qvcodec::oleData())}}},
                true});
 
   v.push_back({"OdDbLight", "LIGHT", 0, "OdDbEntity",

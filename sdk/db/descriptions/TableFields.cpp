@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -76,7 +77,7 @@ std::vector<OdDbClassSpec> make() {
                      QV_FIELD(OdDbLinetypeTableRecord, "patternLength", 40, kDouble, patternLength, setPatternLength, d(0.0)),
                      // Per dash, in order: 49 length, 74 flags, 75 shape number, 340 style,
                      // 46 scale, 50 rotation, 44/45 offset, 9 text.
-                     QV_FIELD_CUSTOM("dashes", 49, "49 74 75 340 46 50 44 45 9"),
+                     QV_FIELD_CODEC("dashes", 49, "49 74 75 340 46 50 44 45 9", qvcodec::linetypeDashes()),
                  })}}});
 
   v.push_back({"OdDbTextStyleTableRecord", "STYLE", 53, "OdDbSymbolTableRecord",

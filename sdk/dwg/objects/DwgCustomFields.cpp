@@ -46,14 +46,35 @@ OdDb::LineWeight dwgLineWeightOfCode(int code) { return static_cast<OdDb::LineWe
 
 OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitReader& data, DwgBitReader& handles,
                            const DwgRecord& record, const DwgIdOf& idOf) {
-  // The object's own data, kept bit for bit. After a proxy record's fields it
-  // ends where the record's data does (from 2007 before the string stream and
-  // its flag).
+  const bool proxyRecord = record.type == 498 || record.type == 499;
+  // A proxy record says in which release's format its data is (packed in one
+  // number, from 2018 as two) and whether it came from DXF.
+  OdInt32 format = origin.dataFormat;
+  bool fromDxf = false;
+  if (proxyRecord) {
+    std::uint32_t release = 0, maintenance = 0;
+    for (const DwgGroup& g : record.fields)
+      if (g.code == 95)
+        format = static_cast<OdInt32>(g.i);
+      else if (g.code == 71)
+        release = static_cast<std::uint32_t>(g.i);
+      else if (g.code == 97)
+        maintenance = static_cast<std::uint32_t>(g.i);
+      else if (g.code == 70)
+        fromDxf = g.i != 0;
+    if (release)
+      format = static_cast<OdInt32>((release & 0xFFFF) | (maintenance & 0xFFFF) << 16);
+  }
+  // The object's own data, kept bit for bit: what follows the type's fields up
+  // to the handles. From 2007 the data ends in the record's string stream (its
+  // strings, their size, the bit that says they are there); data in the format
+  // of those releases keeps it, as a class's own record gives it, for its
+  // strings are the object's. Data of an earlier release's format ends before.
   // A record its class's recipe read (a proxy for want of a stand-in) keeps
   // them all, as one of a class without a recipe does.
-  const bool proxyRecord = record.type == 498 || record.type == 499;
+  const bool keepsStringStream = data.version() >= DwgVersion::R2007 && (format & 0xFFFF) >= OdDb::vAC21;
   std::uint64_t bits = data.remainingBits();
-  if (record.known && proxyRecord)
+  if (record.known && proxyRecord && !keepsStringStream)
     bits = std::min<std::uint64_t>(bits, static_cast<std::uint64_t>(std::max<std::int64_t>(0, record.unreadDataBits)));
   OdBinaryData raw;
   for (std::uint64_t left = bits; left > 0;) {
@@ -79,23 +100,8 @@ OdDbObjectPtr dwgMakeProxy(bool isEntity, const DwgProxyOrigin& origin, DwgBitRe
     proxy.setData(raw, static_cast<OdInt32>(bits));
     for (const OdDbObjectId& id : ids)
       proxy.appendReferencedId(id);
-    proxy.setDataFormat(origin.dataFormat);
-    // A proxy record says in which release's format its data is (packed in
-    // one number, from 2018 as two) and whether it came from DXF.
-    if (proxyRecord) {
-      std::uint32_t release = 0, maintenance = 0;
-      for (const DwgGroup& g : record.fields)
-        if (g.code == 95)
-          proxy.setDataFormat(static_cast<OdInt32>(g.i));
-        else if (g.code == 71)
-          release = static_cast<std::uint32_t>(g.i);
-        else if (g.code == 97)
-          maintenance = static_cast<std::uint32_t>(g.i);
-        else if (g.code == 70)
-          proxy.setOriginalDataIsDxf(g.i != 0);
-      if (release)
-        proxy.setDataFormat(static_cast<OdInt32>((release & 0xFFFF) | (maintenance & 0xFFFF) << 16));
-    }
+    proxy.setDataFormat(format);
+    proxy.setOriginalDataIsDxf(fromDxf);
   };
   if (isEntity) {
     OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();

@@ -5,6 +5,7 @@
 #include "sdk/rx/OdError.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cstring>
 
 namespace dwg {
@@ -75,13 +76,23 @@ DwgFieldWriter::CodeSlot& DwgFieldWriter::slotOf(int code) const {
   for (CodeSlot& s : m_slots)
     if (s.code == code)
       return s;
+  const std::vector<DwgGroup>& fields = m_rec.fields;
+  if (m_order.size() != fields.size()) {
+    m_order.resize(fields.size());
+    std::iota(m_order.begin(), m_order.end(), 0u);
+    std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t x, std::uint32_t y) {
+      return fields[x].code != fields[y].code ? fields[x].code < fields[y].code : x < y;
+    });
+  }
+  auto lo = std::partition_point(m_order.begin(), m_order.end(), [&](std::uint32_t i) { return fields[i].code < code; });
+  auto hi = std::partition_point(lo, m_order.end(), [&](std::uint32_t i) { return fields[i].code == code; });
+  if (m_slots.empty())
+    m_slots.reserve(8);
   CodeSlot& s = m_slots.emplace_back();
   s.code = code;
-  for (std::size_t i = 0; i < m_rec.fields.size(); ++i)
-    if (m_rec.fields[i].code == code) {
-      s.at.push_back(static_cast<std::uint32_t>(i));
-      s.unused += m_used[i] ? 0 : 1;
-    }
+  s.at = std::span<const std::uint32_t>(lo, hi);
+  for (std::uint32_t i : s.at)
+    s.unused += m_used[i] ? 0 : 1;
   return s;
 }
 
@@ -90,11 +101,20 @@ DwgFieldWriter::KeptSlot& DwgFieldWriter::keptSlotOf(const char* name) const {
   for (KeptSlot& s : m_keptSlots)
     if (s.name == wanted)
       return s;
+  const std::vector<DwgNamedValue>& kept = m_rec.kept;
+  if (m_keptOrder.size() != kept.size()) {
+    m_keptOrder.resize(kept.size());
+    std::iota(m_keptOrder.begin(), m_keptOrder.end(), 0u);
+    std::sort(m_keptOrder.begin(), m_keptOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+      return kept[x].name != kept[y].name ? kept[x].name < kept[y].name : x < y;
+    });
+  }
+  auto lo = std::partition_point(m_keptOrder.begin(), m_keptOrder.end(),
+                                 [&](std::uint32_t i) { return kept[i].name < wanted; });
+  auto hi = std::partition_point(lo, m_keptOrder.end(), [&](std::uint32_t i) { return kept[i].name == wanted; });
   KeptSlot& s = m_keptSlots.emplace_back();
   s.name = wanted;
-  for (std::size_t i = 0; i < m_rec.kept.size(); ++i)
-    if (m_rec.kept[i].name == wanted)
-      s.at.push_back(static_cast<std::uint32_t>(i));
+  s.at = std::span<const std::uint32_t>(lo, hi);
   return s;
 }
 

@@ -28,6 +28,7 @@
 #include "sdk/dwg/objects/DwgRecord.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -172,10 +173,11 @@ public:
   std::size_t valuesHeld() const { return m_valuesHeld; }
 
 private:
-  // Where the groups of one code lie, in order; `next` passes the used ones.
+  // Where the groups of one code lie, in order (a run of m_order); `next`
+  // passes the used ones.
   struct CodeSlot {
     int code = 0;
-    std::vector<std::uint32_t> at;
+    std::span<const std::uint32_t> at;
     std::size_t next = 0;
     std::size_t unused = 0;
   };
@@ -187,7 +189,7 @@ private:
   };
   struct KeptSlot {
     std::string_view name;
-    std::vector<std::uint32_t> at;
+    std::span<const std::uint32_t> at;
     std::size_t next = 0;
   };
   // Counts one writer call; past the limit the record cannot be written.
@@ -210,7 +212,9 @@ private:
   DwgVersion m_version;
   std::vector<char> m_used;
   std::vector<char> m_keptUsed;
-  // Built on first use of a code or name, one pass over the record each.
+  // The groups' indices by code, and the kept values' by name, each sorted
+  // once when first needed; a slot per code or name asked for.
+  mutable std::vector<std::uint32_t> m_order, m_keptOrder;
   mutable std::vector<CodeSlot> m_slots;
   mutable std::vector<KeptSlot> m_keptSlots;
   std::vector<SubclassCursor> m_subclassCursors;

@@ -144,6 +144,10 @@ struct DwgRecord {
   // Data bits the recipe left unread before the string or handle stream; a
   // recipe that knows its type ends at 0 (a check for decoders, not an error).
   std::int64_t unreadDataBits = 0;
+  // From 2007: the record's data ends in a string stream of its own making (a
+  // proxy's data of those releases holds its strings, their size and the bit
+  // that says they are there), which the encoder adds nothing to.
+  bool dataEndsInStrings = false;
 };
 
 } // namespace dwg

@@ -14,22 +14,6 @@ namespace {
 
 bool named(const OdDbFieldSpec& f, const char* name) { return std::strcmp(f.name, name) == 0; }
 
-void linetypeDashes(const OdDbLinetypeTableRecord& lt, DwgGroupFiler& out) {
-  for (int i = 0; i < lt.numDashes(); ++i) {
-    const int flags = lt.dashFlagsAt(i);
-    out.wrDouble(49, lt.dashLengthAt(i));
-    out.wrInt16(74, static_cast<OdInt16>(flags));
-    out.wrInt16(75, static_cast<OdInt16>((flags & 4) ? lt.shapeNumberAt(i) : 0));
-    out.wrObjectId(340, lt.shapeStyleAt(i));
-    out.wrDouble(46, lt.shapeScaleAt(i));
-    out.wrAngle(50, lt.shapeRotationAt(i));
-    out.wrDouble(44, lt.shapeOffsetAt(i).x);
-    out.wrDouble(45, lt.shapeOffsetAt(i).y);
-    if (flags & 2)
-      out.wrString(9, lt.textAt(i));
-  }
-}
-
 void mlineStyleElements(const OdDbMlineStyle& s, DwgGroupFiler& out) {
   out.wrInt16(71, static_cast<OdInt16>(s.numElements()));
   for (int i = 0; i < s.numElements(); ++i) {
@@ -164,26 +148,6 @@ void hatch(const OdDbHatch& h, const OdDbFieldSpec& f, DwgGroupFiler& out) {
 
 // Per vertex: point, direction, miter, then per line its parameter and fill
 // counts with their values (kept in one list, counts included, as read).
-void mlineVertices(const OdDbMline& m, DwgGroupFiler& out) {
-  const OdGeDoubleArray& params = m.elementParameters();
-  unsigned k = 0;
-  auto counted = [&](int countCode, int valueCode) {
-    const int n = k < params.size() ? static_cast<int>(params[k++]) : 0;
-    out.wrInt16(countCode, static_cast<OdInt16>(n));
-    for (int i = 0; i < n && k < params.size(); ++i)
-      out.wrDouble(valueCode, params[k++]);
-  };
-  for (int v = 0; v < m.numVertices(); ++v) {
-    out.wrPoint3d(11, m.vertexAt(v));
-    out.wrVector3d(12, m.axisAt(v));
-    out.wrVector3d(13, m.miterAt(v));
-    for (int line = 0; line < m.numElements(); ++line) {
-      counted(74, 41);
-      counted(75, 42);
-    }
-  }
-}
-
 // The modeler text, one group per line, or the binary form whole.
 void modelerData(const OdDbModelerData& m, DwgGroupFiler& out) {
   const std::string& sat = m.satData();
@@ -207,19 +171,6 @@ void modelerData(const OdDbModelerData& m, DwgGroupFiler& out) {
       out.wrText(1, line);
     start = end + 1;
   }
-}
-
-// An image's clip: the two corners of a rectangle, or a polygon without the
-// closing vertex that the drawing repeats.
-void imageClip(const OdDbRasterImage& img, DwgGroupFiler& out) {
-  const OdGePoint2dArray& pts = img.clipBoundary();
-  std::size_t n = pts.size();
-  if (img.clipBoundaryType() == 2 && n > 3 && pts[0] == pts[n - 1])
-    --n;
-  if (img.clipBoundaryType() != 1)
-    out.wrInt32(91, static_cast<OdInt32>(n));
-  for (std::size_t i = 0; i < n; ++i)
-    out.wrPoint2d(14, pts[static_cast<unsigned>(i)]);
 }
 
 } // namespace
@@ -248,9 +199,6 @@ void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgG
   if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
     if (named(f, "contents"))
       out.wrString(1, mt->contents());
-  } else if (auto* lt = dynamic_cast<const OdDbLinetypeTableRecord*>(object)) {
-    if (named(f, "dashes"))
-      linetypeDashes(*lt, out);
   } else if (auto* ms = dynamic_cast<const OdDbMlineStyle*>(object)) {
     if (named(f, "elements"))
       mlineStyleElements(*ms, out);
@@ -263,16 +211,6 @@ void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgG
       for (OdResBufPtr rb = x->rbChain(); !rb.isNull(); rb = rb->next())
         dwgWriteResBuf(*rb, out);
     }
-  } else if (auto* ml = dynamic_cast<const OdDbMline*>(object)) {
-    if (named(f, "numVertices"))
-      out.wrInt16(72, static_cast<OdInt16>(ml->numVertices()));
-    else if (named(f, "vertices"))
-      mlineVertices(*ml, out);
-  } else if (auto* ole = dynamic_cast<const OdDbOle2Frame*>(object)) {
-    if (named(f, "data")) {
-      out.wrInt32(90, static_cast<OdInt32>(ole->data().size()));
-      out.wrBinaryChunk(310, ole->data());
-    }
   } else if (auto* h = dynamic_cast<const OdDbHatch*>(object)) {
     hatch(*h, f, out);
   } else if (auto* group = dynamic_cast<const OdDbGroup*>(object)) {
@@ -280,9 +218,6 @@ void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgG
       for (const OdDbObjectId& id : group->allEntityIds())
         if (!id.isErased())
           out.wrObjectId(340, id);
-  } else if (auto* img = dynamic_cast<const OdDbRasterImage*>(object)) {
-    if (named(f, "clipBoundary"))
-      imageClip(*img, out);
   } else if (auto* underlay = dynamic_cast<const OdDbUnderlayReference*>(object)) {
     if (named(f, "clipBoundary"))
       for (const OdGePoint2d& p : underlay->clipBoundary())

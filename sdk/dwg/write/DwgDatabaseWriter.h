@@ -28,12 +28,14 @@ struct DwgLeftOut {
 
 // Throws OdError(eNotImplementedYet) for a release it does not write, OdError(eInvalidInput)
 // for content the release cannot hold. Objects of classes that have no DWG form (yet) are
-// left out, every link to them written null; the database's services are warned, naming
-// them, and `leftOut` (when given) tells which.
+// left out, every link to them written null; so are objects whose records cannot be written
+// consistently (damaged: a count past what they hold). The database's services are warned,
+// naming them, and `leftOut` (when given) tells which.
 std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version,
                                            DwgLeftOut* leftOut = nullptr);
 
-// What writeDwgDatabase would leave out of a file of the release.
+// What writeDwgDatabase would leave out of a file of the release for want of a form (a
+// damaged object whose record cannot be written consistently shows only in the writing).
 DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version);
 
 // Whether writeDwgDatabase writes the release.

@@ -288,7 +288,8 @@ std::vector<std::uint8_t> dwgEncodeObject(const DwgRecord& rec, DwgVersion v, in
     throw DwgVariantDeclined(what);
   if (v >= V::R2007) {
     d.setStringStream(nullptr);
-    dwgAppendStringStream(d, strings);
+    if (!rec.dataEndsInStrings || strings.position() != 0)
+      dwgAppendStringStream(d, strings);
   }
   if (!d.ok() || !strings.ok() || !handles.ok())
     throw OdError(eInvalidInput, "a value of " + rec.dxfName + " does not fit its DWG field");

@@ -70,6 +70,16 @@ bool namedProxyRecord(const OdDbObject* object) {
   return proxy && !unnamedProxy(*proxy) && !dwgProxyKeptAsGroups(object);
 }
 
+// Data in the format of 2007 on ends in its record's string stream; whether
+// that holds strings (its last bit, the stream's flag, is set).
+bool dataFormatKeepsStrings(const OdDbProxyData& proxy) { return (proxy.dataFormat() & 0xFFFF) >= OdDb::vAC21; }
+bool proxyDataHoldsStrings(const OdDbProxyData& proxy) {
+  const OdInt32 bits = proxy.dataSizeInBits();
+  if (!dataFormatKeepsStrings(proxy) || bits <= 0 || static_cast<std::size_t>(bits) > proxy.data().size() * 8u)
+    return false;
+  return (proxy.data()[static_cast<unsigned>((bits - 1) / 8)] >> (7 - (bits - 1) % 8)) & 1;
+}
+
 // The fixed type an object is written with in the release; 0 when it is
 // class-based there.
 int fixedTypeOf(const OdDbObject* object, DwgVersion version) {
@@ -147,6 +157,10 @@ DwgWriteRecipe writeRecipeOf(const OdDbObject* object, DwgVersion version) {
 const char* dwgNoFormReason(const OdDbObject* object, DwgVersion version) {
   if (!object)
     return "no object";
+  if (const OdDbProxyData* proxy = proxyDataOf(object);
+      proxy && version < DwgVersion::R2007 && !dwgProxyKeptAsGroups(object) && proxyDataHoldsStrings(*proxy))
+    return "a proxy whose data holds strings of 2007 on (in the string stream of their records) has no place "
+           "in a file of an earlier release";
   if (const OdDbProxyData* proxy = proxyDataOf(object); proxy && !unnamedProxy(*proxy)) {
     // One holding the groups of its own fields is written by its class's
     // recipe; one holding its data bits as a proxy record.
@@ -464,6 +478,8 @@ void DwgRecordBuilder::proxyContents(const OdDbProxyData& proxy, int classNumber
     if (static_cast<std::uint64_t>(bits.value.i) > bits.value.bin.size() * 8u)
       bits.value.i = static_cast<std::int64_t>(bits.value.bin.size() * 8u);
     r.kept.push_back(std::move(bits));
+    // Data of 2007 on ends in the string stream it was read with.
+    r.dataEndsInStrings = m_version >= DwgVersion::R2007 && dataFormatKeepsStrings(proxy);
   }
   for (const OdDbObjectId& id : proxy.referencedIds())
     r.links.extra.push_back(dwgHandleOf(id));

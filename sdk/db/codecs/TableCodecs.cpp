@@ -1,0 +1,104 @@
+// Codecs of the symbol table records' repeated spots: linetype dashes.
+#include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/db/codecs/FieldCodecs.h"
+
+namespace qvcodec {
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// Each 49 starts a dash; the groups after it up to the next 49 belong to it: 74 its flags,
+// 75 the shape number, 340 the shape's style, 46 its scale, 50 its rotation, 44/45 its
+// offset, 9 its text.
+class LinetypeDashes final : public OdDbFieldCodec {
+ public:
+  void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    auto* lt = static_cast<OdDbLinetypeTableRecord*>(o);
+    const std::size_t n = gs.size();
+    int dashes = 0;
+    for (std::size_t k = 0; k < n; ++k)
+      if (gs.code(k) == 49) ++dashes;
+    lt->setNumDashes(dashes);  // the record caps absurd counts
+    int i = -1;
+    OdGeVector2d offset;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (gs.code(k) == 49) {
+        ++i;
+        offset = OdGeVector2d();
+        lt->setDashLengthAt(i, gs.real(k));
+        continue;
+      }
+      if (i < 0 || i >= lt->numDashes()) continue;
+      switch (gs.code(k)) {
+        case 74:
+          lt->setDashFlagsAt(i, static_cast<OdInt16>(gs.integer(k)));
+          break;
+        case 75:
+          lt->setShapeNumberAt(i, static_cast<OdUInt16>(gs.integer(k)));
+          break;
+        case 340:
+          lt->setShapeStyleAt(i, gs.objectId(k));
+          break;
+        case 46:
+          lt->setShapeScaleAt(i, gs.real(k));
+          break;
+        case 50:
+          lt->setShapeRotationAt(i, gs.real(k) * kDegToRad);
+          break;
+        case 44:
+          offset.x = gs.real(k);
+          lt->setShapeOffsetAt(i, offset);
+          break;
+        case 45:
+          offset.y = gs.real(k);
+          lt->setShapeOffsetAt(i, offset);
+          break;
+        case 9:
+          lt->setTextAt(i, gs.text(k));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  // DXF files get each dash's length, and from R13 on its flags as none.
+  void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    const auto& lt = *static_cast<const OdDbLinetypeTableRecord*>(o);
+    const bool r12 = out.dwgVersion() <= OdDb::vAC12;
+    for (int i = 0; i < lt.numDashes(); ++i) {
+      out.wrDouble(49, lt.dashLengthAt(i));
+      if (!r12) out.wrInt16(74, 0);
+    }
+  }
+  void writeDwg(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    const auto& lt = *static_cast<const OdDbLinetypeTableRecord*>(o);
+    for (int i = 0; i < lt.numDashes(); ++i) {
+      const int flags = lt.dashFlagsAt(i);
+      out.wrDouble(49, lt.dashLengthAt(i));
+      out.wrInt16(74, static_cast<OdInt16>(flags));
+      out.wrInt16(75, static_cast<OdInt16>((flags & 4) ? lt.shapeNumberAt(i) : 0));
+      out.wrObjectId(340, lt.shapeStyleAt(i));
+      out.wrDouble(46, lt.shapeScaleAt(i));
+      out.wrAngle(50, lt.shapeRotationAt(i));
+      out.wrDouble(44, lt.shapeOffsetAt(i).x);
+      out.wrDouble(45, lt.shapeOffsetAt(i).y);
+      if (flags & 2) out.wrString(9, lt.textAt(i));
+    }
+  }
+  void compare(const OdDbObject& a, const OdDbObject& b, OdDbSpotComparer& cmp) const override {
+    auto lengths = [](const OdDbLinetypeTableRecord& lt) {
+      OdGeDoubleArray out;
+      for (int i = 0; i < lt.numDashes(); ++i) out.append(lt.dashLengthAt(i));
+      return out;
+    };
+    cmp.reals("dashes", lengths(static_cast<const OdDbLinetypeTableRecord&>(a)),
+              lengths(static_cast<const OdDbLinetypeTableRecord&>(b)));
+  }
+};
+
+}  // namespace
+
+const OdDbFieldCodec* linetypeDashes() { return theCodec<LinetypeDashes>(); }
+
+}  // namespace qvcodec
