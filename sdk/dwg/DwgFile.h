@@ -26,11 +26,26 @@ struct DwgHeaderValue {
   std::u16string text;               // Text
   std::uint64_t handle = 0;          // Handle: the absolute target handle
   DwgColor color;                    // Color
+  // Text: the length the file stores; some writers count a terminating NUL,
+  // which writing the value again keeps. 0 for a value not read from a file.
+  std::uint16_t storedLength = 0;
+  // Handle: the reference code the file stores (a table control is often
+  // referenced as a soft pointer); -1 for the writer's own choice.
+  std::int8_t storedCode = -1;
 };
 
 class DwgHeaderVars {
  public:
   std::vector<DwgHeaderValue> values;  // in file order
+  // The bits after the last variable the reader names (padding, or values it
+  // has no names for), as stored, so that writing them again in the release
+  // they were read in keeps them: of the data, and from 2007 of the handle
+  // stream.
+  struct KeptBits {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t bits = 0;
+  };
+  KeptBits dataTail, handleTail;
 
   // Null when the file does not hold that variable.
   const DwgHeaderValue* find(std::string_view name) const;

@@ -2,11 +2,13 @@
 // order with its code, the releases that store it and the default a writer
 // gives it; the reader walks it to read, the writer to write.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "sdk/dwg/DwgBitWriter.h"
+#include "sdk/dwg/DwgCodePage.h"
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/dwg/objects/DwgValues.h"
@@ -520,11 +522,11 @@ void fileValue(Filer& f, Code code, std::string_view name, DwgHeaderValue& v) {
       f.bd(v.x);
       break;
     case Code::T:
-      f.t(v.text);
+      f.t(v.text, v.storedLength);
       break;
     case Code::H:
     case Code::PlotStyleHandle:
-      f.handle(handleCodeOf(name), v.handle);
+      f.handle(handleCodeOf(name), v.handle, v.storedCode);
       break;
     case Code::HandSeed:
       f.inlineHandle(v.handle);
@@ -552,7 +554,7 @@ template <class Filer, class Value, class Filed>
 void fileHeaderLayout(Filer& f, DwgVersion version, Value&& value, Filed&& filed) {
   std::int64_t plotStyleType = 0;
   for (const VarDesc& d : kHeaderVars) {
-    if (!storedIn(d, version) || (Filer::kReading && d.writeOnly)) continue;
+    if (!storedIn(d, version) || (d.writeOnly && f.skipsWriteOnly())) continue;
     if (d.code == Code::PlotStyleHandle && plotStyleType != 3) continue;
     DwgHeaderValue v = value(d);
     fileValue(f, d.code, d.name, v);
@@ -562,9 +564,10 @@ void fileHeaderLayout(Filer& f, DwgVersion version, Value&& value, Filed&& filed
 }
 
 struct HeaderReader {
-  static constexpr bool kReading = true;
   DwgBitReader& data;
   DwgBitReader& handles;
+
+  bool skipsWriteOnly() const { return true; }
 
   void b(std::int64_t& v) { v = data.readB(); }
   void bs(std::int64_t& v) { v = data.readBS(); }
@@ -572,8 +575,19 @@ struct HeaderReader {
   void bll(std::int64_t& v) { v = static_cast<std::int64_t>(data.readBLL()); }
   void rc(std::int64_t& v) { v = data.readRC(); }
   void bd(double& v) { v = data.readBD(); }
-  void t(std::u16string& v) { v = data.readT(); }
-  void handle(std::uint8_t, std::uint64_t& v) { v = handles.readHandle(0); }
+  void t(std::u16string& v, std::uint16_t& storedLength) {
+    DwgBitReader& source =
+        data.version() >= DwgVersion::R2007 && data.stringStream() ? *data.stringStream() : data;
+    const std::uint64_t at = source.position();
+    storedLength = static_cast<std::uint16_t>(source.readBS());
+    source.setPosition(at);
+    v = data.readT();
+  }
+  void handle(std::uint8_t, std::uint64_t& v, std::int8_t& storedCode) {
+    const DwgHandleRef ref = handles.readH();
+    v = ref.resolve(0);
+    storedCode = static_cast<std::int8_t>(ref.code);
+  }
   void inlineHandle(std::uint64_t& v) { v = data.readH().value; }
   void cmc(DwgColor& v) { v = data.readCMC(); }
   void time(double& v) {
@@ -595,9 +609,12 @@ struct HeaderReader {
 };
 
 struct HeaderWriter {
-  static constexpr bool kReading = false;
   DwgBitWriter& data;
   DwgBitWriter& handles;
+  bool keptTail = false;
+
+  // The kept tail holds what the file had in their place.
+  bool skipsWriteOnly() const { return keptTail; }
 
   void b(std::int64_t& v) { data.writeB(v != 0); }
   void bs(std::int64_t& v) { data.writeBS(static_cast<std::int16_t>(v)); }
@@ -605,8 +622,20 @@ struct HeaderWriter {
   void bll(std::int64_t& v) { data.writeBLL(static_cast<std::uint64_t>(v)); }
   void rc(std::int64_t& v) { data.writeRC(static_cast<std::uint8_t>(v)); }
   void bd(double& v) { data.writeBD(v); }
-  void t(std::u16string& v) { data.writeT(v); }
-  void handle(std::uint8_t code, std::uint64_t& v) { handles.writeHandle(code, v); }
+  void t(std::u16string& v, std::uint16_t storedLength) {
+    const std::size_t units = data.version() >= DwgVersion::R2007
+                                  ? v.size()
+                                  : dwgEncodeText(v, data.codePage()).size();
+    if (storedLength == units + 1)
+      data.writeT(v + u'\0');
+    else
+      data.writeT(v);
+  }
+  void handle(std::uint8_t code, std::uint64_t& v, std::int8_t storedCode) {
+    // An absolute code as stored; a relative one needs an object to count from.
+    const bool absolute = storedCode >= 2 && storedCode <= 5;
+    handles.writeHandle(absolute ? static_cast<std::uint8_t>(storedCode) : code, v);
+  }
   void inlineHandle(std::uint64_t& v) { data.writeHandle(0, v); }
   void cmc(DwgColor& v) { data.writeCMC(v); }
   void time(double& v) {
@@ -646,9 +675,13 @@ DwgHeaderValue valueToWrite(const VarDesc& d, const DwgHeaderVars& vars, std::ui
       break;
     case DwgHeaderValue::Kind::Text:
       w.text = v ? v->text : std::u16string(d.defaultText);
+      w.storedLength = v ? v->storedLength : 0;
       break;
     case DwgHeaderValue::Kind::Handle:
-      if (v && v->kind == DwgHeaderValue::Kind::Handle) w.handle = v->handle;
+      if (v && v->kind == DwgHeaderValue::Kind::Handle) {
+        w.handle = v->handle;
+        w.storedCode = v->storedCode;
+      }
       if (d.code == Code::HandSeed && handseed) w.handle = handseed;
       break;
     case DwgHeaderValue::Kind::Color:
@@ -661,6 +694,24 @@ DwgHeaderValue valueToWrite(const VarDesc& d, const DwgHeaderVars& vars, std::ui
       break;
   }
   return w;
+}
+
+// At most a few hundred bits follow the last named variable; more is a
+// damaged section, whose tail is not worth keeping.
+constexpr std::uint64_t kMostTailBits = 4096;
+
+void keepTail(DwgBitReader& in, DwgHeaderVars::KeptBits& tail) {
+  const std::uint64_t left = in.remainingBits();
+  if (!in.ok() || left > kMostTailBits) return;
+  tail.bits = static_cast<std::uint32_t>(left);
+  for (std::uint64_t done = 0; done < left; done += 8)
+    tail.bytes.push_back(static_cast<std::uint8_t>(
+        in.readBits(static_cast<unsigned>(std::min<std::uint64_t>(8, left - done)))));
+}
+
+void writeTail(DwgBitWriter& out, const DwgHeaderVars::KeptBits& tail) {
+  for (std::uint32_t done = 0, i = 0; done < tail.bits && i < tail.bytes.size(); done += 8, ++i)
+    out.writeBits(tail.bytes[i], std::min<std::uint32_t>(8, tail.bits - done));
 }
 
 }  // namespace
@@ -709,6 +760,8 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
         out.values.push_back(std::move(v));
         if (isFlags) dwgExpandHeaderFlags(out, flags);
       });
+  keepTail(data, out.dataTail);
+  if (split) keepTail(handles, out.handleTail);
   if (const char* cpName = odCodePageName(odCodePageFromDwgNumber(file.codePage));
       cpName && *cpName) {
     DwgHeaderValue cp;
@@ -727,11 +780,13 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
 
 void writeDwgHeaderVars(const DwgHeaderVars& vars, std::uint64_t handseed, DwgBitWriter& data,
                         DwgBitWriter& handles) {
-  HeaderWriter writer{data, handles};
+  HeaderWriter writer{data, handles, vars.dataTail.bits > 0};
   fileHeaderLayout(
       writer, data.version(),
       [&](const VarDesc& d) { return valueToWrite(d, vars, handseed); },
       [](DwgHeaderValue&&) {});
+  writeTail(data, vars.dataTail);
+  if (&handles != &data) writeTail(handles, vars.handleTail);
 }
 
 }  // namespace dwg

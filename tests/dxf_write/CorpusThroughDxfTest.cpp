@@ -26,6 +26,21 @@
 
 namespace fs = std::filesystem;
 
+// Under the address sanitizer the sweep below takes each drawing in one release (in turn),
+// so that every drawing and every release are still seen and the test stays quick.
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_UNDER_ASAN 1
+#endif
+#endif
+#ifdef QV_UNDER_ASAN
+constexpr bool kEveryDrawingInEveryRelease = false;
+#else
+constexpr bool kEveryDrawingInEveryRelease = true;
+#endif
+
 namespace {
 
 OdDbDatabasePtr readDxfText(const std::string& text) {
@@ -206,7 +221,8 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
     auditors.push_back(std::make_unique<EzdxfAuditor>(dir / (std::string(release.tag) + ".out")));
   std::size_t written = 0;
   std::map<std::string, std::pair<std::string, std::string>> drawingOfFile;  // and release
-  for (const std::string& name : drawings) {
+  for (std::size_t index = 0; index < drawings.size(); ++index) {
+    const std::string& name = drawings[index];
     OdDbDatabasePtr db;
     try {
       db = services_.readFile(OdString((fs::path(QV_CORPUS_DIR) / name).string().c_str()));
@@ -216,6 +232,7 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
     std::string flat = name;
     std::replace(flat.begin(), flat.end(), '/', '_');
     for (std::size_t r = 0; r < std::size(kReleases); ++r) {
+      if (!kEveryDrawingInEveryRelease && r != index % std::size(kReleases)) continue;
       const std::string path = (dir / (flat + "." + kReleases[r].tag + ".dxf")).string();
       std::string text;
       try {
