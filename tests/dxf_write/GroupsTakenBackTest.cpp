@@ -259,7 +259,6 @@ const Known kKnown[] = {
      "a space block named \"*U\" is renamed *Model_Space by the reader"},
     {"DIMSTYLE", 0, 999, What::kNotInFile, kAll,
      "every dimension variable is written; files leave out those at their defaults"},
-    {"DIMENSION", 3, 3, What::kNotInFile, OdDb::vAC12, "the style name is written even when empty"},
     {"*", 67, 67, What::kNotInFile, kAll,
      "what a paper-space layout's block holds lies in paper space; some files leave 67 out in "
      "the layouts other than the active one"},
