@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "sdk/db/OdDbDatabase.h"
-#include "sdk/db/OdDbSymbolTable.h"
+#include "sdk/dwg/DwgHeaderConversions.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
 namespace dwg {
@@ -14,20 +14,6 @@ namespace dwg {
 namespace {
 
 using Kind = DwgHeaderValue::Kind;
-
-OdCmColor toColor(const DwgHeaderValue& v) {
-  OdCmColor c;
-  if (v.color.hasRgb && (v.color.rgb >> 24) >= 0xC0) {
-    c.setColor(v.color.rgb);
-  } else if (v.color.index == 0) {
-    c.setColorMethod(OdCmEntityColor::kByBlock);
-  } else if (v.color.index == 256) {
-    c.setColorMethod(OdCmEntityColor::kByLayer);
-  } else {
-    c.setColorIndex(v.color.index);
-  }
-  return c;
-}
 
 OdDbDate toDate(const DwgHeaderValue& v) {
   OdDbDate d;
@@ -46,7 +32,9 @@ void assign(OdInt16& out, const DwgHeaderValue& v, const OdDbObjectId&) {
 }
 void assign(bool& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = v.intValue != 0; }
 void assign(OdString& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = OdString(v.text); }
-void assign(OdCmColor& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = toColor(v); }
+void assign(OdCmColor& out, const DwgHeaderValue& v, const OdDbObjectId&) {
+  out = dwgHeaderColorToDatabase(v.color);
+}
 void assign(OdDbObjectId& out, const DwgHeaderValue&, const OdDbObjectId& id) { out = id; }
 void assign(OdDb::LineWeight& out, const DwgHeaderValue& v, const OdDbObjectId&) {
   out = static_cast<OdDb::LineWeight>(v.intValue);
@@ -169,10 +157,7 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
     // R13/R14 name the arrow blocks; later releases refer to them by handle.
     if (v.kind == Kind::Text && !v.text.empty() &&
         (v.name == "$DIMBLK" || v.name == "$DIMBLK1" || v.name == "$DIMBLK2")) {
-      if (OdDbSymbolTablePtr blocks =
-              OdDbSymbolTable::cast(db.getBlockTableId().openObject().get());
-          !blocks.isNull())
-        id = blocks->getAt(OdString(v.text));
+      id = dwgHeaderBlockNamed(db, v.text);
     }
     auto it = set.byName.find(v.name);
     if (it != set.byName.end()) {
@@ -205,15 +190,13 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
         tv.value = id;
         break;
       case Kind::Color:
-        tv.value = OdInt64(toColor(v).colorIndex());
         break;
     }
-    values.push_back(tv);
-    if (v.kind == Kind::Color && v.color.hasRgb && (v.color.rgb >> 24) == 0xC2) {
-      OdDbTypedValue rgb;
-      rgb.code = 420;
-      rgb.value = OdInt64(v.color.rgb & 0xFFFFFF);
-      values.push_back(rgb);
+    if (v.kind == Kind::Color) {
+      dwgHeaderColorToGroups(v.color, values);
+      values[0].code = tv.code;
+    } else {
+      values.push_back(tv);
     }
     db.setHeaderVar(OdString(v.name), values);
   }

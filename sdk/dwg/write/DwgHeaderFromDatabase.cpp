@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "sdk/db/OdDbDatabase.h"
-#include "sdk/db/OdDbSymbolTable.h"
+#include "sdk/dwg/DwgHeaderConversions.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/rx/OdError.h"
 
@@ -17,28 +17,6 @@ namespace {
 using Kind = DwgHeaderValue::Kind;
 
 std::uint64_t handleOf(const OdDbObjectId& id) { return id.isNull() ? 0 : id.getHandle().value(); }
-
-// Colours as the reader gives them: the index, and from 2004 the colour value.
-DwgColor colorOf(const OdCmColor& c, DwgVersion version) {
-  DwgColor out;
-  out.index = c.isByLayer() ? 256 : c.isByBlock() ? 0 : c.colorIndex();
-  if (version >= DwgVersion::R2004) {
-    // The colour value as files keep it: the method byte, and the index or
-    // the RGB below it.
-    out.hasRgb = true;
-    if (c.isByLayer())
-      out.rgb = 0xC0000000u;
-    else if (c.isByBlock())
-      out.rgb = 0xC1000000u;
-    else if (c.isByACI())
-      out.rgb = 0xC3000000u | static_cast<std::uint8_t>(c.colorIndex());
-    else
-      out.rgb = c.color();
-    // The index word is 0 beside a true colour, as files write it.
-    if (c.isByColor()) out.index = 0;
-  }
-  return out;
-}
 
 // A database value in the kind the file stores; `version` decides colours.
 struct Source {
@@ -62,7 +40,7 @@ struct Source {
   void set(DwgHeaderValue& v, OdDb::LineWeight w) const { set(v, static_cast<std::int64_t>(w)); }
   void set(DwgHeaderValue& v, const OdString& s) const { v.text = s.u16(); }
   void set(DwgHeaderValue& v, const OdCmColor& c) const {
-    v.color = colorOf(c, version);
+    v.color = dwgHeaderColorFromDatabase(c, version);
     v.intValue = v.color.index;
   }
   void set(DwgHeaderValue& v, const OdGePoint3d& p) const {
@@ -78,8 +56,7 @@ struct Source {
   void set(DwgHeaderValue& v, const OdDbObjectId& id) const {
     if (v.kind == Kind::Text) {
       // R13/R14 name the arrow blocks that later releases refer to by handle.
-      OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id.openObject().get());
-      v.text = rec.isNull() ? std::u16string() : rec->getName().u16();
+      v.text = dwgHeaderRecordName(id);
     } else {
       v.handle = handleOf(id);
     }
@@ -143,18 +120,9 @@ bool fromGroups(const Source& s, const OdDbTypedValueArray& groups, DwgHeaderVal
       v.handle = id.isNull() ? odFieldAsHandle(first).value() : handleOf(id);
       break;
     }
-    case Kind::Color: {
-      OdCmColor c;
-      c.setColorIndex(static_cast<OdInt16>(odFieldAsInt(first)));
-      for (const OdDbTypedValue& g : groups)
-        if (g.code == 420) {
-          auto rgb = static_cast<std::uint32_t>(odFieldAsInt(g.value));
-          c.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
-                   static_cast<OdUInt8>(rgb));
-        }
-      s.set(v, c);
+    case Kind::Color:
+      s.set(v, dwgHeaderColorFromGroups(groups));
       break;
-    }
   }
   return true;
 }
