@@ -29,7 +29,8 @@ struct DwgLeftOut {
 // Throws OdError(eNotImplementedYet) for a release it does not write, OdError(eInvalidInput)
 // for content the release cannot hold. Objects of classes that have no DWG form (yet) are
 // left out, every link to them written null; so are objects whose records cannot be written
-// consistently (damaged: a count past what they hold). The database's services are warned,
+// consistently (damaged: a count past what they hold) and those of a variant their recipe
+// declines to write. The database's services are warned,
 // naming them, and `leftOut` (when given) tells which.
 std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version,
                                            DwgLeftOut* leftOut = nullptr);
