@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "sdk/rx/OdCopiedPtr.h"
 #include "sdk/rx/OdString.h"
 #include "sdk/rx/OdTypes.h"
 
@@ -60,7 +61,7 @@ class OdCmColor {
   const OdString& bookName() const { return m_names ? m_names->book : OdString::kEmpty; }
   void setNames(const OdString& colorName, const OdString& bookName = OdString::kEmpty) {
     if (colorName.isEmpty() && bookName.isEmpty()) m_names.reset();
-    else m_names = std::make_shared<const Names>(Names{colorName, bookName});
+    else m_names.make() = Names{colorName, bookName};
   }
 
   bool operator==(const OdCmColor& o) const {
@@ -82,5 +83,5 @@ class OdCmColor {
     OdString color;
     OdString book;
   };
-  std::shared_ptr<const Names> m_names;
+  OdCopiedPtr<Names> m_names;
 };

@@ -260,7 +260,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other) {
   m_linetypeScale = other->m_linetypeScale;
   m_lineWeight = other->m_lineWeight;
   m_visibility = other->m_visibility;
-  m_materialId = other->m_materialId;
-  m_plotStyleName = other->m_plotStyleName;
+  setMaterial(other->materialId());
+  setPlotStyleName(other->plotStyleName());
   setDatabaseHint(other->database());
 }

@@ -7,6 +7,7 @@
 #include "sdk/db/OdCmColor.h"
 #include "sdk/db/OdDbObject.h"
 #include "sdk/db/OdDbTypes.h"
+#include "sdk/rx/OdCopiedPtr.h"
 #include "sdk/ge/OdGeExtents3d.h"
 #include "sdk/ge/OdGeMatrix3d.h"
 
@@ -53,24 +54,24 @@ class OdDbEntity : public OdDbObject {
     setVisibility(v ? OdDb::kInvisible : OdDb::kVisible, doSubents);
   }
 
-  OdString plotStyleName() const { return m_plotStyleName ? *m_plotStyleName : OdString(); }
+  OdString plotStyleName() const { return m_rare ? m_rare->plotStyleName : OdString(); }
   void setPlotStyleName(const OdString& name) {
-    if (name.isEmpty()) m_plotStyleName.reset();
-    else m_plotStyleName = std::make_shared<const OdString>(name);
+    if (m_rare || !name.isEmpty()) m_rare.make().plotStyleName = name;
   }
-  OdDbObjectId materialId() const { return m_materialId; }
-  void setMaterial(const OdDbObjectId& id) { m_materialId = id; }
+  OdDbObjectId materialId() const { return m_rare ? m_rare->materialId : OdDbObjectId(); }
+  void setMaterial(const OdDbObjectId& id) {
+    if (m_rare || !id.isNull()) m_rare.make().materialId = id;
+  }
   // Paper-space flag of DXF group 67 (informative: the owner decides).
   bool isInPaperSpace() const { return m_paperSpaceFlag; }
   void setInPaperSpaceFlag(bool on) { m_paperSpaceFlag = on; }
   // Proxy graphics (DXF 92/310), kept as read.
   const OdBinaryData& proxyGraphics() const {
     static const OdBinaryData kNone;
-    return m_proxyGraphics ? *m_proxyGraphics : kNone;
+    return m_rare ? m_rare->proxyGraphics : kNone;
   }
   void setProxyGraphics(const OdBinaryData& data) {
-    if (data.isEmpty()) m_proxyGraphics.reset();
-    else m_proxyGraphics = std::make_shared<const OdBinaryData>(data);
+    if (m_rare || !data.isEmpty()) m_rare.make().proxyGraphics = data;
   }
 
   // Layer, colour, linetype, linetype scale and lineweight from the database's
@@ -96,15 +97,18 @@ class OdDbEntity : public OdDbObject {
  private:
   OdDbObjectId m_layerId;
   OdDbObjectId m_linetypeId;
-  OdDbObjectId m_materialId;
   OdCmColor m_color;
   double m_linetypeScale = 1.0;
   OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
   OdDb::Visibility m_visibility = OdDb::kVisible;
   bool m_paperSpaceFlag = false;
-  // Rare on entities, so kept apart (shared by copies; a setter makes a new one).
-  std::shared_ptr<const OdString> m_plotStyleName;
-  std::shared_ptr<const OdBinaryData> m_proxyGraphics;
+  // Rare on entities, so kept apart: one pointer in every entity instead of the fields.
+  struct Rare {
+    OdDbObjectId materialId;
+    OdString plotStyleName;
+    OdBinaryData proxyGraphics;
+  };
+  OdCopiedPtr<Rare> m_rare;
 };
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 

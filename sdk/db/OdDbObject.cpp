@@ -53,23 +53,32 @@ OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased)
 OdDbObject::OdDbObject() = default;
 
 OdDbObject::OdDbObject(const OdDbObject& other)
-    : OdRxObject(other),
-      m_database(other.m_database),
-      m_xDictionary(),
-      m_reactors(),
-      m_erased(false) {
-  if (!other.m_xdata.isNull()) setXData(other.m_xdata.get());
-  if (other.m_unhandled) m_unhandled = std::make_unique<OdDbTypedValueArray>(*other.m_unhandled);
+    : OdRxObject(other), m_database(other.m_database), m_erased(false) {
+  copyDataFrom(other);
 }
 
 OdDbObject& OdDbObject::operator=(const OdDbObject& other) {
   if (this != &other) {
-    m_xdata = nullptr;
-    if (!other.m_xdata.isNull()) setXData(other.m_xdata.get());
-    m_unhandled = other.m_unhandled ? std::make_unique<OdDbTypedValueArray>(*other.m_unhandled) : nullptr;
+    // The extension dictionary and reactors belong to the resident object, not to the data.
+    if (m_extras) {
+      m_extras->xdata = nullptr;
+      m_extras->unhandled.clear();
+    }
+    copyDataFrom(other);
     if (!isDBRO()) m_database = other.m_database;
   }
   return *this;
+}
+
+void OdDbObject::copyDataFrom(const OdDbObject& other) {
+  if (!other.m_extras) return;
+  if (!other.m_extras->xdata.isNull()) setXData(other.m_extras->xdata.get());
+  if (!other.m_extras->unhandled.isEmpty()) extras().unhandled = other.m_extras->unhandled;
+}
+
+OdDbObject::Extras& OdDbObject::extras() {
+  if (!m_extras) m_extras = std::make_unique<Extras>();
+  return *m_extras;
 }
 
 OdDbObject::~OdDbObject() = default;
@@ -81,16 +90,27 @@ OdResult OdDbObject::erase(bool erasing) {
 }
 
 bool OdDbObject::createExtensionDictionary() {
-  if (!m_xDictionary.isNull() || !isDBRO()) return false;
+  if (!extensionDictionary().isNull() || !isDBRO()) return false;
   OdSmartPtr<OdDbDictionary> dict = OdDbDictionary::createObject();
-  m_xDictionary = database()->addOdDbObject(dict.get(), objectId());
+  OdDbObjectId id = database()->addOdDbObject(dict.get(), objectId());
+  extras().xDictionary = id;
   return true;
 }
 
-void OdDbObject::addPersistentReactor(const OdDbObjectId& id) {
-  if (!m_reactors.contains(id)) m_reactors.append(id);
+void OdDbObject::setExtensionDictionary(const OdDbObjectId& id) {
+  if (m_extras || !id.isNull()) extras().xDictionary = id;
 }
-void OdDbObject::removePersistentReactor(const OdDbObjectId& id) { m_reactors.remove(id); }
+
+const OdDbObjectIdArray& OdDbObject::getPersistentReactors() const {
+  static const OdDbObjectIdArray kNone;
+  return m_extras ? m_extras->reactors : kNone;
+}
+void OdDbObject::addPersistentReactor(const OdDbObjectId& id) {
+  if (!getPersistentReactors().contains(id)) extras().reactors.append(id);
+}
+void OdDbObject::removePersistentReactor(const OdDbObjectId& id) {
+  if (m_extras) m_extras->reactors.remove(id);
+}
 
 namespace {
 
@@ -132,8 +152,8 @@ OdResBufPtr joinXData(const std::vector<XDataPart>& parts) {
 }  // namespace
 
 OdResBufPtr OdDbObject::xData(const OdString& regappName) const {
-  if (m_xdata.isNull()) return OdResBufPtr();
-  std::vector<XDataPart> parts = splitXData(m_xdata.get());
+  if (!m_extras || m_extras->xdata.isNull()) return OdResBufPtr();
+  std::vector<XDataPart> parts = splitXData(m_extras->xdata.get());
   if (regappName.isEmpty()) return joinXData(parts);
   for (const XDataPart& part : parts)
     if (part.app.iCompare(regappName) == 0) return joinXData({part});
@@ -141,7 +161,8 @@ OdResBufPtr OdDbObject::xData(const OdString& regappName) const {
 }
 
 void OdDbObject::setXData(const OdResBuf* xdata) {
-  std::vector<XDataPart> mine = m_xdata.isNull() ? std::vector<XDataPart>() : splitXData(m_xdata.get());
+  const bool had = m_extras && !m_extras->xdata.isNull();
+  std::vector<XDataPart> mine = had ? splitXData(m_extras->xdata.get()) : std::vector<XDataPart>();
   for (XDataPart& incoming : splitXData(xdata)) {
     auto it = std::find_if(mine.begin(), mine.end(), [&](const XDataPart& p) { return p.app.iCompare(incoming.app) == 0; });
     if (incoming.items.empty()) {
@@ -152,18 +173,23 @@ void OdDbObject::setXData(const OdResBuf* xdata) {
       mine.push_back(std::move(incoming));
     }
   }
-  m_xdata = mine.empty() ? OdResBufPtr() : joinXData(mine);
+  if (mine.empty()) {
+    if (had) m_extras->xdata = nullptr;
+  } else {
+    extras().xdata = joinXData(mine);
+  }
 }
 
 const OdDbTypedValueArray& OdDbObject::unhandledDxfGroups() const {
   static const OdDbTypedValueArray kNone;
-  return m_unhandled ? *m_unhandled : kNone;
+  return m_extras ? m_extras->unhandled : kNone;
 }
 void OdDbObject::addUnhandledDxfGroup(int code, const OdDbFieldValue& value) {
-  if (!m_unhandled) m_unhandled = std::make_unique<OdDbTypedValueArray>();
-  m_unhandled->append(OdDbTypedValue{code, value});
+  extras().unhandled.append(OdDbTypedValue{code, value});
 }
-void OdDbObject::clearUnhandledDxfGroups() { m_unhandled.reset(); }
+void OdDbObject::clearUnhandledDxfGroups() {
+  if (m_extras) m_extras->unhandled.clear();
+}
 
 OdResult OdDbObject::dwgInFields(OdDbDwgFiler* filer) {
   if (!filer) return eInvalidInput;

@@ -48,12 +48,12 @@ class OdDbObject : public OdRxObject {
   void assertReadEnabled() const {}
   void assertWriteEnabled() const {}
 
-  OdDbObjectId extensionDictionary() const { return m_xDictionary; }
-  void setExtensionDictionary(const OdDbObjectId& id) { m_xDictionary = id; }
+  OdDbObjectId extensionDictionary() const { return m_extras ? m_extras->xDictionary : OdDbObjectId(); }
+  void setExtensionDictionary(const OdDbObjectId& id);
   // Makes an empty extension dictionary when there is none (the object must be
   // resident); answers whether it made one.
   bool createExtensionDictionary();
-  const OdDbObjectIdArray& getPersistentReactors() const { return m_reactors; }
+  const OdDbObjectIdArray& getPersistentReactors() const;
   void addPersistentReactor(const OdDbObjectId& id);
   void removePersistentReactor(const OdDbObjectId& id);
 
@@ -100,10 +100,17 @@ class OdDbObject : public OdRxObject {
   OdDbObjectId m_id;
   OdDbObjectId m_ownerId;
   OdDbDatabase* m_database = nullptr;
-  OdDbObjectId m_xDictionary;
-  OdDbObjectIdArray m_reactors;
-  OdResBufPtr m_xdata;
-  std::unique_ptr<OdDbTypedValueArray> m_unhandled;
+  // What most objects do not have lives apart, made when first set: a drawing holds
+  // hundreds of thousands of objects.
+  struct Extras {
+    OdDbObjectId xDictionary;
+    OdDbObjectIdArray reactors;
+    OdResBufPtr xdata;
+    OdDbTypedValueArray unhandled;  // empty: none
+  };
+  std::unique_ptr<Extras> m_extras;
+  Extras& extras();
+  void copyDataFrom(const OdDbObject& other);
   bool m_erased = false;
 };
 using OdDbObjectPtr = OdSmartPtr<OdDbObject>;

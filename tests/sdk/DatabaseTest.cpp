@@ -178,6 +178,64 @@ TEST_F(DatabaseTest, ExtendedDataIsReplacedPerApplication) {
   EXPECT_TRUE(line->xData("APP3").isNull());
 }
 
+// What few objects carry is kept apart from them; copies must still get their own data, and
+// never the resident object's links (id, extension dictionary, reactors).
+TEST_F(DatabaseTest, CopiesOwnTheirRareDataButNotTheResidentLinks) {
+  OdDbDatabasePtr db = oddbCreateDatabase(true, OdDb::kMetric);
+  OdDbLinePtr line = OdDbLine::createObject();
+  db->addOdDbObject(line.get(), db->getModelSpaceId());
+  line->setXData(OdResBuf::newRb(1001, OdString("APP1")).get()->setNext(OdResBuf::newRb(1000, OdString("one")).get()));
+  line->setXData(OdResBuf::newRb(1001, OdString("APP1")));  // removes the application's part again
+  EXPECT_TRUE(line->xData().isNull());
+  OdResBufPtr chain = OdResBuf::newRb(1001, OdString("APP1"));
+  chain->setNext(OdResBuf::newRb(1000, OdString("one")).get());
+  line->setXData(chain.get());
+  line->addUnhandledDxfGroup(999, OdString("kept"));
+  line->addPersistentReactor(db->getLayerZeroId());
+  line->addPersistentReactor(db->getLayerZeroId());
+  ASSERT_TRUE(line->createExtensionDictionary());
+  line->setPlotStyleName("Thin");
+  line->setMaterial(db->getLayerZeroId());
+  OdBinaryData graphics;
+  graphics.append(7);
+  line->setProxyGraphics(graphics);
+  OdCmColor named;
+  named.setRGB(1, 2, 3);
+  named.setNames("Red-ish", "Book");
+  line->setColor(named);
+
+  OdDbLine copy(*line);
+  line->setPlotStyleName("Other");
+  line->setProxyGraphics(OdBinaryData());
+  line->clearUnhandledDxfGroups();
+  line->setColor(OdCmColor());
+  EXPECT_TRUE(copy.isNewObject());
+  EXPECT_TRUE(copy.extensionDictionary().isNull());
+  EXPECT_TRUE(copy.getPersistentReactors().isEmpty());
+  EXPECT_EQ(copy.xData("APP1")->next()->getString(), "one");
+  ASSERT_EQ(copy.unhandledDxfGroups().size(), 1u);
+  EXPECT_EQ(copy.plotStyleName(), "Thin");
+  EXPECT_EQ(copy.materialId(), db->getLayerZeroId());
+  EXPECT_EQ(copy.proxyGraphics().size(), 1u);
+  EXPECT_EQ(copy.color().colorName(), "Red-ish");
+  EXPECT_EQ(copy.color().bookName(), "Book");
+
+  EXPECT_FALSE(line->extensionDictionary().isNull());
+  EXPECT_EQ(line->getPersistentReactors().size(), 1u);
+  EXPECT_EQ(line->plotStyleName(), "Other");
+  EXPECT_TRUE(line->proxyGraphics().isEmpty());
+  EXPECT_TRUE(line->unhandledDxfGroups().isEmpty());
+  EXPECT_TRUE(line->color().colorName().isEmpty());
+  line->removePersistentReactor(db->getLayerZeroId());
+  EXPECT_TRUE(line->getPersistentReactors().isEmpty());
+
+  // Assignment keeps the target's own links and takes the data.
+  copy = *line;
+  EXPECT_TRUE(copy.unhandledDxfGroups().isEmpty());
+  EXPECT_EQ(copy.plotStyleName(), "Other");
+  EXPECT_EQ(copy.xData("APP1")->next()->getString(), "one");
+}
+
 TEST_F(DatabaseTest, MissingStandardObjectsAreAddedAndCounted) {
   // What a reader of a bare R12 file or a damaged one is left with.
   OdDbDatabasePtr db = oddbCreateDatabase(false);
