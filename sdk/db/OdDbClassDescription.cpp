@@ -43,18 +43,6 @@ qvfield::Registrar::Registrar(std::vector<OdDbClassSpec> (*make)()) {
   }
 }
 
-bool OdDbFieldSpec::takesDxfCode(int code) const {
-  if (dxfCode < 0) return false;
-  if (code == dxfCode) return true;
-  switch (kind) {
-    case OdDbFieldKind::kPoint3d:
-    case OdDbFieldKind::kVector3d:
-    case OdDbFieldKind::kPoint2d:  // a stray z of a 2-D point is swallowed
-      return code == dxfCode + 10 || code == dxfCode + 20;
-    default: return false;
-  }
-}
-
 const OdDbClassSpec* OdDbClassSpec::parent() const {
   return parentName ? oddbClassSpecByName(parentName) : nullptr;
 }
@@ -91,6 +79,42 @@ const std::vector<const OdDbSubclassSpec*>& OdDbClassSpec::allSegments() const {
     if (code >= 0 && code < kCodeTableSize) m_codeTable[static_cast<std::size_t>(code)] = &entries;
   m_segmentsReady = true;
   return m_allSegments;
+}
+
+void OdDbClassSpec::resolveFacts() const {
+  m_facts = ownFacts;
+  int depth = 0;
+  for (const OdDbClassSpec* base = parent(); base && depth < 32; base = base->parent(), ++depth) {
+    m_facts.opensComplex = m_facts.opensComplex || base->ownFacts.opensComplex;
+    if (!m_facts.objectPoints) m_facts.objectPoints = base->ownFacts.objectPoints;
+  }
+  if (m_facts.objectPoints) {
+    std::string_view names = m_facts.objectPoints;
+    while (!names.empty()) {
+      const std::size_t end = std::min(names.find(' '), names.size());
+      if (end > 0)
+        if (const OdDbFieldSpec* f = field(std::string(names.substr(0, end)).c_str())) m_objectPointFields.push_back(f);
+      names.remove_prefix(std::min(end + 1, names.size()));
+    }
+    m_objectNormalField = field("normal");
+    if (!m_objectNormalField) m_objectPointFields.clear();
+  }
+  m_factsReady = true;
+}
+
+const OdDbClassFacts& OdDbClassSpec::facts() const {
+  if (!m_factsReady) resolveFacts();
+  return m_facts;
+}
+
+const std::vector<const OdDbFieldSpec*>& OdDbClassSpec::objectPointFields() const {
+  if (!m_factsReady) resolveFacts();
+  return m_objectPointFields;
+}
+
+const OdDbFieldSpec* OdDbClassSpec::objectNormalField() const {
+  if (!m_factsReady) resolveFacts();
+  return m_objectNormalField;
 }
 
 const OdDbFieldSpec* OdDbClassSpec::field(const char* name) const {
@@ -198,10 +222,3 @@ bool oddbSetFieldFromFile(const OdDbFieldSpec& field, OdDbObject* object,
   }
 }
 
-void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec) {
-  if (!object || !spec) return;
-  for (const OdDbSubclassSpec* seg : spec->allSegments())
-    for (const OdDbFieldSpec& f : seg->fields)
-      if (f.set && !std::holds_alternative<std::monostate>(f.defaultValue) && !f.hasFlag(OdDbFieldFlag::kReadOnly))
-        f.set(object, f.defaultValue);
-}

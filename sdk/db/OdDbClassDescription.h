@@ -112,9 +112,6 @@ struct OdDbFieldSpec {
   bool hasFlag(OdUInt16 f) const { return (use.flags & f) != 0; }
   // Whether files of the release have the field.
   bool filedIn(OdDb::DwgVersion version) const { return use.releases.contains(version); }
-  // True when the value read from DXF group `code` belongs to this field: the
-  // first code, or for points and vectors one of their coordinate codes.
-  bool takesDxfCode(int code) const;
 };
 
 struct OdDbSubclassSpec {
@@ -125,6 +122,16 @@ struct OdDbSubclassSpec {
   OdDbReleaseRange releases = {};
 };
 
+// What readers and writers must know of a class beyond its fields. A class that does not state a
+// fact takes its described base's (OdDbClassSpec::facts()).
+struct OdDbClassFacts {
+  // Its records may be followed by records it owns (vertices, attributes) up to a SEQEND.
+  bool opensComplex = false;
+  // The point fields that files give in the object coordinates of the class's "normal" field,
+  // while the database keeps them in world coordinates (names, space-separated); null: none.
+  const char* objectPoints = nullptr;
+};
+
 struct OdDbClassSpec {
   const char* className;  // the SDK class ("OdDbLine")
   const char* dxfName;    // the DXF record name ("LINE"); "" when not in DXF
@@ -132,8 +139,15 @@ struct OdDbClassSpec {
   const char* parentName; // the described base class whose segments come first, or null
   std::vector<OdDbSubclassSpec> segments;  // this class's own segments, in file order
   bool isEntity = false;
+  OdDbClassFacts ownFacts = {};  // the facts this class states; see facts()
 
   const OdDbClassSpec* parent() const;
+  // The class's facts, those it does not state taken from its described bases.
+  const OdDbClassFacts& facts() const;
+  // The fields facts().objectPoints names, and the normal their object coordinates are of
+  // (empty and null when the class has no such points).
+  const std::vector<const OdDbFieldSpec*>& objectPointFields() const;
+  const OdDbFieldSpec* objectNormalField() const;
   // Every segment from the root class down to this one, in file order
   // (computed once; the tables do not change after load).
   const std::vector<const OdDbSubclassSpec*>& allSegments() const;
@@ -157,6 +171,13 @@ struct OdDbClassSpec {
   static constexpr int kCodeTableSize = 1100;
   mutable std::vector<const std::vector<CodeEntry>*> m_codeTable = {};
   mutable bool m_segmentsReady = false;
+  mutable OdDbClassFacts m_facts = {};
+  mutable std::vector<const OdDbFieldSpec*> m_objectPointFields = {};
+  mutable const OdDbFieldSpec* m_objectNormalField = nullptr;
+  mutable bool m_factsReady = false;
+
+ private:
+  void resolveFacts() const;
 };
 
 // Look-ups. oddbClassSpec answers the description of cls or of its nearest
@@ -185,9 +206,6 @@ class OdDbFieldOutOfRange : public OdError {
 // leaves the field's default instead and answers false (the reader audits it).
 bool oddbSetFieldFromFile(const OdDbFieldSpec& field, OdDbObject* object,
                           const OdDbFieldValue& value);
-
-// Sets every described field of the object (and its bases) to its default.
-void oddbApplyFieldDefaults(OdDbObject* object, const OdDbClassSpec* spec);
 
 // ---------------------------------------------------------------------------
 // Building the tables (used by the description files under sdk/db/descriptions/).

@@ -1,6 +1,7 @@
 // Entities whose files give points in the object coordinates of their normal
-// (circle and arc centres, text points) while the database keeps them in world
-// coordinates. Both drawing readers place what they read through this.
+// while the database keeps them in world coordinates: the classes whose
+// description names such points (OdDbClassFacts::objectPoints). Both drawing
+// readers place what they read through this, both writers the inverse.
 #pragma once
 
 class OdDbEntity;
@@ -10,4 +11,5 @@ class OdDbEntity;
 void oddbPlaceInWorld(OdDbEntity* entity);
 // The inverse, for writers: world points into the object coordinates files give.
 void oddbPlaceInObject(OdDbEntity* entity);
+// Whether the entity has such points off the world plane (so that placing changes them).
 bool oddbHasObjectPoints(const OdDbEntity* entity);

@@ -791,20 +791,6 @@ void DatabaseReader::appendToBlock(OdDbBlockTableRecord* block, OdDbEntity* enti
   block->appendEntityId(entity->objectId());
 }
 
-// Whether an entity record may give points in object coordinates (circles, arcs, texts, and the
-// application's classes); lines, polylines and the like never do.
-bool mayHaveObjectPoints(std::string_view type) {
-  switch (type.size()) {
-    case 4: return !equalsNoCase(type, "LINE");
-    case 5: return !equalsNoCase(type, "MTEXT") && !equalsNoCase(type, "POINT");
-    case 6: return !equalsNoCase(type, "INSERT") && !equalsNoCase(type, "VERTEX");
-    case 7: return !equalsNoCase(type, "ELLIPSE");
-    case 8: return !equalsNoCase(type, "POLYLINE");
-    case 10: return !equalsNoCase(type, "LWPOLYLINE");
-    default: return true;
-  }
-}
-
 // Record names whose class depends on their flags or on the polyline they follow.
 bool dependsOnFlags(std::string_view type) {
   switch (type.size()) {
@@ -812,19 +798,6 @@ bool dependsOnFlags(std::string_view type) {
     case 8: return equalsNoCase(type, "POLYLINE");
     case 9: return equalsNoCase(type, "DIMENSION");
     default: return false;
-  }
-}
-
-// Whether sub-entities may follow the record: polylines, block references and the
-// application's classes derived from them; the common simple entities never.
-bool opensComplex(std::string_view type) {
-  switch (type.size()) {
-    case 3: return !equalsNoCase(type, "ARC");
-    case 4: return !equalsNoCase(type, "LINE") && !equalsNoCase(type, "TEXT");
-    case 5: return !equalsNoCase(type, "MTEXT") && !equalsNoCase(type, "POINT");
-    case 6: return !equalsNoCase(type, "CIRCLE");
-    case 10: return !equalsNoCase(type, "LWPOLYLINE");
-    default: return true;
   }
 }
 
@@ -916,8 +889,9 @@ void DatabaseReader::readEntity(bool inBlocks) {
   }
   if (owner) appendToBlock(owner, entity);
 
-  if (mayHaveObjectPoints(type)) oddbPlaceInWorld(entity);
-  PolylineKind kind = opensComplex(type) ? complexKindOf(entity, rec_) : PolylineKind::kNone;
+  oddbPlaceInWorld(entity);
+  const OdDbClassSpec* spec = oddbClassSpec(entity->isA());
+  PolylineKind kind = spec && spec->facts().opensComplex ? complexKindOf(entity, rec_) : PolylineKind::kNone;
   if (kind != PolylineKind::kNone) {
     complex_ = OdDbEntityPtr(entity);
     complexKind_ = kind;

@@ -3,7 +3,11 @@
 // field for a DXF group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "sdk/db/OdDbAll.h"
+#include "sdk/db/OdDbWorldPlacement.h"
 #include "tests/sdk/SdkRun.h"
 
 namespace {
@@ -67,6 +71,68 @@ TEST_F(FieldDescriptionTest, EveryDescribedClassIsARegisteredClassWithTheSameDxf
       for (const OdDbFieldSpec& f : seg->fields)
         EXPECT_TRUE(f.kind == OdDbFieldKind::kCustom || (f.get && f.set)) << spec->className << "." << f.name;
   }
+}
+
+// A misspelt name in a class's object points would leave those points unplaced in every
+// reader and writer without a word.
+TEST_F(FieldDescriptionTest, ObjectPointsNameFieldsOfTheirClass) {
+  int placed = 0;
+  for (const OdDbClassSpec* spec : oddbAllClassSpecs()) {
+    const char* names = spec->facts().objectPoints;
+    if (!names) continue;
+    ++placed;
+    std::size_t named = 0;
+    for (std::string_view rest = names; !rest.empty();) {
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      named += end > 0;
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    EXPECT_EQ(spec->objectPointFields().size(), named) << spec->className;
+    for (const OdDbFieldSpec* f : spec->objectPointFields())
+      EXPECT_EQ(f->kind, OdDbFieldKind::kPoint3d) << spec->className << "." << f->name;
+    ASSERT_NE(spec->objectNormalField(), nullptr) << spec->className;
+    EXPECT_EQ(spec->objectNormalField()->kind, OdDbFieldKind::kVector3d) << spec->className;
+  }
+  EXPECT_GT(placed, 0);
+}
+
+TEST_F(FieldDescriptionTest, ClassFactsPassToDerivedClasses) {
+  struct Row {
+    const char* className;
+    bool opensComplex;
+    bool objectPoints;
+  } rows[] = {{"OdDbBlockReference", true, false}, {"OdDbMInsertBlock", true, false},
+              {"OdDbTable", true, false},          {"OdDb2dPolyline", true, false},
+              {"OdDbPolyFaceMesh", true, false},   {"OdDbPolyline", false, false},
+              {"OdDbLine", false, false},          {"OdDbArc", false, true},
+              {"OdDbAttribute", false, true},      {"OdDbMText", false, false}};
+  for (const Row& r : rows) {
+    const OdDbClassSpec* spec = oddbClassSpecByName(r.className);
+    ASSERT_NE(spec, nullptr) << r.className;
+    EXPECT_EQ(spec->facts().opensComplex, r.opensComplex) << r.className;
+    EXPECT_EQ(spec->facts().objectPoints != nullptr, r.objectPoints) << r.className;
+  }
+}
+
+TEST_F(FieldDescriptionTest, ObjectPointsArePlacedBothWays) {
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setNormal(OdGeVector3d(1, 0, 0));
+  text->setPosition(OdGePoint3d(1, 2, 3));
+  text->setAlignmentPoint(OdGePoint3d(4, 5, 6));
+  ASSERT_TRUE(oddbHasObjectPoints(text.get()));
+  oddbPlaceInObject(text.get());
+  // The object z of both points is their distance along the normal: world x.
+  EXPECT_NEAR(text->position().z, 1.0, 1e-12);
+  EXPECT_NEAR(text->alignmentPoint().z, 4.0, 1e-12);
+  oddbPlaceInWorld(text.get());
+  EXPECT_TRUE(text->position().isEqualTo(OdGePoint3d(1, 2, 3), OdGeTol(1e-12)));
+  EXPECT_TRUE(text->alignmentPoint().isEqualTo(OdGePoint3d(4, 5, 6), OdGeTol(1e-12)));
+
+  OdDbCirclePtr flat = OdDbCircle::createObject();
+  flat->setCenter(OdGePoint3d(1, 2, 3));
+  EXPECT_FALSE(oddbHasObjectPoints(flat.get()));
+  oddbPlaceInWorld(flat.get());
+  EXPECT_EQ(flat->center(), OdGePoint3d(1, 2, 3));
 }
 
 TEST_F(FieldDescriptionTest, FixedDwgTypesFindTheirClasses) {

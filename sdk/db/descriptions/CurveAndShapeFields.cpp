@@ -103,14 +103,14 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDb2dPolyline, "defaultEndWidth", 41, kDouble, defaultEndWidth, setDefaultEndWidth, d(0.0), kOpt),
                   QV_FIELD(OdDb2dPolyline, "curveType", 75, kInt16, curveType, setCurveType, i(0), kOpt),
                   QV_FIELD(OdDb2dPolyline, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt)}}},
-               true});
+               true, {.opensComplex = true}});
   v.push_back({"OdDb3dPolyline", "POLYLINE", 16, "OdDbCurve",
                {{"AcDb3dPolyline",
                  {QV_POLY_HEAD,
                   QV_FIELD_CUSTOM("dummyPoint", 10, "10 20 30"),
                   QV_FIELD(OdDb3dPolyline, "polyFlags", 70, kInt16, polyFlags, setPolyFlags, i(8)),
                   QV_FIELD(OdDb3dPolyline, "curveType", 75, kInt16, curveType, setCurveType, i(0), kOpt)}}},
-               true});
+               true, {.opensComplex = true}});
   v.push_back({"OdDbPolygonMesh", "POLYLINE", 30, "OdDbEntity",
                {{"AcDbPolygonMesh",
                  {QV_POLY_HEAD,
@@ -121,7 +121,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbPolygonMesh, "mSurfaceDensity", 73, kInt16, mSurfaceDensity, setMSurfaceDensity, i(0), kOpt),
                   QV_FIELD(OdDbPolygonMesh, "nSurfaceDensity", 74, kInt16, nSurfaceDensity, setNSurfaceDensity, i(0), kOpt),
                   QV_FIELD(OdDbPolygonMesh, "surfaceType", 75, kInt16, surfaceType, setSurfaceType, i(0), kOpt)}}},
-               true});
+               true, {.opensComplex = true}});
   v.push_back({"OdDbPolyFaceMesh", "POLYLINE", 29, "OdDbEntity",
                {{"AcDbPolyFaceMesh",
                  {QV_POLY_HEAD,
@@ -129,7 +129,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbPolyFaceMesh, "polyFlags", 70, kInt16, polyFlags, setPolyFlags, i(64)),
                   QV_FIELD(OdDbPolyFaceMesh, "numVertices", 71, kInt16, numVertices, setNumVertices, i(0)),
                   QV_FIELD(OdDbPolyFaceMesh, "numFaces", 72, kInt16, numFaces, setNumFaces, i(0))}}},
-               true});
+               true, {.opensComplex = true}});
 
   // VERTEX records: AcDbVertex, then the kind's own segment.
   v.push_back({"OdDbVertex", "", 0, "OdDbEntity", {{"AcDbVertex", {}}}, true});

@@ -40,13 +40,13 @@ std::vector<OdDbClassSpec> make() {
         QV_FIELD(C, "radius", 40, kDouble, radius, setRadius, d(0.0)),
         QV_FIELD(C, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt)};
   };
-  v.push_back({"OdDbCircle", "CIRCLE", 18, "OdDbCurve", {{"AcDbCircle", circleFields(OdDbCircle())}}, true});
+  v.push_back({"OdDbCircle", "CIRCLE", 18, "OdDbCurve", {{"AcDbCircle", circleFields(OdDbCircle())}}, true, {.objectPoints = "center"}});
   v.push_back({"OdDbArc", "ARC", 17, "OdDbCurve",
                {{"AcDbCircle", circleFields(OdDbArc())},
                 {"AcDbArc",
                  {QV_FIELD(OdDbArc, "startAngle", 50, kAngle, startAngle, setStartAngle, d(0.0)),
                   QV_FIELD(OdDbArc, "endAngle", 51, kAngle, endAngle, setEndAngle, d(0.0))}}},
-               true});
+               true, {.objectPoints = "center"}});
 
   v.push_back({"OdDbEllipse", "ELLIPSE", 35, "OdDbCurve",
                {{"AcDbEllipse",

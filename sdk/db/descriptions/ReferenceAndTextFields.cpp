@@ -42,7 +42,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_SCALE_FIELD(OdDbBlockReference, "scaleZ", 43, sz),
                   QV_FIELD(OdDbBlockReference, "rotation", 50, kAngle, rotation, setRotation, d(0.0), kOpt),
                   QV_FIELD(OdDbBlockReference, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt)}}},
-               true});
+               true, {.opensComplex = true}});
   // Rows and columns continue the block reference's segment (no marker of their own).
   v.push_back({"OdDbMInsertBlock", "INSERT", 8, "OdDbBlockReference",
                {{nullptr,
@@ -67,7 +67,7 @@ std::vector<OdDbClassSpec> make() {
   v.push_back({"OdDbText", "TEXT", 1, "OdDbEntity",
                {{"AcDbText", textFields<OdDbText>()},
                 {"AcDbText", {QV_FIELD(OdDbText, "verticalMode", 73, kInt16, verticalMode, setVerticalMode, i(0), kOpt)}}},
-               true});
+               true, {.objectPoints = "position alignmentPoint"}});
 
   // Attributes: the text's fields, then their own segment.
   std::vector<OdDbFieldSpec> attdefText = textFields<OdDbAttributeDefinition>();
@@ -80,7 +80,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbAttributeDefinition, "fieldLength", 73, kInt16, fieldLength, setFieldLength, i(0), kOpt),
                   QV_FIELD(OdDbAttributeDefinition, "verticalMode", 74, kInt16, verticalMode, setVerticalMode, i(0), kOpt),
                   QV_FIELD(OdDbAttributeDefinition, "lockPosition", 280, kBool, lockPositionInBlock, setLockPositionInBlock, b(false), kOpt | since(OdDb::vAC13))}}},
-               true});
+               true, {.objectPoints = "position alignmentPoint"}});
   std::vector<OdDbFieldSpec> attribText = textFields<OdDbAttribute>();
   v.push_back({"OdDbAttribute", "ATTRIB", 2, "OdDbEntity",
                {{"AcDbText", attribText},
@@ -90,7 +90,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbAttribute, "fieldLength", 73, kInt16, fieldLength, setFieldLength, i(0), kOpt),
                   QV_FIELD(OdDbAttribute, "verticalMode", 74, kInt16, verticalMode, setVerticalMode, i(0), kOpt),
                   QV_FIELD(OdDbAttribute, "lockPosition", 280, kBool, lockPositionInBlock, setLockPositionInBlock, b(false), kOpt | since(OdDb::vAC13))}}},
-               true});
+               true, {.objectPoints = "position alignmentPoint"}});
 
   v.push_back({"OdDbMText", "MTEXT", 44, "OdDbEntity",
                {{"AcDbMText",

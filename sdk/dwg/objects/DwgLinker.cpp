@@ -1,7 +1,12 @@
 #include "sdk/dwg/objects/DwgLinker.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "sdk/db/OdDbClassDescription.h"
+#include "sdk/dwg/objects/DwgObjectParser.h"
 
 namespace dwg {
 
@@ -23,6 +28,38 @@ Role roleOf(std::string_view dxfName) {
   if (dxfName == "MLINE")
     return Role::Mline;
   return Role::Other;
+}
+
+bool refersToBlock(const OdDbClassSpec* spec) {
+  for (int depth = 0; spec && depth < 32; spec = spec->parent(), ++depth)
+    if (std::string_view(spec->className) == "OdDbBlockReference")
+      return true;
+  return false;
+}
+
+// What the linker needs of the class a recipe reads, from its description: found by
+// the name of its fixed type, or for class-based records by its DXF name.
+struct RecipeClassFacts {
+  bool insertsBlock = false;
+  bool opensComplex = false;
+};
+
+RecipeClassFacts factsOfRecipe(std::string_view recipeName) {
+  static const std::unordered_map<std::string_view, RecipeClassFacts> byRecipe = [] {
+    std::unordered_map<std::string_view, RecipeClassFacts> m;
+    for (const OdDbClassSpec* spec : oddbAllClassSpecs()) {
+      std::string_view name;
+      if (spec->dwgType > 0 && spec->dwgType < 500)
+        name = dwgFixedTypeName(spec->dwgType).dxfName;
+      else if (spec->dwgType == 0 && spec->dxfName)
+        name = spec->dxfName;
+      if (!name.empty())
+        m.emplace(name, RecipeClassFacts{refersToBlock(spec), spec->facts().opensComplex});
+    }
+    return m;
+  }();
+  auto it = byRecipe.find(recipeName);
+  return it == byRecipe.end() ? RecipeClassFacts{} : it->second;
 }
 
 bool hasSubEntities(const DwgLinkRecord& r) { return r.isEntity && r.ownsSubEntities; }
@@ -63,9 +100,9 @@ DwgLinkRecord::DwgLinkRecord(DwgRecord&& r)
   role = roleOf(dxfName);
   blockFrame = dxfName == "BLOCK" || dxfName == "ENDBLK" || dxfName == "SEQEND";
   const std::string_view n = r.recipeName;
-  insertsBlock = n == "INSERT" || n == "MINSERT" || n == "ACAD_TABLE";
-  ownsSubEntities =
-      insertsBlock || n == "POLYLINE_2D" || n == "POLYLINE_3D" || n == "POLYLINE_PFACE" || n == "POLYLINE_MESH";
+  const RecipeClassFacts facts = n.empty() ? RecipeClassFacts{} : factsOfRecipe(n);
+  insertsBlock = facts.insertsBlock;
+  ownsSubEntities = facts.opensComplex;
   const std::u16string* name = nullptr;
   if (dxfName == "BLOCK")
     for (const DwgGroup& g : r.fields)

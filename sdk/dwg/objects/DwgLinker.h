@@ -53,8 +53,8 @@ struct DwgLinkRecord {
   enum class Role : std::uint8_t { Other, BlockControl, BlockRecord, Dictionary, Group, Layout, Mline };
   Role role = Role::Other;
   bool blockFrame = false;      // BLOCK, ENDBLK, SEQEND
-  bool insertsBlock = false;    // read as INSERT, MINSERT or ACAD_TABLE
-  bool ownsSubEntities = false; // polylines (vertices) and inserts (attributes)
+  bool insertsBlock = false;    // a block reference (INSERT, MINSERT, ACAD_TABLE)
+  bool ownsSubEntities = false; // a class that opens a complex entity (OdDbClassFacts)
 
   explicit DwgLinkRecord(DwgRecord&& r);
 
