@@ -13,7 +13,7 @@
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/rx/OdError.h"
-#include "tests/dwg_objects/DwgTestGroups.h"
+#include "tests/dwg_objects/DwgClassRecords.h"
 
 namespace {
 
@@ -25,13 +25,7 @@ constexpr std::uint64_t kSelf = 0x2E3;
 constexpr V kReleases[] = {V::R13, V::R14, V::R2000, V::R2004, V::R2007};
 
 DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
-  DwgRecord r;
-  r.type = 500;
-  r.handle = kSelf;
-  r.owner = 0x2E2;
-  r.dxfName = r.recipeName = dxfName;
-  r.fields = std::move(fields);
-  return r;
+  return classRecord(dxfName, std::move(fields), kSelf, 0x2E2);
 }
 
 std::vector<DwgGroup> edgeParamOpening() {
@@ -114,23 +108,12 @@ DwgRecord plainSubentManager() {
   return record("ACDBPERSSUBENTMANAGER", f);
 }
 
-DwgRecord readBack(const DwgRecord& written, V v) {
-  const std::u16string name(written.dxfName.begin(), written.dxfName.end());
-  DwgFile file = fileWithObjectClass(v, name, u"AcDbObject", dwgEncodeObject(written, v, 30));
-  DwgRecord read;
-  DwgObjectStreams streams;
-  EXPECT_EQ(parseDwgObject(file, {kSelf, 0}, read, streams).status, DwgParseStatus::Ok);
-  EXPECT_TRUE(read.known) << written.dxfName;
-  EXPECT_EQ(read.unreadDataBits, 0) << written.dxfName;
-  return read;
-}
-
 TEST(DwgAssocBodyRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
   for (const DwgRecord& r :
        {compositeEdge(), loftedBody(), subentManager(), plainSubentManager()}) {
     for (V v : kReleases) {
       SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
-      const DwgRecord back = readBack(r, v);
+      const DwgRecord back = writtenAndReadBack(r, v);
       ASSERT_EQ(back.fields.size(), r.fields.size());
       for (std::size_t i = 0; i < r.fields.size(); ++i)
         EXPECT_TRUE(sameGroup(back.fields[i], r.fields[i]))

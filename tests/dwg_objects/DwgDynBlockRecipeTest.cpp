@@ -15,7 +15,7 @@
 #include "sdk/dwg/objects/DwgObjectParser.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/rx/OdError.h"
-#include "tests/dwg_objects/DwgTestGroups.h"
+#include "tests/dwg_objects/DwgClassRecords.h"
 
 namespace {
 
@@ -42,13 +42,7 @@ std::vector<DwgGroup> elementOpening(int valueCode, const char16_t* name) {
 }
 
 DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
-  DwgRecord r;
-  r.type = 500;
-  r.handle = kSelf;
-  r.owner = 0x9C0;
-  r.dxfName = r.recipeName = dxfName;
-  r.fields = std::move(fields);
-  return r;
+  return classRecord(dxfName, std::move(fields), kSelf, 0x9C0);
 }
 
 DwgRecord rotateAction(int valueCode) {
