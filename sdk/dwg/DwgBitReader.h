@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/db/OdDbGroupValue.h"
 #include "sdk/dwg/DwgVersion.h"
 
 namespace dwg {
@@ -23,9 +24,7 @@ namespace dwg {
 struct DwgPoint2d {
   double x = 0.0, y = 0.0;
 };
-struct DwgPoint3d {
-  double x = 0.0, y = 0.0, z = 0.0;
-};
+using DwgPoint3d = OdDbGroupPoint;
 
 // A handle reference as stored: code (high nibble of the first byte), byte count
 // and value. Codes 6, 8, 0xA and 0xC are relative to the handle of the object

@@ -32,7 +32,7 @@ bool is(std::string_view a, const char* b) {
 std::int64_t intOf(const Record& r, int code, std::int64_t fallback = 0) {
   const Group* g = r.find(code);
   if (!g) return fallback;
-  return g->kind == ValueKind::Double ? static_cast<std::int64_t>(g->real) : g->integer;
+  return g->kind == ValueKind::Double ? static_cast<std::int64_t>(g->real()) : g->i;
 }
 
 // A record name to the class the SDK or the application registered for it.

@@ -15,9 +15,9 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-double real(const Group* g) { return g->kind == ValueKind::Double ? g->real : static_cast<double>(g->integer); }
+double real(const Group* g) { return g->kind == ValueKind::Double ? g->real() : static_cast<double>(g->i); }
 std::int64_t integer(const Group* g) {
-  return g->kind == ValueKind::Double ? static_cast<std::int64_t>(g->real) : g->integer;
+  return g->kind == ValueKind::Double ? static_cast<std::int64_t>(g->real()) : g->i;
 }
 
 bool named(const OdDbFieldSpec* f, const char* name) { return std::strcmp(f->name, name) == 0; }
@@ -473,9 +473,9 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
         } else if (g->kind == ValueKind::Binary) {
           rb->setBinaryChunk(chunks({g}, g->code));
         } else if (g->kind == ValueKind::Bool) {
-          rb->setBool(g->integer != 0);
+          rb->setBool(g->i != 0);
         } else {
-          rb->setInt64(g->integer);
+          rb->setInt64(g->i);
         }
         if (!head) head = tail = rb;
         else tail = tail->setNext(rb.get());

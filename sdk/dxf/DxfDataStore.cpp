@@ -42,7 +42,7 @@ void DataStoreReader::read(const Record& rec, ReadContext& ctx) {
       handle = std::string(trimmed(g.text));
     } else if (inBody && field == "ASM_Data") {
       if (g.code == 94) {
-        size = g.integer;
+        size = g.i;
         haveSize = true;
       } else if (g.code == 310) {
         g.appendBytes(bytes);

@@ -4,17 +4,12 @@
 
 #include <cstdint>
 
+#include "sdk/db/OdDbGroupValue.h"
+
 namespace dxf {
 
-enum class ValueKind : std::uint8_t {
-  String,  // text; also handles (hex) and the subclass markers
-  Double,
-  Int16,
-  Int32,
-  Int64,
-  Bool,    // one byte in binary files, an integer line in ASCII files
-  Binary,  // chunk: hex text in ASCII files, length-prefixed bytes in binary files
-};
+// String, Double, Int16, Int32, Int64, Bool or Binary: the kinds a DXF group code gives.
+using ValueKind = OdDbGroupValue::Kind;
 
 constexpr ValueKind valueKind(int code) {
   if (code < 0) return ValueKind::Int16;  // negative codes (-1 entity name, -2 ...) are unused here

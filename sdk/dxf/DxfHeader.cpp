@@ -20,21 +20,21 @@ std::string upper(std::string_view s) {
 
 double realOf(const std::vector<Group>& v, std::size_t i = 0) {
   if (i >= v.size()) return 0.0;
-  return v[i].kind == ValueKind::Double ? v[i].real : static_cast<double>(v[i].integer);
+  return v[i].kind == ValueKind::Double ? v[i].real() : static_cast<double>(v[i].i);
 }
 
 std::int64_t intOf(const std::vector<Group>& v) {
   if (v.empty()) return 0;
-  if (v[0].kind != ValueKind::Double) return v[0].integer;
+  if (v[0].kind != ValueKind::Double) return v[0].i;
   // A real where an integer belongs: one beyond any integer is clamped, not cast.
-  const double r = v[0].real;
+  const double r = v[0].real();
   if (std::isnan(r)) return 0;
   return static_cast<std::int64_t>(std::clamp(r, -9.2e18, 9.2e18));
 }
 
 double coordinate(const std::vector<Group>& v, int code) {
   for (const Group& g : v)
-    if (g.code == code) return g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer);
+    if (g.code == code) return g.kind == ValueKind::Double ? g.real() : static_cast<double>(g.i);
   return 0.0;
 }
 
@@ -213,8 +213,8 @@ void HeaderValues::apply(OdDbDatabase& db, ReadContext& ctx) {
       OdDbTypedValue tv;
       tv.code = g.code;
       switch (g.kind) {
-        case ValueKind::Double: tv.value = g.real; break;
-        case ValueKind::Bool: tv.value = g.integer != 0; break;
+        case ValueKind::Double: tv.value = g.real(); break;
+        case ValueKind::Bool: tv.value = g.i != 0; break;
         case ValueKind::String: tv.value = ctx.text(g.text); break;
         case ValueKind::Binary: {
           std::vector<std::uint8_t> bytes;
@@ -224,7 +224,7 @@ void HeaderValues::apply(OdDbDatabase& db, ReadContext& ctx) {
           tv.value = data;
           break;
         }
-        default: tv.value = static_cast<OdInt64>(g.integer); break;
+        default: tv.value = static_cast<OdInt64>(g.i); break;
       }
       values.append(tv);
     }

@@ -152,24 +152,24 @@ bool DxfInFiler::atSubclassData(const OdString& name) {
 }
 
 OdString DxfInFiler::rdString() { return ctx_.text(current().text); }
-bool DxfInFiler::rdBool() { return current().integer != 0; }
-OdInt8 DxfInFiler::rdInt8() { return static_cast<OdInt8>(current().integer); }
-OdInt16 DxfInFiler::rdInt16() { return static_cast<OdInt16>(current().integer); }
-OdInt32 DxfInFiler::rdInt32() { return static_cast<OdInt32>(current().integer); }
-OdInt64 DxfInFiler::rdInt64() { return current().integer; }
+bool DxfInFiler::rdBool() { return current().i != 0; }
+OdInt8 DxfInFiler::rdInt8() { return static_cast<OdInt8>(current().i); }
+OdInt16 DxfInFiler::rdInt16() { return static_cast<OdInt16>(current().i); }
+OdInt32 DxfInFiler::rdInt32() { return static_cast<OdInt32>(current().i); }
+OdInt64 DxfInFiler::rdInt64() { return current().i; }
 double DxfInFiler::rdDouble() {
   const Group& g = current();
-  return g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer);
+  return g.kind == ValueKind::Double ? g.real() : static_cast<double>(g.i);
 }
 double DxfInFiler::rdAngle() { return rdDouble() * kDegToRad; }
 
 OdGePoint3d DxfInFiler::readTriple(bool keepZ) {
   const Group& g = current();
   int code = g.code;
-  OdGePoint3d p(g.kind == ValueKind::Double ? g.real : 0.0, 0.0, 0.0);
-  if (pos_ < count_ && groups_[pos_].code == code + 10) p.y = groups_[pos_++].real;
+  OdGePoint3d p(g.kind == ValueKind::Double ? g.real() : 0.0, 0.0, 0.0);
+  if (pos_ < count_ && groups_[pos_].code == code + 10) p.y = groups_[pos_++].real();
   if (pos_ < count_ && groups_[pos_].code == code + 20) {
-    double z = groups_[pos_++].real;
+    double z = groups_[pos_++].real();
     if (keepZ) p.z = z;
   }
   return p;
@@ -242,8 +242,8 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
   auto keepUnhandled = [&](const Group& g) { unhandled.emplace_back(&g, unhandledMarker); };
   auto plainValue = [&](const Group& g) -> OdDbFieldValue {
     switch (g.kind) {
-      case ValueKind::Double: return g.real;
-      case ValueKind::Bool: return g.integer != 0;
+      case ValueKind::Double: return g.real();
+      case ValueKind::Bool: return g.i != 0;
       case ValueKind::Binary: {
         std::vector<std::uint8_t> bytes;
         g.appendBytes(bytes);
@@ -254,7 +254,7 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       case ValueKind::String:
         if (isPointerCode(g.code)) return ctx_.idForHandle(g.text);
         return ctx_.text(g.text);
-      default: return OdDbFieldValue(static_cast<OdInt64>(g.integer));
+      default: return OdDbFieldValue(static_cast<OdInt64>(g.i));
     }
   };
 
@@ -332,18 +332,18 @@ OdResult DxfInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
       case OdDbFieldKind::kInt16:
       case OdDbFieldKind::kInt32:
       case OdDbFieldKind::kInt64:
-        v = g.kind == ValueKind::Double ? static_cast<OdInt64>(g.real)
+        v = g.kind == ValueKind::Double ? static_cast<OdInt64>(g.real())
             : g.kind == ValueKind::String ? static_cast<OdInt64>(std::atoll(std::string(g.text).c_str()))
-                                          : static_cast<OdInt64>(g.integer);
+                                          : static_cast<OdInt64>(g.i);
         break;
       case OdDbFieldKind::kBool:
-        v = g.kind == ValueKind::Double ? g.real != 0.0 : g.integer != 0;
+        v = g.kind == ValueKind::Double ? g.real() != 0.0 : g.i != 0;
         break;
       case OdDbFieldKind::kDouble:
-        v = g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer);
+        v = g.kind == ValueKind::Double ? g.real() : static_cast<double>(g.i);
         break;
       case OdDbFieldKind::kAngle:
-        v = (g.kind == ValueKind::Double ? g.real : static_cast<double>(g.integer)) * kDegToRad;
+        v = (g.kind == ValueKind::Double ? g.real() : static_cast<double>(g.i)) * kDegToRad;
         break;
       case OdDbFieldKind::kString:
         v = ctx_.text(g.text);

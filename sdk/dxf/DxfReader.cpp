@@ -362,8 +362,8 @@ void DatabaseReader::readClass() {
       case 1: e.dxfName = std::string(trimmed(g.text)); break;
       case 2: e.className = ctx_.text(trimmed(g.text)); break;
       case 3: e.appName = ctx_.text(g.text); break;
-      case 90: e.proxyFlags = static_cast<int>(g.integer); break;
-      case 281: e.isEntity = g.integer != 0; break;
+      case 90: e.proxyFlags = static_cast<int>(g.i); break;
+      case 281: e.isEntity = g.i != 0; break;
       default: break;
     }
   }
@@ -504,7 +504,7 @@ void DatabaseReader::readBody(OdDbObject* object, const RecordParts& parts, cons
     const Group& g = filer_.groups()[i];
     OdDbFieldValue v;
     switch (g.kind) {
-      case ValueKind::Double: v = g.real; break;
+      case ValueKind::Double: v = g.real(); break;
       case ValueKind::String: v = ctx_.text(g.text); break;
       case ValueKind::Binary: {
         std::vector<std::uint8_t> bytes;
@@ -514,8 +514,8 @@ void DatabaseReader::readBody(OdDbObject* object, const RecordParts& parts, cons
         v = data;
         break;
       }
-      case ValueKind::Bool: v = g.integer != 0; break;
-      default: v = static_cast<OdInt64>(g.integer); break;
+      case ValueKind::Bool: v = g.i != 0; break;
+      default: v = static_cast<OdInt64>(g.i); break;
     }
     object->addUnhandledDxfGroup(g.code, v);
   }
@@ -554,14 +554,14 @@ void DatabaseReader::readExtendedData(OdDbObject* object, const RecordParts& par
       for (auto b : bytes) data.append(b);
       rb->setBinaryChunk(data);
     } else if (code >= 1010 && code <= 1013) {
-      OdGePoint3d p(g.real, 0, 0);
-      if (i + 1 < gs.size() && gs[i + 1].code == code + 10) p.y = gs[++i].real;
-      if (i + 1 < gs.size() && gs[i + 1].code == code + 20) p.z = gs[++i].real;
+      OdGePoint3d p(g.real(), 0, 0);
+      if (i + 1 < gs.size() && gs[i + 1].code == code + 10) p.y = gs[++i].real();
+      if (i + 1 < gs.size() && gs[i + 1].code == code + 20) p.z = gs[++i].real();
       rb->setPoint3d(p);
     } else if (g.kind == ValueKind::Double) {
-      rb->setDouble(g.real);
+      rb->setDouble(g.real());
     } else if (g.kind == ValueKind::Int16 || g.kind == ValueKind::Int32) {
-      rb->setInt64(g.integer);
+      rb->setInt64(g.i);
     } else {
       rb->setString(ctx_.text(g.text));
     }
@@ -627,7 +627,7 @@ void DatabaseReader::readStyleFont(OdDbTextStyleTableRecord* style, const Record
     const Group& g = gs[i];
     if (g.code == 1001) acad = trimmed(g.text) == "ACAD";
     else if (acad && g.code == 1000) style->setFont(ctx_.text(g.text), false, false, 0, 0);
-    else if (acad && g.code == 1071) style->setFontFlags(static_cast<OdInt32>(g.integer));
+    else if (acad && g.code == 1071) style->setFontFlags(static_cast<OdInt32>(g.i));
   }
 }
 
@@ -720,11 +720,11 @@ void DatabaseReader::beginBlock() {
   for (std::size_t i = 0; i < parts.bodyCount; ++i) {
     const Group& g = b[i];
     if (g.code == 70) {
-      btr->setFlags(static_cast<OdInt16>(g.integer));
+      btr->setFlags(static_cast<OdInt16>(g.i));
     } else if (g.code == 10) {
-      OdGePoint3d origin(g.real, 0.0, 0.0);
-      if (i + 1 < parts.bodyCount && b[i + 1].code == 20) origin.y = b[++i].real;
-      if (i + 1 < parts.bodyCount && b[i + 1].code == 30) origin.z = b[++i].real;
+      OdGePoint3d origin(g.real(), 0.0, 0.0);
+      if (i + 1 < parts.bodyCount && b[i + 1].code == 20) origin.y = b[++i].real();
+      if (i + 1 < parts.bodyCount && b[i + 1].code == 30) origin.z = b[++i].real();
       btr->setOrigin(origin);
     } else if (g.code == 1) {
       btr->setPathName(ctx_.text(g.text));

@@ -8,13 +8,6 @@ namespace dxf {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string_view trim(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -108,19 +101,6 @@ constexpr KindTable kKinds;
 inline ValueKind kindOf(int code) { return kKinds.kinds[code + 5]; }
 
 }  // namespace
-
-void Group::appendBytes(std::vector<std::uint8_t>& out) const {
-  if (rawBinary) {
-    out.insert(out.end(), text.begin(), text.end());
-    return;
-  }
-  std::string_view t = trim(text);
-  for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
-    int hi = hexDigit(t[i]), lo = hexDigit(t[i + 1]);
-    if (hi < 0 || lo < 0) break;
-    out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
-  }
-}
 
 Tokenizer::Tokenizer(const char* data, std::size_t size) : data_(data), size_(size) {
   if (size_ >= kBinarySentinel.size() &&
@@ -228,25 +208,25 @@ haveCode:
   g.kind = kindOf(code);
   g.rawBinary = false;
   g.text = {};
-  g.real = 0.0;
-  g.integer = 0;
+  g.p.x = 0.0;
+  g.i = 0;
   switch (g.kind) {
     case ValueKind::String:
     case ValueKind::Binary:
       g.text = value;
       break;
     case ValueKind::Double:
-      if (!parseDouble(value, g.real)) {
-        g.real = 0.0;
+      if (!parseDouble(value, g.p.x)) {
+        g.p.x = 0.0;
         badNumber(g, value);
       }
       break;
     default:
-      if (!parseInteger(value, g.integer)) {
-        g.integer = 0;
+      if (!parseInteger(value, g.i)) {
+        g.i = 0;
         badNumber(g, value);
       }
-      if (g.kind == ValueKind::Bool) g.integer = g.integer != 0;
+      if (g.kind == ValueKind::Bool) g.i = g.i != 0;
       break;
   }
   return true;
@@ -281,8 +261,8 @@ bool Tokenizer::nextBinary(Group& g) {
   g.kind = kindOf(code);
   g.rawBinary = false;
   g.text = {};
-  g.real = 0.0;
-  g.integer = 0;
+  g.p.x = 0.0;
+  g.i = 0;
   auto readLE = [&](std::size_t n) {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -311,28 +291,28 @@ bool Tokenizer::nextBinary(Group& g) {
     case ValueKind::Double: {
       need(8, "a real value");
       std::uint64_t bits = readLE(8);
-      std::memcpy(&g.real, &bits, 8);
-      if (!std::isfinite(g.real)) {
-        g.real = 0.0;
+      std::memcpy(&g.p.x, &bits, 8);
+      if (!std::isfinite(g.real())) {
+        g.p.x = 0.0;
         badNumber(g, "non-finite real");
       }
       break;
     }
     case ValueKind::Int16:
       need(2, "a 16-bit integer");
-      g.integer = static_cast<std::int16_t>(readLE(2));
+      g.i = static_cast<std::int16_t>(readLE(2));
       break;
     case ValueKind::Int32:
       need(4, "a 32-bit integer");
-      g.integer = static_cast<std::int32_t>(readLE(4));
+      g.i = static_cast<std::int32_t>(readLE(4));
       break;
     case ValueKind::Int64:
       need(8, "a 64-bit integer");
-      g.integer = static_cast<std::int64_t>(readLE(8));
+      g.i = static_cast<std::int64_t>(readLE(8));
       break;
     case ValueKind::Bool:
       need(1, "a flag");
-      g.integer = data_[pos_++] != 0;
+      g.i = data_[pos_++] != 0;
       break;
   }
   return true;

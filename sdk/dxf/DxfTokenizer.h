@@ -18,21 +18,8 @@
 
 namespace dxf {
 
-struct Group {
-  int code = 0;
-  ValueKind kind = ValueKind::String;
-  std::string_view text;     // String: the value; Binary: hex text (ASCII) or raw bytes (binary)
-  double real = 0.0;         // Double
-  std::int64_t integer = 0;  // Int16, Int32, Int64, Bool
-  std::size_t where = 0;     // line of the group code (ASCII) or offset of the group (binary)
-  std::size_t offset = 0;    // byte offset of the group in the buffer
-  bool rawBinary = false;    // Binary from a binary file: text holds the bytes themselves
-
-  // Bytes of a binary chunk, hex text decoded; odd or non-hex digits end the chunk.
-  void appendBytes(std::vector<std::uint8_t>& out) const;
-  std::int16_t int16() const { return static_cast<std::int16_t>(integer); }
-  std::int32_t int32() const { return static_cast<std::int32_t>(integer); }
-};
+// One group as the tokenizer splits it (see sdk/db/OdDbGroupValue.h).
+using Group = OdDbGroupValue;
 
 // Thrown for input that cannot be split into groups. `where` and `binary` tell what position the
 // message means; the message already names it.

@@ -23,6 +23,7 @@ class OdString {
   OdString(const wchar_t* text);  // NOLINT
   OdString(const std::u16string& text) : m_s(text) {}  // NOLINT
   OdString(std::u16string&& text) : m_s(std::move(text)) {}  // NOLINT
+  explicit OdString(std::u16string_view text) : m_s(text) {}
   OdString(OdChar ch, int repeat);
 
   // Size and access.

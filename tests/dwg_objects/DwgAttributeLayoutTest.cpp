@@ -78,7 +78,7 @@ void writeAttribute(const Layout& l, DwgBitWriter& w, DwgBitWriter& handles) {
 std::optional<std::u16string> textOf(const dwg::DwgRecord& rec, int code) {
   std::optional<std::u16string> out;
   for (const dwg::DwgGroup& g : rec.fields)
-    if (g.code == code) out = g.s;
+    if (g.code == code) out = g.utf16();
   return out;
 }
 

@@ -56,7 +56,7 @@ DwgRecord throughRelease(const DwgRecord& r, V v, const std::string& where) {
 // (before it, for a negative code).
 std::size_t groupNear(const DwgRecord& r, const char16_t* anchor, int code) {
   std::size_t i = 0;
-  while (i < r.fields.size() && !(r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == anchor))
+  while (i < r.fields.size() && !(r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].utf16() == anchor))
     ++i;
   if (i == r.fields.size())
     return i;
@@ -153,12 +153,12 @@ TEST_F(DwgFieldTableForms, TextsInChunksAreWrittenWhole) {
   DwgRecord chunked = whole;
   chunked.fields.clear();
   for (const DwgGroup& g : whole.fields) {
-    if (g.kind == DwgGroup::Kind::Text && (g.code == 2 || g.code == 301) && g.s.size() >= 4) {
+    if (g.kind == DwgGroup::Kind::Text && (g.code == 2 || g.code == 301) && g.utf16().size() >= 4) {
       const int more = g.code == 2 ? 3 : 9;
-      const std::size_t third = g.s.size() / 3;
-      chunked.fields.push_back(dwgotest::text(g.code, g.s.substr(0, third)));
-      chunked.fields.push_back(dwgotest::text(more, g.s.substr(third, third)));
-      chunked.fields.push_back(dwgotest::text(more, g.s.substr(2 * third)));
+      const std::size_t third = g.utf16().size() / 3;
+      chunked.fields.push_back(dwgotest::text(g.code, std::u16string(g.utf16().substr(0, third))));
+      chunked.fields.push_back(dwgotest::text(more, std::u16string(g.utf16().substr(third, third))));
+      chunked.fields.push_back(dwgotest::text(more, std::u16string(g.utf16().substr(2 * third))));
     } else {
       chunked.fields.push_back(g);
     }

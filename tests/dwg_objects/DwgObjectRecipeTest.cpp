@@ -13,6 +13,7 @@
 #include "sdk/rx/OdError.h"
 #include "tests/dwg_objects/DwgTestGroups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -251,7 +252,7 @@ TEST(DwgObjectRecipes, DerivedAndKeptValuesSurviveWritingInEveryRelease) {
           if (k.name == "undecodedData")
             tail = &k;
         ASSERT_NE(tail, nullptr) << where;
-        EXPECT_EQ(tail->value.bin, rec.kept[0].value.bin) << where;
+        EXPECT_TRUE(std::ranges::equal(tail->value.bytes(), rec.kept[0].value.bytes())) << where;
       }
     }
   }
@@ -266,7 +267,7 @@ TEST(DwgObjectRecipes, ValuesTheFormatCannotHoldAreRefused) {
          r.kept.clear();
          for (DwgGroup& g : r.fields)
            if (g.code == 9)
-             g.s = std::u16string(300, u'X');
+             g.setUtf16(std::u16string(300, u'X'));
          return r;
        }},
       {"xrecord binary chunk over 255 bytes",

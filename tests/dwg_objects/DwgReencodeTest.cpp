@@ -8,6 +8,7 @@
 #include "sdk/dwg/objects/DwgRecipes.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -66,10 +67,10 @@ std::string describe(const DwgGroup& g) {
     s << "(" << g.p.x << "," << g.p.y << "," << g.p.z << ")";
     break;
   case DwgGroup::Kind::Text:
-    s << "'" << std::string(g.s.begin(), g.s.end()) << "'";
+    s << "'" << std::string(g.utf16().begin(), g.utf16().end()) << "'";
     break;
   case DwgGroup::Kind::Binary:
-    s << g.bin.size() << " bytes";
+    s << g.bytes().size() << " bytes";
     break;
   }
   return s.str();
@@ -97,7 +98,7 @@ std::string fieldDifference(const DwgFile& file, const DwgRecord& original, cons
 
 bool sameValue(const DwgGroup& a, const DwgGroup& b) {
   return a.code == b.code && a.kind == b.kind && a.i == b.i && a.p.x == b.p.x && a.p.y == b.p.y && a.p.z == b.p.z &&
-         a.s == b.s && a.bin == b.bin;
+         a.utf16() == b.utf16() && std::ranges::equal(a.bytes(), b.bytes());
 }
 
 // What a record means, without the forms its values were stored in.

@@ -42,7 +42,7 @@ class DwgRenderRecipes : public SdkTest {
       r.handle = h;
       r.dxfName = dxfName;
       r.fields = dwgGroupsFromDxf(o->unhandledDxfGroups(), [](std::uint64_t v) { return v; });
-      if (!r.fields.empty() && r.fields[0].code == 100 && r.fields[0].s == marker)
+      if (!r.fields.empty() && r.fields[0].code == 100 && r.fields[0].utf16() == marker)
         out.emplace(h, std::move(r));
     }
     return out;

@@ -50,7 +50,7 @@ DwgRecord recordOf(const OdDbObject& object, OdDbDatabase& db) {
   for (DwgGroup& g : r.fields)
     if (g.code == 7 && g.kind == DwgGroup::Kind::Text) {
       g.kind = DwgGroup::Kind::Handle;
-      g.i = static_cast<std::int64_t>(styles->getAt(OdString(g.s.c_str())).getHandle().value());
+      g.i = static_cast<std::int64_t>(styles->getAt(OdString(g.utf16())).getHandle().value());
     }
   return r;
 }

@@ -38,7 +38,7 @@ inline dwg::DwgGroup text(int code, std::u16string s) {
   dwg::DwgGroup g;
   g.code = code;
   g.kind = dwg::DwgGroup::Kind::Text;
-  g.s = std::move(s);
+  g.setUtf16(s);
   return g;
 }
 inline dwg::DwgGroup handle(int code, std::uint64_t h) {
@@ -52,7 +52,7 @@ inline dwg::DwgGroup binary(int code, std::vector<std::uint8_t> bytes) {
   dwg::DwgGroup g;
   g.code = code;
   g.kind = dwg::DwgGroup::Kind::Binary;
-  g.bin = std::move(bytes);
+  g.setBytes(bytes);
   return g;
 }
 
@@ -74,9 +74,9 @@ inline bool sameGroup(const dwg::DwgGroup& a, const dwg::DwgGroup& b, double rel
   case K::Point:
     return same(a.p.x, b.p.x) && same(a.p.y, b.p.y) && same(a.p.z, b.p.z);
   case K::Text:
-    return a.s == b.s;
+    return a.utf16() == b.utf16();
   case K::Binary:
-    return a.bin == b.bin;
+    return std::ranges::equal(a.bytes(), b.bytes());
   }
   return false;
 }
@@ -90,7 +90,7 @@ inline std::string describeGroup(const dwg::DwgGroup& g) {
   else if (g.kind == dwg::DwgGroup::Kind::Real || g.kind == dwg::DwgGroup::Kind::Angle)
     s << g.p.x;
   else if (g.kind == dwg::DwgGroup::Kind::Text)
-    s << "'" << std::string(g.s.begin(), g.s.end()) << "'";
+    s << "'" << std::string(g.utf16().begin(), g.utf16().end()) << "'";
   else
     s << g.i;
   return s.str();

@@ -11,6 +11,7 @@
 #include "sdk/dwg/write/DwgRecordBuilder.h"
 #include "sdk/rx/OdError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -40,11 +41,11 @@ bool sameGroup(const G& a, const G& b) {
   case G::Kind::Point:
     return b.kind == G::Kind::Point && sameReal(a.p.x, b.p.x) && sameReal(a.p.y, b.p.y) && sameReal(a.p.z, b.p.z);
   case G::Kind::Text:
-    return b.kind == G::Kind::Text && a.s == b.s;
+    return b.kind == G::Kind::Text && a.utf16() == b.utf16();
   case G::Kind::Handle:
     return b.kind == G::Kind::Handle && a.i == b.i;
   case G::Kind::Binary:
-    return b.kind == G::Kind::Binary && a.bin == b.bin;
+    return b.kind == G::Kind::Binary && std::ranges::equal(a.bytes(), b.bytes());
   }
   return false;
 }
@@ -58,14 +59,14 @@ void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<st
   std::set<std::u16string> marked;
   for (const G& g : file.fields)
     if (g.code == 100)
-      marked.insert(g.s);
+      marked.insert(std::u16string(g.utf16()));
   using Key = std::pair<std::u16string, int>; // marker named by the parser ("" other), code
   std::map<Key, std::vector<const G*>> byMarker;
   std::map<int, std::vector<const G*>> byCode;
   std::u16string marker;
   for (const G& g : built.fields) {
     if (g.code == 100) {
-      marker = marked.count(g.s) ? g.s : std::u16string();
+      marker = marked.count(std::u16string(g.utf16())) ? std::u16string(g.utf16()) : std::u16string();
       continue;
     }
     byMarker[{marker, g.code}].push_back(&g);
@@ -85,7 +86,7 @@ void compareFields(const DwgRecord& file, const DwgRecord& built, std::vector<st
   marker.clear();
   for (const G& g : file.fields) {
     if (g.code == 100) {
-      marker = g.s;
+      marker = g.utf16();
       continue;
     }
     const G* match = nullptr;

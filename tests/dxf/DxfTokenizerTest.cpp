@@ -34,11 +34,11 @@ TEST(DxfTokenizer, AsciiValuesByGroupCode) {
   EXPECT_EQ(g[0].code, 0);
   EXPECT_EQ(g[0].text, "LINE");
   EXPECT_EQ(g[1].text, "1F");
-  EXPECT_DOUBLE_EQ(g[2].real, 1.5);
-  EXPECT_EQ(g[3].integer, -3);
-  EXPECT_EQ(g[4].integer, 70000);
-  EXPECT_EQ(g[5].integer, 12345678901LL);
-  EXPECT_EQ(g[6].integer, 1);
+  EXPECT_DOUBLE_EQ(g[2].real(), 1.5);
+  EXPECT_EQ(g[3].i, -3);
+  EXPECT_EQ(g[4].i, 70000);
+  EXPECT_EQ(g[5].i, 12345678901LL);
+  EXPECT_EQ(g[6].i, 1);
   std::vector<std::uint8_t> bytes;
   g[7].appendBytes(bytes);
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x0A, 0x0B, 0xFF}));
@@ -71,11 +71,11 @@ TEST(DxfTokenizer, LenientGivesZeroAndCounts) {
   t.setLenient(true);
   dxf::Group g;
   ASSERT_TRUE(t.next(g));
-  EXPECT_EQ(g.real, 0.0);
+  EXPECT_EQ(g.real(), 0.0);
   ASSERT_TRUE(t.next(g));
-  EXPECT_EQ(g.integer, 0);
+  EXPECT_EQ(g.i, 0);
   ASSERT_TRUE(t.next(g));
-  EXPECT_DOUBLE_EQ(g.real, 2.5);  // a decimal comma is accepted
+  EXPECT_DOUBLE_EQ(g.real(), 2.5);  // a decimal comma is accepted
   EXPECT_EQ(t.badValues(), 2u);
 }
 
@@ -90,13 +90,13 @@ TEST(DxfTokenizer, BinaryWithTwoByteCodes) {
   auto g = readAll(data);
   ASSERT_EQ(g.size(), 6u);
   EXPECT_EQ(g[0].text, "SECTION");
-  EXPECT_EQ(g[1].real, 2.25);
-  EXPECT_EQ(g[2].integer, -2);
-  EXPECT_EQ(g[3].integer, 1);
+  EXPECT_EQ(g[1].real(), 2.25);
+  EXPECT_EQ(g[2].i, -2);
+  EXPECT_EQ(g[3].i, 1);
   std::vector<std::uint8_t> bytes;
   g[4].appendBytes(bytes);
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 0}));
-  EXPECT_EQ(g[5].integer, 0x10001);
+  EXPECT_EQ(g[5].i, 0x10001);
 }
 
 TEST(DxfTokenizer, BinaryWithOneByteCodes) {
@@ -108,9 +108,9 @@ TEST(DxfTokenizer, BinaryWithOneByteCodes) {
   ASSERT_EQ(g.size(), 3u);
   EXPECT_EQ(g[0].text, "SECTION");
   EXPECT_EQ(g[1].code, 10);
-  EXPECT_EQ(g[1].real, -1.0);
+  EXPECT_EQ(g[1].real(), -1.0);
   EXPECT_EQ(g[2].code, 1040);
-  EXPECT_EQ(g[2].real, 3.0);
+  EXPECT_EQ(g[2].real(), 3.0);
 }
 
 TEST(DxfTokenizer, BinaryTruncationIsAnErrorAtItsOffset) {

@@ -54,7 +54,7 @@ struct Segment {
 };
 
 Tag tagOf(const dxf::Group& g) {
-  return Tag{g.code, g.kind, std::string(g.text), g.real, g.integer};
+  return Tag{g.code, g.kind, std::string(g.text), g.real(), g.i};
 }
 
 std::uint64_t handleValue(const std::string& text) {

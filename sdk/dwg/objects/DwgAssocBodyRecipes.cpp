@@ -206,9 +206,9 @@ void osnapPointRefParam(F& f) {
 int valueCode(const DwgRecord& r, std::u16string_view subclass, std::size_t nth, std::size_t j) {
   const std::vector<DwgGroup>& g = r.fields;
   std::size_t i = 0;
-  while (i < g.size() && !(g[i].code == 100 && g[i].s == subclass)) ++i;
+  while (i < g.size() && !(g[i].code == 100 && g[i].utf16() == subclass)) ++i;
   for (std::size_t names = 0; i < g.size(); ++i) {
-    if (g[i].code == 100 && g[i].s != subclass) break;
+    if (g[i].code == 100 && g[i].utf16() != subclass) break;
     if (g[i].code == 1 && names++ == nth) {
       const std::size_t at = i + 3 + 2 * j;
       return at < g.size() ? g[at].code : 0;

@@ -26,7 +26,7 @@ using V = DwgVersion;
 // record's end when it has none).
 std::size_t afterMarker(const DwgRecord& r, std::u16string_view subclass) {
   for (std::size_t i = 0; i < r.fields.size(); ++i)
-    if (r.fields[i].code == 100 && r.fields[i].s == subclass)
+    if (r.fields[i].code == 100 && r.fields[i].utf16() == subclass)
       return i + 1;
   return r.fields.size();
 }

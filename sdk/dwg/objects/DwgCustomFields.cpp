@@ -328,7 +328,7 @@ void hatch(OdDbHatch& h, const DwgRecord& r, const DwgIdOf& idOf) {
     }
     h.setGradientColors(colors);
     if (const G* name = c.take(470))
-      h.setGradientName(OdString(name->s));
+      h.setGradientName(OdString(name->utf16()));
   }
   if (const G* e = c.take(10))
     h.setElevation(e->p.z);
@@ -432,7 +432,7 @@ void hatch(OdDbHatch& h, const DwgRecord& r, const DwgIdOf& idOf) {
   h.setHatchStyle(static_cast<int>(integer(c.take(75))));
   int patternType = static_cast<int>(integer(c.take(76), 1));
   if (!solid) {
-    h.setPattern(patternType, name ? OdString(name->s) : OdString());
+    h.setPattern(patternType, name ? OdString(name->utf16()) : OdString());
     h.setPatternAngle(real(c.take(52)));
     h.setPatternScale(real(c.take(41), 1.0));
     h.setPatternDouble(integer(c.take(77)) != 0);
@@ -452,7 +452,7 @@ void hatch(OdDbHatch& h, const DwgRecord& r, const DwgIdOf& idOf) {
       h.appendPatternDefinition(line);
     }
   } else {
-    h.setPattern(patternType, name ? OdString(name->s) : OdString("SOLID"));
+    h.setPattern(patternType, name ? OdString(name->utf16()) : OdString("SOLID"));
   }
   if (const G* px = c.take(47))
     h.setPixelSize(px->p.x);
@@ -539,7 +539,7 @@ void linetype(OdDbLinetypeTableRecord& lt, const DwgRecord& r, const DwgIdOf& id
       break;
     }
     case 9:
-      lt.setTextAt(dash, OdString(g.s));
+      lt.setTextAt(dash, OdString(g.utf16()));
       break;
     default:
       break;
@@ -553,7 +553,7 @@ OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
   using G = DwgGroup;
   switch (g.kind) {
   case G::Kind::Text:
-    return OdResBuf::newRb(g.code, OdString(g.s));
+    return OdResBuf::newRb(g.code, OdString(g.utf16()));
   case G::Kind::Point:
     return OdResBuf::newRb(g.code, OdGePoint3d(g.p.x, g.p.y, g.p.z));
   case G::Kind::Real:
@@ -565,7 +565,7 @@ OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
     return OdResBuf::newRb(g.code, OdDbHandle(static_cast<OdUInt64>(g.i)));
   case G::Kind::Binary: {
     OdBinaryData d;
-    for (std::uint8_t b : g.bin)
+    for (std::uint8_t b : g.bytes())
       d.append(b);
     return OdResBuf::newRb(g.code, d);
   }
@@ -639,7 +639,7 @@ void mlineStyle(OdDbMlineStyle& s, const DwgRecord& r, const DwgIdOf& idOf) {
       if (lt->kind == G::Kind::Handle)
         e.linetypeId = idOf(static_cast<std::uint64_t>(lt->i));
       else
-        e.linetypeName = OdString(lt->s);
+        e.linetypeName = OdString(lt->utf16());
     }
     s.addElement(e);
   }
@@ -649,11 +649,11 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
   std::string text;
   for (const G& g : r.fields) {
     if (g.code == 1 && g.kind == G::Kind::Text) {
-      for (char16_t ch : g.s)
+      for (char16_t ch : g.utf16())
         text.push_back(static_cast<char>(ch < 0x100 ? ch : '?'));
       text.push_back('\n');
     } else if (g.code == 310 && g.kind == G::Kind::Binary) {
-      m.setSatData(std::string(g.bin.begin(), g.bin.end()), true);
+      m.setSatData(std::string(g.bytes().begin(), g.bytes().end()), true);
     }
   }
   if (!text.empty() && m.isNull())
@@ -663,7 +663,7 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
 void binaryData(const DwgRecord& r, int code, OdBinaryData& out) {
   for (const G& g : r.fields)
     if (g.code == code && g.kind == G::Kind::Binary)
-      for (std::uint8_t b : g.bin)
+      for (std::uint8_t b : g.bytes())
         out.append(b);
 }
 
@@ -675,10 +675,10 @@ void blockRecord(OdDbBlockTableRecord& btr, const DwgRecord& r) {
       btr.setOrigin(pt3(g));
       break;
     case 1:
-      btr.setPathName(OdString(g.s));
+      btr.setPathName(OdString(g.utf16()));
       break;
     case 4:
-      btr.setComments(OdString(g.s));
+      btr.setComments(OdString(g.utf16()));
       break;
     case 70:
       btr.setBlockInsertUnits(static_cast<OdInt16>(g.i));
@@ -808,7 +808,7 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
     OdDbMText* mt = odCachedCast<OdDbMText>(object);
     for (const G& g : record.fields)
       if (g.code == 1 && g.kind == G::Kind::Text)
-        mt->setContents(OdString(g.s));
+        mt->setContents(OdString(g.utf16()));
     break;
   }
   case K::Underlay: {

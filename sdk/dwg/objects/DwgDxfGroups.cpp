@@ -65,7 +65,7 @@ OdDbDwgOnlyValues dwgOnlyValuesOf(const std::vector<DwgNamedValue>& kept, const 
       v.value = OdGePoint3d(g.p.x, g.p.y, g.p.z);
       break;
     case DwgGroup::Kind::Text:
-      v.value = OdString(g.s.c_str());
+      v.value = OdString(g.utf16());
       break;
     case DwgGroup::Kind::Handle: {
       const auto h = static_cast<std::uint64_t>(g.i);
@@ -75,7 +75,7 @@ OdDbDwgOnlyValues dwgOnlyValuesOf(const std::vector<DwgNamedValue>& kept, const 
     }
     case DwgGroup::Kind::Binary: {
       OdBinaryData data;
-      for (std::uint8_t b : g.bin)
+      for (std::uint8_t b : g.bytes())
         data.append(b);
       v.value = data;
       break;
@@ -109,14 +109,14 @@ std::vector<DwgNamedValue> dwgNamedValuesOf(const OdDbDwgOnlyValues& values, con
       break;
     }
     case DwgGroup::Kind::Text:
-      g.s = u16(odFieldAsString(v.value));
+      g.setUtf16(u16(odFieldAsString(v.value)));
       break;
     case DwgGroup::Kind::Handle:
       g.i = static_cast<std::int64_t>(written ? written(handleValueOf(v.value)) : handleValueOf(v.value));
       break;
     case DwgGroup::Kind::Binary: {
       const OdBinaryData data = odFieldAsBinary(v.value);
-      g.bin.assign(data.begin(), data.end());
+      g.setBytes(std::vector<std::uint8_t>(data.begin(), data.end()));
       break;
     }
     }
@@ -177,7 +177,7 @@ OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const Dw
       put(g.code, g.p.x);
       break;
     case DwgGroup::Kind::Text:
-      put(g.code, OdString(g.s.c_str()));
+      put(g.code, OdString(g.utf16()));
       break;
     case DwgGroup::Kind::Handle: {
       const auto h = static_cast<std::uint64_t>(g.i);
@@ -186,7 +186,7 @@ OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const Dw
     }
     case DwgGroup::Kind::Binary: {
       OdBinaryData data;
-      for (std::uint8_t b : g.bin)
+      for (std::uint8_t b : g.bytes())
         data.append(b);
       put(g.code, data);
       break;
@@ -239,7 +239,7 @@ std::vector<DwgGroup> dwgGroupsFromDxf(const OdDbTypedValueArray& groups, const 
     case DwgDxfValue::Binary: {
       g.kind = DwgGroup::Kind::Binary;
       OdBinaryData data = odFieldAsBinary(v.value);
-      g.bin.assign(data.begin(), data.end());
+      g.setBytes(std::vector<std::uint8_t>(data.begin(), data.end()));
       break;
     }
     case DwgDxfValue::Text:
@@ -250,7 +250,7 @@ std::vector<DwgGroup> dwgGroupsFromDxf(const OdDbTypedValueArray& groups, const 
         break;
       }
       g.kind = DwgGroup::Kind::Text;
-      g.s = u16(odFieldAsString(v.value));
+      g.setUtf16(u16(odFieldAsString(v.value)));
       break;
     }
     out.push_back(std::move(g));

@@ -221,7 +221,7 @@ void attributeTail(IO& f) {
         }
         for (const DwgGroup& g : scratch.fields)
           if (g.code == 1)
-            f.putText(1, g.s);
+            f.putText(1, g.utf16());
       }
     }
   }

@@ -36,7 +36,7 @@ OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdO
     return OdDbFieldValue(g.p.x);
   case K::kString:
     if (g.kind == G::Text)
-      return OdDbFieldValue(OdString(g.s));
+      return OdDbFieldValue(OdString(g.utf16()));
     return OdDbFieldValue(OdString());
   case K::kPoint3d:
     return OdDbFieldValue(OdGePoint3d(g.p.x, g.p.y, g.p.z));
@@ -54,7 +54,7 @@ OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdO
     return OdDbFieldValue(OdDbObjectId());
   case K::kBinary: {
     OdBinaryData data;
-    for (std::uint8_t b : g.bin)
+    for (std::uint8_t b : g.bytes())
       data.append(b);
     return OdDbFieldValue(data);
   }
@@ -102,7 +102,7 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
   std::vector<const DwgGroup*>* currentGroups = nullptr;
   for (const DwgGroup& g : groups) {
     if (g.code == 100) {
-      marker = g.s;
+      marker = g.utf16();
       currentCustom = nullptr;
       continue;
     }

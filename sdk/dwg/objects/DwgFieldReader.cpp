@@ -190,9 +190,8 @@ DwgColor DwgFieldReader::cmc(const char* name) {
 
 std::u16string DwgFieldReader::t(const char* name) {
   DwgGroup g;
-  g.kind = DwgGroup::Kind::Text;
-  g.s = readText();
-  std::u16string v = g.s;
+  std::u16string v = readText();
+  g.setUtf16(v);
   keep(name, std::move(g));
   return v;
 }
@@ -271,11 +270,13 @@ void DwgFieldReader::keepBits(const char* name, std::uint64_t startBit, std::uin
     copy.setPosition(startBit);
     std::uint64_t n = endBit - startBit;
     g.i = static_cast<std::int64_t>(n);
-    g.bin.reserve(static_cast<std::size_t>((n + 7) / 8));
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>((n + 7) / 8));
     for (; n >= 8; n -= 8)
-      g.bin.push_back(static_cast<std::uint8_t>(copy.readBits(8)));
+      bytes.push_back(static_cast<std::uint8_t>(copy.readBits(8)));
     if (n)
-      g.bin.push_back(static_cast<std::uint8_t>(copy.readBits(static_cast<unsigned>(n)) << (8 - n)));
+      bytes.push_back(static_cast<std::uint8_t>(copy.readBits(static_cast<unsigned>(n)) << (8 - n)));
+    g.setBytes(bytes);
   }
   keep(name, std::move(g));
 }
@@ -349,14 +350,14 @@ void DwgFieldReader::putPoint2d(int code, const DwgPoint3d& p) {
   m_rec.fields.back().i = 2;
 }
 
-void DwgFieldReader::putText(int code, std::u16string s) { file(code, DwgGroup::Kind::Text).s = std::move(s); }
+void DwgFieldReader::putText(int code, std::u16string_view s) { file(code, DwgGroup::Kind::Text).setUtf16(s); }
 
 void DwgFieldReader::putHandle(int code, std::uint64_t h) {
   file(code, DwgGroup::Kind::Handle).i = static_cast<std::int64_t>(h);
 }
 
 void DwgFieldReader::putBinary(int code, std::vector<std::uint8_t> bytes) {
-  file(code, DwgGroup::Kind::Binary).bin = std::move(bytes);
+  file(code, DwgGroup::Kind::Binary).setBytes(bytes);
 }
 
 // A colour goes out the way DXF carries it: the index under `code` (62, 63, ...),

@@ -103,7 +103,12 @@ public:
   void putAngle(int code, double radians);
   void putPoint(int code, const DwgPoint3d& p);
   void putPoint2d(int code, const DwgPoint3d& p);
-  void putText(int code, std::u16string s);
+  void putText(int code, std::u16string_view s);
+  // A literal (a subclass marker) is viewed, not copied.
+  template <std::size_t N>
+  void putText(int code, const char16_t (&literal)[N]) {
+    file(code, DwgGroup::Kind::Text).viewUtf16(std::u16string_view(literal, N - 1));
+  }
   void putHandle(int code, std::uint64_t h);
   void putBinary(int code, std::vector<std::uint8_t> bytes);
   void putColor(int code, const DwgColor& c);
@@ -130,7 +135,7 @@ public:
   void keepBinary(const char* name, std::vector<std::uint8_t> bytes) {
     DwgGroup g;
     g.kind = DwgGroup::Kind::Binary;
-    g.bin = std::move(bytes);
+    g.setBytes(bytes);
     keep(name, std::move(g));
   }
   void keepOtherBits(const char* name, int value, int mask) {

@@ -30,7 +30,7 @@ constexpr unsigned kMinChildValueBits = 6;
 // when it has none).
 std::size_t valueMarkerAt(const DwgRecord& r) {
   for (std::size_t i = 0; i < r.fields.size(); ++i)
-    if (r.fields[i].code == 7 && r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == kValueMarker)
+    if (r.fields[i].code == 7 && r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].utf16() == kValueMarker)
       return i;
   return r.fields.size();
 }
@@ -40,7 +40,7 @@ std::size_t valueMarkerAt(const DwgRecord& r) {
 std::u16string valueFormatOf(const DwgRecord& r, std::size_t markerAt) {
   for (std::size_t i = markerAt; i < r.fields.size(); ++i)
     if (r.fields[i].code == 300 && r.fields[i].kind == DwgGroup::Kind::Text)
-      return r.fields[i].s;
+      return std::u16string(r.fields[i].utf16());
   return {};
 }
 

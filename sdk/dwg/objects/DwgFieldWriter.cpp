@@ -193,7 +193,7 @@ const DwgGroup* DwgFieldWriter::take(int code, const char16_t* subclass) {
   for (; cur->next < slot.at.size(); ++cur->next) {
     const std::uint32_t i = slot.at[cur->next];
     const std::uint32_t marker = m_markerAt[i];
-    if (!m_used[i] && marker != kNoMarker && m_rec.fields[marker].s == wanted) {
+    if (!m_used[i] && marker != kNoMarker && m_rec.fields[marker].utf16() == wanted) {
       ++cur->next;
       return use(i);
     }
@@ -241,24 +241,24 @@ DwgPoint3d DwgFieldWriter::takePoint(int code) {
 
 std::u16string DwgFieldWriter::takeText(int code) {
   const DwgGroup* g = take(code);
-  return g ? g->s : std::u16string();
+  return g ? std::u16string(g->utf16()) : std::u16string();
 }
 
 std::vector<std::uint8_t> DwgFieldWriter::takeBinary(int code) {
   const DwgGroup* g = take(code);
-  return g ? g->bin : std::vector<std::uint8_t>();
+  return g ? std::vector<std::uint8_t>(g->bytes().begin(), g->bytes().end()) : std::vector<std::uint8_t>();
 }
 
 std::vector<std::uint8_t> DwgFieldWriter::takeBinaryKept(const char* name) {
   const DwgGroup* g = takeKept(name);
-  return g ? g->bin : std::vector<std::uint8_t>();
+  return g ? std::vector<std::uint8_t>(g->bytes().begin(), g->bytes().end()) : std::vector<std::uint8_t>();
 }
 
 std::size_t DwgFieldWriter::countBefore(int code, const char16_t* subclass) const {
   std::size_t n = 0;
   for (std::size_t i = 0; i < m_rec.fields.size(); ++i) {
     const DwgGroup& g = m_rec.fields[i];
-    if (g.code == 100 && g.s == subclass)
+    if (g.code == 100 && g.utf16() == subclass)
       break;
     n += g.code == code && !m_used[i] ? 1 : 0;
   }
@@ -543,7 +543,7 @@ void DwgFieldWriter::writeText(const std::u16string& text) {
 std::u16string DwgFieldWriter::t(int code) {
   step();
   const DwgGroup* g = code ? take(code) : nullptr;
-  std::u16string v = g ? g->s : std::u16string();
+  std::u16string v = g ? std::u16string(g->utf16()) : std::u16string();
   writeText(v);
   return v;
 }
@@ -557,14 +557,14 @@ std::u16string DwgFieldWriter::t(const std::u16string* v) {
 std::u16string DwgFieldWriter::t(const char* name) {
   step();
   const DwgGroup* g = takeKept(name);
-  std::u16string v = g ? g->s : std::u16string();
+  std::u16string v = g ? std::u16string(g->utf16()) : std::u16string();
   writeText(v);
   return v;
 }
 
 std::vector<std::uint8_t> DwgFieldWriter::bytes(std::size_t n, int code) {
   const DwgGroup* g = code ? take(code) : nullptr;
-  std::vector<std::uint8_t> v = g ? g->bin : std::vector<std::uint8_t>();
+  std::vector<std::uint8_t> v = g ? std::vector<std::uint8_t>(g->bytes().begin(), g->bytes().end()) : std::vector<std::uint8_t>();
   // Bytes the record does not hold go as zeros; a size far past what it
   // holds is counted against the record's writing.
   for (std::size_t padding = n > v.size() ? n - v.size() : 0; padding > 0;
@@ -603,7 +603,7 @@ DwgColor DwgFieldWriter::cmc(int code) {
       ++at;
     }
     if (offset >= 0 && offset < 10 && follows(430 + offset))
-      want.name = take(430 + offset)->s;
+      want.name = take(430 + offset)->utf16();
   }
   // DXF files the colour of an off layer negative; from 2004 the colour word
   // holds its magnitude (before, the index is stored negative).
@@ -683,15 +683,15 @@ bool DwgFieldWriter::writeKeptBits(const char* name) {
   if (!g)
     return false;
   std::uint64_t n = static_cast<std::uint64_t>(g->i);
-  if (n > g->bin.size() * std::uint64_t(8)) {
+  if (n > g->bytes().size() * std::uint64_t(8)) {
     m_data.markOverflow();
     return true;
   }
   std::size_t i = 0;
   for (; n >= 8; n -= 8)
-    m_data.writeBits(g->bin[i++], 8);
+    m_data.writeBits(g->bytes()[i++], 8);
   if (n)
-    m_data.writeBits(static_cast<std::uint64_t>(g->bin[i] >> (8 - n)), static_cast<unsigned>(n));
+    m_data.writeBits(static_cast<std::uint64_t>(g->bytes()[i] >> (8 - n)), static_cast<unsigned>(n));
   return true;
 }
 

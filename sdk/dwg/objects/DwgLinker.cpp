@@ -103,17 +103,17 @@ DwgLinkRecord::DwgLinkRecord(DwgRecord&& r)
   const RecipeClassFacts facts = n.empty() ? RecipeClassFacts{} : factsOfRecipe(n);
   insertsBlock = facts.insertsBlock;
   ownsSubEntities = facts.opensComplex;
-  const std::u16string* name = nullptr;
+  const DwgGroup* name = nullptr;
   if (dxfName == "BLOCK")
     for (const DwgGroup& g : r.fields)
-      if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
-        name = &g.s;
+      if (g.code == 2 && g.kind == DwgGroup::Kind::Text && !g.utf16().empty())
+        name = &g;
   if (name || !r.eed.empty() || anyLinks(r.links)) {
     m_extra = std::make_unique<Extra>();
     m_extra->links = std::move(r.links);
     m_extra->eed = std::move(r.eed);
     if (name)
-      m_extra->blockName = *name;
+      m_extra->blockName = name->utf16();
   }
 }
 

@@ -135,7 +135,7 @@ struct ContextParts {
 };
 
 bool isMarker(const DwgGroup& g, int code, std::u16string_view text) {
-  return g.code == code && g.kind == DwgGroup::Kind::Text && g.s == text;
+  return g.code == code && g.kind == DwgGroup::Kind::Text && g.utf16() == text;
 }
 
 ContextParts contextPartsOf(const std::vector<DwgGroup>& g) {

@@ -158,8 +158,10 @@ void readExtendedData(DwgBitReader& r, DwgRecord& rec) {
             okItem = false;
             break;
           }
+          std::u16string s(len, u'\0');
           for (std::size_t i = 0; i < len; ++i, pos += 2)
-            g.s.push_back(static_cast<char16_t>(area[pos] | (area[pos + 1] << 8)));
+            s[i] = static_cast<char16_t>(area[pos] | (area[pos + 1] << 8));
+          g.setUtf16(s);
         } else {
           if (!need(3)) {
             okItem = false;
@@ -174,7 +176,7 @@ void readExtendedData(DwgBitReader& r, DwgRecord& rec) {
             okItem = false;
             break;
           }
-          g.s = dwgDecodeText(std::string_view(reinterpret_cast<const char*>(area.data() + pos), len), r.codePage());
+          g.setUtf16(dwgDecodeText(std::string_view(reinterpret_cast<const char*>(area.data() + pos), len), r.codePage()));
           pos += len;
         }
         g.kind = DwgGroup::Kind::Text;
@@ -185,7 +187,7 @@ void readExtendedData(DwgBitReader& r, DwgRecord& rec) {
           break;
         }
         g.kind = DwgGroup::Kind::Text;
-        g.s = area[pos++] ? u"}" : u"{";
+        g.viewUtf16(area[pos++] ? u"}" : u"{");
         break;
       case 3: // layer handle
       case 5: // entity handle
@@ -205,8 +207,7 @@ void readExtendedData(DwgBitReader& r, DwgRecord& rec) {
         }
         std::size_t len = area[pos++];
         g.kind = DwgGroup::Kind::Binary;
-        g.bin.assign(area.begin() + static_cast<std::ptrdiff_t>(pos),
-                     area.begin() + static_cast<std::ptrdiff_t>(pos + len));
+        g.setBytes(std::span<const std::uint8_t>(area.data() + pos, len));
         pos += len;
         break;
       }

@@ -47,14 +47,14 @@ DwgGroup handleGroup(std::uint64_t v) {
 DwgGroup textGroup(std::u16string s) {
   DwgGroup g;
   g.kind = DwgGroup::Kind::Text;
-  g.s = std::move(s);
+  g.setUtf16(s);
   return g;
 }
 
 DwgGroup binaryGroup(std::vector<std::uint8_t> bytes) {
   DwgGroup g;
   g.kind = DwgGroup::Kind::Binary;
-  g.bin = std::move(bytes);
+  g.setBytes(bytes);
   return g;
 }
 
@@ -109,7 +109,7 @@ void keptText(F& f, const char* name) {
   std::u16string v;
   if constexpr (F::kWriting) {
     if (const DwgGroup* g = keptValue(f.record(), name))
-      v = g->s;
+      v = g->utf16();
   }
   f.t(&v);
   keep(f, name, textGroup(std::move(v)));
@@ -265,7 +265,7 @@ void blockHeader(F& f) {
     }
     f.t(4);
     const DwgGroup* preview = F::kWriting ? filedGroup(f.record(), 310) : nullptr;
-    std::int32_t size = preview ? static_cast<std::int32_t>(preview->bin.size()) : 0;
+    std::int32_t size = preview ? static_cast<std::int32_t>(preview->bytes().size()) : 0;
     f.bl(&size);
     if (size > 0)
       f.bytes(static_cast<std::size_t>(size), 310);
@@ -378,7 +378,7 @@ constexpr int kDashText = 2, kDashShape = 4;
 
 // The text of a dash at `offset` in the text area: 8-bit in the code page
 // before 2007, UTF-16 after.
-bool textAt(const std::vector<std::uint8_t>& area, int offset, bool unicode, int codePage, std::u16string& out) {
+bool textAt(std::span<const std::uint8_t> area, int offset, bool unicode, int codePage, std::u16string& out) {
   if (offset < 0 || static_cast<std::size_t>(offset) >= area.size())
     return false;
   out.clear();
@@ -404,14 +404,14 @@ bool textAt(const std::vector<std::uint8_t>& area, int offset, bool unicode, int
 // need more room than the area has.
 std::vector<std::uint8_t> textAreaFor(std::vector<Dash>& dashes, const DwgGroup* kept, std::size_t size,
                                       bool unicode, int codePage, bool& fits) {
-  bool keptFits = kept && kept->bin.size() == size;
+  bool keptFits = kept && kept->bytes().size() == size;
   for (const Dash& d : dashes) {
     std::u16string s;
     if (keptFits && (d.flags & kDashText) && d.hasText)
-      keptFits = textAt(kept->bin, d.shape, unicode, codePage, s) && s == d.text;
+      keptFits = textAt(kept->bytes(), d.shape, unicode, codePage, s) && s == d.text;
   }
   if (keptFits)
-    return kept->bin;
+    return std::vector<std::uint8_t>(kept->bytes().begin(), kept->bytes().end());
   std::vector<std::uint8_t> area(size, 0);
   std::size_t at = 0;
   for (Dash& d : dashes) {
@@ -471,9 +471,9 @@ void linetype(F& f) {
         d.shape = static_cast<int>(keptInt(f, "dashShape", i, 0));
       anyText = anyText || (d.flags & kDashText);
       bool filed = (d.flags & kDashText) &&
-                   (!keptArea || (d.shape >= 0 && static_cast<std::size_t>(d.shape) < keptArea->bin.size()));
+                   (!keptArea || (d.shape >= 0 && static_cast<std::size_t>(d.shape) < keptArea->bytes().size()));
       if (const DwgGroup* g = filed ? filedGroup(r, 9, texts) : nullptr) {
-        d.text = g->s;
+        d.text = g->utf16();
         d.hasText = true;
         ++texts;
       }
@@ -1026,15 +1026,15 @@ std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from
     switch (form) {
     case XrecordValue::Text: {
       if (unicode) {
-        fits = fits && g.s.size() <= 0xFFFF;
-        std::uint16_t len = static_cast<std::uint16_t>(std::min<std::size_t>(g.s.size(), 0xFFFF));
+        fits = fits && g.utf16().size() <= 0xFFFF;
+        std::uint16_t len = static_cast<std::uint16_t>(std::min<std::size_t>(g.utf16().size(), 0xFFFF));
         putLE(out, &len, 2);
         for (std::size_t k = 0; k < len; ++k) {
-          std::uint16_t c = g.s[k];
+          std::uint16_t c = g.utf16()[k];
           putLE(out, &c, 2);
         }
       } else {
-        std::string bytes = dwgEncodeText(g.s, codePage);
+        std::string bytes = dwgEncodeText(g.utf16(), codePage);
         fits = fits && bytes.size() <= 0xFFFF;
         bytes.resize(std::min<std::size_t>(bytes.size(), 0xFFFF));
         std::uint16_t len = static_cast<std::uint16_t>(bytes.size());
@@ -1069,10 +1069,10 @@ std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from
       out.push_back(static_cast<std::uint8_t>(g.i));
       break;
     case XrecordValue::Binary: {
-      fits = fits && g.bin.size() <= 0xFF;
-      std::size_t len = std::min<std::size_t>(g.bin.size(), 0xFF);
+      fits = fits && g.bytes().size() <= 0xFF;
+      std::size_t len = std::min<std::size_t>(g.bytes().size(), 0xFF);
       out.push_back(static_cast<std::uint8_t>(len));
-      out.insert(out.end(), g.bin.begin(), g.bin.begin() + static_cast<std::ptrdiff_t>(len));
+      out.insert(out.end(), g.bytes().begin(), g.bytes().begin() + static_cast<std::ptrdiff_t>(len));
       break;
     }
     case XrecordValue::Handle: {
@@ -1085,7 +1085,7 @@ std::vector<std::uint8_t> encodeXrecordData(const DwgRecord& r, std::size_t from
     }
   }
   if (const DwgGroup* rest = keptValue(r, "undecodedData"))
-    out.insert(out.end(), rest->bin.begin(), rest->bin.end());
+    out.insert(out.end(), rest->bytes().begin(), rest->bytes().end());
   return out;
 }
 
@@ -1102,7 +1102,7 @@ void xrecord(F& f) {
     const DwgRecord& r = f.record();
     // A record built in DXF order may open with its subclass marker.
     std::size_t from = 0;
-    if (!r.fields.empty() && r.fields[0].code == 100 && r.fields[0].s == u"AcDbXrecord")
+    if (!r.fields.empty() && r.fields[0].code == 100 && r.fields[0].utf16() == u"AcDbXrecord")
       from = 1;
     if (hasCloning && from < r.fields.size() && r.fields[from].code == 280)
       cloning = static_cast<int>(r.fields[from++].i);
@@ -1259,7 +1259,7 @@ void mlineStyle(F& f) {
       int index = 0;
       if constexpr (F::kWriting) {
         const DwgGroup* name = filedGroup(f.record(), 6, static_cast<std::size_t>(i));
-        std::u16string text = name ? name->s : std::u16string();
+        std::u16string text = name ? std::u16string(name->utf16()) : std::u16string();
         int stored = static_cast<int>(keptInt(f, "linetypeIndex", static_cast<std::size_t>(i), 0));
         index = text == u"BYLAYER" ? kLinetypeByLayer : text == u"BYBLOCK" ? kLinetypeByBlock : stored;
         if (text.empty() && (stored == kLinetypeByLayer || stored == kLinetypeByBlock))

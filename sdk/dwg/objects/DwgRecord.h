@@ -3,8 +3,10 @@
 // its own fields as DXF-style groups (so that the class descriptions that read
 // DXF can take them), and the structural handles the linker needs.
 
+#include "sdk/db/OdDbGroupValue.h"
 #include "sdk/dwg/DwgBitReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,18 +15,9 @@
 
 namespace dwg {
 
-// One field value, tagged with the DXF group code that carries the same value.
-struct DwgGroup {
-  enum class Kind : std::uint8_t { Int, Real, Angle, Point, Text, Handle, Binary };
-  int code = 0;
-  Kind kind = Kind::Int;
-  std::int64_t i = 0;    // Int; Handle (absolute handle value); Point: 2 when DXF gives x and y only
-  DwgPoint3d p;          // Real/Angle in p.x (angles in radians); Point
-  std::u16string s;      // Text
-  std::vector<std::uint8_t> bin; // Binary
-
-  double real() const { return p.x; }
-};
+// One field value, tagged with the DXF group code that carries the same value
+// (see sdk/db/OdDbGroupValue.h).
+using DwgGroup = OdDbGroupValue;
 
 // Common entity data (the parts a DXF file carries as 8, 6, 62, 48, ...).
 struct DwgEntityCommon {
@@ -71,17 +64,17 @@ struct DwgNamedValue {
 };
 
 // A CMC colour kept by name whole: index in `i`, colour value, name flags and
-// whether the value was stored in `p`, colour name in `s`, book name in `bin`
-// (UTF-16 code units, low byte first).
+// whether the value was stored in `p`; its text is the colour name's length,
+// the colour name and the book name (a name's length fits the unit: the file
+// stores it in 16 bits).
 inline DwgGroup dwgKeptColor(const DwgColor& c) {
   DwgGroup g;
-  g.i = c.index;
   g.p = {static_cast<double>(c.rgb), static_cast<double>(c.flags), c.hasRgb ? 1.0 : 0.0};
-  g.s = c.name;
-  for (char16_t u : c.bookName) {
-    g.bin.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    g.bin.push_back(static_cast<std::uint8_t>(u >> 8));
-  }
+  std::u16string names(1, static_cast<char16_t>(std::min<std::size_t>(c.name.size(), 0xFFFF)));
+  names.append(c.name, 0, names[0]);
+  names += c.bookName;
+  g.setUtf16(names);
+  g.i = c.index;
   return g;
 }
 
@@ -91,9 +84,12 @@ inline DwgColor dwgColorOfKept(const DwgGroup& g) {
   c.rgb = static_cast<std::uint32_t>(g.p.x);
   c.flags = static_cast<std::uint8_t>(g.p.y);
   c.hasRgb = g.p.z != 0.0;
-  c.name = g.s;
-  for (std::size_t i = 0; i + 1 < g.bin.size(); i += 2)
-    c.bookName.push_back(static_cast<char16_t>(g.bin[i] | (g.bin[i + 1] << 8)));
+  std::u16string_view names = g.utf16();
+  if (!names.empty()) {
+    std::size_t n = std::min<std::size_t>(names[0], names.size() - 1);
+    c.name = names.substr(1, n);
+    c.bookName = names.substr(1 + n);
+  }
   return c;
 }
 

@@ -41,7 +41,7 @@ std::vector<std::size_t> partsOf(const DwgRecord& r, std::size_t from, std::size
                                  std::u16string_view text) {
   std::vector<std::size_t> at;
   for (std::size_t i = from; i < to && i < r.fields.size(); ++i)
-    if (r.fields[i].code == code && r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].s == text)
+    if (r.fields[i].code == code && r.fields[i].kind == DwgGroup::Kind::Text && r.fields[i].utf16() == text)
       at.push_back(i);
   at.push_back(to);
   return at;

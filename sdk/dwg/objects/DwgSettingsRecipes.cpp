@@ -55,7 +55,7 @@ void fromSubclass(F& f, std::u16string_view subclass) {
   if constexpr (F::kWriting) {
     const std::vector<DwgGroup>& groups = f.record().fields;
     for (std::size_t i = 0; i < groups.size(); ++i)
-      if (groups[i].code == 100 && groups[i].s == subclass) {
+      if (groups[i].code == 100 && groups[i].utf16() == subclass) {
         f.setWindow(i + 1, groups.size());
         return;
       }

@@ -32,7 +32,7 @@ inline DwgColor unfiledStyleColor(DwgFieldReader& f) {
 // Writing: the cell styles a record holds, one opening text each.
 std::size_t heldCellStyles(const DwgRecord& r) {
   return static_cast<std::size_t>(std::count_if(r.fields.begin(), r.fields.end(), [](const DwgGroup& g) {
-    return g.code == 1 && g.kind == DwgGroup::Kind::Text && g.s == u"CELLSTYLE_BEGIN";
+    return g.code == 1 && g.kind == DwgGroup::Kind::Text && g.utf16() == u"CELLSTYLE_BEGIN";
   }));
 }
 
@@ -158,7 +158,7 @@ DwgColor colorOfGroups(const std::vector<DwgGroup>& fields, std::size_t& i) {
   if (i + 1 < fields.size() && fields[i + 1].code == code + 358) // true colour
     c = dwgStyleColor(0xC2000000u | (static_cast<std::uint32_t>(fields[++i].i) & 0xFFFFFF));
   if (i + 1 < fields.size() && fields[i + 1].code == code + 368)
-    c.name = fields[++i].s;
+    c.name = fields[++i].utf16();
   return c;
 }
 
@@ -215,7 +215,7 @@ StylesOfRows stylesOfRows(const DwgRecord& r) {
     } else if (code == 91) {
       s.unitType = static_cast<std::int32_t>(g[i].i);
     } else if (code == 1) {
-      s.format = g[i].s;
+      s.format = g[i].utf16();
     }
   }
   // Margins: top, left, bottom, right, then the spacing the styles of a new

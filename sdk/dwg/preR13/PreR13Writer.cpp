@@ -90,12 +90,12 @@ std::string upper(std::string_view s) {
 double real(const Record& r, int code, double fallback = 0.0) {
   const Group* g = r.find(code);
   if (!g) return fallback;
-  return g->kind == dxf::ValueKind::Double ? g->real : static_cast<double>(g->integer);
+  return g->kind == dxf::ValueKind::Double ? g->real() : static_cast<double>(g->i);
 }
 std::int64_t integer(const Record& r, int code, std::int64_t fallback = 0) {
   const Group* g = r.find(code);
   if (!g) return fallback;
-  return g->kind == dxf::ValueKind::Double ? static_cast<std::int64_t>(g->real) : g->integer;
+  return g->kind == dxf::ValueKind::Double ? static_cast<std::int64_t>(g->real()) : g->i;
 }
 bool has(const Record& r, int code) { return r.find(code) != nullptr; }
 Point3 point(const Record& r, int code) {
@@ -348,7 +348,7 @@ class R12Writer {
           out.rc(static_cast<int>(integer(*r, 72, 65)));
           std::vector<double> dashes;
           for (const Group& g : r->groups)
-            if (g.code == 49) dashes.push_back(g.real);
+            if (g.code == 49) dashes.push_back(g.real());
           if (dashes.size() > 12) dashes.resize(12);
           out.rc(static_cast<int>(dashes.size()));
           out.rd(real(*r, 40));
@@ -446,7 +446,7 @@ class R12Writer {
       if (it != vars.end())
         for (const Group* g : it->second)
           if (g->code == code)
-            return g->kind == dxf::ValueKind::Double ? g->real : static_cast<double>(g->integer);
+            return g->kind == dxf::ValueKind::Double ? g->real() : static_cast<double>(g->i);
       if (const OdDbHeaderVarSpec* spec = oddbHeaderVarSpec(OdString(v.name));
           spec && spec->get && code < 20) {
         OdDbFieldValue value = spec->get(db_);

@@ -143,7 +143,7 @@ void DwgGroupFiler::wrString(int code, const OdString& value) { wrText(code, val
 
 void DwgGroupFiler::wrText(int code, const std::u16string& value) {
   G g = group(code, G::Kind::Text);
-  g.s = value;
+  g.setUtf16(value);
   m_out.push_back(std::move(g));
 }
 
@@ -190,7 +190,7 @@ void DwgGroupFiler::wrObjectId(int code, const OdDbObjectId& id) { wrHandle(code
 
 void DwgGroupFiler::wrBinaryChunk(int code, const OdBinaryData& data) {
   G g = group(code, G::Kind::Binary);
-  g.bin.assign(data.begin(), data.end());
+  g.setBytes(std::vector<std::uint8_t>(data.begin(), data.end()));
   m_out.push_back(std::move(g));
 }
 

@@ -65,16 +65,16 @@ private:
     case 0:
       byte(0);
       if (m_version >= V::R2007) {
-        const std::size_t n = g.s.size();
+        const std::size_t n = g.utf16().size();
         tooLong(n > 0xFFFF, "an extended-data text");
         byte(static_cast<int>(n & 0xFF));
         byte(static_cast<int>(n >> 8));
         for (std::size_t k = 0; k < n; ++k) {
-          byte(g.s[k] & 0xFF);
-          byte(g.s[k] >> 8);
+          byte(g.utf16()[k] & 0xFF);
+          byte(g.utf16()[k] >> 8);
         }
       } else {
-        std::string bytes = dwgEncodeText(g.s, m_codePage);
+        std::string bytes = dwgEncodeText(g.utf16(), m_codePage);
         tooLong(bytes.size() > 0xFF, "an extended-data text");
         // The code page, big-endian: as the string was read, else the drawing's.
         int codePage = m_nextString < m_storedCodePages.size() ? m_storedCodePages[m_nextString] : m_codePage;
@@ -87,7 +87,7 @@ private:
       break;
     case 2:
       byte(2);
-      byte(g.s == u"}" ? 1 : 0);
+      byte(g.utf16() == u"}" ? 1 : 0);
       break;
     case 3:
     case 5:
@@ -96,11 +96,11 @@ private:
         byte(static_cast<int>((static_cast<std::uint64_t>(g.i) >> (8 * k)) & 0xFF));
       break;
     case 4: {
-      const std::size_t n = g.bin.size();
+      const std::size_t n = g.bytes().size();
       tooLong(n > 0xFF, "an extended-data binary chunk");
       byte(4);
       byte(static_cast<int>(n));
-      raw(g.bin.data(), n);
+      raw(g.bytes().data(), n);
       break;
     }
     case 10:

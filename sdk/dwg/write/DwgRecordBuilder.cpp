@@ -439,7 +439,7 @@ void DwgRecordBuilder::ownFields(const OdDbObject* object, DwgRecord& r) const {
     OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getTextStyleTableId().openObject().get());
     for (DwgGroup& g : kept)
       if (g.code == 7 && g.kind == DwgGroup::Kind::Text && !styles.isNull())
-        if (OdDbObjectId style = styles->getAt(OdString(g.s.c_str())); !style.isNull()) {
+        if (OdDbObjectId style = styles->getAt(OdString(g.utf16())); !style.isNull()) {
           g.kind = DwgGroup::Kind::Handle;
           g.i = static_cast<std::int64_t>(dwgHandleOf(style));
         }
@@ -474,9 +474,9 @@ void DwgRecordBuilder::proxyContents(const OdDbProxyData& proxy, int classNumber
     DwgNamedValue bits{"proxyData", DwgGroup()};
     bits.value.kind = DwgGroup::Kind::Binary;
     bits.value.i = std::max<std::int64_t>(0, proxy.dataSizeInBits());
-    bits.value.bin.assign(proxy.data().begin(), proxy.data().end());
-    if (static_cast<std::uint64_t>(bits.value.i) > bits.value.bin.size() * 8u)
-      bits.value.i = static_cast<std::int64_t>(bits.value.bin.size() * 8u);
+    bits.value.setBytes(std::vector<std::uint8_t>(proxy.data().begin(), proxy.data().end()));
+    if (static_cast<std::uint64_t>(bits.value.i) > bits.value.bytes().size() * 8u)
+      bits.value.i = static_cast<std::int64_t>(bits.value.bytes().size() * 8u);
     r.kept.push_back(std::move(bits));
     // Data of 2007 on ends in the string stream it was read with.
     r.dataEndsInStrings = m_version >= DwgVersion::R2007 && dataFormatKeepsStrings(proxy);
