@@ -67,7 +67,8 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
       } catch (const OdDbFieldOutOfRange& bad) {
         // The database's own default stands for a value its type cannot hold.
         if (audit)
-          audit->printError(OdString(v.name), OdString(("value " + std::to_string(bad.value())).c_str()),
+          audit->printError(OdString(v.name),
+                            OdString(("value " + std::to_string(bad.value())).c_str()),
                             "a value in range", "default");
       }
       continue;

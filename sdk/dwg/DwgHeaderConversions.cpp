@@ -86,13 +86,27 @@ void dwgHeaderValueToDatabase(const OdDbHeaderVarSpec& spec, const DwgHeaderValu
     value = id;
   } else {
     switch (v.kind) {
-      case Kind::Int: value = OdInt64(v.intValue); break;
-      case Kind::Double: value = v.x; break;
-      case Kind::Point2d: value = OdGePoint2d(v.x, v.y); break;
-      case Kind::Point3d: value = OdGePoint3d(v.x, v.y, v.z); break;
-      case Kind::Text: value = OdString(v.text); break;
-      case Kind::Handle: value = id; break;
-      case Kind::Color: value = OdInt64(v.color.index); break;
+      case Kind::Int:
+        value = OdInt64(v.intValue);
+        break;
+      case Kind::Double:
+        value = v.x;
+        break;
+      case Kind::Point2d:
+        value = OdGePoint2d(v.x, v.y);
+        break;
+      case Kind::Point3d:
+        value = OdGePoint3d(v.x, v.y, v.z);
+        break;
+      case Kind::Text:
+        value = OdString(v.text);
+        break;
+      case Kind::Handle:
+        value = id;
+        break;
+      case Kind::Color:
+        value = OdInt64(v.color.index);
+        break;
     }
   }
   spec.set(&db, value);
@@ -108,8 +122,12 @@ void dwgHeaderValueFromDatabase(const OdDbHeaderVarSpec& spec, const OdDbDatabas
   }
   const OdDbFieldValue value = spec.get(&db);
   switch (v.kind) {
-    case Kind::Int: v.intValue = odFieldAsInt(value); break;
-    case Kind::Double: v.x = odFieldAsDouble(value); break;
+    case Kind::Int:
+      v.intValue = odFieldAsInt(value);
+      break;
+    case Kind::Double:
+      v.x = odFieldAsDouble(value);
+      break;
     case Kind::Point2d: {
       const OdGePoint2d p = odFieldAsPoint2d(value);
       v.x = p.x;
@@ -125,8 +143,9 @@ void dwgHeaderValueFromDatabase(const OdDbHeaderVarSpec& spec, const OdDbDatabas
     }
     case Kind::Text:
       // R13/R14 name the arrow blocks that later releases refer to by handle.
-      v.text = spec.kind == OdDbFieldKind::kSymbolName ? dwgHeaderRecordName(odFieldAsObjectId(value))
-                                                      : odFieldAsString(value).u16();
+      v.text = spec.kind == OdDbFieldKind::kSymbolName
+                   ? dwgHeaderRecordName(odFieldAsObjectId(value))
+                   : odFieldAsString(value).u16();
       break;
     case Kind::Handle: {
       const OdDbObjectId id = odFieldAsObjectId(value);
