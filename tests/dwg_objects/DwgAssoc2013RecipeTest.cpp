@@ -119,11 +119,11 @@ TEST_F(DwgAssoc2013Corpus, VariablesHoldTheValuesOfTheirExpressions) {
       ASSERT_TRUE(r.known);
       ++variables;
       std::size_t i = 0;
-      while (i < r.fields.size() && r.fields[i].s != u"AcDbAssocVariable") ++i;
+      while (i < r.fields.size() && r.fields[i].utf16() != u"AcDbAssocVariable") ++i;
       ASSERT_LT(i + 7, r.fields.size());
-      const std::string expression(r.fields[i + 3].s.begin(), r.fields[i + 3].s.end());
+      const std::string expression(r.fields[i + 3].utf16().begin(), r.fields[i + 3].utf16().end());
       const DwgGroup& value = r.fields[i + 6];
-      EXPECT_EQ(r.fields[i + 4].s, u"AcDbCalc:1.0");
+      EXPECT_EQ(r.fields[i + 4].utf16(), u"AcDbCalc:1.0");
       if (value.code == 40)
         EXPECT_DOUBLE_EQ(value.real(), std::strtod(expression.c_str(), nullptr)) << expression;
       else
@@ -134,7 +134,7 @@ TEST_F(DwgAssoc2013Corpus, VariablesHoldTheValuesOfTheirExpressions) {
       ++bodies;
       ASSERT_EQ(r.fields.size(), 7u);
       EXPECT_NE(
-          std::strtod(std::string(r.fields[4].s.begin(), r.fields[4].s.end()).c_str(), nullptr),
+          std::strtod(std::string(r.fields[4].utf16().begin(), r.fields[4].utf16().end()).c_str(), nullptr),
           0.0);
     }
   }

@@ -155,7 +155,7 @@ TEST_F(DwgAssocCorpus, AVersion2GroupOfADxfFileWritesAndReadsBackAsItsGroups) {
   // The proxy's own groups come first; the class's begin with its action.
   std::vector<DwgGroup> groups = dwgGroupsFromDxf(group->unhandledDxfGroups(), {});
   const auto action = std::find_if(groups.begin(), groups.end(),
-                                   [](const DwgGroup& g) { return g.code == 100 && g.s == u"AcDbAssocAction"; });
+                                   [](const DwgGroup& g) { return g.code == 100 && g.utf16() == u"AcDbAssocAction"; });
   ASSERT_NE(action, groups.end());
   DwgRecord r = record("ACDBASSOC2DCONSTRAINTGROUP", std::vector<DwgGroup>(action, groups.end()));
   r.handle = 0x3E3;

@@ -326,8 +326,8 @@ void constraintNodesV2(F& f) {
   if constexpr (F::kWriting) {
     for (const DwgGroup& g : f.record().fields)
       if (g.code == 1 && g.kind == DwgGroup::Kind::Text &&
-          std::find(classes.begin(), classes.end(), g.s) == classes.end())
-        classes.push_back(g.s);
+          std::find(classes.begin(), classes.end(), g.utf16()) == classes.end())
+        classes.emplace_back(g.utf16());
   }
   std::int32_t classCount = static_cast<std::int32_t>(classes.size());
   f.bl(&classCount);

@@ -56,13 +56,13 @@ public:
       return static_cast<OdInt64>(real(i));
     return g.i;
   }
-  OdString text(std::size_t i) const override { return OdString(m_entries[i].group->s); }
+  OdString text(std::size_t i) const override { return OdString(m_entries[i].group->utf16()); }
   OdDbObjectId objectId(std::size_t i) const override {
     const DwgGroup& g = *m_entries[i].group;
     return g.kind == DwgGroup::Kind::Handle ? m_idOf(static_cast<std::uint64_t>(g.i)) : OdDbObjectId();
   }
   void appendBytes(std::size_t i, OdBinaryData& out) const override {
-    for (std::uint8_t b : m_entries[i].group->bin)
+    for (std::uint8_t b : m_entries[i].group->bytes())
       out.append(b);
   }
 
