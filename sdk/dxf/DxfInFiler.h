@@ -8,6 +8,7 @@
 
 #include "sdk/db/OdDbClassDescription.h"
 #include "sdk/db/OdDbFiler.h"
+#include "sdk/db/OdDbGroupApplier.h"
 #include "sdk/dxf/DxfReadContext.h"
 #include "sdk/dxf/DxfRecord.h"
 
@@ -57,11 +58,7 @@ class DxfInFiler : public OdDbDxfFiler {
   OdGePoint3d readTriple(bool keepZ);
 
   ReadContext& ctx_;
-  std::vector<std::pair<const OdDbFieldSpec*, std::vector<const Group*>>> customs_;
-  std::vector<std::string_view> customMarkers_;  // the subclass each spot began in
-  std::vector<const OdDbFieldSpec*> filled_;
-  // The groups no field takes, with the marker each came under, kept in file order.
-  std::vector<std::pair<const Group*, std::string_view>> unhandled_;
+  OdDbGroupApplyScratch scratch_;  // kept across records so that its storage is reused
   const Group* groups_ = nullptr;
   std::size_t count_ = 0;
   std::size_t pos_ = 0;

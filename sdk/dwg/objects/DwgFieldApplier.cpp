@@ -1,99 +1,54 @@
 #include "sdk/dwg/objects/DwgFieldApplier.h"
 
+#include "sdk/db/OdDbGroupApplier.h"
 #include "sdk/db/OdDbObject.h"
-
-#include <cmath>
 
 namespace dwg {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
-OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdOf& idOf) {
-  using K = OdDbFieldKind;
-  using G = DwgGroup::Kind;
-  switch (kind) {
-  case K::kInt8:
-  case K::kInt16:
-  case K::kInt32:
-  case K::kInt64:
-    if (g.kind == G::Real || g.kind == G::Angle)
-      return OdDbFieldValue(static_cast<OdInt64>(std::llround(g.p.x)));
-    return OdDbFieldValue(static_cast<OdInt64>(g.i));
-  case K::kBool:
-    return OdDbFieldValue(g.kind == G::Real ? g.p.x != 0.0 : g.i != 0);
-  case K::kDouble:
-    if (g.kind == G::Int)
-      return OdDbFieldValue(static_cast<double>(g.i));
-    // An angle in a plain real field: the field keeps what DXF gives, degrees.
-    if (g.kind == G::Angle)
-      return OdDbFieldValue(g.p.x * 180.0 / kPi);
-    return OdDbFieldValue(g.p.x);
-  case K::kAngle:
-    if (g.kind == G::Int)
-      return OdDbFieldValue(static_cast<double>(g.i));
-    return OdDbFieldValue(g.p.x);
-  case K::kString:
-    if (g.kind == G::Text)
-      return OdDbFieldValue(OdString(g.utf16()));
-    return OdDbFieldValue(OdString());
-  case K::kPoint3d:
-    return OdDbFieldValue(OdGePoint3d(g.p.x, g.p.y, g.p.z));
-  case K::kPoint2d:
-    return OdDbFieldValue(OdGePoint2d(g.p.x, g.p.y));
-  case K::kVector3d:
-    return OdDbFieldValue(OdGeVector3d(g.p.x, g.p.y, g.p.z));
-  case K::kSoftPointer:
-  case K::kHardPointer:
-  case K::kSoftOwner:
-  case K::kHardOwner:
-  case K::kSymbolName:
-    if (g.kind == G::Handle)
-      return OdDbFieldValue(idOf(static_cast<std::uint64_t>(g.i)));
-    return OdDbFieldValue(OdDbObjectId());
-  case K::kBinary: {
-    OdBinaryData data;
-    for (std::uint8_t b : g.bytes())
-      data.append(b);
-    return OdDbFieldValue(data);
+// What a record's groups need that the applier does not know: texts are UTF-16
+// already, handles are numbers, a record's name is filed as its handle, angles
+// are radians; the spots' groups go to the class's own operations afterwards.
+class DwgGroupSource : public OdDbGroupSource {
+public:
+  DwgGroupSource(const DwgIdOf& idOf, DwgCustomGroups& custom, std::vector<std::string>* outOfRange)
+      : m_idOf(idOf), m_custom(custom), m_outOfRange(outOfRange) {
+    roundsReals = true;
+    byCode = true;
   }
-  case K::kCustom:
-    break;
-  }
-  return OdDbFieldValue();
-}
 
-namespace {
-
-// True when `code` is one of the space-separated codes of a custom spot.
-bool customTakes(const char* codes, int code) {
-  for (const char* p = codes; *p;) {
-    while (*p == ' ')
-      ++p;
-    if (!*p)
-      break;
-    bool negative = *p == '-';
-    if (negative)
-      ++p;
-    long n = 0;
-    bool digits = false;
-    while (*p >= '0' && *p <= '9') {
-      n = n * 10 + (*p++ - '0');
-      digits = true;
-    }
-    if (digits && (negative ? -n : n) == code)
-      return true;
-    while (*p && *p != ' ')
-      ++p;
+  OdString text(const OdDbGroupValue& g) override {
+    return g.kind == DwgGroup::Kind::Text ? OdString(g.utf16()) : OdString();
   }
-  return false;
-}
+  OdDbObjectId id(const OdDbGroupValue& g) override {
+    return g.kind == DwgGroup::Kind::Handle ? m_idOf(static_cast<std::uint64_t>(g.i)) : OdDbObjectId();
+  }
+  OdDbObjectId symbol(OdDbObject*, const OdDbFieldSpec&, const OdDbGroupValue& g, bool&) override { return id(g); }
+  void outOfRange(const OdDbFieldSpec& field, const OdDbGroupValue&, const OdDbFieldValue&) override {
+    if (m_outOfRange)
+      m_outOfRange->push_back(field.name);
+  }
+  bool spot(OdDbObject*, const OdDbFieldSpec& field, const std::vector<const OdDbGroupValue*>& groups) override {
+    auto& list = m_custom[&field];
+    list.insert(list.end(), groups.begin(), groups.end());
+    return true;
+  }
+
+  const OdDbFieldSpec* spotListing(int code) override;
+
+  const OdDbClassSpec* spec = nullptr;
+
+private:
+  const DwgIdOf& m_idOf;
+  DwgCustomGroups& m_custom;
+  std::vector<std::string>* m_outOfRange;
+};
 
 // The codec spot of the class that lists `code`, for a group no field takes: a
 // record may leave out the group that opens a spot in DXF (an image's clip
 // rectangle has no count).
-const OdDbFieldSpec* codecSpotListing(const OdDbClassSpec* spec, int code) {
+const OdDbFieldSpec* DwgGroupSource::spotListing(int code) {
   // Most classes have no codec spot; the answer for the last class asked is kept.
   thread_local const OdDbClassSpec* lastSpec = nullptr;
   thread_local bool lastHasCodecs = false;
@@ -108,7 +63,7 @@ const OdDbFieldSpec* codecSpotListing(const OdDbClassSpec* spec, int code) {
     return nullptr;
   for (const OdDbSubclassSpec* segment : spec->allSegments())
     for (const OdDbFieldSpec& f : segment->fields)
-      if (f.codec && f.customCodes && customTakes(f.customCodes, code))
+      if (f.codec && f.customCodes && oddbSpotTakesCode(f.customCodes, code))
         return &f;
   return nullptr;
 }
@@ -120,33 +75,10 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
                              DwgCustomGroups& custom, std::vector<std::string>* outOfRange) {
   if (!spec || !object)
     return;
-  std::u16string_view marker;
-  const OdDbFieldSpec* currentCustom = nullptr;
-  std::vector<const DwgGroup*>* currentGroups = nullptr;
-  for (const DwgGroup& g : groups) {
-    if (g.code == 100) {
-      marker = g.utf16();
-      currentCustom = nullptr;
-      continue;
-    }
-    // A custom spot takes every group of its codes that follows its first one.
-    if (currentCustom && currentCustom->customCodes && customTakes(currentCustom->customCodes, g.code)) {
-      currentGroups->push_back(&g);
-      continue;
-    }
-    const OdDbFieldSpec* field = spec->fieldForDxf(marker, g.code);
-    if (!field && !(field = codecSpotListing(spec, g.code)))
-      continue;
-    if (field->kind == OdDbFieldKind::kCustom) {
-      currentCustom = field;
-      currentGroups = &custom[field];
-      currentGroups->push_back(&g);
-      continue;
-    }
-    currentCustom = nullptr;
-    if (!oddbSetFieldFromFile(*field, object, dwgFieldValue(g, field->kind, idOf)) && outOfRange)
-      outOfRange->push_back(field->name);
-  }
+  static thread_local OdDbGroupApplyScratch scratch;
+  DwgGroupSource source(idOf, custom, outOfRange);
+  source.spec = spec;
+  oddbApplyGroups(object, oddbGroupPlan(spec), groups.data(), groups.size(), false, source, scratch);
 }
 
 } // namespace dwg

@@ -1,7 +1,7 @@
 #pragma once
 // Fills an object's described fields from the DXF-style groups a recipe filed,
-// through the class's field description (the same one the DXF reader uses).
-// Groups of repeated spots (kCustom fields) are collected for the class's own
+// through the applier the DXF reader uses (sdk/db/OdDbGroupApplier.h). Groups
+// of repeated spots (kCustom fields) are collected for the class's own
 // operations; groups with no field are left out (they are DWG-only values).
 
 #include "sdk/db/OdDbClassDescription.h"
@@ -19,9 +19,6 @@ namespace dwg {
 
 // Handle -> object id of the database being read (null for handle 0).
 using DwgIdOf = std::function<OdDbObjectId(std::uint64_t)>;
-
-// Converts one group to the value a field of `kind` takes.
-OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdOf& idOf);
 
 // The groups of every kCustom spot of the class, by the spot's row.
 using DwgCustomGroups = std::map<const OdDbFieldSpec*, std::vector<const DwgGroup*>>;
