@@ -31,6 +31,8 @@ class OdDbSpotGroups {
   virtual OdDbObjectId objectId(std::size_t i) const = 0;
   // A binary chunk group's bytes, appended to `out`.
   virtual void appendBytes(std::size_t i, OdBinaryData& out) const = 0;
+  // The release of the file the groups come from.
+  virtual OdDb::DwgVersion version() const { return OdDb::kDHL_CURRENT; }
 };
 
 // How a codec reports what differs between the spots of two objects: the
@@ -58,4 +60,7 @@ class OdDbFieldCodec {
   // a spot that only restates others (a count) notes nothing.
   virtual void compare(const OdDbObject& /*a*/, const OdDbObject& /*b*/,
                        OdDbSpotComparer& /*cmp*/) const {}
+  // Whether the object keeps the spot's DXF groups as the file gave them (written
+  // back with its other kept groups) instead of taking values from them.
+  virtual bool keepsGroups() const { return false; }
 };
