@@ -20,6 +20,8 @@ using namespace dwgotest;
 
 constexpr std::uint64_t kSelf = 0x391;
 constexpr V kReleases[] = {V::R13, V::R14, V::R2000, V::R2004, V::R2007};
+// Releases whose records designate a sub-entity id's class by a number.
+constexpr V kDesignatingReleases[] = {V::R2013, V::R2018};
 
 DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
   return classRecord(dxfName, std::move(fields), kSelf, 0x38E);
@@ -59,25 +61,8 @@ DwgRecord network() {
   return record("ACDBASSOCNETWORK", f);
 }
 
-std::vector<DwgGroup> dependencyPart() {
-  return {text(100, u"AcDbAssocDependency"),
-          integer(90, 2),
-          integer(90, 0),
-          integer(290, 1),
-          integer(290, 0),
-          integer(290, 1),
-          integer(290, 1),
-          integer(90, 2147483647),
-          handle(330, 0x37D),
-          integer(290, 0),
-          handle(330, 0),
-          handle(330, 0x398),
-          handle(360, 0),
-          integer(90, 1)};
-}
-
 DwgRecord geomDependency(const char16_t* idClass, std::initializer_list<DwgGroup> idFields) {
-  std::vector<DwgGroup> f = dependencyPart();
+  std::vector<DwgGroup> f = assocDependencyPart();
   append(f, {text(100, u"AcDbAssocGeomDependency"), integer(90, 0), integer(290, 1), text(1, idClass)});
   f.insert(f.end(), idFields.begin(), idFields.end());
   f.push_back(integer(290, 0));
@@ -105,10 +90,17 @@ TEST(DwgAssocRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
       network(),
       geomDependency(u"AcDbAssocAsmBasedEntityPersSubentId", {integer(90, 0), integer(90, 3), integer(90, 3)}),
       geomDependency(u"AcDbAssocSingleEdgePersSubentId", {}),
+      geomDependency(u"AcDbAssocEdgePersSubentId", {integer(90, 0), integer(90, 13), integer(90, 14)}),
       constraintGroup(u"AcPointCoincidenceConstraint"),
   };
   for (const DwgRecord& r : records) {
     for (V v : kReleases) {
+      SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
+      EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
+    }
+  }
+  for (const DwgRecord& r : {records[3], records[4], records[5]}) {
+    for (V v : kDesignatingReleases) {
       SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
       EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
     }
@@ -124,13 +116,20 @@ TEST(DwgAssocRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
   laterGroup.fields = actionPart(2, {});
   DwgRecord unknownNode = constraintGroup(u"AcParallelConstraint");
   DwgRecord withoutId = geomDependency(u"AcDbAssocSimplePersSubentId", {});
-  withoutId.fields.resize(dependencyPart().size() + 3);
+  withoutId.fields.resize(assocDependencyPart().size() + 3);
   withoutId.fields.back().i = 0;
   DwgRecord otherId = geomDependency(u"AcDbAssocIndexPersSubentId", {integer(90, 1)});
   for (const DwgRecord* r : {&laterNetwork, &valueParams, &laterGroup, &unknownNode, &withoutId, &otherId}) {
     for (V v : {V::R2000, V::R2007})
       expectWriteRefused(*r, v);
   }
+  // No number is known to designate a simple id: written by name before
+  // 2013 only.
+  const DwgRecord simple =
+      geomDependency(u"AcDbAssocSimplePersSubentId", {integer(90, 1), integer(90, 2), integer(90, 3)});
+  EXPECT_EQ(groupListDifference(simple.fields, writtenAndReadBack(simple, V::R2007).fields), "");
+  for (V v : kDesignatingReleases)
+    expectWriteRefused(simple, v);
 }
 
 TEST(DwgAssocRecipes, AConstraintGroupOf2013OnIsLeftAProxy) {

@@ -7,7 +7,7 @@
 // the parameters it owns and its named value parameters. A dependency's part
 // is the same in every release. A geometry dependency names the class of the
 // persistent sub-entity id it keeps; files up to 2010 store that name as a
-// text, later ones another way, not pinned down here. A constraint group is
+// text, later ones a number that designates it. A constraint group is
 // an action with the graph of its constrained geometry and constraints.
 
 #include "sdk/dwg/objects/DwgAssocSteps.h"
@@ -91,6 +91,30 @@ void dwgAssocOwnedOrNotList(F& f, std::u16string_view subclass, std::size_t skip
   }
 }
 
+int dwgAssocCodeAfterMarker(const DwgRecord& r, std::u16string_view subclass, std::size_t offset) {
+  const std::size_t at = afterMarker(r, subclass) + offset - 1;
+  return at < r.fields.size() ? r.fields[at].code : 0;
+}
+
+template <class F>
+bool dwgAssocTypedValue(F& f, int code) {
+  f.bs(&code);
+  switch (code) {
+  case 40:
+    f.bd(40);
+    return true;
+  case 70:
+    f.bs(70);
+    return true;
+  case 90:
+    f.bl(90);
+    return true;
+  default:
+    dwgUnknownLayout(f, "an associative value of a type not worked out");
+    return false;
+  }
+}
+
 template <class F>
 int dwgAssocActionStep(F& f) {
   f.putText(100, u"AcDbAssocAction");
@@ -136,6 +160,8 @@ bool dwgAssocDependencyStep(F& f) {
   return f.ok();
 }
 
+template bool dwgAssocTypedValue(DwgFieldReader&, int);
+template bool dwgAssocTypedValue(DwgFieldWriter&, int);
 template void dwgAssocOwnedOrNotList(DwgFieldReader&, std::u16string_view, std::size_t);
 template void dwgAssocOwnedOrNotList(DwgFieldWriter&, std::u16string_view, std::size_t);
 template int dwgAssocActionStep(DwgFieldReader&);
@@ -263,11 +289,71 @@ void assocConstraintGroup(F& f) {
       return;
 }
 
-// The persistent sub-entity id a geometry dependency keeps, by the name of
-// its class: the layouts the corpus shows. Ids based on a solid's modeler
-// entity come with 2013, whose records designate the id's class otherwise;
-// their own fields there are the three a simple id has, and a file of an
-// earlier release holds them after the class name like those.
+// The classes of persistent sub-entity id a geometry dependency keeps, by
+// the number files of 2013 on designate them with, and whether the id holds
+// three numbers (a version and two indices, or a sub-entity type and two
+// indices) after its class.
+struct SubentIdClass {
+  std::int32_t designation;
+  std::u16string_view name;
+  bool threeNumbers;
+};
+
+constexpr SubentIdClass kSubentIdClasses[] = {
+    {1, u"AcDbAssocSingleEdgePersSubentId", false},
+    {3, u"AcDbAssocEdgePersSubentId", true},
+    {5, u"AcDbAssocAsmBasedEntityPersSubentId", true},
+    {-1, u"AcDbAssocSimplePersSubentId", true}, // named only in files up to 2010
+};
+
+const SubentIdClass* subentIdClassNamed(std::u16string_view name) {
+  for (const SubentIdClass& c : kSubentIdClasses)
+    if (c.name == name)
+      return &c;
+  return nullptr;
+}
+
+const SubentIdClass* subentIdClassDesignated(std::int32_t designation) {
+  for (const SubentIdClass& c : kSubentIdClasses)
+    if (c.designation >= 0 && c.designation == designation)
+      return &c;
+  return nullptr;
+}
+
+// The persistent sub-entity id's class: files up to 2010 store its name as a
+// text; later ones a bit (set when the name follows as a text, which no
+// drawing seen does) and the number that designates the class. An id of a
+// class without a number is written by name in every release.
+template <class F>
+const SubentIdClass* subentIdClass(F& f) {
+  if (f.before(DwgVersion::R2013))
+    return subentIdClassNamed(f.t(1));
+  const SubentIdClass* idClass = nullptr;
+  std::int32_t designation = 0;
+  if constexpr (F::kWriting) {
+    idClass = subentIdClassNamed(f.takeText(1));
+    if (!idClass || idClass->designation < 0)
+      return nullptr;
+    designation = idClass->designation;
+  }
+  bool named = false;
+  f.b(&named);
+  if (named)
+    return nullptr;
+  f.bl(&designation);
+  if constexpr (!F::kWriting) {
+    idClass = subentIdClassDesignated(designation);
+    if (idClass)
+      f.putText(1, std::u16string(idClass->name));
+  }
+  return idClass;
+}
+
+// A geometry dependency: the dependency, then whether it keeps a persistent
+// sub-entity id, the id (its class and that class's numbers), and whether
+// it caches the sub-entity's geometry. Ids based on a solid's modeler
+// entity come with 2013; a file of an earlier release holds their numbers
+// after the class name as those of a simple id.
 template <class F>
 void assocGeomDependency(F& f) {
   if (!dwgAssocDependencyStep(f))
@@ -278,14 +364,15 @@ void assocGeomDependency(F& f) {
     dwgUnknownLayout(f, "a geometry dependency without a persistent sub-entity id");
     return;
   }
-  std::u16string idClass = f.t(1);
-  if (idClass == u"AcDbAssocSimplePersSubentId" || idClass == u"AcDbAssocAsmBasedEntityPersSubentId") {
-    f.bl(90); // sub-entity type
-    f.bl(90); // index
-    f.bl(90);
-  } else if (idClass != u"AcDbAssocSingleEdgePersSubentId") {
+  const SubentIdClass* idClass = subentIdClass(f);
+  if (!idClass) {
     dwgUnknownLayout(f, "a geometry dependency with a persistent sub-entity id of another class");
     return;
+  }
+  if (idClass->threeNumbers) {
+    f.bl(90);
+    f.bl(90);
+    f.bl(90);
   }
   f.b(290); // caching the sub-entity's geometry
 }
@@ -295,7 +382,7 @@ constexpr DwgNamedRecipe kAssocRecipes[] = {
     DWG_TWO_WAY_RECIPE("ACDBASSOCACTION", assocAction),
     DWG_TWO_WAY_RECIPE("ACDBASSOC2DCONSTRAINTGROUP", assocConstraintGroup),
     DWG_TWO_WAY_RECIPE("ACDBASSOCDEPENDENCY", assocDependency),
-    DWG_TWO_WAY_RECIPE_BEFORE("ACDBASSOCGEOMDEPENDENCY", assocGeomDependency, V::R2013),
+    DWG_TWO_WAY_RECIPE("ACDBASSOCGEOMDEPENDENCY", assocGeomDependency),
 };
 
 } // namespace

@@ -913,6 +913,7 @@ void spline(IO& f) {
 
 template <class IO>
 void helix(IO& f) {
+  f.putText(100, u"AcDbSpline"); // so that the spline part's codes go to the spline's fields
   splineBody(f);
   f.putText(100, u"AcDbHelix"); // its codes mean other things in the spline part
   f.bl(90);
