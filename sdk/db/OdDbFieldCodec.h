@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "sdk/db/OdDbFiler.h"
+#include "sdk/db/OdResBuf.h"
 #include "sdk/ge/OdGeArrays.h"
 #include "sdk/rx/OdString.h"
 
@@ -33,6 +34,10 @@ class OdDbSpotGroups {
   virtual void appendBytes(std::size_t i, OdBinaryData& out) const = 0;
   // The release of the file the groups come from.
   virtual OdDb::DwgVersion version() const { return OdDb::kDHL_CURRENT; }
+  // The group's value whole where the groups come from a record that keeps values whole
+  // (a DWG point in one group, a handle of any code); null otherwise, and for the y and z
+  // groups of a point kept whole.
+  virtual OdResBufPtr wholeValue(std::size_t /*i*/) const { return OdResBufPtr(); }
 };
 
 // How a codec reports what differs between the spots of two objects: the

@@ -55,6 +55,18 @@ class XrecordData final : public OdDbFieldCodec {
     }
     static_cast<OdDbXrecord*>(o)->setFromRbChain(head.get());
   }
+  // A DWG record keeps each value whole (a point in one group, a handle of any code); the
+  // cloning flag that opens it is the object's own field.
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    OdResBufPtr head, tail;
+    for (std::size_t i = 0; i < gs.size(); ++i) {
+      OdResBufPtr rb = gs.wholeValue(i);
+      if (rb.isNull()) continue;
+      if (!head) head = tail = rb;
+      else tail = tail->setNext(rb.get());
+    }
+    if (!head.isNull()) static_cast<OdDbXrecord*>(o)->setFromRbChain(head.get());
+  }
   // Each entry in the form its group code has.
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     for (OdResBufPtr rb = static_cast<const OdDbXrecord*>(o)->rbChain(); !rb.isNull(); rb = rb->next()) {
@@ -114,6 +126,44 @@ class MlineStyleElements final : public OdDbFieldCodec {
       }
     }
     if (open) style->addElement(e);
+  }
+  // A DWG record: the elements follow the count (the style's own colour comes before it);
+  // each has its whole colour (62 index, 420 true colour) and its linetype by handle, or
+  // before 2007 by index, which the reader gives as a name.
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    auto* style = static_cast<OdDbMlineStyle*>(o);
+    std::size_t i = 0;
+    while (i < gs.size() && gs.code(i) != 71) ++i;
+    OdDbMlineStyle::Element e;
+    bool open = false, trueColor = false;
+    OdInt16 index = 256;
+    auto close = [&] {
+      if (!open) return;
+      if (!trueColor) e.color.setColorIndex(index);
+      style->addElement(e);
+    };
+    for (++i; i < gs.size(); ++i) {
+      const int code = gs.code(i);
+      if (code == 49) {
+        close();
+        e = OdDbMlineStyle::Element();
+        e.offset = gs.real(i);
+        open = true;
+        trueColor = false;
+        index = 256;
+      } else if (open && code == 62) {
+        index = static_cast<OdInt16>(gs.integer(i));
+      } else if (open && code == 420) {
+        const OdInt64 rgb = gs.integer(i);
+        e.color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+        trueColor = true;
+      } else if (open && code == 6) {
+        const OdDbObjectId id = gs.objectId(i);
+        if (!id.isNull()) e.linetypeId = id;
+        else e.linetypeName = gs.text(i);
+      }
+    }
+    close();
   }
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     writeElements(o, out, [&](const OdDbMlineStyle::Element& e) {

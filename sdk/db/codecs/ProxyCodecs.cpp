@@ -91,6 +91,7 @@ class ProxyGraphics final : public OdDbFieldCodec {
       writeGraphics(*static_cast<const OdDbEntity*>(o), out);
   }
   // A DWG record holds the graphics in a place of its own.
+  void readDwg(OdDbObject*, const OdDbSpotGroups&) const override {}
   void writeDwg(const OdDbObject*, OdDbDxfFiler&) const override {}
 };
 
@@ -140,6 +141,7 @@ class ProxyGraphicsAndData final : public OdDbFieldCodec {
     out.wrInt32(94, 0);  // the end of the ids
   }
   // A DWG record holds a proxy's graphics, data and ids in places of their own.
+  void readDwg(OdDbObject*, const OdDbSpotGroups&) const override {}
   void writeDwg(const OdDbObject*, OdDbDxfFiler&) const override {}
 };
 

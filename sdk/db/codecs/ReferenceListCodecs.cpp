@@ -39,7 +39,10 @@ class DictionaryEntries final : public OdDbFieldCodec {
       out.wrObjectId(code, id);
     }
   }
-  // A DWG record takes its entries from the dictionary itself, not from groups.
+  // A DWG record keeps its entries with its links, not among its groups: the reader hands
+  // them over as DXF's groups (readDxf) once every record is read, and the record builder
+  // takes them from the dictionary itself.
+  void readDwg(OdDbObject*, const OdDbSpotGroups&) const override {}
   void writeDwg(const OdDbObject*, OdDbDxfFiler&) const override {}
 };
 
@@ -54,18 +57,26 @@ class GroupEntities final : public OdDbFieldCodec {
     for (const OdDbObjectId& id : static_cast<const OdDbGroup*>(o)->allEntityIds())
       if (out.refersToWritten(id)) out.wrObjectId(340, id);
   }
+  // As a dictionary's entries, a DWG record's entities come with its links (readDxf).
+  void readDwg(OdDbObject*, const OdDbSpotGroups&) const override {}
   void writeDwg(const OdDbObject* o, OdDbDxfFiler& out) const override {
     for (const OdDbObjectId& id : static_cast<const OdDbGroup*>(o)->allEntityIds())
       if (!id.isErased()) out.wrObjectId(340, id);
   }
 };
 
-// DXF 331 each frozen layer; a DWG record lists them all under 341.
+// DXF 331 (or 341) each frozen layer; a DWG record lists them all under 341.
 class ViewportFrozenLayers final : public OdDbFieldCodec {
  public:
   void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override {
     auto* vp = static_cast<OdDbViewport*>(o);
     for (std::size_t i = 0; i < gs.size(); ++i) vp->freezeLayer(gs.objectId(i));
+  }
+  // A DWG record may hold a null handle in the list.
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    auto* vp = static_cast<OdDbViewport*>(o);
+    for (std::size_t i = 0; i < gs.size(); ++i)
+      if (gs.code(i) == 341 && gs.integer(i) != 0) vp->freezeLayer(gs.objectId(i));
   }
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     for (const OdDbObjectId& id : static_cast<const OdDbViewport*>(o)->frozenLayers())

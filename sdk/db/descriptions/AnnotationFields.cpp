@@ -175,7 +175,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbViewport, "snapAngle", 50, kAngle, snapAngle, setSnapAngle, d(0.0), since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "twistAngle", 51, kAngle, twistAngle, setTwistAngle, d(0.0), since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "circleSides", 72, kInt16, circleSides, setCircleSides, i(1000), since(OdDb::vAC13)),
-                  QV_FIELD_CODEC("frozenLayers", 331, "331", qvcodec::viewportFrozenLayers()),
+                  QV_FIELD_CODEC("frozenLayers", 331, "331 341", qvcodec::viewportFrozenLayers()),
                   QV_FIELD(OdDbViewport, "statusFlags", 90, kInt32, statusFlags, setStatusFlags, i(0), since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "nonRectClipEntity", 340, kHardPointer, nonRectClipEntityId, setNonRectClipEntityId, none(), kOpt | since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "plotStyleSheet", 1, kString, plotStyleSheet, setPlotStyleSheet, s(""), since(OdDb::vAC13)),

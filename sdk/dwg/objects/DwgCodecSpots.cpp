@@ -1,6 +1,7 @@
 #include "sdk/dwg/objects/DwgCodecSpots.h"
 
 #include "sdk/db/OdDbFieldCodec.h"
+#include "sdk/dwg/objects/DwgCustomFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,8 +23,9 @@ public:
     int axis; // the coordinate of a point group; 0 for any other
   };
 
-  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const DwgIdOf& idOf, std::vector<Entry>& scratch)
-      : m_entries(scratch), m_idOf(idOf) {
+  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const DwgIdOf& idOf, std::vector<Entry>& scratch,
+                OdDb::DwgVersion version)
+      : m_entries(scratch), m_idOf(idOf), m_version(version) {
     m_entries.clear();
     for (const DwgGroup* g : groups) {
       if (g->kind != DwgGroup::Kind::Point) {
@@ -66,9 +68,16 @@ public:
       out.append(b);
   }
 
+  OdDb::DwgVersion version() const override { return m_version; }
+  OdResBufPtr wholeValue(std::size_t i) const override {
+    const Entry& e = m_entries[i];
+    return e.axis == 0 ? dwgResBufOf(*e.group, m_idOf) : OdResBufPtr();
+  }
+
 private:
   std::vector<Entry>& m_entries;
   const DwgIdOf& m_idOf;
+  OdDb::DwgVersion m_version;
 };
 
 } // namespace
@@ -86,7 +95,7 @@ void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgV
       if (!field.codec || !field.filedIn(version))
         continue;
       auto it = custom.find(&field);
-      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, idOf, scratch));
+      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, idOf, scratch, version));
     }
   }
 }
