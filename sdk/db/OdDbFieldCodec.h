@@ -38,6 +38,10 @@ class OdDbSpotGroups {
   // (a DWG point in one group, a handle of any code); null otherwise, and for the y and z
   // groups of a point kept whole.
   virtual OdResBufPtr wholeValue(std::size_t /*i*/) const { return OdResBufPtr(); }
+  // Every group of the object's record, in file order, in the same form: for a spot
+  // that shares its codes with others in DXF (a hatch's seed points use its boundaries'
+  // 10/20) or that depends on a group outside it, and so finds what it needs there.
+  virtual const OdDbSpotGroups& record() const { return *this; }
 };
 
 // How a codec reports what differs between the spots of two objects: the

@@ -82,10 +82,6 @@ class DxfOutFiler : public OdDbDxfFiler {
   void writeKeptGroup(const OdDbTypedValue& group);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
-  void writeHatchLoops(const OdDbHatch& hatch);
-  void writeHatchEdge(const OdDbHatchEdge& edge);
-  void writeHatchPatternLines(const OdDbHatch& hatch);
-  void writeHatchGradient(const OdDbHatch& hatch);
   void writeModelerData(const OdDbObject* object, const OdDbModelerData& modeler);
 
   OdDbDatabase* db_;

@@ -71,6 +71,16 @@ bool attributesFollow(const OdDbObject* object);
 // A resbuf entry in the form of the value it holds.
 void writeResBufValue(const OdResBuf& rb, OdDbDxfFiler& out);
 
+// HATCH: 2 the pattern's name and 70 solid fill, set with the pattern type (76, after the
+// hatch style); 91 the boundary loops; 78 the pattern lines; 98 the seed points; 450 the
+// gradient.
+const OdDbFieldCodec* hatchPattern();
+const OdDbFieldCodec* hatchPatternType();
+const OdDbFieldCodec* hatchLoops();
+const OdDbFieldCodec* hatchPatternLines();
+const OdDbFieldCodec* hatchSeedPoints();
+const OdDbFieldCodec* hatchGradient();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

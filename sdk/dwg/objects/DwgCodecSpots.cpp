@@ -4,6 +4,7 @@
 #include "sdk/dwg/objects/DwgCustomFields.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace dwg {
@@ -23,19 +24,22 @@ public:
     int axis; // the coordinate of a point group; 0 for any other
   };
 
-  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const DwgIdOf& idOf, std::vector<Entry>& scratch,
-                OdDb::DwgVersion version)
-      : m_entries(scratch), m_idOf(idOf), m_version(version) {
+  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const std::vector<DwgGroup>& record, const DwgIdOf& idOf,
+                std::vector<Entry>& scratch, OdDb::DwgVersion version)
+      : m_entries(scratch), m_record(record), m_idOf(idOf), m_version(version) {
     m_entries.clear();
-    for (const DwgGroup* g : groups) {
-      if (g->kind != DwgGroup::Kind::Point) {
-        m_entries.push_back(Entry{g, g->code, 0});
-        continue;
-      }
-      const int axes = g->i == 2 ? 2 : kAxes;
-      for (int axis = 0; axis < axes; ++axis)
-        m_entries.push_back(Entry{g, g->code + 10 * axis, axis});
+    for (const DwgGroup* g : groups)
+      add(*g);
+  }
+
+  const OdDbSpotGroups& record() const override {
+    if (!m_whole) {
+      m_whole = std::make_unique<DwgSpotGroups>(std::vector<const DwgGroup*>(), m_record, m_idOf, m_wholeEntries,
+                                                m_version);
+      for (const DwgGroup& g : m_record)
+        m_whole->add(g);
     }
+    return *m_whole;
   }
 
   std::size_t size() const override { return m_entries.size(); }
@@ -75,15 +79,28 @@ public:
   }
 
 private:
+  void add(const DwgGroup& g) {
+    if (g.kind != DwgGroup::Kind::Point) {
+      m_entries.push_back(Entry{&g, g.code, 0});
+      return;
+    }
+    const int axes = g.i == 2 ? 2 : kAxes;
+    for (int axis = 0; axis < axes; ++axis)
+      m_entries.push_back(Entry{&g, g.code + 10 * axis, axis});
+  }
+
   std::vector<Entry>& m_entries;
+  const std::vector<DwgGroup>& m_record;
   const DwgIdOf& m_idOf;
   OdDb::DwgVersion m_version;
+  mutable std::vector<Entry> m_wholeEntries;
+  mutable std::unique_ptr<DwgSpotGroups> m_whole;
 };
 
 } // namespace
 
 void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgVersion version,
-                       const DwgCustomGroups& custom, const DwgIdOf& idOf) {
+                       const DwgCustomGroups& custom, const std::vector<DwgGroup>& record, const DwgIdOf& idOf) {
   if (!object || !spec)
     return;
   thread_local std::vector<DwgSpotGroups::Entry> scratch;
@@ -95,7 +112,8 @@ void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgV
       if (!field.codec || !field.filedIn(version))
         continue;
       auto it = custom.find(&field);
-      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, idOf, scratch, version));
+      field.codec->readDwg(object,
+                           DwgSpotGroups(it == custom.end() ? kNone : it->second, record, idOf, scratch, version));
     }
   }
 }
