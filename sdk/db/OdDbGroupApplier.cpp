@@ -42,6 +42,8 @@ struct SegmentPlan {
 
 struct OdDbGroupPlan {
   const OdDbClassSpec* spec = nullptr;
+  // The spot with a codec that takes groups of any code, with their markers (xrecord data).
+  const OdDbFieldSpec* anyCodeSpot = nullptr;
   std::vector<SegmentPlan> segments;  // root class first
   template <class Filled>
   const OdDbFieldSpec* findAny(int code, const Filled& filled) const {
@@ -109,8 +111,10 @@ const OdDbGroupPlan* oddbGroupPlan(const OdDbClassSpec* spec) {
   for (const OdDbSubclassSpec* s : spec->allSegments()) {
     SegmentPlan seg;
     seg.marker = s->marker ? s->marker : "";
-    for (const OdDbFieldSpec& f : s->fields)
+    for (const OdDbFieldSpec& f : s->fields) {
       if (!f.hasFlag(OdDbFieldFlag::kReadOnly)) addCodes(seg, f);
+      if (f.codec && f.customCodes && std::strcmp(f.customCodes, "any") == 0) plan.anyCodeSpot = &f;
+    }
     auto placeholder = [](const OdDbFieldSpec& f) {
       return f.kind == OdDbFieldKind::kCustom && (!f.customCodes || !*f.customCodes);
     };
@@ -163,6 +167,7 @@ OdGePoint3d pointOf(const OdDbGroupValue& g, Cursor& c, bool keepZ) {
 
 // True when `code` is one of the space-separated codes of a custom spot.
 bool oddbSpotTakesCode(const char* codes, int code) {
+  if (codes[0] == 'a' && std::strcmp(codes, "any") == 0) return true;
   for (const char* p = codes; *p;) {
     while (*p == ' ') ++p;
     if (!*p) break;
@@ -240,7 +245,10 @@ std::size_t oddbApplyGroups(OdDbObject* object, const OdDbGroupPlan* planned, co
     const OdDbGroupValue& g = groups[c.pos++];
     const OdDbFieldSpec* f = nullptr;
     if (source.byCode) {
-      if (g.code == 100) {
+      // In a class with a spot of any code a field takes one group: data that repeats a
+      // field's code (a 280 after an xrecord's cloning flag) is the spot's, markers too.
+      const OdDbFieldSpec* anySpot = plan.anyCodeSpot;
+      if (g.code == 100 && !(anySpot && currentSpot == anySpot)) {
         codeMarker = g.utf16();
         marker = &g;
         currentSpot = nullptr;
@@ -251,6 +259,7 @@ std::size_t oddbApplyGroups(OdDbObject* object, const OdDbGroupPlan* planned, co
         continue;
       }
       f = plan.spec->fieldForDxf(codeMarker, g.code);
+      if (anySpot && f && f->kind != OdDbFieldKind::kCustom && filled(f)) f = anySpot;
       if (!f) f = source.spotListing(g.code);
       if (!f) {
         keep(g);
