@@ -98,7 +98,7 @@ std::string fieldDifference(const DwgFile& file, const DwgRecord& original, cons
 
 bool sameValue(const DwgGroup& a, const DwgGroup& b) {
   return a.code == b.code && a.kind == b.kind && a.i == b.i && a.p.x == b.p.x && a.p.y == b.p.y && a.p.z == b.p.z &&
-         a.utf16() == b.utf16() && std::ranges::equal(a.bytes(), b.bytes());
+         a.text == b.text;
 }
 
 // What a record means, without the forms its values were stored in.

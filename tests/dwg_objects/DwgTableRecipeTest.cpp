@@ -45,8 +45,8 @@ std::string tableContents(const DwgRecord& r) {
       out += std::to_string(g.code) + "=" + std::to_string(g.i) + " ";
     else if (!inCells && (g.code == 141 || g.code == 142))
       out += std::to_string(g.code) + "=" + std::to_string(g.p.x) + " ";
-    else if (inCells && g.code == 1 && g.kind == DwgGroup::Kind::Text && !g.s.empty())
-      out += "'" + std::string(g.s.begin(), g.s.end()) + "'";
+    else if (inCells && g.code == 1 && g.kind == DwgGroup::Kind::Text && !g.utf16().empty())
+      out += "'" + std::string(g.utf16().begin(), g.utf16().end()) + "'";
   }
   return out;
 }

@@ -97,8 +97,7 @@ inline std::string firstDwgOnlyDifference(const OdDbDwgOnlyValues& a, const OdDb
   };
   const auto same = [&](const dwg::DwgNamedValue& p, const dwg::DwgNamedValue& q) {
     return p.name == q.name && p.value.kind == q.value.kind && p.value.i == q.value.i && near(p.value.p.x, q.value.p.x) &&
-           near(p.value.p.y, q.value.p.y) && near(p.value.p.z, q.value.p.z) && p.value.utf16() == q.value.utf16() &&
-           std::ranges::equal(p.value.bytes(), q.value.bytes());
+           near(p.value.p.y, q.value.p.y) && near(p.value.p.z, q.value.p.z) && p.value.text == q.value.text;
   };
   std::size_t k = 0;
   while (k < x.size() && k < y.size() && same(x[k], y[k]))

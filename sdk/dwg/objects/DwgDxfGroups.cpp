@@ -41,30 +41,30 @@ std::uint64_t handleValueOf(const OdDbFieldValue& v) {
 constexpr int kKeptColorForm = 100;
 
 bool isKeptColor(const DwgGroup& g) {
-  return g.kind == DwgGroup::Kind::Int && (g.p.x != 0.0 || g.p.y != 0.0 || g.p.z != 0.0 || !g.s.empty() || !g.bin.empty());
+  return g.kind == DwgGroup::Kind::Int && (g.p.x != 0.0 || g.p.y != 0.0 || g.p.z != 0.0 || !g.text.empty());
 }
 
 OdBinaryData keptColorBytes(const DwgGroup& g) {
+  const DwgColor c = dwgColorOfKept(g);
   OdBinaryData out;
   const auto put = [&](std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
       out.append(static_cast<std::uint8_t>(v >> (8 * i)));
   };
-  put(static_cast<std::uint32_t>(g.p.x), 4);
-  put(static_cast<std::uint8_t>(g.p.y), 1);
-  put(g.p.z != 0.0 ? 1 : 0, 1);
-  const std::size_t nameLength = std::min<std::size_t>(g.s.size(), 0xFFFF);
+  put(c.rgb, 4);
+  put(c.flags, 1);
+  put(c.hasRgb ? 1 : 0, 1);
+  const std::size_t nameLength = std::min<std::size_t>(c.name.size(), 0xFFFF);
   put(nameLength, 2);
   for (std::size_t i = 0; i < nameLength; ++i)
-    put(g.s[i], 2);
-  for (std::uint8_t b : g.bin)
-    out.append(b);
+    put(c.name[i], 2);
+  for (char16_t u : c.bookName)
+    put(u, 2);
   return out;
 }
 
 DwgGroup keptColorOfBytes(std::int64_t index, const OdBinaryData& data) {
-  DwgGroup g;
-  g.i = index;
+  DwgColor c;
   std::size_t at = 0;
   const auto get = [&](int bytes) {
     std::uint64_t v = 0;
@@ -72,13 +72,15 @@ DwgGroup keptColorOfBytes(std::int64_t index, const OdBinaryData& data) {
       v |= static_cast<std::uint64_t>(data[static_cast<unsigned>(at)]) << (8 * i);
     return v;
   };
-  g.p.x = static_cast<double>(get(4));
-  g.p.y = static_cast<double>(get(1));
-  g.p.z = get(1) ? 1.0 : 0.0;
+  c.rgb = static_cast<std::uint32_t>(get(4));
+  c.flags = static_cast<std::uint8_t>(get(1));
+  c.hasRgb = get(1) != 0;
   for (std::size_t n = get(2); n > 0 && at + 1 < data.size(); --n)
-    g.s.push_back(static_cast<char16_t>(get(2)));
-  for (; at < data.size(); ++at)
-    g.bin.push_back(data[static_cast<unsigned>(at)]);
+    c.name.push_back(static_cast<char16_t>(get(2)));
+  while (at + 1 < data.size())
+    c.bookName.push_back(static_cast<char16_t>(get(2)));
+  DwgGroup g = dwgKeptColor(c);
+  g.i = index;
   return g;
 }
 

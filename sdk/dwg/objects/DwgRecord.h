@@ -65,16 +65,19 @@ struct DwgNamedValue {
 };
 
 // A CMC colour kept by name whole: index in `i`, colour value, name flags and
-// whether the value was stored in `p`; its text is the colour name's length,
-// the colour name and the book name (a name's length fits the unit: the file
-// stores it in 16 bits).
+// whether the value was stored in `p`; where it has names, its text holds the
+// colour name's length, the colour name and the book name as UTF-16 (a name's
+// length fits the unit: the file stores it in 16 bits). The group stays an Int.
 inline DwgGroup dwgKeptColor(const DwgColor& c) {
   DwgGroup g;
+  if (!c.name.empty() || !c.bookName.empty()) {
+    std::u16string names(1, static_cast<char16_t>(std::min<std::size_t>(c.name.size(), 0xFFFF)));
+    names.append(c.name, 0, names[0]);
+    names += c.bookName;
+    g.setUtf16(names);
+  }
+  g.kind = DwgGroup::Kind::Int;
   g.p = {static_cast<double>(c.rgb), static_cast<double>(c.flags), c.hasRgb ? 1.0 : 0.0};
-  std::u16string names(1, static_cast<char16_t>(std::min<std::size_t>(c.name.size(), 0xFFFF)));
-  names.append(c.name, 0, names[0]);
-  names += c.bookName;
-  g.setUtf16(names);
   g.i = c.index;
   return g;
 }
@@ -85,7 +88,7 @@ inline DwgColor dwgColorOfKept(const DwgGroup& g) {
   c.rgb = static_cast<std::uint32_t>(g.p.x);
   c.flags = static_cast<std::uint8_t>(g.p.y);
   c.hasRgb = g.p.z != 0.0;
-  std::u16string_view names = g.utf16();
+  std::u16string_view names(reinterpret_cast<const char16_t*>(g.text.data()), g.text.size() / 2);
   if (!names.empty()) {
     std::size_t n = std::min<std::size_t>(names[0], names.size() - 1);
     c.name = names.substr(1, n);
