@@ -1,16 +1,21 @@
 // Networks, actions, constraint groups and dependencies of the associative
 // framework, as records the DXF reader gives: lists whose references are
-// owned or not, parts of class version 2 and sub-entity ids of 2013 write in
-// every release the writer knows and read back as the same groups; variants
+// owned or not, parts of class version 2 (a constraint group of a DXF file
+// among them) and sub-entity ids of 2013 write in every release the writer
+// knows and read back as the same groups; variants
 // whose layout is not known are refused rather than written wrong; a count
 // that claims more than a record holds neither runs away nor misleads.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "sdk/db/OdDbAll.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "tests/dwg_objects/DwgClassRecords.h"
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
 
 namespace {
 
@@ -112,8 +117,11 @@ TEST(DwgAssocRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
   laterNetwork.fields[1].i = 3;  // a class version not worked out
   DwgRecord valueParams = action(2, {});
   valueParams.fields.back().i = 1;  // named value parameters
-  DwgRecord laterGroup = constraintGroup(u"AcPointCoincidenceConstraint");
-  laterGroup.fields = actionPart(2, {});
+  // A version 2 group whose one node is of a class not worked out.
+  DwgRecord laterGroup = record("ACDBASSOC2DCONSTRAINTGROUP", actionPart(2, {}));
+  append(laterGroup.fields, {integer(90, 2), integer(70, 0), point(10, 0, 0, 0), point(10, 1, 0, 0), point(10, 0, 1, 0),
+                             handle(360, 0), integer(90, 0), integer(90, 1), integer(90, 0), integer(90, 0),
+                             integer(290, 0), integer(90, 1), text(1, u"AcAngleConstraint"), integer(90, 1)});
   DwgRecord unknownNode = constraintGroup(u"AcParallelConstraint");
   DwgRecord withoutId = geomDependency(u"AcDbAssocSimplePersSubentId", {});
   withoutId.fields.resize(assocDependencyPart().size() + 3);
@@ -132,12 +140,29 @@ TEST(DwgAssocRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
     expectWriteRefused(simple, v);
 }
 
-TEST(DwgAssocRecipes, AConstraintGroupOf2013OnIsLeftAProxy) {
-  // A version 2 action's bits (a network's) under the constraint group's
-  // class: its nodes' layout is not known, so the record keeps its bits.
-  for (V v : kReleases) {
+// 2018/Constraints.dxf holds a constraint group of version 2 as a proxy whose
+// data is the group's DXF groups: those groups, written as the group's own record in
+// every release, read back as they are, so the recipe files a version 2
+// group's groups in the order DXF gives them.
+class DwgAssocCorpus : public SdkTest {};
+
+TEST_F(DwgAssocCorpus, AVersion2GroupOfADxfFileWritesAndReadsBackAsItsGroups) {
+  REQUIRE_CORPUS();
+  OdDbDatabasePtr db = readDxfFile(corpus("2018/Constraints.dxf"));
+  ASSERT_FALSE(db.isNull());
+  OdDbObjectPtr group = db->getOdDbObjectId(OdDbHandle(0x3E3)).openObject();
+  ASSERT_FALSE(group.isNull());
+  // The proxy's own groups come first; the class's begin with its action.
+  std::vector<DwgGroup> groups = dwgGroupsFromDxf(group->unhandledDxfGroups(), {});
+  const auto action = std::find_if(groups.begin(), groups.end(),
+                                   [](const DwgGroup& g) { return g.code == 100 && g.s == u"AcDbAssocAction"; });
+  ASSERT_NE(action, groups.end());
+  DwgRecord r = record("ACDBASSOC2DCONSTRAINTGROUP", std::vector<DwgGroup>(action, groups.end()));
+  r.handle = 0x3E3;
+  ASSERT_GT(r.fields.size(), 100u);
+  for (V v : {V::R13, V::R2000, V::R2007, V::R2018}) {
     SCOPED_TRACE(static_cast<int>(v));
-    expectLeftAProxy(network(), v, u"ACDBASSOC2DCONSTRAINTGROUP", u"AcDbAssoc2dConstraintGroup");
+    EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
   }
 }
 

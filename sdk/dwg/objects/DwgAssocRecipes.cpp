@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace dwg {
 
@@ -193,12 +195,21 @@ void assocNetwork(F& f) {
 }
 
 // One node of a constraint group's graph: a constrained geometry or a
-// constraint, by the name of its class. DXF gives each node's owner (the
-// group) after the name; DWG does not store it. The node classes known here
-// are those the corpus holds; others are declined.
-enum class NodeKind { Unknown, Circle, ImplicitPoint, BoundedLine, Constraint };
+// constraint, by the name of its class. The node classes known here are
+// those the corpus holds; others are declined. Groups of version 1 hold the
+// first six only.
+enum class NodeKind {
+  Unknown,
+  Circle,
+  ImplicitPoint,
+  BoundedLine,
+  DatumLine,
+  Constraint,
+  DatumConstraint, // a constraint to a datum line, which it names
+  Distance,
+};
 
-NodeKind nodeKindOf(const std::u16string& name) {
+NodeKind nodeKindOf(std::u16string_view name, int version) {
   if (name == u"AcConstrainedCircle")
     return NodeKind::Circle;
   if (name == u"AcConstrainedImplicitPoint")
@@ -208,30 +219,50 @@ NodeKind nodeKindOf(const std::u16string& name) {
   if (name == u"AcCenterPointConstraint" || name == u"AcPointCurveConstraint" ||
       name == u"AcPointCoincidenceConstraint")
     return NodeKind::Constraint;
+  if (version < 2)
+    return NodeKind::Unknown;
+  if (name == u"AcConstrainedDatumLine")
+    return NodeKind::DatumLine;
+  if (name == u"AcParallelConstraint" || name == u"AcPerpendicularConstraint" ||
+      name == u"AcColinearConstraint" || name == u"AcMidPointConstraint" || name == u"AcEqualLengthConstraint")
+    return NodeKind::Constraint;
+  if (name == u"AcHorizontalConstraint")
+    return NodeKind::DatumConstraint;
+  if (name == u"AcDistanceConstraint")
+    return NodeKind::Distance;
   return NodeKind::Unknown;
 }
 
+// The node's id and the ids of the nodes it is connected to; version 1
+// stores its flags (70) between the two, version 2 after them.
 template <class F>
-bool constraintNode(F& f) {
-  NodeKind kind = nodeKindOf(f.t(1));
-  if (kind == NodeKind::Unknown) {
-    dwgUnknownLayout(f, "a constraint group node of another class");
-    return false;
-  }
-  if constexpr (F::kWriting)
-    f.takeInt(330);
-  else
-    f.putHandle(330, f.record().handle);
+void nodeLinks(F& f, int version) {
   f.bl(90); // node id
-  f.rc(70);
+  if (version < 2)
+    f.rc(70);
   std::size_t connected = f.count(listCount(f, F::kWriting ? f.countOf(90) : 0), 2);
   for (std::size_t i = 0; i < connected && f.ok(); ++i)
     f.bl(90); // ids of the connected nodes
-  if (kind == NodeKind::Constraint) {
+  if (version >= 2)
+    f.rc(70);
+}
+
+// What a node of `kind` holds after its links.
+template <class F>
+void nodeData(F& f, NodeKind kind, int version) {
+  if (kind == NodeKind::Constraint || kind == NodeKind::DatumConstraint || kind == NodeKind::Distance) {
     f.bl(90);
     f.b(290);
     f.b(290);
-    return f.ok();
+    if (kind == NodeKind::DatumConstraint)
+      f.bl(90); // the datum line's node id
+    if (kind == NodeKind::Distance) {
+      f.h(340, 5); // its value dependency
+      f.h(340, 5); // its dimension's dependency
+      f.rc(280);
+      f.bd3(10); // the direction measured along
+    }
+    return;
   }
   f.h(330, 4); // the geometry dependency
   f.bl(90);
@@ -240,9 +271,11 @@ bool constraintNode(F& f) {
     f.bd3(10); // centre
     f.bd3(10); // normal
     f.bd3(10); // reference direction
-    f.bd(40); // radius
-    f.bd(40); // start and end parameters
+    f.bd(40);  // radius
+    f.bd(40);  // start and end parameters
     f.bd(40);
+    if (version >= 2)
+      f.bd(40);
     break;
   case NodeKind::ImplicitPoint:
     f.rc(280); // which point of the curve
@@ -250,8 +283,11 @@ bool constraintNode(F& f) {
     f.bl(90);
     break;
   case NodeKind::BoundedLine:
+  case NodeKind::DatumLine:
     f.bd3(10); // point on the line
     f.bd3(10); // direction
+    if (kind == NodeKind::DatumLine)
+      break;
     f.b(290);
     f.bd3(10); // start point
     f.bd3(11); // end point
@@ -259,21 +295,87 @@ bool constraintNode(F& f) {
   default:
     break;
   }
+}
+
+// A node of a version 1 group: its class by name, its owner (which DXF
+// gives after the name and DWG does not store), links and data.
+template <class F>
+bool constraintNodeV1(F& f) {
+  NodeKind kind = nodeKindOf(f.t(1), 1);
+  if (kind == NodeKind::Unknown) {
+    dwgUnknownLayout(f, "a constraint group node of another class");
+    return false;
+  }
+  if constexpr (F::kWriting)
+    f.takeInt(330);
+  else
+    f.putHandle(330, f.record().handle);
+  nodeLinks(f, 1);
+  nodeData(f, kind, 1);
   return f.ok();
 }
 
+// The nodes of a version 2 group. DXF lists every node's class and id, then
+// each node's links and data. DWG stores the classes once, in the order they
+// first appear, and each node by the number of its class in that list
+// (from 1), after a bit that would say its class is named instead, which no
+// drawing seen sets.
+template <class F>
+void constraintNodesV2(F& f) {
+  std::vector<std::u16string> classes;
+  if constexpr (F::kWriting) {
+    for (const DwgGroup& g : f.record().fields)
+      if (g.code == 1 && g.kind == DwgGroup::Kind::Text &&
+          std::find(classes.begin(), classes.end(), g.s) == classes.end())
+        classes.push_back(g.s);
+  }
+  std::int32_t classCount = static_cast<std::int32_t>(classes.size());
+  f.bl(&classCount);
+  const std::size_t known = f.count(classCount, 2);
+  if constexpr (!F::kWriting)
+    classes.resize(known);
+  for (std::size_t i = 0; i < known && f.ok(); ++i)
+    f.t(&classes[i]);
+  // A node in the list holds at least its bit and two numbers.
+  const std::size_t nodes = f.count(listCount(f, F::kWriting ? f.countOf(1) : 0), 1 + 2 + 2);
+  std::vector<NodeKind> kinds;
+  for (std::size_t i = 0; i < nodes && f.ok(); ++i) {
+    std::int32_t number = 0;
+    if constexpr (F::kWriting) {
+      const std::u16string name = f.takeText(1);
+      number = static_cast<std::int32_t>(std::find(classes.begin(), classes.end(), name) - classes.begin()) + 1;
+    }
+    bool named = false;
+    f.b(&named);
+    f.bl(&number);
+    if (named || number < 1 || static_cast<std::size_t>(number) > classes.size()) {
+      dwgUnknownLayout(f, "a constraint group node whose class is not in its list");
+      return;
+    }
+    const std::u16string& name = classes[static_cast<std::size_t>(number) - 1];
+    f.putText(1, name);
+    f.bl(90); // node id
+    kinds.push_back(nodeKindOf(name, 2));
+    if (kinds.back() == NodeKind::Unknown) {
+      dwgUnknownLayout(f, "a constraint group node of another class");
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < kinds.size() && f.ok(); ++i) {
+    nodeLinks(f, 2);
+    nodeData(f, kinds[i], 2);
+  }
+}
+
 // A constraint group: the action, its work plane, the geometry dependencies
-// it owns and the nodes of its graph. Groups of 2013 on (actions of class
-// version 2) store their nodes in a layout not pinned down here.
+// it owns and the nodes of its graph. Version 2 groups (actions of class
+// version 2) add two numbers and a flag before their nodes, and list their
+// nodes' classes first.
 template <class F>
 void assocConstraintGroup(F& f) {
   int version = dwgAssocActionStep(f);
   if (version == 0)
     return;
-  if (version > 1) {
-    dwgUnknownLayout(f, "a constraint group of 2013 on");
-    return;
-  }
   f.bl(90); // class version
   f.b(70);
   f.bd3(10); // work plane: origin, x and y directions
@@ -281,11 +383,18 @@ void assocConstraintGroup(F& f) {
   f.bd3(10);
   f.h(360, 3);
   handleList(f, 360, 3); // its geometry dependencies
-  f.bl(90); // highest node id given out
+  f.bl(90);              // highest node id given out
+  if (version >= 2) {
+    f.bl(90);
+    f.bl(90);
+    f.b(290);
+    constraintNodesV2(f);
+    return;
+  }
   // A node's data holds at least its id, flags and count of connections.
   std::size_t nodes = f.count(listCount(f, F::kWriting ? f.countOf(1) : 0), 2 + 8 + 2);
   for (std::size_t i = 0; i < nodes && f.ok(); ++i)
-    if (!constraintNode(f))
+    if (!constraintNodeV1(f))
       return;
 }
 
