@@ -37,6 +37,16 @@ const OdDbFieldCodec* oleData();
 // 50 rotation, 44/45 offset, 9 text.
 const OdDbFieldCodec* linetypeDashes();
 
+// HATCH: 2 the pattern's name and 70 solid fill, set with the pattern type (76, after the
+// hatch style); 91 the boundary loops; 78 the pattern lines; 98 the seed points; 450 the
+// gradient.
+const OdDbFieldCodec* hatchPattern();
+const OdDbFieldCodec* hatchPatternType();
+const OdDbFieldCodec* hatchLoops();
+const OdDbFieldCodec* hatchPatternLines();
+const OdDbFieldCodec* hatchSeedPoints();
+const OdDbFieldCodec* hatchGradient();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

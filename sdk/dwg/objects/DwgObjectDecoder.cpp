@@ -475,7 +475,7 @@ private:
       try {
         obj->dwgInFields(&filer);
         const OdDbClassSpec* spec = filer.describedSpec() ? filer.describedSpec() : oddbClassSpec(obj->isA());
-        dwgReadCodecSpots(obj.get(), spec, filer.dwgVersion(), filer.customGroups(), m_idOf);
+        dwgReadCodecSpots(obj.get(), spec, filer.dwgVersion(), filer.customGroups(), rec->fields, m_idOf);
         dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
         // DWG, like DXF, gives some points in object coordinates.
         if (auto* ent = odCachedCast<OdDbEntity>(obj.get()))
