@@ -117,10 +117,7 @@ namespace {
 
 using G = DwgGroup;
 
-OdGePoint2d pt2(const G& g) { return OdGePoint2d(g.p.x, g.p.y); }
 OdGePoint3d pt3(const G& g) { return OdGePoint3d(g.p.x, g.p.y, g.p.z); }
-OdGeVector3d vec3(const G& g) { return OdGeVector3d(g.p.x, g.p.y, g.p.z); }
-OdGeVector2d vec2(const G& g) { return OdGeVector2d(g.p.x, g.p.y); }
 
 // Walks a record's groups in the order the recipe filed them.
 class Cursor {
@@ -147,7 +144,6 @@ private:
   std::size_t m_i = 0;
 };
 
-double real(const G* g, double fallback = 0.0) { return g ? g->p.x : fallback; }
 std::int64_t integer(const G* g, std::int64_t fallback = 0) { return g ? g->i : fallback; }
 
 OdCmColor indexColor(const G* index, const G* rgb) {
@@ -300,7 +296,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, Xrecord, Viewport, MlineStyle, BlockRecord, MText, Underlay
+  None, Xrecord, Viewport, MlineStyle, BlockRecord
 };
 
 struct CustomPlan {
@@ -316,8 +312,6 @@ CustomPlan customPlanOf(OdDbObject* object) {
   else if (dynamic_cast<OdDbViewport*>(object)) plan.kind = K::Viewport;
   else if (dynamic_cast<OdDbMlineStyle*>(object)) plan.kind = K::MlineStyle;
   else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
-  else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
-  else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
   plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
                        !dynamic_cast<OdDbAlignedDimension*>(object);
@@ -362,20 +356,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   case K::BlockRecord:
     blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
     break;
-  case K::MText: {
-    OdDbMText* mt = odCachedCast<OdDbMText>(object);
-    for (const G& g : record.fields)
-      if (g.code == 1 && g.kind == G::Kind::Text)
-        mt->setContents(OdString(g.s));
-    break;
-  }
-  case K::Underlay: {
-    OdDbUnderlayReference* underlay = odCachedCast<OdDbUnderlayReference>(object);
-    for (const G& g : record.fields)
-      if (g.code == 11 && g.kind == G::Kind::Point)
-        underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
-    break;
-  }
   case K::None:
     break;
   }

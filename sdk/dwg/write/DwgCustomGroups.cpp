@@ -79,10 +79,7 @@ void dwgWriteResBuf(const OdResBuf& rb, DwgGroupFiler& out) {
 }
 
 void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgGroupFiler& out) {
-  if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
-    if (named(f, "contents"))
-      out.wrString(1, mt->contents());
-  } else if (auto* ms = dynamic_cast<const OdDbMlineStyle*>(object)) {
+  if (auto* ms = dynamic_cast<const OdDbMlineStyle*>(object)) {
     if (named(f, "elements"))
       mlineStyleElements(*ms, out);
   } else if (auto* vp = dynamic_cast<const OdDbViewport*>(object)) {
@@ -99,22 +96,12 @@ void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgG
       for (const OdDbObjectId& id : group->allEntityIds())
         if (!id.isErased())
           out.wrObjectId(340, id);
-  } else if (auto* underlay = dynamic_cast<const OdDbUnderlayReference*>(object)) {
-    if (named(f, "clipBoundary"))
-      for (const OdGePoint2d& p : underlay->clipBoundary())
-        out.wrPoint2d(11, p);
   } else if (auto* ref = dynamic_cast<const OdDbBlockReference*>(object)) {
     if (named(f, "attributesFollow")) {
       bool any = false;
       for (const OdDbObjectId& id : ref->attributeIds())
         any = any || !id.isErased();
       out.wrInt16(66, any ? 1 : 0);
-    }
-  } else if (dynamic_cast<const OdDbBlockBegin*>(object)) {
-    if (named(f, "blockName")) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object->ownerId().openObject().get());
-      if (!block.isNull())
-        out.wrString(2, block->getName());
     }
   }
   if (auto* body = dynamic_cast<const OdDbModelerData*>(object))
