@@ -119,42 +119,6 @@ using G = DwgGroup;
 
 OdGePoint3d pt3(const G& g) { return OdGePoint3d(g.p.x, g.p.y, g.p.z); }
 
-// Walks a record's groups in the order the recipe filed them.
-class Cursor {
-public:
-  explicit Cursor(const std::vector<G>& groups) : m_g(groups) {}
-  bool done() const { return m_i >= m_g.size(); }
-  const G* peek() const { return done() ? nullptr : &m_g[m_i]; }
-  // The next group if it has the code (and moves past it); null otherwise.
-  const G* take(int code) {
-    if (done() || m_g[m_i].code != code)
-      return nullptr;
-    return &m_g[m_i++];
-  }
-  void skip() { ++m_i; }
-  // Moves to the next group with the code; null when none is left.
-  const G* seek(int code) {
-    while (!done() && m_g[m_i].code != code)
-      ++m_i;
-    return take(code);
-  }
-
-private:
-  const std::vector<G>& m_g;
-  std::size_t m_i = 0;
-};
-
-std::int64_t integer(const G* g, std::int64_t fallback = 0) { return g ? g->i : fallback; }
-
-OdCmColor indexColor(const G* index, const G* rgb) {
-  OdCmColor c;
-  if (rgb)
-    c.setRGB(static_cast<OdUInt8>(rgb->i >> 16), static_cast<OdUInt8>(rgb->i >> 8), static_cast<OdUInt8>(rgb->i));
-  else
-    c.setColorIndex(static_cast<OdInt16>(integer(index, 256)));
-  return c;
-}
-
 } // namespace
 
 OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
@@ -186,54 +150,6 @@ OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
 }
 
 namespace {
-
-void xrecord(OdDbXrecord& x, const DwgRecord& r, const DwgIdOf& idOf) {
-  OdResBufPtr head, tail;
-  bool first = true;
-  for (const G& g : r.fields) {
-    if (first && g.code == 280 && r.fields.size() > 0) {
-      // The cloning flag leads (see the recipe).
-      x.setMergeStyle(static_cast<OdInt16>(g.i));
-      first = false;
-      continue;
-    }
-    first = false;
-    OdResBufPtr rb = dwgResBufOf(g, idOf);
-    if (head.isNull())
-      head = tail = rb;
-    else
-      tail = tail->setNext(rb.get());
-  }
-  if (!head.isNull())
-    x.setFromRbChain(head.get());
-}
-
-void viewport(OdDbViewport& v, const DwgRecord& r, const DwgIdOf& idOf) {
-  for (const G& g : r.fields)
-    if (g.code == 341 && g.i)
-      v.freezeLayer(idOf(static_cast<std::uint64_t>(g.i)));
-}
-
-void mlineStyle(OdDbMlineStyle& s, const DwgRecord& r, const DwgIdOf& idOf) {
-  Cursor c(r.fields);
-  if (!c.seek(71))
-    return;
-  while (const G* offset = c.seek(49)) {
-    OdDbMlineStyle::Element e;
-    e.offset = offset->p.x;
-    const G* index = c.take(62);
-    const G* rgb = c.take(420);
-    c.take(430);
-    e.color = indexColor(index, rgb);
-    if (const G* lt = c.take(6)) {
-      if (lt->kind == G::Kind::Handle)
-        e.linetypeId = idOf(static_cast<std::uint64_t>(lt->i));
-      else
-        e.linetypeName = OdString(lt->s);
-    }
-    s.addElement(e);
-  }
-}
 
 void modeler(OdDbModelerData& m, const DwgRecord& r) {
   std::string text;
@@ -296,7 +212,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, Xrecord, Viewport, MlineStyle, BlockRecord
+  None, BlockRecord
 };
 
 struct CustomPlan {
@@ -308,10 +224,7 @@ struct CustomPlan {
 CustomPlan customPlanOf(OdDbObject* object) {
   CustomPlan plan;
   using K = CustomKind;
-  if (dynamic_cast<OdDbXrecord*>(object)) plan.kind = K::Xrecord;
-  else if (dynamic_cast<OdDbViewport*>(object)) plan.kind = K::Viewport;
-  else if (dynamic_cast<OdDbMlineStyle*>(object)) plan.kind = K::MlineStyle;
-  else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
+  if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
   plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
                        !dynamic_cast<OdDbAlignedDimension*>(object);
@@ -344,15 +257,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   const CustomPlan& plan = cachedCustomPlan(object);
   using K = CustomKind;
   switch (plan.kind) {
-  case K::Xrecord:
-    xrecord(*odCachedCast<OdDbXrecord>(object), record, idOf);
-    break;
-  case K::Viewport:
-    viewport(*odCachedCast<OdDbViewport>(object), record, idOf);
-    break;
-  case K::MlineStyle:
-    mlineStyle(*odCachedCast<OdDbMlineStyle>(object), record, idOf);
-    break;
   case K::BlockRecord:
     blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
     break;
