@@ -37,6 +37,12 @@ const OdDbFieldCodec* oleData();
 // 50 rotation, 44/45 offset, 9 text.
 const OdDbFieldCodec* linetypeDashes();
 
+// Surfaces: a placement of how a surface was made, 16 reals (row by row) under one code,
+// kept under the name given; the entities it was made from, per entity its type (90, or
+// 91 for a swept surface's path), 90 its bit count and 310 its bytes.
+const OdDbFieldCodec* surfacePlacement(const char* name, int code);
+const OdDbFieldCodec* surfaceEntities();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

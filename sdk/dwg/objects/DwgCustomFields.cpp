@@ -18,6 +18,8 @@
 #include "sdk/db/OdDbTextEntities.h"
 #include "sdk/db/OdDbViewport.h"
 #include "sdk/db/OdDbProxy.h"
+#include "sdk/db/OdDbClassDescription.h"
+#include "sdk/db/OdDbFieldCodec.h"
 #include "sdk/dwg/objects/DwgValues.h"
 
 #include <algorithm>
@@ -648,6 +650,10 @@ void mlineStyle(OdDbMlineStyle& s, const DwgRecord& r, const DwgIdOf& idOf) {
 void modeler(OdDbModelerData& m, const DwgRecord& r) {
   std::string text;
   for (const G& g : r.fields) {
+    // The body comes first; a surface's own part (from its marker on) keeps
+    // entities' bits in 310 groups of its own.
+    if (g.code == 100)
+      break;
     if (g.code == 1 && g.kind == G::Kind::Text) {
       for (char16_t ch : g.s)
         text.push_back(static_cast<char>(ch < 0x100 ? ch : '?'));
@@ -658,6 +664,49 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
   }
   if (!text.empty() && m.isNull())
     m.setSatData(text, false);
+}
+
+// A spot's groups of a DWG record, as the spot's codec reads them.
+class DwgSpotGroups final : public OdDbSpotGroups {
+public:
+  DwgSpotGroups(const std::vector<const G*>& groups, const DwgIdOf& idOf) : m_groups(groups), m_idOf(idOf) {}
+  std::size_t size() const override { return m_groups.size(); }
+  int code(std::size_t i) const override { return m_groups[i]->code; }
+  double real(std::size_t i) const override {
+    const G& g = *m_groups[i];
+    return g.kind == G::Kind::Int ? static_cast<double>(g.i) : g.p.x;
+  }
+  OdInt64 integer(std::size_t i) const override {
+    const G& g = *m_groups[i];
+    return g.kind == G::Kind::Real || g.kind == G::Kind::Angle ? static_cast<OdInt64>(g.p.x) : g.i;
+  }
+  OdString text(std::size_t i) const override { return OdString(m_groups[i]->s); }
+  OdDbObjectId objectId(std::size_t i) const override {
+    return m_idOf(static_cast<std::uint64_t>(m_groups[i]->i));
+  }
+  void appendBytes(std::size_t i, OdBinaryData& out) const override {
+    for (std::uint8_t b : m_groups[i]->bin)
+      out.append(b);
+  }
+
+private:
+  const std::vector<const G*>& m_groups;
+  const DwgIdOf& m_idOf;
+};
+
+// The spots of a surface's own part, through their codecs.
+void surfaceSpots(OdDbObject* object, const DwgCustomGroups& custom, const DwgIdOf& idOf) {
+  const OdDbClassSpec* spec = oddbClassSpec(object->isA());
+  if (!spec)
+    return;
+  for (const OdDbSubclassSpec* seg : spec->allSegments())
+    for (const OdDbFieldSpec& f : seg->fields) {
+      if (!f.codec || !seg->isPresentIn(object))
+        continue;
+      auto it = custom.find(f.name);
+      if (it != custom.end())
+        f.codec->readDxf(object, DwgSpotGroups(it->second, idOf));
+    }
 }
 
 void binaryData(const DwgRecord& r, int code, OdBinaryData& out) {
@@ -707,7 +756,7 @@ namespace {
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
   None, Polyline, Spline, Hatch, Leader, Mline, Linetype, Xrecord, Viewport, Image, MlineStyle, Ole,
-  BlockRecord, MText, Underlay
+  BlockRecord, MText, Underlay, Surface
 };
 
 struct CustomPlan {
@@ -733,6 +782,7 @@ CustomPlan customPlanOf(OdDbObject* object) {
   else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
   else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
   else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
+  else if (dynamic_cast<OdDbSurface*>(object)) plan.kind = K::Surface;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
   plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
                        !dynamic_cast<OdDbAlignedDimension*>(object);
@@ -759,7 +809,6 @@ const CustomPlan& cachedCustomPlan(OdDbObject* object) {
 
 void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, const DwgRecord& record,
                           const DwgIdOf& idOf) {
-  (void)custom;
   if (!object)
     return;
   const CustomPlan& plan = cachedCustomPlan(object);
@@ -818,6 +867,9 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
         underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
     break;
   }
+  case K::Surface:
+    surfaceSpots(object, custom, idOf);
+    break;
   case K::None:
     break;
   }
