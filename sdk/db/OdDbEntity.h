@@ -44,12 +44,18 @@ class OdDbEntity : public OdDbObject {
   double linetypeScale() const { return m_linetypeScale; }
   void setLinetypeScale(double s, bool doSubents = true) { m_linetypeScale = s; (void)doSubents; }
 
-  OdDb::LineWeight lineWeight() const { return m_lineWeight; }
-  void setLineWeight(OdDb::LineWeight w, bool doSubents = true) { m_lineWeight = w; (void)doSubents; }
+  OdDb::LineWeight lineWeight() const { return static_cast<OdDb::LineWeight>(m_lineWeight); }
+  void setLineWeight(OdDb::LineWeight w, bool doSubents = true) {
+    m_lineWeight = static_cast<OdInt16>(w);
+    (void)doSubents;
+  }
   void setLineWeight(int w, bool doSubents = true) { setLineWeight(static_cast<OdDb::LineWeight>(w), doSubents); }
 
-  OdDb::Visibility visibility() const { return m_visibility; }
-  void setVisibility(OdDb::Visibility v, bool doSubents = true) { m_visibility = v; (void)doSubents; }
+  OdDb::Visibility visibility() const { return static_cast<OdDb::Visibility>(m_visibility); }
+  void setVisibility(OdDb::Visibility v, bool doSubents = true) {
+    m_visibility = static_cast<OdInt16>(v);
+    (void)doSubents;
+  }
   void setVisibility(int v, bool doSubents = true) {
     setVisibility(v ? OdDb::kInvisible : OdDb::kVisible, doSubents);
   }
@@ -95,13 +101,15 @@ class OdDbEntity : public OdDbObject {
   OdDbEntity() = default;
 
  private:
+  // The small fields first: they fill the room the object part leaves after its last flag.
+  // Lineweights (-3 to 211) and visibilities are 16-bit in every file format.
+  bool m_paperSpaceFlag = false;
+  OdInt16 m_visibility = OdDb::kVisible;
+  OdInt16 m_lineWeight = OdDb::kLnWtByLayer;
   OdDbObjectId m_layerId;
   OdDbObjectId m_linetypeId;
   OdCmColor m_color;
   double m_linetypeScale = 1.0;
-  OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
-  OdDb::Visibility m_visibility = OdDb::kVisible;
-  bool m_paperSpaceFlag = false;
   // Rare on entities, so kept apart: one pointer in every entity instead of the fields.
   struct Rare {
     OdDbObjectId materialId;

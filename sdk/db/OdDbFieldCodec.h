@@ -47,6 +47,14 @@ class OdDbFieldCodec {
   virtual ~OdDbFieldCodec() = default;
   // Fills the spot of `object` from its DXF groups.
   virtual void readDxf(OdDbObject* object, const OdDbSpotGroups& groups) const = 0;
+  // Fills the spot from the groups a DWG record's recipe filed for it: DXF's groups,
+  // a point's coordinates as its x, y and z codes, angles in radians as the record
+  // holds them. Where the record files the spot as DXF does, that is readDxf. The
+  // DWG reader calls it for every spot of the object's release, with no groups when
+  // the record filed none, after the described fields, in the description's order.
+  virtual void readDwg(OdDbObject* object, const OdDbSpotGroups& groups) const {
+    readDxf(object, groups);
+  }
   // Writes the spot as a DXF file holds it.
   virtual void writeDxf(const OdDbObject* object, OdDbDxfFiler& out) const = 0;
   // Writes the spot as the groups a DWG record builder takes; where a DWG record

@@ -298,7 +298,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db, bool) {
   m_linetypeId = ltId.isValid() ? ltId : db->getLinetypeByLayerId();
   m_color = db->getCECOLOR();
   m_linetypeScale = db->getCELTSCALE();
-  m_lineWeight = db->getCELWEIGHT();
+  m_lineWeight = static_cast<OdInt16>(db->getCELWEIGHT());
 }
 
 OdResult OdDbEntity::getGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }

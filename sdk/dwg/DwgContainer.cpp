@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "sdk/dwg/DwgContainers.h"
+#include "sdk/dwg/objects/DwgParallel.h"
 
 namespace dwg {
 
@@ -12,12 +13,19 @@ bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objec
                         std::uint64_t objectsEnd) {
   DwgFile& file = problems.file();
   if (!problems.recovering()) return mapRead;
+  // Each entry is checked against its record alone, so a large map is checked
+  // on several threads.
+  const std::vector<DwgObjectLocation>& map = file.objectMap;
+  std::vector<std::uint8_t> matches(map.size());
+  dwgParallelFor(map.size(), 0, 16384, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) matches[i] = dwgObjectMatchesMap(file, map[i]);
+  });
   std::vector<DwgObjectLocation> good;
-  good.reserve(file.objectMap.size());
+  good.reserve(map.size());
   std::size_t bad = 0;
-  for (const DwgObjectLocation& loc : file.objectMap) {
-    if (dwgObjectMatchesMap(file, loc))
-      good.push_back(loc);
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    if (matches[i])
+      good.push_back(map[i]);
     else
       ++bad;
   }

@@ -1,11 +1,9 @@
 #include "sdk/dwg/DwgHeaderApply.h"
 
-#include <cctype>
-#include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/dwg/DwgHeaderConversions.h"
 #include "sdk/services/OdDbAuditInfo.h"
 
@@ -21,106 +19,10 @@ OdDbDate toDate(const DwgHeaderValue& v) {
   return d;
 }
 
-double toDouble(const DwgHeaderValue& v) {
-  return v.kind == Kind::Double ? v.x : double(v.intValue);
-}
-
-// Conversions of a header value into the type of a database variable.
-void assign(double& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = toDouble(v); }
-void assign(OdInt16& out, const DwgHeaderValue& v, const OdDbObjectId&) {
-  out = static_cast<OdInt16>(v.intValue);
-}
-void assign(bool& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = v.intValue != 0; }
-void assign(OdString& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = OdString(v.text); }
-void assign(OdCmColor& out, const DwgHeaderValue& v, const OdDbObjectId&) {
-  out = dwgHeaderColorToDatabase(v.color);
-}
-void assign(OdDbObjectId& out, const DwgHeaderValue&, const OdDbObjectId& id) { out = id; }
-void assign(OdDb::LineWeight& out, const DwgHeaderValue& v, const OdDbObjectId&) {
-  out = static_cast<OdDb::LineWeight>(v.intValue);
-}
-void assign(OdGePoint3d& out, const DwgHeaderValue& v, const OdDbObjectId&) {
-  out = OdGePoint3d(v.x, v.y, v.z);
-}
-void assign(OdGePoint2d& out, const DwgHeaderValue& v, const OdDbObjectId&) {
-  out = OdGePoint2d(v.x, v.y);
-}
-void assign(OdDbDate& out, const DwgHeaderValue& v, const OdDbObjectId&) { out = toDate(v); }
-
-std::string upperName(const char* getter) {
-  std::string s = "$";
-  for (const char* c = getter; *c; ++c)
-    s.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
-  return s;
-}
-
-// One setter per typed variable, keyed by the DXF name; both lists of the
-// database drive it.
-struct Setters {
-  using Fn = std::function<void(OdDbDatabase&, const DwgHeaderValue&, const OdDbObjectId&)>;
-  std::unordered_map<std::string, Fn> byName;
-
-  Setters() {
-#define QV_DWG_SET_HDR(NAME, T, code, def)                                                    \
-  byName["$" #NAME] = [](OdDbDatabase& db, const DwgHeaderValue& v, const OdDbObjectId& id) { \
-    qvhdr::T value{};                                                                         \
-    assign(value, v, id);                                                                     \
-    db.set##NAME(value);                                                                      \
-  };
-    QV_HEADERVARS(QV_DWG_SET_HDR)
-#undef QV_DWG_SET_HDR
-#define QV_DWG_SET_DIM(get, Set, T, sc, hc, eng, met)                     \
-  byName[upperName(#get)] = [](OdDbDatabase& db, const DwgHeaderValue& v, \
-                               const OdDbObjectId& id) {                  \
-    qvdim::T value{};                                                     \
-    assign(value, v, id);                                                 \
-    db.set##Set(value);                                                   \
-  };
-    QV_DIMVARS(QV_DWG_SET_DIM, QV_DWG_SET_DIM)
-#undef QV_DWG_SET_DIM
-  }
-};
-
-const Setters& setters() {
-  static const Setters s;
-  return s;
-}
-
-struct CodeOverride {
-  const char* name;
-  int code;
-};
-
-// DXF group codes that differ from the default of the value's kind.
-constexpr CodeOverride kCodeOverrides[] = {
-    {"$LWDISPLAY", 290},     {"$XEDIT", 290},
-    {"$EXTNAMES", 290},      {"$PSTYLEMODE", 290},
-    // DWG (2004 on) keeps the clipping frame's third state, "shown, not plotted"
-    // (2), which DXF gives as an integer from 2010 and as an on/off flag before.
-    {"$OLESTARTUP", 290},    {"$XCLIPFRAME", 280},
-    {"$CAMERADISPLAY", 290}, {"$REALWORLDSCALE", 290},
-    {"$DIMFXLON", 290},      {"$DIMTXTDIRECTION", 290},
-    {"$ENDCAPS", 280},       {"$JOINSTYLE", 280},
-    {"$CELWEIGHT", 370},     {"$CEPSNTYPE", 380},
-    {"$TIMEZONE", 70},       {"$REQUIREDVERSIONS", 160},
-    {"$HANDSEED", 5},        {"$FINGERPRINTGUID", 2},
-    {"$VERSIONGUID", 2},     {"$DWGCODEPAGE", 3},
-    {"$CLAYER", 8},          {"$TEXTSTYLE", 7},
-    {"$CELTYPE", 6},         {"$CMATERIAL", 347},
-    {"$DIMTXSTY", 7},        {"$DIMLDRBLK", 1},
-    {"$DIMBLK", 1},          {"$DIMBLK1", 1},
-    {"$DIMBLK2", 1},         {"$DIMLTYPE", 6},
-    {"$DIMLTEX1", 6},        {"$DIMLTEX2", 6},
-    {"$CPSNID", 390},        {"$INTERFEREOBJVS", 345},
-    {"$INTERFEREVPVS", 346}, {"$DRAGVS", 349},
-    {"$DIMAPOST", 1},        {"$DIMPOST", 1},
-};
-
 }  // namespace
 
 int dwgHeaderDxfCode(const DwgHeaderValue& v) {
-  for (const CodeOverride& o : kCodeOverrides)
-    if (v.name == o.name) return o.code;
+  if (const OdDbHeaderVarSpec* spec = oddbHeaderVarSpec(OdString(v.name))) return spec->dxfCode;
   switch (v.kind) {
     case Kind::Int:
       return 70;
@@ -140,7 +42,6 @@ int dwgHeaderDxfCode(const DwgHeaderValue& v) {
 }
 
 void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit) {
-  const Setters& set = setters();
   for (const DwgHeaderValue& v : file.header.values) {
     if (v.name.empty() || v.name[0] != '$' || v.name == "$HANDSEED" || v.name == "$DWGCODEPAGE")
       continue;
@@ -159,9 +60,17 @@ void applyDwgHeader(const DwgFile& file, OdDbDatabase& db, OdDbAuditInfo* audit)
         (v.name == "$DIMBLK" || v.name == "$DIMBLK1" || v.name == "$DIMBLK2")) {
       id = dwgHeaderBlockNamed(db, v.text);
     }
-    auto it = set.byName.find(v.name);
-    if (it != set.byName.end()) {
-      it->second(db, v, id);
+    const OdDbHeaderVarSpec* spec = oddbHeaderVarSpec(OdString(v.name));
+    if (spec && spec->set) {
+      try {
+        dwgHeaderValueToDatabase(*spec, v, id, db);
+      } catch (const OdDbFieldOutOfRange& bad) {
+        // The database's own default stands for a value its type cannot hold.
+        if (audit)
+          audit->printError(OdString(v.name),
+                            OdString(("value " + std::to_string(bad.value())).c_str()),
+                            "a value in range", "default");
+      }
       continue;
     }
     OdDbTypedValueArray values;

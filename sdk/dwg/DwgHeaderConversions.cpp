@@ -1,6 +1,7 @@
 #include "sdk/dwg/DwgHeaderConversions.h"
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbSymbolTable.h"
 
 namespace dwg {
@@ -71,6 +72,91 @@ OdDbObjectId dwgHeaderBlockNamed(OdDbDatabase& db, const std::u16string& name) {
 std::u16string dwgHeaderRecordName(const OdDbObjectId& id) {
   OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id.openObject().get());
   return rec.isNull() ? std::u16string() : rec->getName().u16();
+}
+
+void dwgHeaderValueToDatabase(const OdDbHeaderVarSpec& spec, const DwgHeaderValue& v,
+                              const OdDbObjectId& id, OdDbDatabase& db) {
+  using Kind = DwgHeaderValue::Kind;
+  if (v.kind == Kind::Color && spec.setColor) {
+    spec.setColor(&db, dwgHeaderColorToDatabase(v.color));
+    return;
+  }
+  OdDbFieldValue value;
+  if (spec.kind == OdDbFieldKind::kSymbolName) {
+    value = id;
+  } else {
+    switch (v.kind) {
+      case Kind::Int:
+        value = OdInt64(v.intValue);
+        break;
+      case Kind::Double:
+        value = v.x;
+        break;
+      case Kind::Point2d:
+        value = OdGePoint2d(v.x, v.y);
+        break;
+      case Kind::Point3d:
+        value = OdGePoint3d(v.x, v.y, v.z);
+        break;
+      case Kind::Text:
+        value = OdString(v.text);
+        break;
+      case Kind::Handle:
+        value = id;
+        break;
+      case Kind::Color:
+        value = OdInt64(v.color.index);
+        break;
+    }
+  }
+  spec.set(&db, value);
+}
+
+void dwgHeaderValueFromDatabase(const OdDbHeaderVarSpec& spec, const OdDbDatabase& db,
+                                DwgVersion version, DwgHeaderValue& v) {
+  using Kind = DwgHeaderValue::Kind;
+  if (v.kind == Kind::Color && spec.getColor) {
+    v.color = dwgHeaderColorFromDatabase(spec.getColor(&db), version);
+    v.intValue = v.color.index;
+    return;
+  }
+  const OdDbFieldValue value = spec.get(&db);
+  switch (v.kind) {
+    case Kind::Int:
+      v.intValue = odFieldAsInt(value);
+      break;
+    case Kind::Double:
+      v.x = odFieldAsDouble(value);
+      break;
+    case Kind::Point2d: {
+      const OdGePoint2d p = odFieldAsPoint2d(value);
+      v.x = p.x;
+      v.y = p.y;
+      break;
+    }
+    case Kind::Point3d: {
+      const OdGePoint3d p = odFieldAsPoint3d(value);
+      v.x = p.x;
+      v.y = p.y;
+      v.z = p.z;
+      break;
+    }
+    case Kind::Text:
+      // R13/R14 name the arrow blocks that later releases refer to by handle.
+      v.text = spec.kind == OdDbFieldKind::kSymbolName
+                   ? dwgHeaderRecordName(odFieldAsObjectId(value))
+                   : odFieldAsString(value).u16();
+      break;
+    case Kind::Handle: {
+      const OdDbObjectId id = odFieldAsObjectId(value);
+      v.handle = id.isNull() ? 0 : id.getHandle().value();
+      break;
+    }
+    case Kind::Color:
+      v.color.index = static_cast<std::int16_t>(odFieldAsInt(value));
+      v.intValue = v.color.index;
+      break;
+  }
 }
 
 }  // namespace dwg

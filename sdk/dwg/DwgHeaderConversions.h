@@ -11,6 +11,7 @@
 #include "sdk/dwg/DwgFile.h"
 
 class OdDbDatabase;
+struct OdDbHeaderVarSpec;
 
 namespace dwg {
 
@@ -32,5 +33,15 @@ OdCmColor dwgHeaderColorFromGroups(const OdDbTypedValueArray& groups);
 // a record (empty for none).
 OdDbObjectId dwgHeaderBlockNamed(OdDbDatabase& db, const std::u16string& name);
 std::u16string dwgHeaderRecordName(const OdDbObjectId& id);
+
+// A variable the header description gives accessors, between the file's
+// value and the database: the reader sets it (`id` is what the value's handle,
+// or an R13/R14 arrow block's name, refers to; OdDbFieldOutOfRange for a value
+// the variable's type cannot hold), the writer takes it in the kind `v` says
+// the file stores.
+void dwgHeaderValueToDatabase(const OdDbHeaderVarSpec& spec, const DwgHeaderValue& v,
+                              const OdDbObjectId& id, OdDbDatabase& db);
+void dwgHeaderValueFromDatabase(const OdDbHeaderVarSpec& spec, const OdDbDatabase& db,
+                                DwgVersion version, DwgHeaderValue& v);
 
 }  // namespace dwg

@@ -18,11 +18,40 @@ constexpr std::size_t kMaxPageSize = 4096;
 
 std::string pageName(std::size_t index) { return "object map page " + std::to_string(index + 1); }
 
+// A page's entries are whole bytes: modular chars, seven bits a byte, low
+// first, the high bit saying another byte follows. Read straight from the
+// bytes (the map of a large drawing has hundreds of thousands of entries).
+// False when the value runs past `end` or past the longest a value may be.
+bool readModularChar(const std::uint8_t*& p, const std::uint8_t* end, int maxBytes, bool isSigned,
+                     std::uint64_t& value) {
+  value = 0;
+  unsigned shift = 0;
+  for (int i = 0; i < maxBytes; ++i) {
+    if (p == end) return false;
+    std::uint8_t b = *p++;
+    if (b & 0x80) {
+      value |= std::uint64_t(b & 0x7F) << shift;
+      shift += 7;
+      continue;
+    }
+    if (!isSigned) {
+      value |= std::uint64_t(b & 0x7F) << shift;
+      return true;
+    }
+    value |= std::uint64_t(b & 0x3F) << shift;
+    if (b & 0x40) value = std::uint64_t(-static_cast<std::int64_t>(value));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& problems) {
   DwgFile& file = problems.file();
   file.objectMap.clear();
+  // An entry takes at least two bytes; most of a map's bytes are entries.
+  file.objectMap.reserve(size / 3);
   std::size_t pos = 0;
   bool sawEnd = false;
   for (std::size_t page = 0; pos + 2 <= size; ++page) {
@@ -40,16 +69,19 @@ bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& 
       sawEnd = true;
       break;
     }
-    DwgBitReader r(bytes + pos, pageSize);
-    r.setPosition(16);
+    const std::uint8_t* p = bytes + pos + 2;
+    const std::uint8_t* end = bytes + pos + pageSize;
     std::uint64_t handle = 0;
     std::int64_t offset = 0;
-    while (r.remainingBits() >= 16 && r.ok()) {
-      std::uint64_t dh = r.readUMC();
-      std::int64_t doff = r.readMC();
-      if (!r.ok()) break;
+    bool entriesRead = true;
+    while (end - p >= 2) {
+      std::uint64_t dh = 0, doff = 0;
+      if (!readModularChar(p, end, 10, false, dh) || !readModularChar(p, end, 9, true, doff)) {
+        entriesRead = false;
+        break;
+      }
       handle += dh;
-      offset += doff;
+      offset += static_cast<std::int64_t>(doff);
       if (offset < 0 || std::uint64_t(offset) >= file.objectData.size()) {
         if (!problems.report(pageName(page), "object offset outside the object data", true))
           return false;
@@ -57,7 +89,7 @@ bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& 
       }
       file.objectMap.push_back(DwgObjectLocation{handle, std::uint64_t(offset)});
     }
-    if ((!r.ok() || r.remainingBits() != 0) &&
+    if ((!entriesRead || p != end) &&
         !problems.report(pageName(page), "entries do not fill the page", true))
       return false;
     pos += pageSize + 2;

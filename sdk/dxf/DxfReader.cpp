@@ -109,8 +109,9 @@ class DatabaseReader {
     tokenizer_.setLenient(ctx_.recovering());
     // What the reader makes itself gets its handle once every record of the file has its own.
     db_->beginDeferredHandles();
-    // Records take some 200 bytes of text each: room for them at once.
-    db_->reserveObjects(req.size / 256);
+    // Records take some 150 to 250 bytes of text each: room for them at once, since growing the
+    // handle map and the list of objects holds both the old and the new tables for a while.
+    db_->reserveObjects(req.size / 160);
     if (req.audit) {
       OdDbAuditInfo* audit = req.audit;
       tokenizer_.setBadValueHandler([audit](const std::string& what) {
@@ -178,6 +179,9 @@ class DatabaseReader {
   OdDbBlockTableRecordPtr modelSpace_, paperSpace_;
   std::unordered_map<OdDbStub*, OdDbBlockTableRecord*> blockByStub_;
   std::vector<OdDbBlockTableRecordPtr> blocksRead_;
+  // Every dictionary a record of the file made, in the order they were added: until the reader
+  // ends, records are the only source of dictionaries.
+  std::vector<OdDbObjectId> dictionaries_;
   OdDbBlockTableRecord* lastSpace_ = nullptr;  // the layout block the last entity named
 
   // The polyline or block reference whose vertices or attributes follow, until SEQEND.
@@ -449,6 +453,7 @@ OdDbObjectId DatabaseReader::addToDatabase(OdDbObject* object, RecordParts& part
     id = db_->addOdDbObject(object, parts.owner, OdDbHandle());
   }
   if (req_.recordRead) req_.recordRead(id, rec_.offset);
+  if (!OdDbDictionary::cast(object).isNull()) dictionaries_.push_back(id);
   if (!parts.reactors.isEmpty())
     for (const OdDbObjectId& r : parts.reactors) object->addPersistentReactor(r);
   if (!parts.xdictionary.isNull()) object->setExtensionDictionary(parts.xdictionary);
@@ -1049,7 +1054,7 @@ void DatabaseReader::finish() {
   step("dictionary entries", [&] {
     // Some R13 files name an object's owner only among its reactors, with no 330: the
     // dictionary whose entry it is owns it, or a writer would leave it out as no one's.
-    for (const OdDbObjectId& id : db_->allObjectIds()) {
+    for (const OdDbObjectId& id : dictionaries_) {
       OdDbDictionaryPtr dict = OdDbDictionary::cast(id.openObject().get());
       if (dict.isNull()) continue;
       for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {

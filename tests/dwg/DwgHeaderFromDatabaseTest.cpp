@@ -12,6 +12,7 @@
 #include "CorpusFiles.h"
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/dwg/DwgContainer.h"
+#include "sdk/dwg/DwgHeaderApply.h"
 #include "sdk/dwg/DwgReader.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/dwg/write/DwgHeaderFromDatabase.h"
@@ -128,6 +129,9 @@ TEST(DwgHeaderFromDatabase, NewDrawingHeaderWritesAndReadsBackInEveryRelease) {
   db->setLTSCALE(2.5);
   db->setCELWEIGHT(OdDb::kLnWt050);
   db->setLWDISPLAY(true);
+  OdCmColor trueColor;
+  trueColor.setRGB(12, 200, 34);
+  db->setCECOLOR(trueColor);
   for (DwgVersion v : {DwgVersion::R13, DwgVersion::R14, DwgVersion::R2000, DwgVersion::R2004,
                        DwgVersion::R2007}) {
     SCOPED_TRACE(int(v));
@@ -152,6 +156,18 @@ TEST(DwgHeaderFromDatabase, NewDrawingHeaderWritesAndReadsBackInEveryRelease) {
     if (v >= DwgVersion::R2000) {  // in the FLAGS word
       EXPECT_EQ(g.header.intValue("$CELWEIGHT"), 50);
       EXPECT_EQ(g.header.intValue("$LWDISPLAY"), 1);
+    }
+    // A true colour is kept whole from 2004 on, and is its index before.
+    const DwgHeaderValue* color = g.header.find("$CECOLOR");
+    ASSERT_TRUE(color);
+    if (v >= DwgVersion::R2004) {
+      EXPECT_EQ(color->color.rgb, 0xC20CC822u);
+      OdDbDatabasePtr back = oddbCreateDatabase(false);
+      applyDwgHeader(g, *back, nullptr);
+      EXPECT_TRUE(back->getCECOLOR().isByColor());
+      EXPECT_EQ(back->getCECOLOR().color(), trueColor.color());
+    } else {
+      EXPECT_EQ(color->color.index, trueColor.colorIndex());
     }
     EXPECT_EQ(g.header.handle(hv::kLayerControl),
               db->getTableId(OdDb::kLayerTable).getHandle().value());

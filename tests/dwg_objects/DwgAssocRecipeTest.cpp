@@ -1,16 +1,21 @@
 // Networks, actions, constraint groups and dependencies of the associative
 // framework, as records the DXF reader gives: lists whose references are
-// owned or not, parts of class version 2 and sub-entity ids of 2013 write in
-// every release the writer knows and read back as the same groups; variants
+// owned or not, parts of class version 2 (a constraint group of a DXF file
+// among them) and sub-entity ids of 2013 write in every release the writer
+// knows and read back as the same groups; variants
 // whose layout is not known are refused rather than written wrong; a count
 // that claims more than a record holds neither runs away nor misleads.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "sdk/db/OdDbAll.h"
+#include "sdk/dwg/objects/DwgDxfGroups.h"
 #include "tests/dwg_objects/DwgClassRecords.h"
+#include "tests/dwg_objects/DwgObjectTestSupport.h"
 
 namespace {
 
@@ -20,6 +25,8 @@ using namespace dwgotest;
 
 constexpr std::uint64_t kSelf = 0x391;
 constexpr V kReleases[] = {V::R13, V::R14, V::R2000, V::R2004, V::R2007};
+// Releases whose records designate a sub-entity id's class by a number.
+constexpr V kDesignatingReleases[] = {V::R2013, V::R2018};
 
 DwgRecord record(const char* dxfName, std::vector<DwgGroup> fields) {
   return classRecord(dxfName, std::move(fields), kSelf, 0x38E);
@@ -59,25 +66,8 @@ DwgRecord network() {
   return record("ACDBASSOCNETWORK", f);
 }
 
-std::vector<DwgGroup> dependencyPart() {
-  return {text(100, u"AcDbAssocDependency"),
-          integer(90, 2),
-          integer(90, 0),
-          integer(290, 1),
-          integer(290, 0),
-          integer(290, 1),
-          integer(290, 1),
-          integer(90, 2147483647),
-          handle(330, 0x37D),
-          integer(290, 0),
-          handle(330, 0),
-          handle(330, 0x398),
-          handle(360, 0),
-          integer(90, 1)};
-}
-
 DwgRecord geomDependency(const char16_t* idClass, std::initializer_list<DwgGroup> idFields) {
-  std::vector<DwgGroup> f = dependencyPart();
+  std::vector<DwgGroup> f = assocDependencyPart();
   append(f, {text(100, u"AcDbAssocGeomDependency"), integer(90, 0), integer(290, 1), text(1, idClass)});
   f.insert(f.end(), idFields.begin(), idFields.end());
   f.push_back(integer(290, 0));
@@ -105,10 +95,17 @@ TEST(DwgAssocRecipes, RecordsInDxfOrderWriteAndReadBackInEveryRelease) {
       network(),
       geomDependency(u"AcDbAssocAsmBasedEntityPersSubentId", {integer(90, 0), integer(90, 3), integer(90, 3)}),
       geomDependency(u"AcDbAssocSingleEdgePersSubentId", {}),
+      geomDependency(u"AcDbAssocEdgePersSubentId", {integer(90, 0), integer(90, 13), integer(90, 14)}),
       constraintGroup(u"AcPointCoincidenceConstraint"),
   };
   for (const DwgRecord& r : records) {
     for (V v : kReleases) {
+      SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
+      EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
+    }
+  }
+  for (const DwgRecord& r : {records[3], records[4], records[5]}) {
+    for (V v : kDesignatingReleases) {
       SCOPED_TRACE(r.dxfName + " release " + std::to_string(static_cast<int>(v)));
       EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
     }
@@ -120,25 +117,52 @@ TEST(DwgAssocRecipes, VariantsOfAnUnknownLayoutAreNotWritten) {
   laterNetwork.fields[1].i = 3;  // a class version not worked out
   DwgRecord valueParams = action(2, {});
   valueParams.fields.back().i = 1;  // named value parameters
-  DwgRecord laterGroup = constraintGroup(u"AcPointCoincidenceConstraint");
-  laterGroup.fields = actionPart(2, {});
+  // A version 2 group whose one node is of a class not worked out.
+  DwgRecord laterGroup = record("ACDBASSOC2DCONSTRAINTGROUP", actionPart(2, {}));
+  append(laterGroup.fields, {integer(90, 2), integer(70, 0), point(10, 0, 0, 0), point(10, 1, 0, 0), point(10, 0, 1, 0),
+                             handle(360, 0), integer(90, 0), integer(90, 1), integer(90, 0), integer(90, 0),
+                             integer(290, 0), integer(90, 1), text(1, u"AcAngleConstraint"), integer(90, 1)});
   DwgRecord unknownNode = constraintGroup(u"AcParallelConstraint");
   DwgRecord withoutId = geomDependency(u"AcDbAssocSimplePersSubentId", {});
-  withoutId.fields.resize(dependencyPart().size() + 3);
+  withoutId.fields.resize(assocDependencyPart().size() + 3);
   withoutId.fields.back().i = 0;
   DwgRecord otherId = geomDependency(u"AcDbAssocIndexPersSubentId", {integer(90, 1)});
   for (const DwgRecord* r : {&laterNetwork, &valueParams, &laterGroup, &unknownNode, &withoutId, &otherId}) {
     for (V v : {V::R2000, V::R2007})
       expectWriteRefused(*r, v);
   }
+  // No number is known to designate a simple id: written by name before
+  // 2013 only.
+  const DwgRecord simple =
+      geomDependency(u"AcDbAssocSimplePersSubentId", {integer(90, 1), integer(90, 2), integer(90, 3)});
+  EXPECT_EQ(groupListDifference(simple.fields, writtenAndReadBack(simple, V::R2007).fields), "");
+  for (V v : kDesignatingReleases)
+    expectWriteRefused(simple, v);
 }
 
-TEST(DwgAssocRecipes, AConstraintGroupOf2013OnIsLeftAProxy) {
-  // A version 2 action's bits (a network's) under the constraint group's
-  // class: its nodes' layout is not known, so the record keeps its bits.
-  for (V v : kReleases) {
+// 2018/Constraints.dxf holds a constraint group of version 2 as a proxy whose
+// data is the group's DXF groups: those groups, written as the group's own record in
+// every release, read back as they are, so the recipe files a version 2
+// group's groups in the order DXF gives them.
+class DwgAssocCorpus : public SdkTest {};
+
+TEST_F(DwgAssocCorpus, AVersion2GroupOfADxfFileWritesAndReadsBackAsItsGroups) {
+  REQUIRE_CORPUS();
+  OdDbDatabasePtr db = readDxfFile(corpus("2018/Constraints.dxf"));
+  ASSERT_FALSE(db.isNull());
+  OdDbObjectPtr group = db->getOdDbObjectId(OdDbHandle(0x3E3)).openObject();
+  ASSERT_FALSE(group.isNull());
+  // The proxy's own groups come first; the class's begin with its action.
+  std::vector<DwgGroup> groups = dwgGroupsFromDxf(group->unhandledDxfGroups(), {});
+  const auto action = std::find_if(groups.begin(), groups.end(),
+                                   [](const DwgGroup& g) { return g.code == 100 && g.s == u"AcDbAssocAction"; });
+  ASSERT_NE(action, groups.end());
+  DwgRecord r = record("ACDBASSOC2DCONSTRAINTGROUP", std::vector<DwgGroup>(action, groups.end()));
+  r.handle = 0x3E3;
+  ASSERT_GT(r.fields.size(), 100u);
+  for (V v : {V::R13, V::R2000, V::R2007, V::R2018}) {
     SCOPED_TRACE(static_cast<int>(v));
-    expectLeftAProxy(network(), v, u"ACDBASSOC2DCONSTRAINTGROUP", u"AcDbAssoc2dConstraintGroup");
+    EXPECT_EQ(groupListDifference(r.fields, writtenAndReadBack(r, v).fields), "");
   }
 }
 

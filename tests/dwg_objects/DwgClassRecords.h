@@ -64,4 +64,23 @@ inline void expectLeftAProxy(const dwg::DwgRecord& written, dwg::DwgVersion v, s
   EXPECT_TRUE(read.fields.empty());
 }
 
+// The part every dependency of the associative framework opens with, as the
+// DXF reader gives it: on an object, before another dependency, owning a body.
+inline std::vector<dwg::DwgGroup> assocDependencyPart() {
+  return {text(100, u"AcDbAssocDependency"),
+          integer(90, 2),
+          integer(90, 0),
+          integer(290, 1),
+          integer(290, 0),
+          integer(290, 1),
+          integer(290, 1),
+          integer(90, 2147483647),
+          handle(330, 0x37D),
+          integer(290, 0),
+          handle(330, 0),
+          handle(330, 0x398),
+          handle(360, 0),
+          integer(90, 1)};
+}
+
 }  // namespace dwgotest

@@ -218,6 +218,7 @@ const Known kKnown[] = {
     {"PDFUNDERLAY DWFUNDERLAY DGNUNDERLAY", "field 281 |field 282 ", "contrast and fade are not kept"},
     {"SHAPE", "field 2 |field 7 ", "the shape is kept by name, not by style handle and number"},
     {"LIGHT", "field ", "the light's own fields are not kept"},
+    {"ACAD_TABLE", "field |encoded: field ", "a table's grid and cells are not kept (no database form yet)"},
     {"VIEW VPORT VIEWPORT", "field ", "UCS handles, render and grid settings of views are not kept"},
     // Values without a DXF code that a record read again after encoding lacks.
     {"3DSOLID REGION BODY *SURFACE", "kept unknownBit |kept wireframe |kept secondBody ",

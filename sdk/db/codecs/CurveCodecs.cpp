@@ -5,6 +5,11 @@
 #include "sdk/db/OdDbSpline.h"
 #include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/codecs/SpotPoints.h"
+#include "sdk/ge/OdGeNurbCurve3d.h"
+#include "sdk/rx/OdError.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace qvcodec {
 
@@ -111,6 +116,62 @@ class PolylineVertices final : public OdDbFieldCodec {
   }
 };
 
+// DWG keeps a spline drawn through fit points as its fit data alone; the
+// curve itself (what DXF files and the spline's users read) is the cubic that
+// interpolates them at chord-length parameters with the given end tangents.
+void nurbsFromFitData(OdDbSpline& s) {
+  if (s.numControlPoints() > 0 || s.numFitPoints() < 2)
+    return;
+  OdGeVector3d start = s.startFitTangent(), end = s.endFitTangent();
+  try {
+    OdGeNurbCurve3d curve(s.fitPoints(), start, end, !start.isZeroLength(), !end.isZeroLength());
+    OdGeDoubleArray knots;
+    for (int i = 0; i < curve.numKnots(); ++i)
+      knots.append(curve.knotAt(i));
+    s.setNurbsData(curve.degree(), false, s.isClosed(), false, curve.controlPoints(), knots, OdGeDoubleArray(),
+                   s.controlPointTolerance(), s.knotTolerance());
+  } catch (const OdError&) {
+    // Fit points that make no curve (all equal): the spline keeps its fit data only.
+  }
+}
+
+// DWG does not store whether a spline is planar (DXF flag 8) or its plane's
+// normal; both follow from the control points.
+void planeOfSpline(OdDbSpline& s) {
+  const OdGePoint3dArray& pts = s.controlPoints();
+  if (pts.size() < 2)
+    return;
+  double size = 0.0;
+  for (const OdGePoint3d& p : pts)
+    size = std::max({size, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  double tol = 1e-10 * std::max(1.0, size);
+  OdGeVector3d dir, normal;
+  for (const OdGePoint3d& p : pts) {
+    OdGeVector3d v = p - pts[0];
+    if (dir.isZeroLength(OdGeTol(tol)))
+      dir = v;
+    else if (normal.isZeroLength(OdGeTol(tol * size)))
+      normal = dir.crossProduct(v);
+  }
+  bool linear = normal.isZeroLength(OdGeTol(tol * size));
+  bool planar = true;
+  if (!linear) {
+    normal.normalize();
+    if (normal.z < 0 || (normal.z == 0 && (normal.y < 0 || (normal.y == 0 && normal.x < 0))))
+      normal = -normal;
+    for (const OdGePoint3d& p : pts)
+      planar = planar && std::fabs((p - pts[0]).dotProduct(normal)) <= tol;
+  }
+  OdInt16 flags = s.splineFlags();
+  if (planar)
+    flags |= 8;
+  if (linear)
+    flags |= 16;
+  s.setSplineFlags(flags);
+  if (planar && !linear)
+    s.setNormal(normal);
+}
+
 class SplineCounts final : public OdDbFieldCodec {
  public:
   void readDxf(OdDbObject*, const OdDbSpotGroups&) const override {}  // the lists count themselves
@@ -165,6 +226,15 @@ class SplinePoints final : public OdDbFieldCodec {
       eachSpotPoint(gs, 11, [&](const OdGePoint3d& p) { s->appendFitPoint(p); });
     else
       eachSpotPoint(gs, 10, [&](const OdGePoint3d& p) { s->appendControlPoint(p); });
+  }
+  // The fit points are the spline's last spot: what a DWG record does not keep (the curve
+  // of a spline given by its fit data, its plane) follows from the spline read so far.
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    readDxf(o, gs);
+    if (!m_fit) return;
+    auto* s = static_cast<OdDbSpline*>(o);
+    nurbsFromFitData(*s);
+    planeOfSpline(*s);
   }
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     const OdDbSpline& s = spline(o);

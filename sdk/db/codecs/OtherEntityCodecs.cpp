@@ -110,6 +110,14 @@ class ImageClipBoundary final : public OdDbFieldCodec {
       image->appendClipVertex(p);
     }
   }
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    readDxf(o, gs);
+    auto* image = static_cast<OdDbRasterImage*>(o);
+    const OdGePoint2dArray& pts = image->clipBoundary();
+    const std::size_t n = pts.size();
+    if (image->clipBoundaryType() == 2 && n > 2 && !(pts[0] == pts[static_cast<unsigned>(n - 1)]))
+      image->appendClipVertex(OdGePoint2d(pts[0]));
+  }
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     const auto& image = *static_cast<const OdDbRasterImage*>(o);
     out.wrInt32(91, static_cast<OdInt32>(image.clipBoundary().size()));

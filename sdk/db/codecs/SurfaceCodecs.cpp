@@ -21,6 +21,7 @@ class SurfacePlacement final : public OdDbFieldCodec {
   SurfacePlacement(const char* name, int code) : m_name(name), m_code(code) {}
 
   void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    if (gs.size() == 0) return;
     OdGeMatrix3d m;
     std::size_t k = 0;
     for (std::size_t i = 0; i < gs.size() && k < 16; ++i)
@@ -56,6 +57,7 @@ constexpr unsigned kChunkBytes = 127;
 class SurfaceEntities final : public OdDbFieldCodec {
  public:
   void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    if (gs.size() == 0) return;
     std::vector<OdDbSurfaceEntityData> entities;
     bool bitsNext = false;  // the group after an entity's type is its bit count
     for (std::size_t i = 0; i < gs.size(); ++i) {

@@ -13,7 +13,12 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // offset, 9 its text.
 class LinetypeDashes final : public OdDbFieldCodec {
  public:
-  void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+  void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override { read(o, gs, kDegToRad); }
+  // A DWG record holds the shapes' rotations in radians.
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override { read(o, gs, 1.0); }
+
+ private:
+  static void read(OdDbObject* o, const OdDbSpotGroups& gs, double toRadians) {
     auto* lt = static_cast<OdDbLinetypeTableRecord*>(o);
     const std::size_t n = gs.size();
     int dashes = 0;
@@ -44,7 +49,7 @@ class LinetypeDashes final : public OdDbFieldCodec {
           lt->setShapeScaleAt(i, gs.real(k));
           break;
         case 50:
-          lt->setShapeRotationAt(i, gs.real(k) * kDegToRad);
+          lt->setShapeRotationAt(i, gs.real(k) * toRadians);
           break;
         case 44:
           offset.x = gs.real(k);
@@ -62,6 +67,8 @@ class LinetypeDashes final : public OdDbFieldCodec {
       }
     }
   }
+
+ public:
   // DXF files get each dash's length, and from R13 on its flags as none.
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     const auto& lt = *static_cast<const OdDbLinetypeTableRecord*>(o);

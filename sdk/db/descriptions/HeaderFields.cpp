@@ -2,9 +2,12 @@
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbHeaderDescription.h"
 
+#include <cctype>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -76,17 +79,62 @@ constexpr OdDbSymbolTableKind tableOf(char t, int code) {
 #define QV_LETTER_P2 'Q'
 #define QV_LETTER_T 'T'
 
+// The whole colour of a colour variable, beside the index that get and set carry.
+template <class T, T (OdDbDatabase::*Get)() const, void (OdDbDatabase::*Set)(const T&)>
+OdDbHeaderVarSpec withColor(OdDbHeaderVarSpec spec) {
+  if constexpr (std::is_same_v<T, OdCmColor>) {
+    spec.getColor = [](const OdDbDatabase* db) { return (db->*Get)(); };
+    spec.setColor = [](OdDbDatabase* db, const OdCmColor& c) { (db->*Set)(c); };
+  }
+  return spec;
+}
+
 #define QV_HEADER_ROW(NAME, T, code, def)                                                                   \
-  v.push_back({"$" #NAME, code, kindOf(QV_LETTER_##T, code),                                               \
-               [](const OdDbDatabase* db) { return conv::out(db->get##NAME()); },                            \
-               [](OdDbDatabase* db, const OdDbFieldValue& x) { db->set##NAME(conv::in<qvhdr::T>(x)); },     \
-               tableOf(QV_LETTER_##T, code)});
+  v.push_back(withColor<qvhdr::T, &OdDbDatabase::get##NAME, &OdDbDatabase::set##NAME>(                     \
+      {"$" #NAME, code, kindOf(QV_LETTER_##T, code),                                                       \
+       [](const OdDbDatabase* db) { return conv::out(db->get##NAME()); },                                  \
+       [](OdDbDatabase* db, const OdDbFieldValue& x) { db->set##NAME(conv::in<qvhdr::T>(x)); },           \
+       tableOf(QV_LETTER_##T, code)}));
 
 #define QV_DIM_HEADER_ROW(get, Set, T, sc, hc, eng, met)                                                  \
-  v.push_back({qvdimName(#get), hc, kindOf(QV_LETTER_##T, hc),                                             \
-               [](const OdDbDatabase* db) { return conv::out(db->get()); },                                 \
-               [](OdDbDatabase* db, const OdDbFieldValue& x) { db->set##Set(conv::in<qvdim::T>(x)); },     \
-               tableOf(QV_LETTER_##T, hc)});
+  v.push_back(withColor<qvdim::T, &OdDbDatabase::get, &OdDbDatabase::set##Set>(                            \
+      {qvdimName(#get), hc, kindOf(QV_LETTER_##T, hc),                                                     \
+       [](const OdDbDatabase* db) { return conv::out(db->get()); },                                        \
+       [](OdDbDatabase* db, const OdDbFieldValue& x) { db->set##Set(conv::in<qvdim::T>(x)); },            \
+       tableOf(QV_LETTER_##T, hc)}));
+
+// Variables the database keeps in its generic store, by the group code DXF
+// gives them, where that is not the one their kind of value suggests (70 for
+// an integer, 40 a real, 10 a point, 1 a text, 2 a record, 62 a colour).
+struct StoredOnly {
+  const char* name;
+  int dxfCode;
+  OdDbFieldKind kind;
+};
+constexpr StoredOnly kStoredOnly[] = {
+    {"$XEDIT", 290, OdDbFieldKind::kBool},
+    {"$EXTNAMES", 290, OdDbFieldKind::kBool},
+    {"$PSTYLEMODE", 290, OdDbFieldKind::kBool},
+    {"$OLESTARTUP", 290, OdDbFieldKind::kBool},
+    // DWG (2004 on) keeps the clipping frame's third state, "shown, not plotted"
+    // (2), which DXF gives as an integer from 2010 and as an on/off flag before.
+    {"$XCLIPFRAME", 280, OdDbFieldKind::kInt8},
+    {"$CAMERADISPLAY", 290, OdDbFieldKind::kBool},
+    {"$REALWORLDSCALE", 290, OdDbFieldKind::kBool},
+    {"$DIMTXTDIRECTION", 290, OdDbFieldKind::kBool},
+    {"$ENDCAPS", 280, OdDbFieldKind::kInt8},
+    {"$JOINSTYLE", 280, OdDbFieldKind::kInt8},
+    {"$CEPSNTYPE", 380, OdDbFieldKind::kInt16},
+    {"$TIMEZONE", 70, OdDbFieldKind::kInt16},
+    {"$REQUIREDVERSIONS", 160, OdDbFieldKind::kInt64},
+    {"$FINGERPRINTGUID", 2, OdDbFieldKind::kString},
+    {"$VERSIONGUID", 2, OdDbFieldKind::kString},
+    {"$CMATERIAL", 347, OdDbFieldKind::kHardPointer},
+    {"$CPSNID", 390, OdDbFieldKind::kHardPointer},
+    {"$INTERFEREOBJVS", 345, OdDbFieldKind::kHardPointer},
+    {"$INTERFEREVPVS", 346, OdDbFieldKind::kHardPointer},
+    {"$DRAGVS", 349, OdDbFieldKind::kHardPointer},
+};
 
 // "$DIMASZ" from "dimasz"; the texts live as long as the program.
 const char* qvdimName(const char* getter) {
@@ -128,6 +176,7 @@ std::vector<OdDbHeaderVarSpec> makeSpecs() {
   for (OdDbHeaderVarSpec& spec : v)
     for (const auto& [name, version] : since)
       if (std::string_view(spec.name) == name) spec.releases.since = version;
+  for (const StoredOnly& s : kStoredOnly) v.push_back({s.name, s.dxfCode, s.kind, nullptr, nullptr});
   return v;
 }
 
@@ -139,7 +188,14 @@ const std::vector<OdDbHeaderVarSpec>& oddbHeaderVarSpecs() {
 }
 
 const OdDbHeaderVarSpec* oddbHeaderVarSpec(const OdString& name) {
-  for (const OdDbHeaderVarSpec& s : oddbHeaderVarSpecs())
-    if (name.iCompare(s.name) == 0) return &s;
-  return nullptr;
+  // Looked up for every variable of every file read: by upper-case name.
+  static const std::unordered_map<std::string, const OdDbHeaderVarSpec*> byName = [] {
+    std::unordered_map<std::string, const OdDbHeaderVarSpec*> m;
+    for (const OdDbHeaderVarSpec& s : oddbHeaderVarSpecs()) m.emplace(s.name, &s);
+    return m;
+  }();
+  std::string key = name.toUtf8();
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto it = byName.find(key);
+  return it == byName.end() ? nullptr : it->second;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sdk/dwg/objects/DwgAssocBodySteps.h"
+#include "sdk/dwg/objects/DwgAssocSteps.h"
 
 namespace dwg {
 namespace {
@@ -217,23 +218,6 @@ int valueCode(const DwgRecord& r, std::u16string_view subclass, std::size_t nth,
   return 0;
 }
 
-// One evaluated value: the DXF code of its type, then the value in that type.
-template <class F>
-bool typedValue(F& f, int code) {
-  f.bs(&code);
-  switch (code) {
-    case 40:
-      f.bd(40);
-      return true;
-    case 70:
-      f.bs(70);
-      return true;
-    default:
-      dwgUnknownLayout(f, "an associative value of a type not worked out");
-      return false;
-  }
-}
-
 // The parameters of a version 1 body: its owned action parameters, then its
 // value parameters.
 template <class F>
@@ -350,7 +334,7 @@ bool dwgAssocValueParamsStep(F& f, std::u16string_view subclass) {
     for (std::size_t j = 0; j < k && f.ok(); ++j) {
       int code = 0;
       if constexpr (F::kWriting) code = valueCode(f.record(), subclass, nth, j);
-      if (!typedValue(f, code)) return false;
+      if (!dwgAssocTypedValue(f, code)) return false;
       f.h(330, kPointer);
     }
     f.h(330, kPointer);  // what the parameter depends on

@@ -31,4 +31,16 @@ bool dwgAssocDependencyStep(F& f);
 template <class F>
 void dwgAssocOwnedOrNotList(F& f, std::u16string_view subclass, std::size_t skip);
 
+// An evaluated value (a variable's, a value dependency's, a value
+// parameter's): the DXF code of its type (BS), then the value in that type,
+// filed under that code. Writing takes the type from `code`, the code of the
+// group that holds the value. Types other than a real (40), a short (70) and
+// a long (90) are declined (false).
+template <class F>
+bool dwgAssocTypedValue(F& f, int code);
+
+// Writing: the code of the group `offset` places after the record's 100
+// marker of `subclass` (0 when there is none).
+int dwgAssocCodeAfterMarker(const DwgRecord& r, std::u16string_view subclass, std::size_t offset);
+
 } // namespace dwg

@@ -18,8 +18,6 @@
 #include "sdk/db/OdDbTextEntities.h"
 #include "sdk/db/OdDbViewport.h"
 #include "sdk/db/OdDbProxy.h"
-#include "sdk/db/OdDbClassDescription.h"
-#include "sdk/db/OdDbFieldCodec.h"
 #include "sdk/dwg/objects/DwgValues.h"
 
 #include <algorithm>
@@ -151,155 +149,6 @@ private:
 
 double real(const G* g, double fallback = 0.0) { return g ? g->p.x : fallback; }
 std::int64_t integer(const G* g, std::int64_t fallback = 0) { return g ? g->i : fallback; }
-
-void lwpolyline(OdDbPolyline& p, const DwgRecord& r) {
-  p.reset();
-  struct V {
-    OdGePoint2d pt;
-    double bulge = 0.0, start = -1.0, end = -1.0;
-  };
-  std::vector<V> vs;
-  for (const G& g : r.fields) {
-    switch (g.code) {
-    case 10:
-      vs.push_back(V{pt2(g)});
-      break;
-    case 40:
-      if (!vs.empty())
-        vs.back().start = g.p.x;
-      break;
-    case 41:
-      if (!vs.empty())
-        vs.back().end = g.p.x;
-      break;
-    case 42:
-      if (!vs.empty())
-        vs.back().bulge = g.p.x;
-      break;
-    case 70:
-      p.setPolylineFlags(static_cast<OdInt16>(g.i));
-      break;
-    case 43:
-      p.setConstantWidth(g.p.x);
-      break;
-    case 38:
-      p.setElevation(g.p.x);
-      break;
-    case 39:
-      p.setThickness(g.p.x);
-      break;
-    case 210:
-      p.setNormal(vec3(g));
-      break;
-    default:
-      break;
-    }
-  }
-  for (const V& v : vs)
-    p.addVertexAt(p.numVerts(), v.pt, v.bulge, v.start, v.end);
-}
-
-// DWG keeps a spline drawn through fit points as its fit data alone; the
-// curve itself (what DXF files and the spline's users read) is the cubic that
-// interpolates them at chord-length parameters with the given end tangents.
-void nurbsFromFitData(OdDbSpline& s) {
-  if (s.numControlPoints() > 0 || s.numFitPoints() < 2)
-    return;
-  OdGeVector3d start = s.startFitTangent(), end = s.endFitTangent();
-  try {
-    OdGeNurbCurve3d curve(s.fitPoints(), start, end, !start.isZeroLength(), !end.isZeroLength());
-    OdGeDoubleArray knots;
-    for (int i = 0; i < curve.numKnots(); ++i)
-      knots.append(curve.knotAt(i));
-    s.setNurbsData(curve.degree(), false, s.isClosed(), false, curve.controlPoints(), knots, OdGeDoubleArray(),
-                   s.controlPointTolerance(), s.knotTolerance());
-  } catch (const OdError&) {
-    // Fit points that make no curve (all equal): the spline keeps its fit data only.
-  }
-}
-
-// DWG does not store whether a spline is planar (DXF flag 8) or its plane's
-// normal; both follow from the control points.
-void planeOfSpline(OdDbSpline& s) {
-  const OdGePoint3dArray& pts = s.controlPoints();
-  if (pts.size() < 2)
-    return;
-  double size = 0.0;
-  for (const OdGePoint3d& p : pts)
-    size = std::max({size, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-  double tol = 1e-10 * std::max(1.0, size);
-  OdGeVector3d dir, normal;
-  for (const OdGePoint3d& p : pts) {
-    OdGeVector3d v = p - pts[0];
-    if (dir.isZeroLength(OdGeTol(tol)))
-      dir = v;
-    else if (normal.isZeroLength(OdGeTol(tol * size)))
-      normal = dir.crossProduct(v);
-  }
-  bool linear = normal.isZeroLength(OdGeTol(tol * size));
-  bool planar = true;
-  if (!linear) {
-    normal.normalize();
-    if (normal.z < 0 || (normal.z == 0 && (normal.y < 0 || (normal.y == 0 && normal.x < 0))))
-      normal = -normal;
-    for (const OdGePoint3d& p : pts)
-      planar = planar && std::fabs((p - pts[0]).dotProduct(normal)) <= tol;
-  }
-  OdInt16 flags = s.splineFlags();
-  if (planar)
-    flags |= 8;
-  if (linear)
-    flags |= 16;
-  s.setSplineFlags(flags);
-  if (planar && !linear)
-    s.setNormal(normal);
-}
-
-void spline(OdDbSpline& s, const DwgRecord& r) {
-  for (const G& g : r.fields) {
-    if (g.code == 100)
-      break; // a helix's own part follows
-    switch (g.code) {
-    case 70:
-      s.setSplineFlags(static_cast<OdInt16>(g.i & 0x7FF));
-      break;
-    case 71:
-      s.setDegree(static_cast<int>(g.i));
-      break;
-    case 42:
-      s.setKnotTolerance(g.p.x);
-      break;
-    case 43:
-      s.setControlPointTolerance(g.p.x);
-      break;
-    case 44:
-      s.setFitTolerance(g.p.x);
-      break;
-    case 40:
-      s.appendKnot(g.p.x);
-      break;
-    case 10:
-      s.appendControlPoint(pt3(g));
-      break;
-    case 41:
-      s.appendWeight(g.p.x);
-      break;
-    case 11:
-      s.appendFitPoint(pt3(g));
-      break;
-    case 12:
-      s.setStartFitTangent(vec3(g));
-      break;
-    case 13:
-      s.setEndFitTangent(vec3(g));
-      break;
-    default:
-      break;
-    }
-  }
-  nurbsFromFitData(s);
-  planeOfSpline(s);
-}
 
 OdCmColor indexColor(const G* index, const G* rgb) {
   OdCmColor c;
@@ -464,91 +313,6 @@ void hatch(OdDbHatch& h, const DwgRecord& r, const DwgIdOf& idOf) {
       h.appendSeedPoint(pt2(*s));
 }
 
-void leader(OdDbLeader& l, const DwgRecord& r) {
-  for (const G& g : r.fields)
-    if (g.code == 10)
-      l.appendVertex(pt3(g));
-}
-
-void mline(OdDbMline& m, const DwgRecord& r) {
-  Cursor c(r.fields);
-  const G* point = nullptr;
-  while (!c.done()) {
-    const G& g = *c.peek();
-    c.skip();
-    switch (g.code) {
-    case 11:
-      m.appendVertex(pt3(g));
-      point = &g;
-      break;
-    case 12: {
-      const G* miter = c.take(13);
-      m.appendSegmentData(vec3(g), miter ? vec3(*miter) : OdGeVector3d());
-      break;
-    }
-    case 74:
-    case 75:
-      m.elementParameters().append(static_cast<double>(g.i));
-      break;
-    case 41:
-    case 42:
-      m.elementParameters().append(g.p.x);
-      break;
-    default:
-      break;
-    }
-  }
-  (void)point;
-}
-
-void linetype(OdDbLinetypeTableRecord& lt, const DwgRecord& r, const DwgIdOf& idOf) {
-  int dash = -1;
-  int count = 0;
-  for (const G& g : r.fields)
-    if (g.code == 49)
-      ++count;
-  lt.setNumDashes(count);
-  for (const G& g : r.fields) {
-    switch (g.code) {
-    case 49:
-      lt.setDashLengthAt(++dash, g.p.x);
-      break;
-    case 74:
-      lt.setDashFlagsAt(dash, static_cast<OdInt16>(g.i));
-      break;
-    case 75:
-      lt.setShapeNumberAt(dash, static_cast<OdUInt16>(g.i));
-      break;
-    case 340:
-      lt.setShapeStyleAt(dash, idOf(static_cast<std::uint64_t>(g.i)));
-      break;
-    case 46:
-      lt.setShapeScaleAt(dash, g.p.x);
-      break;
-    case 50:
-      lt.setShapeRotationAt(dash, g.p.x);
-      break;
-    case 44: {
-      OdGeVector2d v = lt.shapeOffsetAt(dash);
-      v.x = g.p.x;
-      lt.setShapeOffsetAt(dash, v);
-      break;
-    }
-    case 45: {
-      OdGeVector2d v = lt.shapeOffsetAt(dash);
-      v.y = g.p.x;
-      lt.setShapeOffsetAt(dash, v);
-      break;
-    }
-    case 9:
-      lt.setTextAt(dash, OdString(g.s));
-      break;
-    default:
-      break;
-    }
-  }
-}
-
 } // namespace
 
 OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
@@ -608,24 +372,6 @@ void viewport(OdDbViewport& v, const DwgRecord& r, const DwgIdOf& idOf) {
       v.freezeLayer(idOf(static_cast<std::uint64_t>(g.i)));
 }
 
-void image(OdDbRasterImage& img, const DwgRecord& r) {
-  img.clearClipBoundary();
-  OdGePoint2dArray pts;
-  bool polygon = false;
-  for (const G& g : r.fields) {
-    if (g.code == 14)
-      pts.append(pt2(g));
-    else if (g.code == 71)
-      polygon = g.i == 2;
-  }
-  // DWG stores a polygon without its closing vertex; the drawing (and DXF)
-  // repeat the first vertex at the end.
-  if (polygon && pts.size() > 2 && !(pts[0] == pts[pts.size() - 1]))
-    pts.append(pts[0]);
-  for (const OdGePoint2d& p : pts)
-    img.appendClipVertex(p);
-}
-
 void mlineStyle(OdDbMlineStyle& s, const DwgRecord& r, const DwgIdOf& idOf) {
   Cursor c(r.fields);
   if (!c.seek(71))
@@ -664,49 +410,6 @@ void modeler(OdDbModelerData& m, const DwgRecord& r) {
   }
   if (!text.empty() && m.isNull())
     m.setSatData(text, false);
-}
-
-// A spot's groups of a DWG record, as the spot's codec reads them.
-class DwgSpotGroups final : public OdDbSpotGroups {
-public:
-  DwgSpotGroups(const std::vector<const G*>& groups, const DwgIdOf& idOf) : m_groups(groups), m_idOf(idOf) {}
-  std::size_t size() const override { return m_groups.size(); }
-  int code(std::size_t i) const override { return m_groups[i]->code; }
-  double real(std::size_t i) const override {
-    const G& g = *m_groups[i];
-    return g.kind == G::Kind::Int ? static_cast<double>(g.i) : g.p.x;
-  }
-  OdInt64 integer(std::size_t i) const override {
-    const G& g = *m_groups[i];
-    return g.kind == G::Kind::Real || g.kind == G::Kind::Angle ? static_cast<OdInt64>(g.p.x) : g.i;
-  }
-  OdString text(std::size_t i) const override { return OdString(m_groups[i]->s); }
-  OdDbObjectId objectId(std::size_t i) const override {
-    return m_idOf(static_cast<std::uint64_t>(m_groups[i]->i));
-  }
-  void appendBytes(std::size_t i, OdBinaryData& out) const override {
-    for (std::uint8_t b : m_groups[i]->bin)
-      out.append(b);
-  }
-
-private:
-  const std::vector<const G*>& m_groups;
-  const DwgIdOf& m_idOf;
-};
-
-// The spots of a surface's own part, through their codecs.
-void surfaceSpots(OdDbObject* object, const DwgCustomGroups& custom, const DwgIdOf& idOf) {
-  const OdDbClassSpec* spec = oddbClassSpec(object->isA());
-  if (!spec)
-    return;
-  for (const OdDbSubclassSpec* seg : spec->allSegments())
-    for (const OdDbFieldSpec& f : seg->fields) {
-      if (!f.codec || !seg->isPresentIn(object))
-        continue;
-      auto it = custom.find(f.name);
-      if (it != custom.end())
-        f.codec->readDxf(object, DwgSpotGroups(it->second, idOf));
-    }
 }
 
 void binaryData(const DwgRecord& r, int code, OdBinaryData& out) {
@@ -755,8 +458,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, Polyline, Spline, Hatch, Leader, Mline, Linetype, Xrecord, Viewport, Image, MlineStyle, Ole,
-  BlockRecord, MText, Underlay, Surface
+  None, Hatch, Xrecord, Viewport, MlineStyle, BlockRecord, MText, Underlay
 };
 
 struct CustomPlan {
@@ -768,21 +470,13 @@ struct CustomPlan {
 CustomPlan customPlanOf(OdDbObject* object) {
   CustomPlan plan;
   using K = CustomKind;
-  if (dynamic_cast<OdDbPolyline*>(object)) plan.kind = K::Polyline;
-  else if (dynamic_cast<OdDbSpline*>(object)) plan.kind = K::Spline;
-  else if (dynamic_cast<OdDbHatch*>(object)) plan.kind = K::Hatch;
-  else if (dynamic_cast<OdDbLeader*>(object)) plan.kind = K::Leader;
-  else if (dynamic_cast<OdDbMline*>(object)) plan.kind = K::Mline;
-  else if (dynamic_cast<OdDbLinetypeTableRecord*>(object)) plan.kind = K::Linetype;
+  if (dynamic_cast<OdDbHatch*>(object)) plan.kind = K::Hatch;
   else if (dynamic_cast<OdDbXrecord*>(object)) plan.kind = K::Xrecord;
   else if (dynamic_cast<OdDbViewport*>(object)) plan.kind = K::Viewport;
-  else if (dynamic_cast<OdDbRasterImage*>(object)) plan.kind = K::Image;
   else if (dynamic_cast<OdDbMlineStyle*>(object)) plan.kind = K::MlineStyle;
-  else if (dynamic_cast<OdDbOle2Frame*>(object)) plan.kind = K::Ole;
   else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
   else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
   else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
-  else if (dynamic_cast<OdDbSurface*>(object)) plan.kind = K::Surface;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
   plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
                        !dynamic_cast<OdDbAlignedDimension*>(object);
@@ -809,28 +503,14 @@ const CustomPlan& cachedCustomPlan(OdDbObject* object) {
 
 void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, const DwgRecord& record,
                           const DwgIdOf& idOf) {
+  (void)custom;
   if (!object)
     return;
   const CustomPlan& plan = cachedCustomPlan(object);
   using K = CustomKind;
   switch (plan.kind) {
-  case K::Polyline:
-    lwpolyline(*odCachedCast<OdDbPolyline>(object), record);
-    break;
-  case K::Spline:
-    spline(*odCachedCast<OdDbSpline>(object), record);
-    break;
   case K::Hatch:
     hatch(*odCachedCast<OdDbHatch>(object), record, idOf);
-    break;
-  case K::Leader:
-    leader(*odCachedCast<OdDbLeader>(object), record);
-    break;
-  case K::Mline:
-    mline(*odCachedCast<OdDbMline>(object), record);
-    break;
-  case K::Linetype:
-    linetype(*odCachedCast<OdDbLinetypeTableRecord>(object), record, idOf);
     break;
   case K::Xrecord:
     xrecord(*odCachedCast<OdDbXrecord>(object), record, idOf);
@@ -838,18 +518,9 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   case K::Viewport:
     viewport(*odCachedCast<OdDbViewport>(object), record, idOf);
     break;
-  case K::Image:
-    image(*odCachedCast<OdDbRasterImage>(object), record);
-    break;
   case K::MlineStyle:
     mlineStyle(*odCachedCast<OdDbMlineStyle>(object), record, idOf);
     break;
-  case K::Ole: {
-    OdBinaryData data;
-    binaryData(record, 310, data);
-    odCachedCast<OdDbOle2Frame>(object)->setData(data);
-    break;
-  }
   case K::BlockRecord:
     blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
     break;
@@ -867,9 +538,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
         underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
     break;
   }
-  case K::Surface:
-    surfaceSpots(object, custom, idOf);
-    break;
   case K::None:
     break;
   }

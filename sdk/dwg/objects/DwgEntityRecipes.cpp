@@ -4,6 +4,7 @@
 // long as handles are taken in their own order.
 
 #include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/objects/DwgTableSteps.h"
 
 #include <cmath>
 #include <cstdio>
@@ -318,15 +319,12 @@ void insert(IO& f) {
   insertBody(f, false);
 }
 
-// A table is drawn by its anonymous block, placed like an insert; its cells
-// are not read. Before 2010 the table flags and style follow the insert part.
+// A table is drawn by its anonymous block, placed like an insert; its own
+// fields follow (DwgTableRecipes.cpp).
 template <class IO>
 void acadTable(IO& f) {
   insertBody(f, false);
-  if (f.before(V::R2010)) {
-    f.bs(90);
-    f.h(342);
-  }
+  dwgTableAfterInsert(f);
 }
 template <class IO>
 void minsert(IO& f) {
@@ -913,6 +911,7 @@ void spline(IO& f) {
 
 template <class IO>
 void helix(IO& f) {
+  f.putText(100, u"AcDbSpline"); // so that the spline part's codes go to the spline's fields
   splineBody(f);
   f.putText(100, u"AcDbHelix"); // its codes mean other things in the spline part
   f.bl(90);

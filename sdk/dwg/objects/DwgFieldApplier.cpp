@@ -90,6 +90,29 @@ bool customTakes(const char* codes, int code) {
   return false;
 }
 
+// The codec spot of the class that lists `code`, for a group no field takes: a
+// record may leave out the group that opens a spot in DXF (an image's clip
+// rectangle has no count).
+const OdDbFieldSpec* codecSpotListing(const OdDbClassSpec* spec, int code) {
+  // Most classes have no codec spot; the answer for the last class asked is kept.
+  thread_local const OdDbClassSpec* lastSpec = nullptr;
+  thread_local bool lastHasCodecs = false;
+  if (spec != lastSpec) {
+    lastSpec = spec;
+    lastHasCodecs = false;
+    for (const OdDbSubclassSpec* segment : spec->allSegments())
+      for (const OdDbFieldSpec& f : segment->fields)
+        lastHasCodecs = lastHasCodecs || f.codec;
+  }
+  if (!lastHasCodecs)
+    return nullptr;
+  for (const OdDbSubclassSpec* segment : spec->allSegments())
+    for (const OdDbFieldSpec& f : segment->fields)
+      if (f.codec && f.customCodes && customTakes(f.customCodes, code))
+        return &f;
+  return nullptr;
+}
+
 } // namespace
 
 void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
@@ -112,11 +135,11 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
       continue;
     }
     const OdDbFieldSpec* field = spec->fieldForDxf(marker, g.code);
-    if (!field)
+    if (!field && !(field = codecSpotListing(spec, g.code)))
       continue;
     if (field->kind == OdDbFieldKind::kCustom) {
       currentCustom = field;
-      currentGroups = &custom[field->name];
+      currentGroups = &custom[field];
       currentGroups->push_back(&g);
       continue;
     }

@@ -23,8 +23,8 @@ using DwgIdOf = std::function<OdDbObjectId(std::uint64_t)>;
 // Converts one group to the value a field of `kind` takes.
 OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdOf& idOf);
 
-// The groups of every kCustom spot of the class, by the spot's field name.
-using DwgCustomGroups = std::map<std::string, std::vector<const DwgGroup*>>;
+// The groups of every kCustom spot of the class, by the spot's row.
+using DwgCustomGroups = std::map<const OdDbFieldSpec*, std::vector<const DwgGroup*>>;
 
 // Fields whose value is out of their range keep their default; their names are added to
 // `outOfRange` for the reader's audit.

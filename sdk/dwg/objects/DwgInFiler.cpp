@@ -42,6 +42,7 @@ OdResult DwgInFiler::readDescribedFields(OdDbObject* object, const OdRxClass* as
   const OdDbClassSpec* spec = oddbClassSpec(asClass);
   if (!spec)
     return eNoClassSpec;
+  m_spec = spec;
   dwgApplyDescribedFields(object, spec, m_record.fields, m_idOf, m_custom, &m_outOfRange);
   return eOk;
 }

@@ -45,6 +45,8 @@ public:
   // Custom spots seen while the described fields were applied, for the caller
   // to hand to the class's own operations.
   const DwgCustomGroups& customGroups() const { return m_custom; }
+  // The description the described fields were read through (null before).
+  const OdDbClassSpec* describedSpec() const { return m_spec; }
   // Described fields whose value was out of range and kept their default.
   const std::vector<std::string>& fieldsOutOfRange() const { return m_outOfRange; }
 
@@ -57,6 +59,7 @@ public:
   DwgObjectStreams& m_streams;
   DwgIdOf m_idOf;
   DwgCustomGroups m_custom;
+  const OdDbClassSpec* m_spec = nullptr;
   std::vector<std::string> m_outOfRange;
 };
 

@@ -16,6 +16,7 @@
 #include "sdk/db/OdDbWorldPlacement.h"
 #include "sdk/dwg/DwgDataStore.h"
 #include "sdk/dwg/DwgFile.h"
+#include "sdk/dwg/objects/DwgCodecSpots.h"
 #include "sdk/dwg/objects/DwgCustomFields.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dwg/objects/DwgDxfGroups.h"
@@ -470,6 +471,8 @@ private:
       DwgInFiler filer(&m_db, dwgDbVersion(m_file.version), *rec, streams, m_idOf);
       try {
         obj->dwgInFields(&filer);
+        const OdDbClassSpec* spec = filer.describedSpec() ? filer.describedSpec() : oddbClassSpec(obj->isA());
+        dwgReadCodecSpots(obj.get(), spec, filer.dwgVersion(), filer.customGroups(), m_idOf);
         dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
         // DWG, like DXF, gives some points in object coordinates.
         if (auto* ent = odCachedCast<OdDbEntity>(obj.get()))

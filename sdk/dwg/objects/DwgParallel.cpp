@@ -134,4 +134,38 @@ void dwgPipeline(std::size_t count, unsigned threads, std::size_t window,
   }
 }
 
+void dwgParallelFor(std::size_t count, unsigned threads, std::size_t leastPerThread,
+                    const std::function<void(std::size_t, std::size_t)>& body) {
+  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  const std::size_t parts =
+      std::min<std::size_t>(threads, leastPerThread ? count / leastPerThread : count);
+  if (parts <= 1) {
+    if (count) body(0, count);
+    return;
+  }
+  std::vector<std::exception_ptr> failures(parts);
+  auto run = [&](std::size_t part) {
+    try {
+      body(count * part / parts, count * (part + 1) / parts);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(parts - 1);
+  std::size_t part = 1;
+  for (; part < parts; ++part) {
+    try {
+      helpers.emplace_back(run, part);
+    } catch (const std::system_error&) {
+      break;  // the calling thread does the parts no thread was started for
+    }
+  }
+  run(0);
+  for (std::size_t rest = part; rest < parts; ++rest) run(rest);
+  for (std::thread& t : helpers) t.join();
+  for (std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
+}
+
 }  // namespace dwg

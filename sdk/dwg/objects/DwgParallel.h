@@ -21,4 +21,11 @@ void dwgPipeline(std::size_t count, unsigned threads, std::size_t window,
                  const std::function<void(std::size_t item, std::size_t slot)>& produce,
                  const std::function<void(std::size_t item, std::size_t slot)>& consume);
 
+// body(begin, end) over parts of 0..count-1 on up to `threads` threads (0: the
+// machine chooses, at most 8), the calling one among them; parts touch
+// disjoint items. Fewer than `leastPerThread` items a thread run on the
+// calling thread alone. What a part throws is thrown here once all have ended.
+void dwgParallelFor(std::size_t count, unsigned threads, std::size_t leastPerThread,
+                    const std::function<void(std::size_t begin, std::size_t end)>& body);
+
 }  // namespace dwg

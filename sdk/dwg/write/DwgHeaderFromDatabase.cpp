@@ -1,11 +1,10 @@
 #include "sdk/dwg/write/DwgHeaderFromDatabase.h"
 
-#include <cctype>
 #include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "sdk/db/OdDbDatabase.h"
+#include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/dwg/DwgHeaderConversions.h"
 #include "sdk/dwg/DwgSections.h"
 #include "sdk/rx/OdError.h"
@@ -18,78 +17,8 @@ using Kind = DwgHeaderValue::Kind;
 
 std::uint64_t handleOf(const OdDbObjectId& id) { return id.isNull() ? 0 : id.getHandle().value(); }
 
-// A database value in the kind the file stores; `version` decides colours.
-struct Source {
-  DwgVersion version;
-  OdDbDatabase& db;
-
-  void set(DwgHeaderValue& v, double x) const {
-    if (v.kind == Kind::Int)
-      v.intValue = static_cast<std::int64_t>(x);
-    else
-      v.x = x;
-  }
-  void set(DwgHeaderValue& v, OdInt16 i) const { set(v, static_cast<std::int64_t>(i)); }
-  void set(DwgHeaderValue& v, bool b) const { set(v, static_cast<std::int64_t>(b ? 1 : 0)); }
-  void set(DwgHeaderValue& v, std::int64_t i) const {
-    if (v.kind == Kind::Double)
-      v.x = double(i);
-    else
-      v.intValue = i;
-  }
-  void set(DwgHeaderValue& v, OdDb::LineWeight w) const { set(v, static_cast<std::int64_t>(w)); }
-  void set(DwgHeaderValue& v, const OdString& s) const { v.text = s.u16(); }
-  void set(DwgHeaderValue& v, const OdCmColor& c) const {
-    v.color = dwgHeaderColorFromDatabase(c, version);
-    v.intValue = v.color.index;
-  }
-  void set(DwgHeaderValue& v, const OdGePoint3d& p) const {
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-  }
-  void set(DwgHeaderValue& v, const OdGePoint2d& p) const {
-    v.x = p.x;
-    v.y = p.y;
-  }
-  void set(DwgHeaderValue& v, const OdDbDate& d) const { v.x = d.julianFraction(); }
-  void set(DwgHeaderValue& v, const OdDbObjectId& id) const {
-    if (v.kind == Kind::Text) {
-      // R13/R14 name the arrow blocks that later releases refer to by handle.
-      v.text = dwgHeaderRecordName(id);
-    } else {
-      v.handle = handleOf(id);
-    }
-  }
-};
-
-std::string upperName(const char* getter) {
-  std::string s = "$";
-  for (const char* c = getter; *c; ++c)
-    s.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
-  return s;
-}
-
-// The typed variables by DXF name, both lists of the database.
-using Getter = std::function<void(const Source&, DwgHeaderValue&)>;
-const std::unordered_map<std::string, Getter>& typedGetters() {
-  static const std::unordered_map<std::string, Getter> getters = [] {
-    std::unordered_map<std::string, Getter> m;
-#define QV_DWG_GET_HDR(NAME, T, code, def) \
-  m["$" #NAME] = [](const Source& s, DwgHeaderValue& v) { s.set(v, s.db.get##NAME()); };
-    QV_HEADERVARS(QV_DWG_GET_HDR)
-#undef QV_DWG_GET_HDR
-#define QV_DWG_GET_DIM(get, Set, T, sc, hc, eng, met) \
-  m[upperName(#get)] = [](const Source& s, DwgHeaderValue& v) { s.set(v, s.db.get()); };
-    QV_DIMVARS(QV_DWG_GET_DIM, QV_DWG_GET_DIM)
-#undef QV_DWG_GET_DIM
-    return m;
-  }();
-  return getters;
-}
-
 // A variable the database keeps by name, as its groups.
-bool fromGroups(const Source& s, const OdDbTypedValueArray& groups, DwgHeaderValue& v) {
+bool fromGroups(DwgVersion version, const OdDbTypedValueArray& groups, DwgHeaderValue& v) {
   if (groups.empty()) return false;
   const OdDbFieldValue& first = groups[0].value;
   switch (v.kind) {
@@ -121,7 +50,8 @@ bool fromGroups(const Source& s, const OdDbTypedValueArray& groups, DwgHeaderVal
       break;
     }
     case Kind::Color:
-      s.set(v, dwgHeaderColorFromGroups(groups));
+      v.color = dwgHeaderColorFromDatabase(dwgHeaderColorFromGroups(groups), version);
+      v.intValue = v.color.index;
       break;
   }
   return true;
@@ -175,9 +105,16 @@ std::uint64_t objectHandle(OdDbDatabase& db, std::string_view name) {
 DwgHeaderVars dwgHeaderVarsFromDatabase(OdDbDatabase* db, DwgVersion version) {
   if (!db) throw OdError(eNullPtr);
   if (version < DwgVersion::R13 || version > DwgVersion::R2018) throw OdError(eInvalidInput);
-  const Source source{version, *db};
-  const auto& getters = typedGetters();
   DwgHeaderVars out;
+  // A variable with accessors through them, else from the generic store.
+  auto take = [&](DwgHeaderValue& v) {
+    if (const OdDbHeaderVarSpec* spec = oddbHeaderVarSpec(OdString(v.name)); spec && spec->get) {
+      dwgHeaderValueFromDatabase(*spec, *db, version, v);
+      return true;
+    }
+    const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(v.name));
+    return groups && fromGroups(version, *groups, v);
+  };
   std::int64_t plotStyleType = 0;
   forEachDwgHeaderVar(version, [&](std::string_view name, Kind kind) {
     DwgHeaderValue v;
@@ -191,13 +128,7 @@ DwgHeaderVars dwgHeaderVarsFromDatabase(OdDbDatabase* db, DwgVersion version) {
       forEachDwgHeaderFlagPart([&](std::string_view part) {
         DwgHeaderValue p;
         p.name = std::string(part);
-        if (auto g = getters.find(p.name); g != getters.end()) {
-          g->second(source, p);
-          parts.values.push_back(p);
-        } else if (const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(p.name.c_str()));
-                   groups && fromGroups(source, *groups, p)) {
-          parts.values.push_back(p);
-        }
+        if (take(p)) parts.values.push_back(p);
       });
       v.intValue = dwgHeaderFlagsOf(parts);
       out.values.push_back(v);
@@ -206,11 +137,7 @@ DwgHeaderVars dwgHeaderVarsFromDatabase(OdDbDatabase* db, DwgVersion version) {
     } else if (name.empty() || name[0] != '$') {
       v.handle = objectHandle(*db, name);
       if (kind != Kind::Handle || v.handle == 0) return;
-    } else if (auto g = getters.find(v.name); g != getters.end()) {
-      g->second(source, v);
-    } else if (const OdDbTypedValueArray* groups = db->getHeaderVar(OdString(v.name))) {
-      if (!fromGroups(source, *groups, v)) return;
-    } else {
+    } else if (!take(v)) {
       return;
     }
     if (name == "$CEPSNTYPE") plotStyleType = v.intValue;

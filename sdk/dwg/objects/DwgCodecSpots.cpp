@@ -1,0 +1,94 @@
+#include "sdk/dwg/objects/DwgCodecSpots.h"
+
+#include "sdk/db/OdDbFieldCodec.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dwg {
+
+namespace {
+
+constexpr int kAxes = 3;
+
+// A spot's DWG groups as a codec reads DXF's: a point group stands for its
+// coordinates' groups (x under its code, y under code + 10, z under code + 20
+// unless the record gives x and y only).
+class DwgSpotGroups final : public OdDbSpotGroups {
+public:
+  struct Entry {
+    const DwgGroup* group;
+    int code;
+    int axis; // the coordinate of a point group; 0 for any other
+  };
+
+  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const DwgIdOf& idOf, std::vector<Entry>& scratch)
+      : m_entries(scratch), m_idOf(idOf) {
+    m_entries.clear();
+    for (const DwgGroup* g : groups) {
+      if (g->kind != DwgGroup::Kind::Point) {
+        m_entries.push_back(Entry{g, g->code, 0});
+        continue;
+      }
+      const int axes = g->i == 2 ? 2 : kAxes;
+      for (int axis = 0; axis < axes; ++axis)
+        m_entries.push_back(Entry{g, g->code + 10 * axis, axis});
+    }
+  }
+
+  std::size_t size() const override { return m_entries.size(); }
+  int code(std::size_t i) const override { return m_entries[i].code; }
+  double real(std::size_t i) const override {
+    const Entry& e = m_entries[i];
+    switch (e.group->kind) {
+    case DwgGroup::Kind::Int:
+    case DwgGroup::Kind::Handle:
+      return static_cast<double>(e.group->i);
+    case DwgGroup::Kind::Point:
+      return e.axis == 0 ? e.group->p.x : e.axis == 1 ? e.group->p.y : e.group->p.z;
+    default:
+      return e.group->p.x;
+    }
+  }
+  OdInt64 integer(std::size_t i) const override {
+    const DwgGroup& g = *m_entries[i].group;
+    if (g.kind == DwgGroup::Kind::Real || g.kind == DwgGroup::Kind::Angle || g.kind == DwgGroup::Kind::Point)
+      return static_cast<OdInt64>(real(i));
+    return g.i;
+  }
+  OdString text(std::size_t i) const override { return OdString(m_entries[i].group->s); }
+  OdDbObjectId objectId(std::size_t i) const override {
+    const DwgGroup& g = *m_entries[i].group;
+    return g.kind == DwgGroup::Kind::Handle ? m_idOf(static_cast<std::uint64_t>(g.i)) : OdDbObjectId();
+  }
+  void appendBytes(std::size_t i, OdBinaryData& out) const override {
+    for (std::uint8_t b : m_entries[i].group->bin)
+      out.append(b);
+  }
+
+private:
+  std::vector<Entry>& m_entries;
+  const DwgIdOf& m_idOf;
+};
+
+} // namespace
+
+void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgVersion version,
+                       const DwgCustomGroups& custom, const DwgIdOf& idOf) {
+  if (!object || !spec)
+    return;
+  thread_local std::vector<DwgSpotGroups::Entry> scratch;
+  static const std::vector<const DwgGroup*> kNone;
+  for (const OdDbSubclassSpec* segment : spec->allSegments()) {
+    if (!segment->releases.contains(version) || !segment->isPresentIn(object))
+      continue;
+    for (const OdDbFieldSpec& field : segment->fields) {
+      if (!field.codec || !field.filedIn(version))
+        continue;
+      auto it = custom.find(&field);
+      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, idOf, scratch));
+    }
+  }
+}
+
+} // namespace dwg
