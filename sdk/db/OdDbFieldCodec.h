@@ -31,6 +31,10 @@ class OdDbSpotGroups {
   virtual OdDbObjectId objectId(std::size_t i) const = 0;
   // A binary chunk group's bytes, appended to `out`.
   virtual void appendBytes(std::size_t i, OdBinaryData& out) const = 0;
+  // Every group of the object's record, in file order, in the same form: for a spot
+  // that shares its codes with others in DXF (a hatch's seed points use its boundaries'
+  // 10/20) or that depends on a group outside it, and so finds what it needs there.
+  virtual const OdDbSpotGroups& record() const { return *this; }
 };
 
 // How a codec reports what differs between the spots of two objects: the

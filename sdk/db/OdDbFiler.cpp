@@ -2,6 +2,7 @@
 // has; asking one for something else is a programming error reported as such.
 #include "sdk/db/OdDbFiler.h"
 
+#include "sdk/db/OdCmColor.h"
 #include "sdk/rx/OdRxClass.h"
 
 namespace {
@@ -97,3 +98,9 @@ void OdDbDxfFiler::wrPoint3d(int, const OdGePoint3d&, int) { notHere("wrPoint3d"
 void OdDbDxfFiler::wrVector3d(int, const OdGeVector3d&, int) { notHere("wrVector3d"); }
 void OdDbDxfFiler::wrObjectId(int, const OdDbObjectId&) { notHere("wrObjectId"); }
 void OdDbDxfFiler::wrBinaryChunk(int, const OdBinaryData&) { notHere("wrBinaryChunk"); }
+
+bool OdDbDxfFiler::refersToWritten(const OdDbObjectId& id) const {
+  return !id.isNull() && id.isValid() && !id.isErased();
+}
+void OdDbDxfFiler::wrColor(int code, const OdCmColor& color) { wrInt16(code, color.colorIndex()); }
+void OdDbDxfFiler::wrHandle(int, const OdDbHandle&) { notHere("wrHandle"); }

@@ -7,6 +7,7 @@
 #include "sdk/ge/OdGeScale3d.h"
 #include "sdk/rx/OdRxObject.h"
 
+class OdCmColor;
 class OdDbDatabase;
 class OdDbObject;
 
@@ -118,4 +119,15 @@ class OdDbDxfFiler : public OdDbFiler {
   virtual void wrVector3d(int code, const OdGeVector3d& value, int precision = -1);
   virtual void wrObjectId(int code, const OdDbObjectId& value);
   virtual void wrBinaryChunk(int code, const OdBinaryData& value);
+
+  // What the codecs of spots that name other objects ask of the filer they write to.
+  // Whether a reference to the object belongs in what is written (a file leaves out
+  // references to objects it does not hold); by default any live object.
+  virtual bool refersToWritten(const OdDbObjectId& id) const;
+  // The name a symbol table record goes by in what is written.
+  virtual OdString recordName(const OdString& name) const { return name; }
+  // A colour: by default its index alone, as DXF groups 62 give it.
+  virtual void wrColor(int code, const OdCmColor& color);
+  // A handle kept as a value (not as the id of an object in the drawing).
+  virtual void wrHandle(int code, const OdDbHandle& handle);
 };

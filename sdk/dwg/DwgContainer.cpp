@@ -60,7 +60,9 @@ bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objec
 
 DwgContainerResult readDwgContainer(const std::uint8_t* data, std::size_t size, DwgReadMode mode,
                                     DwgFile& out) {
+  const bool objectsInPlace = out.objectsInPlace;
   out = DwgFile{};
+  out.objectsInPlace = objectsInPlace;
   DwgContainerResult result;
   if (!data || size < 6) {
     result.error = "file too short to be a drawing";

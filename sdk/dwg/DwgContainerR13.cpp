@@ -89,7 +89,10 @@ bool readDwgContainerR13(const std::uint8_t* data, std::size_t size, DwgProblems
   }
 
   // Objects are found by file offset: the object data is the whole file.
-  file.objectData.assign(data, data + size);
+  if (file.objectsInPlace)
+    file.objectsReadInPlace = std::span<const std::uint8_t>(data, size);
+  else
+    file.objectData.assign(data, data + size);
 
   const Locator& map = locators[kObjectMap];
   bool mapOk = sectionFits(map) && readDwgObjectMap(data + map.offset, map.size, problems);

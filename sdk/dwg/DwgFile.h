@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 #include "sdk/dwg/DwgBitReader.h"
@@ -145,6 +146,15 @@ struct DwgFile {
   // R13-2000: the whole file (map offsets are file offsets); 2004 and later:
   // the assembled AcDb:AcDbObjects section (offsets into it).
   std::vector<std::uint8_t> objectData;
+  // Set before the read: R13-2000 objects are then read from the caller's
+  // bytes in place instead of a copy in objectData, so those bytes must
+  // outlive this file.
+  bool objectsInPlace = false;
+  std::span<const std::uint8_t> objectsReadInPlace;
+  // The bytes objects are read from.
+  std::span<const std::uint8_t> objects() const {
+    return objectsReadInPlace.data() ? objectsReadInPlace : std::span<const std::uint8_t>(objectData);
+  }
   std::vector<DwgObjectLocation> objectMap;  // in map order (ascending handles)
 
   DwgThumbnail thumbnail;
@@ -160,7 +170,9 @@ struct DwgFile {
   std::vector<DwgProblem> problems;
 
   // A reader for object data in this file's release and code page.
-  DwgBitReader objectReader() const { return DwgBitReader(objectData, version, codePage); }
+  DwgBitReader objectReader() const {
+    return DwgBitReader(objects().data(), objects().size(), version, codePage);
+  }
 };
 
 }  // namespace dwg

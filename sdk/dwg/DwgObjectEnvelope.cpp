@@ -4,7 +4,7 @@
 
 namespace dwg {
 
-bool dwgObjectCrcMatches(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env) {
+bool dwgObjectCrcMatches(std::span<const std::uint8_t> data, const DwgObjectEnvelope& env) {
   if (!env.valid) return false;
   std::uint64_t crcPos = env.dataStart + env.size;
   std::uint16_t stored = static_cast<std::uint16_t>(data[crcPos] | (data[crcPos + 1] << 8));
@@ -12,12 +12,12 @@ bool dwgObjectCrcMatches(const std::vector<std::uint8_t>& data, const DwgObjectE
                   static_cast<std::size_t>(crcPos - env.offset)) == stored;
 }
 
-DwgObjectEnvelope readDwgObjectEnvelope(const std::vector<std::uint8_t>& data, std::uint64_t offset,
+DwgObjectEnvelope readDwgObjectEnvelope(std::span<const std::uint8_t> data, std::uint64_t offset,
                                         DwgVersion version, bool checkCrc) {
   DwgObjectEnvelope env;
   env.offset = offset;
   if (offset >= data.size()) return env;
-  DwgBitReader r(data, version);
+  DwgBitReader r(data.data(), data.size(), version);
   r.setPosition(offset * 8);
   env.size = r.readMS();
   if (version >= DwgVersion::R2010) env.handleStreamBits = r.readUMC();
@@ -31,9 +31,9 @@ DwgObjectEnvelope readDwgObjectEnvelope(const std::vector<std::uint8_t>& data, s
   return env;
 }
 
-DwgBitReader dwgObjectReader(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env,
+DwgBitReader dwgObjectReader(std::span<const std::uint8_t> data, const DwgObjectEnvelope& env,
                              DwgVersion version, int codePage) {
-  DwgBitReader r(data, version, codePage);
+  DwgBitReader r(data.data(), data.size(), version, codePage);
   if (!env.valid) {
     r.setEndBit(0);
     return r;

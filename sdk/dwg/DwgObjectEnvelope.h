@@ -3,7 +3,7 @@
 // the data bytes and a CRC-16 after them.
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "sdk/dwg/DwgBitReader.h"
 
@@ -26,14 +26,14 @@ struct DwgObjectEnvelope {
 
 // Reads the frame of the object record at `offset`. Never reads outside `data`.
 // Without `checkCrc` the CRC is not computed (crcOk stays false).
-DwgObjectEnvelope readDwgObjectEnvelope(const std::vector<std::uint8_t>& data, std::uint64_t offset,
+DwgObjectEnvelope readDwgObjectEnvelope(std::span<const std::uint8_t> data, std::uint64_t offset,
                                         DwgVersion version, bool checkCrc = true);
 
 // Whether the CRC after the record matches.
-bool dwgObjectCrcMatches(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env);
+bool dwgObjectCrcMatches(std::span<const std::uint8_t> data, const DwgObjectEnvelope& env);
 
 // A reader over the object's data bytes only, positioned at its first bit.
-DwgBitReader dwgObjectReader(const std::vector<std::uint8_t>& data, const DwgObjectEnvelope& env,
+DwgBitReader dwgObjectReader(std::span<const std::uint8_t> data, const DwgObjectEnvelope& env,
                              DwgVersion version, int codePage);
 
 }  // namespace dwg

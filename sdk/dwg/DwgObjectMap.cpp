@@ -82,7 +82,7 @@ bool readDwgObjectMap(const std::uint8_t* bytes, std::size_t size, DwgProblems& 
       }
       handle += dh;
       offset += static_cast<std::int64_t>(doff);
-      if (offset < 0 || std::uint64_t(offset) >= file.objectData.size()) {
+      if (offset < 0 || std::uint64_t(offset) >= file.objects().size()) {
         if (!problems.report(pageName(page), "object offset outside the object data", true))
           return false;
         continue;
@@ -102,7 +102,7 @@ namespace {
 
 // Reads type and own handle of the record; false when they do not read.
 bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint64_t& handle) {
-  DwgBitReader r = dwgObjectReader(file.objectData, env, file.version, file.codePage);
+  DwgBitReader r = dwgObjectReader(file.objects(), env, file.version, file.codePage);
   std::uint16_t type = r.readObjectType();
   bool knownType = (type >= 1 && type <= 82) || type == 498 || type == 499 ||
                    (type >= 500 && (file.classes.empty() || file.classForType(type)));
@@ -120,7 +120,7 @@ bool readOwnHandle(const DwgFile& file, const DwgObjectEnvelope& env, std::uint6
 }  // namespace
 
 bool dwgObjectMatchesMap(const DwgFile& file, const DwgObjectLocation& loc) {
-  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, loc.offset, file.version, false);
+  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objects(), loc.offset, file.version, false);
   std::uint64_t handle = 0;
   return env.valid && readOwnHandle(file, env, handle) && handle == loc.handle;
 }
@@ -129,7 +129,7 @@ std::vector<DwgObjectLocation> scanDwgObjects(const DwgFile& file, std::uint64_t
                                               std::uint64_t endOffset,
                                               const std::vector<std::uint64_t>& known) {
   std::vector<DwgObjectLocation> found;
-  const std::vector<std::uint8_t>& data = file.objectData;
+  std::span<const std::uint8_t> data = file.objects();
   endOffset = std::min<std::uint64_t>(endOffset, data.size());
   std::uint64_t pos = firstOffset;
   // Bytes the CRCs of rejected candidates may cost: data made to look like

@@ -54,6 +54,8 @@ void readDwgDatabase(const std::uint8_t* data, std::size_t size, OdDbDatabase& d
                   OdString(reason));
   }
   DwgFile file;
+  // The caller's bytes outlive this read: R13-2000 objects are read in place.
+  file.objectsInPlace = true;
   DwgContainerResult r =
       readDwgContainer(data, size, recoverAudit ? DwgReadMode::Recover : DwgReadMode::Strict, file);
   if (recoverAudit) reportProblems(file, *recoverAudit);

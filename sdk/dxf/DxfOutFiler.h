@@ -63,14 +63,16 @@ class DxfOutFiler : public OdDbDxfFiler {
 
   // A value line written as it stands (ASCII names, handles).
   void wrRaw(int code, const std::string& value);
-  void wrHandle(int code, const OdDbHandle& handle);
+  void wrHandle(int code, const OdDbHandle& handle) override;
   // A text in the file's encoding: the code page with \U+XXXX for what it lacks (UTF-8 from
   // 2007), control characters in caret form.
   std::string encode(const OdString& text) const;
 
   // The name a symbol table record is written with in this release (R12: upper case; never
   // the characters names may not hold).
-  OdString recordName(const OdString& name) const;
+  OdString recordName(const OdString& name) const override;
+  // A reference to an object that is in the file (not null, erased or left out).
+  bool refersToWritten(const OdDbObjectId& id) const override;
   // Objects that are not written in this release are left out of the dictionaries and
   // pointers that name them (set by the file writer).
   std::function<bool(const OdDbObjectId&)> isWritten;
@@ -83,13 +85,7 @@ class DxfOutFiler : public OdDbDxfFiler {
   void writeKeptGroup(const OdDbTypedValue& group);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
-  void writeHatchLoops(const OdDbHatch& hatch);
-  void writeHatchEdge(const OdDbHatchEdge& edge);
-  void writeHatchPatternLines(const OdDbHatch& hatch);
-  void writeHatchGradient(const OdDbHatch& hatch);
   void writeProxyGraphics(const OdDbEntity& entity);
-  // A reference to an object that is in the file (not null, erased or left out).
-  bool refersToWritten(const OdDbObjectId& id) const;
   void writeResBufChain(const OdResBuf* chain);
   void writeModelerData(const OdDbObject* object, const OdDbModelerData& modeler);
 

@@ -169,39 +169,11 @@ class SpotComparer final : public OdDbSpotComparer {
   const DifferenceNote& m_note;
 };
 
-// The repeated spots without a codec, compared through the classes' own queries.
-inline void repeatedGeometry(const OdDbEntity& a, const OdDbEntity& b, double tol, const DifferenceNote& note) {
-  SpotComparer cmp(tol, note);
-  auto points = [&](const char* what, const OdGePoint3dArray& pa, const OdGePoint3dArray& pb) {
-    cmp.points(what, pa, pb);
-  };
-  if (auto* h = dynamic_cast<const OdDbHatch*>(&a)) {
-    auto* k = static_cast<const OdDbHatch*>(&b);
-    if (h->numLoops() != k->numLoops()) {
-      note("loops", std::to_string(h->numLoops()), std::to_string(k->numLoops()));
-      return;
-    }
-    for (int i = 0; i < h->numLoops(); ++i) {
-      const OdDbHatchLoop &la = h->loopAt(i), &lb = k->loopAt(i);
-      OdGePoint3dArray pa, pb;
-      for (const OdGePoint2d& v : la.vertices)
-        pa.append(OdGePoint3d(v.x, v.y, 0));
-      for (const OdGePoint2d& v : lb.vertices)
-        pb.append(OdGePoint3d(v.x, v.y, 0));
-      for (const OdDbHatchEdge& e : la.edges)
-        pa.append(OdGePoint3d(e.start.x + e.center.x, e.start.y + e.center.y, e.end.x + e.radius));
-      for (const OdDbHatchEdge& e : lb.edges)
-        pb.append(OdGePoint3d(e.start.x + e.center.x, e.start.y + e.center.y, e.end.x + e.radius));
-      points("loop", pa, pb);
-    }
-  }
-}
-
 // Which described fields are compared (all when empty).
 using FieldFilter = std::function<bool(const OdDbFieldSpec&)>;
 
 // The common entity properties, every described field of the class (repeated spots through
-// their codecs or repeatedGeometry) of a and b, which are of the same class.
+// their codecs) of a and b, which are of the same class.
 inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double tol, const DifferenceNote& note,
                              const FieldFilter& compared = {}) {
   auto* ea = dynamic_cast<const OdDbEntity*>(&a);
@@ -235,8 +207,6 @@ inline void fieldDifferences(const OdDbObject& a, const OdDbObject& b, double to
         if (!sameValue(va, vb, tol))
           note(f.name, show(va), show(vb));
       }
-  if (ea && eb)
-    repeatedGeometry(*ea, *eb, tol, note);
 }
 
 }  // namespace drawcmp

@@ -43,6 +43,16 @@ const OdDbFieldCodec* linetypeDashes();
 const OdDbFieldCodec* surfacePlacement(const char* name, int code);
 const OdDbFieldCodec* surfaceEntities();
 
+// HATCH: 2 the pattern's name and 70 solid fill, set with the pattern type (76, after the
+// hatch style); 91 the boundary loops; 78 the pattern lines; 98 the seed points; 450 the
+// gradient.
+const OdDbFieldCodec* hatchPattern();
+const OdDbFieldCodec* hatchPatternType();
+const OdDbFieldCodec* hatchLoops();
+const OdDbFieldCodec* hatchPatternLines();
+const OdDbFieldCodec* hatchSeedPoints();
+const OdDbFieldCodec* hatchGradient();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

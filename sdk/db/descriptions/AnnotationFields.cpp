@@ -136,22 +136,23 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD_FN(OdDbHatch, "elevation", 10, kPoint3d, OdGePoint3d(0, 0, c->elevation()),
                               c->setElevation(odFieldAsPoint3d(v).z), p3()),
                   QV_FIELD(OdDbHatch, "normal", 210, kVector3d, normal, setNormal, zAxis()),
-                  // 2 name with 70 solid fill and 76 pattern type: set together with setPattern.
-                  QV_FIELD_CUSTOM("pattern", 2, "2 70 76"),
+                  // 2 name with 70 solid fill, and the pattern type: set together with setPattern.
+                  QV_FIELD_CODEC("pattern", 2, "2 70", qvcodec::hatchPattern()),
                   QV_FIELD(OdDbHatch, "associative", 71, kBool, associative, setAssociative, b(false)),
                   // 91 loop count; per loop 92 type, then polyline (72 has bulge, 73 closed,
                   // 93 count, 10 20 42) or edges (93 count; per edge 72 type and its data),
                   // then 97 count and 330 source objects.
-                  QV_FIELD_CUSTOM("loops", 91, "91 92 72 73 93 10 20 11 21 40 42 50 51 94 95 96 97 74 12 22 13 23 330"),
+                  QV_FIELD_CODEC("loops", 91, "91 92 72 73 93 10 20 11 21 40 42 50 51 94 95 96 97 74 12 22 13 23 330", qvcodec::hatchLoops()),
                   QV_FIELD(OdDbHatch, "hatchStyle", 75, kInt16, hatchStyle, setHatchStyle, i(0)),
+                  QV_FIELD_CODEC("patternType", 76, "76", qvcodec::hatchPatternType()),
                   QV_FIELD(OdDbHatch, "patternAngle", 52, kAngle, patternAngle, setPatternAngle, d(0.0), kOpt),
                   QV_FIELD(OdDbHatch, "patternScale", 41, kDouble, patternScale, setPatternScale, d(1.0), kOpt),
                   QV_FIELD(OdDbHatch, "patternDouble", 77, kBool, patternDouble, setPatternDouble, b(false), kOpt),
                   // 78 line count; per line 53 angle, 43 44 base, 45 46 offset, 79 count, 49 dashes.
-                  QV_FIELD_CUSTOM("patternLines", 78, "78 53 43 44 45 46 79 49"),
+                  QV_FIELD_CODEC("patternLines", 78, "78 53 43 44 45 46 79 49", qvcodec::hatchPatternLines()),
                   QV_FIELD(OdDbHatch, "pixelSize", 47, kDouble, pixelSize, setPixelSize, d(0.0), kOpt),
-                  QV_FIELD_CUSTOM("seedPoints", 98, "98 10 20"),
-                  QV_FIELD_CUSTOM("gradient", 450, "450 451 452 453 460 461 462 463 470 421 63", since(OdDb::vAC18)),
+                  QV_FIELD_CODEC("seedPoints", 98, "98 10 20", qvcodec::hatchSeedPoints()),
+                  QV_FIELD_CODEC("gradient", 450, "450 451 452 453 460 461 462 463 470 421 63", qvcodec::hatchGradient(), since(OdDb::vAC18)),
                  }}},
                true});
 

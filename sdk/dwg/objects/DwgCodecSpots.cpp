@@ -3,6 +3,7 @@
 #include "sdk/db/OdDbFieldCodec.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace dwg {
@@ -22,18 +23,21 @@ public:
     int axis; // the coordinate of a point group; 0 for any other
   };
 
-  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const DwgIdOf& idOf, std::vector<Entry>& scratch)
-      : m_entries(scratch), m_idOf(idOf) {
+  DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const std::vector<DwgGroup>& record, const DwgIdOf& idOf,
+                std::vector<Entry>& scratch)
+      : m_entries(scratch), m_record(record), m_idOf(idOf) {
     m_entries.clear();
-    for (const DwgGroup* g : groups) {
-      if (g->kind != DwgGroup::Kind::Point) {
-        m_entries.push_back(Entry{g, g->code, 0});
-        continue;
-      }
-      const int axes = g->i == 2 ? 2 : kAxes;
-      for (int axis = 0; axis < axes; ++axis)
-        m_entries.push_back(Entry{g, g->code + 10 * axis, axis});
+    for (const DwgGroup* g : groups)
+      add(*g);
+  }
+
+  const OdDbSpotGroups& record() const override {
+    if (!m_whole) {
+      m_whole = std::make_unique<DwgSpotGroups>(std::vector<const DwgGroup*>(), m_record, m_idOf, m_wholeEntries);
+      for (const DwgGroup& g : m_record)
+        m_whole->add(g);
     }
+    return *m_whole;
   }
 
   std::size_t size() const override { return m_entries.size(); }
@@ -67,14 +71,27 @@ public:
   }
 
 private:
+  void add(const DwgGroup& g) {
+    if (g.kind != DwgGroup::Kind::Point) {
+      m_entries.push_back(Entry{&g, g.code, 0});
+      return;
+    }
+    const int axes = g.i == 2 ? 2 : kAxes;
+    for (int axis = 0; axis < axes; ++axis)
+      m_entries.push_back(Entry{&g, g.code + 10 * axis, axis});
+  }
+
   std::vector<Entry>& m_entries;
+  const std::vector<DwgGroup>& m_record;
   const DwgIdOf& m_idOf;
+  mutable std::vector<Entry> m_wholeEntries;
+  mutable std::unique_ptr<DwgSpotGroups> m_whole;
 };
 
 } // namespace
 
 void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgVersion version,
-                       const DwgCustomGroups& custom, const DwgIdOf& idOf) {
+                       const DwgCustomGroups& custom, const std::vector<DwgGroup>& record, const DwgIdOf& idOf) {
   if (!object || !spec)
     return;
   thread_local std::vector<DwgSpotGroups::Entry> scratch;
@@ -86,7 +103,7 @@ void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgV
       if (!field.codec || !field.filedIn(version))
         continue;
       auto it = custom.find(&field);
-      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, idOf, scratch));
+      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, record, idOf, scratch));
     }
   }
 }

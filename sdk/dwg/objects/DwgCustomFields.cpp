@@ -159,160 +159,6 @@ OdCmColor indexColor(const G* index, const G* rgb) {
   return c;
 }
 
-void hatch(OdDbHatch& h, const DwgRecord& r, const DwgIdOf& idOf) {
-  Cursor c(r.fields);
-  if (const G* g = c.take(450)) {
-    h.setHatchObjectType(g->i ? OdDbHatch::kGradientObject : OdDbHatch::kHatchObject);
-    c.take(451);
-    h.setGradientAngle(real(c.take(460)));
-    h.setGradientShift(real(c.take(461)));
-    h.setGradientOneColorMode(integer(c.take(452)) != 0);
-    h.setShadeTintValue(real(c.take(462)));
-    std::int64_t n = integer(c.take(453));
-    OdArray<OdCmColor> colors;
-    for (std::int64_t i = 0; i < n && !c.done(); ++i) {
-      c.take(463);
-      const G* index = c.take(63);
-      const G* rgb = c.take(421);
-      c.take(431);
-      colors.append(indexColor(index, rgb));
-    }
-    h.setGradientColors(colors);
-    if (const G* name = c.take(470))
-      h.setGradientName(OdString(name->s));
-  }
-  if (const G* e = c.take(10))
-    h.setElevation(e->p.z);
-  if (const G* n = c.take(210))
-    h.setNormal(vec3(*n));
-  const G* name = c.take(2);
-  bool solid = integer(c.take(70)) != 0;
-  h.setSolidFill(solid);
-  h.setAssociative(integer(c.take(71)) != 0);
-  std::int64_t paths = integer(c.take(91));
-  for (std::int64_t p = 0; p < paths && !c.done(); ++p) {
-    OdDbHatchLoop loop;
-    loop.type = static_cast<OdInt32>(integer(c.take(92), 1));
-    if (!loop.isPolyline()) {
-      std::int64_t edges = integer(c.take(93));
-      for (std::int64_t e = 0; e < edges && !c.done(); ++e) {
-        OdDbHatchEdge edge;
-        int type = static_cast<int>(integer(c.take(72), 1));
-        edge.type = static_cast<OdDbHatchEdge::Type>(type);
-        switch (type) {
-        case 1:
-          if (const G* a = c.take(10))
-            edge.start = pt2(*a);
-          if (const G* b = c.take(11))
-            edge.end = pt2(*b);
-          break;
-        case 2:
-          if (const G* a = c.take(10))
-            edge.center = pt2(*a);
-          edge.radius = real(c.take(40));
-          edge.startAngle = real(c.take(50));
-          edge.endAngle = real(c.take(51));
-          edge.ccw = integer(c.take(73), 1) != 0;
-          break;
-        case 3:
-          if (const G* a = c.take(10))
-            edge.center = pt2(*a);
-          if (const G* b = c.take(11))
-            edge.majorAxis = vec2(*b);
-          edge.minorToMajor = real(c.take(40), 1.0);
-          edge.startAngle = real(c.take(50));
-          edge.endAngle = real(c.take(51));
-          edge.ccw = integer(c.take(73), 1) != 0;
-          break;
-        case 4: {
-          edge.degree = static_cast<int>(integer(c.take(94), 3));
-          edge.rational = integer(c.take(73)) != 0;
-          edge.periodic = integer(c.take(74)) != 0;
-          std::int64_t knots = integer(c.take(95));
-          std::int64_t controls = integer(c.take(96));
-          for (std::int64_t i = 0; i < knots; ++i)
-            if (const G* k = c.take(40))
-              edge.knots.append(k->p.x);
-          for (std::int64_t i = 0; i < controls; ++i) {
-            if (const G* cp = c.take(10))
-              edge.controlPoints.append(pt2(*cp));
-            if (edge.rational)
-              if (const G* w = c.take(42))
-                edge.weights.append(w->p.x);
-          }
-          // The fit data of 2010 and later files.
-          if (const G* fits = c.take(97)) {
-            if (fits->i == 0 && c.peek() && c.peek()->code == 330) {
-              // a 97 of 0 fits: nothing more of the edge
-            }
-            for (std::int64_t i = 0; i < fits->i; ++i)
-              if (const G* fp = c.take(11))
-                edge.fitPoints.append(pt2(*fp));
-            if (fits->i > 0) {
-              if (const G* t = c.take(12))
-                edge.startTangent = vec2(*t);
-              if (const G* t = c.take(13))
-                edge.endTangent = vec2(*t);
-            }
-          }
-          break;
-        }
-        default:
-          break;
-        }
-        loop.edges.push_back(edge);
-      }
-    } else {
-      bool bulges = integer(c.take(72)) != 0;
-      loop.closed = integer(c.take(73), 1) != 0;
-      std::int64_t n = integer(c.take(93));
-      for (std::int64_t i = 0; i < n; ++i) {
-        if (const G* v = c.take(10))
-          loop.vertices.append(pt2(*v));
-        if (bulges)
-          if (const G* b = c.take(42))
-            loop.bulges.append(b->p.x);
-      }
-    }
-    std::int64_t boundary = integer(c.take(97));
-    for (std::int64_t i = 0; i < boundary; ++i)
-      if (const G* b = c.take(330))
-        loop.sourceIds.append(idOf(static_cast<std::uint64_t>(b->i)));
-    h.appendLoop(loop);
-  }
-  h.setHatchStyle(static_cast<int>(integer(c.take(75))));
-  int patternType = static_cast<int>(integer(c.take(76), 1));
-  if (!solid) {
-    h.setPattern(patternType, name ? OdString(name->s) : OdString());
-    h.setPatternAngle(real(c.take(52)));
-    h.setPatternScale(real(c.take(41), 1.0));
-    h.setPatternDouble(integer(c.take(77)) != 0);
-    std::int64_t lines = integer(c.take(78));
-    // The lines as the file has them, not as the pattern settings would make them.
-    h.clearPatternDefinitions();
-    for (std::int64_t l = 0; l < lines && !c.done(); ++l) {
-      OdDbHatchPatternLine line;
-      line.angle = real(c.take(53));
-      line.basePoint.x = real(c.take(43));
-      line.basePoint.y = real(c.take(44));
-      line.offset.x = real(c.take(45));
-      line.offset.y = real(c.take(46));
-      std::int64_t dashes = integer(c.take(79));
-      for (std::int64_t d = 0; d < dashes; ++d)
-        line.dashes.append(real(c.take(49)));
-      h.appendPatternDefinition(line);
-    }
-  } else {
-    h.setPattern(patternType, name ? OdString(name->s) : OdString("SOLID"));
-  }
-  if (const G* px = c.take(47))
-    h.setPixelSize(px->p.x);
-  std::int64_t seeds = integer(c.take(98));
-  for (std::int64_t i = 0; i < seeds; ++i)
-    if (const G* s = c.take(10))
-      h.appendSeedPoint(pt2(*s));
-}
-
 } // namespace
 
 OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
@@ -458,7 +304,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, Hatch, Xrecord, Viewport, MlineStyle, BlockRecord, MText, Underlay
+  None, Xrecord, Viewport, MlineStyle, BlockRecord, MText, Underlay
 };
 
 struct CustomPlan {
@@ -470,8 +316,7 @@ struct CustomPlan {
 CustomPlan customPlanOf(OdDbObject* object) {
   CustomPlan plan;
   using K = CustomKind;
-  if (dynamic_cast<OdDbHatch*>(object)) plan.kind = K::Hatch;
-  else if (dynamic_cast<OdDbXrecord*>(object)) plan.kind = K::Xrecord;
+  if (dynamic_cast<OdDbXrecord*>(object)) plan.kind = K::Xrecord;
   else if (dynamic_cast<OdDbViewport*>(object)) plan.kind = K::Viewport;
   else if (dynamic_cast<OdDbMlineStyle*>(object)) plan.kind = K::MlineStyle;
   else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
@@ -509,9 +354,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   const CustomPlan& plan = cachedCustomPlan(object);
   using K = CustomKind;
   switch (plan.kind) {
-  case K::Hatch:
-    hatch(*odCachedCast<OdDbHatch>(object), record, idOf);
-    break;
   case K::Xrecord:
     xrecord(*odCachedCast<OdDbXrecord>(object), record, idOf);
     break;

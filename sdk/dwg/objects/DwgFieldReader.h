@@ -127,6 +127,12 @@ public:
     g.i = v;
     keep(name, std::move(g));
   }
+  void keepText(const char* name, std::u16string text) {
+    DwgGroup g;
+    g.kind = DwgGroup::Kind::Text;
+    g.s = std::move(text);
+    keep(name, std::move(g));
+  }
   void keepBinary(const char* name, std::vector<std::uint8_t> bytes) {
     DwgGroup g;
     g.kind = DwgGroup::Kind::Binary;

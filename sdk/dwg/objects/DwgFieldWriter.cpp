@@ -554,6 +554,11 @@ std::u16string DwgFieldWriter::t(const std::u16string* v) {
   return *v;
 }
 
+std::u16string DwgFieldWriter::takeKeptText(const char* name) {
+  const DwgGroup* g = takeKept(name);
+  return g ? g->s : std::u16string();
+}
+
 std::u16string DwgFieldWriter::t(const char* name) {
   step();
   const DwgGroup* g = takeKept(name);

@@ -152,6 +152,11 @@ public:
   void keepOtherBits(const char*, int, int) {}
   void keepInt(const char*, std::int64_t) {}
   void keepBinary(const char*, const std::vector<std::uint8_t>&) {}
+  void keepText(const char*, const std::u16string&) {}
+  // The next kept value of a name, taken without writing it (0 or empty when
+  // the record has none).
+  std::int64_t takeKeptInt(const char* name) { return keptInt(name); }
+  std::u16string takeKeptText(const char* name);
   // A kept binary value (empty when the record has none).
   std::vector<std::uint8_t> takeBinaryKept(const char* name);
   // How many values of a name the record keeps.

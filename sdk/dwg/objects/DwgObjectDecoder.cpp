@@ -380,6 +380,9 @@ private:
     const std::vector<DwgObjectLocation>& map = m_file.objectMap;
     // At most one kept record per map entry: the records never move.
     m_records.reserve(map.size());
+    // Room in the database for the objects at once (a damaged map cannot claim
+    // more than its object data could hold).
+    m_db.reserveObjects(std::min<std::size_t>(map.size(), m_file.objects().size() / 8));
     // One thread parses each record just before its object is made: one slot,
     // whose streams and field list stay in the cache.
     const std::size_t window =
@@ -472,7 +475,7 @@ private:
       try {
         obj->dwgInFields(&filer);
         const OdDbClassSpec* spec = filer.describedSpec() ? filer.describedSpec() : oddbClassSpec(obj->isA());
-        dwgReadCodecSpots(obj.get(), spec, filer.dwgVersion(), filer.customGroups(), m_idOf);
+        dwgReadCodecSpots(obj.get(), spec, filer.dwgVersion(), filer.customGroups(), rec->fields, m_idOf);
         dwgApplyCustomFields(obj.get(), filer.customGroups(), *rec, m_idOf);
         // DWG, like DXF, gives some points in object coordinates.
         if (auto* ent = odCachedCast<OdDbEntity>(obj.get()))
@@ -485,19 +488,17 @@ private:
         problem(rec->handle, "fields of " + rec->dxfName + " could not be set", "object kept with defaults", false);
       }
     }
-    keep(std::move(rec), id);
+    keep(std::move(rec), id, obj.get());
   }
 
   // The object has taken what it needs of the record; linking needs little of
   // it, and its field list serves the next record parsed in its slot.
-  void keep(std::unique_ptr<DwgRecord> rec, const OdDbObjectId& id = OdDbObjectId()) {
+  void keep(std::unique_ptr<DwgRecord> rec, const OdDbObjectId& id = OdDbObjectId(),
+            const OdDbObject* object = nullptr) {
     DwgLinkRecord& kept = m_records.emplace_back(std::move(*rec));
     kept.id = id;
-    if (kept.isEntity && !id.isNull()) {
-      OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
-      if (!obj.isNull())
-        kept.knownOwner = obj->ownerId();
-    }
+    if (kept.isEntity && object)
+      kept.knownOwner = object->ownerId();
     if (m_spareFields) {
       m_spareFields->swap(rec->fields);
       m_spareFields->clear();

@@ -425,7 +425,7 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
                               DwgObjectStreams& streams, const DwgRecipeAliases* aliases) {
   DwgParseResult result;
   V v = file.version;
-  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objectData, where.offset, v);
+  DwgObjectEnvelope env = readDwgObjectEnvelope(file.objects(), where.offset, v);
   if (!env.valid) {
     result.status = DwgParseStatus::BadRecord;
     result.detail = "record does not fit the object data";
@@ -433,7 +433,7 @@ DwgParseResult parseDwgObject(const DwgFile& file, const DwgObjectLocation& wher
   }
   rec.badCrc = !env.crcOk;
   DwgBitReader& data = streams.data;
-  data = dwgObjectReader(file.objectData, env, v, file.codePage);
+  data = dwgObjectReader(file.objects(), env, v, file.codePage);
   const std::uint64_t start = env.dataStartBit();
   rec.type = data.readObjectType();
   std::uint64_t handleStart = env.dataEndBit();

@@ -2,15 +2,19 @@
 // record holds the table itself: flags, direction, the grid's sizes, every
 // cell (its kind, merge and fit flags, rotation, text or block, overrides),
 // then the table's own overrides of its style. DXF lists the same values,
-// the table's overrides before the cells; reading puts them there.
+// the table's overrides before the cells; reading puts them there. From 2010
+// the record holds a table content instead (laterTable).
+
+#include "sdk/dwg/objects/DwgTableSteps.h"
+
+#include "sdk/dwg/objects/DwgKeptByCode.h"
+#include "sdk/dwg/objects/DwgRecipes.h"
+#include "sdk/dwg/objects/DwgTableContentSteps.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
-
-#include "sdk/dwg/objects/DwgRecipes.h"
-#include "sdk/dwg/objects/DwgTableSteps.h"
-#include "sdk/dwg/objects/DwgTableValue.h"
 
 namespace dwg {
 namespace {
@@ -210,14 +214,83 @@ void olderTable(F& f) {
   tableOverrides(f, overridesAt);
 }
 
+// After the content of a table of 2010 on: a short, the direction and seven
+// longs. Public descriptions put the break options, flow direction, spacing
+// and the counts of break heights and row ranges there; the corpus's only
+// such table ends with a last value of 19 and no ranges after it, so the
+// values are kept as they stand, and a table whose data does not end just
+// after them (one with breaks, say) is left to the proxy road.
+template <class F>
+bool laterTableTail(F& f, std::uint64_t dataEnd) {
+  if constexpr (!F::kWriting) {
+    DwgBitReader probe = f.data();
+    probe.readBS();
+    probe.read3BD();
+    for (int i = 0; i < 7; ++i)
+      probe.readBL();
+    if (!probe.ok() || probe.position() != dataEnd) {
+      dwgUnknownLayout(f, "a table of 2010 on whose data goes on after its break values");
+      return false;
+    }
+  }
+  f.bs("tableTailShort");
+  f.bd3(11);
+  f.bl("breakOptions");
+  f.bl("breakFlowDirection");
+  f.bd("breakSpacing");
+  f.bl("breakValue1");
+  f.bl("breakValue2");
+  f.bl("breakValue3");
+  f.bl("breakValue4");
+  return true;
+}
+
+// From 2010 a table stores its content as a table content object does, each
+// cell with its geometry (kept by code: DXF gives the cells in the older
+// layout, which the writer's releases store), then the content's style, the
+// table's style and the tail above.
+template <class F>
+void laterTable(F& f) {
+  // Where the data ends: the string stream follows it (read nothing yet).
+  std::uint64_t dataEnd = 0;
+  if constexpr (!F::kWriting) {
+    const DwgBitReader* strings = f.data().stringStream();
+    dataEnd = strings && strings->size() > 0 ? strings->position() : f.data().endBit() - 1;
+  }
+  f.rc("tableByte");
+  f.bl("tableLong");
+  if (f.before(V::R2013))
+    f.b("tableBit");
+  else
+    f.bl("tableLong2013");
+  DwgKeptByCode<F> content(f);
+  if (!tablecontent::contentBody(content, true))
+    return;
+  f.h("contentStyle", 5);
+  f.h(342);
+  laterTableTail(f, dataEnd);
+}
+
 }  // namespace
+
+const char* dwgKeptNameOfCode(int code) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (int c = 0; c <= 1071; ++c)
+      v.push_back("kept" + std::to_string(c));
+    v.push_back("keptOther");
+    return v;
+  }();
+  return names[code >= 0 && code <= 1071 ? static_cast<std::size_t>(code) : names.size() - 1].c_str();
+}
 
 template <class F>
 void dwgTableAfterInsert(F& f) {
   if (f.before(V::R2010)) {
     f.h(342);
     olderTable(f);
-    return;
+  } else {
+    laterTable(f);
   }
 }
 

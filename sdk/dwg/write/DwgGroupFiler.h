@@ -43,11 +43,12 @@ public:
 
   // Values without a database type of their own.
   void wrHandle(int code, std::uint64_t handle);
+  void wrHandle(int code, const OdDbHandle& handle) override { wrHandle(code, handle.value()); }
   void wrText(int code, const std::u16string& value);
   void wrPoint(int code, double x, double y, double z);
   void wrColor(int code, const DwgColor& color);
   // A CMC colour: 62 index (420 value, 430 name) under code's family.
-  void wrColor(int code, const OdCmColor& color);
+  void wrColor(int code, const OdCmColor& color) override;
 
 private:
   void writeField(const OdDbObject* object, const OdDbFieldSpec& field);
