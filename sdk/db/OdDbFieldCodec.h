@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "sdk/db/OdDbFiler.h"
+#include "sdk/db/OdResBuf.h"
 #include "sdk/ge/OdGeArrays.h"
 #include "sdk/rx/OdString.h"
 
@@ -31,6 +32,12 @@ class OdDbSpotGroups {
   virtual OdDbObjectId objectId(std::size_t i) const = 0;
   // A binary chunk group's bytes, appended to `out`.
   virtual void appendBytes(std::size_t i, OdBinaryData& out) const = 0;
+  // The release of the file the groups come from.
+  virtual OdDb::DwgVersion version() const { return OdDb::kDHL_CURRENT; }
+  // The group's value whole where the groups come from a record that keeps values whole
+  // (a DWG point in one group, a handle of any code); null otherwise, and for the y and z
+  // groups of a point kept whole.
+  virtual OdResBufPtr wholeValue(std::size_t /*i*/) const { return OdResBufPtr(); }
   // Every group of the object's record, in file order, in the same form: for a spot
   // that shares its codes with others in DXF (a hatch's seed points use its boundaries'
   // 10/20) or that depends on a group outside it, and so finds what it needs there.
@@ -70,4 +77,7 @@ class OdDbFieldCodec {
   // a spot that only restates others (a count) notes nothing.
   virtual void compare(const OdDbObject& /*a*/, const OdDbObject& /*b*/,
                        OdDbSpotComparer& /*cmp*/) const {}
+  // Whether the object keeps the spot's DXF groups as the file gave them (written
+  // back with its other kept groups) instead of taking values from them.
+  virtual bool keepsGroups() const { return false; }
 };

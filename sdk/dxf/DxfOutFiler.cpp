@@ -48,16 +48,6 @@ std::size_t escapeBoundary(const std::string& s, std::size_t at) {
 
 }  // namespace
 
-bool attributesFollow(const OdDbObject* object) {
-  auto* ref = dynamic_cast<const OdDbBlockReference*>(object);
-  if (!ref) return false;
-  for (const OdDbObjectId& id : ref->attributeIds()) {
-    OdDbObjectPtr attribute = id.openObject();
-    if (!attribute.isNull() && !attribute->isErased()) return true;
-  }
-  return false;
-}
-
 bool fieldWrittenIn(const OdDbFieldSpec& f, const WriteRelease& r) {
   if (f.dxfCode < 0 || !f.filedIn(r.version)) return false;
   // Handles and owners are no part of R12 files.
@@ -405,84 +395,10 @@ bool DxfOutFiler::refersToWritten(const OdDbObjectId& id) const {
   return !id.isNull() && id.isValid() && !id.isErased() && (!isWritten || isWritten(id));
 }
 
-// 92 the size of the graphics, then their 310 chunks.
-void DxfOutFiler::writeProxyGraphics(const OdDbEntity& entity) {
-  if (entity.proxyGraphics().isEmpty()) return;
-  // From 2010 the size is a 64-bit group.
-  if (release_.version >= OdDb::vAC24)
-    wrInt64(160, static_cast<OdInt64>(entity.proxyGraphics().size()));
-  else
-    wrInt32(92, static_cast<OdInt32>(entity.proxyGraphics().size()));
-  wrBinaryChunk(310, entity.proxyGraphics());
-}
-
-// MLINE vertices: 11 point, 12 direction, 13 miter; then per element 74 count and its 41
-// parameters, 75 count and its 42 fill parameters, taken in turn from the kept list.
-// XRECORD data: each entry in the form its group code has.
-void DxfOutFiler::writeResBufChain(const OdResBuf* rb) {
-  for (; rb; rb = rb->next().get()) {
-    const int code = rb->restype();
-    const bool point = (code >= 10 && code <= 18) || (code >= 110 && code <= 112) ||
-                       (code >= 1010 && code <= 1013);
-    if (point) {
-      wrPoint3d(code, rb->getPoint3d());
-      continue;
-    }
-    if (isPointerCode(code)) {
-      wrObjectId(code, rb->getObjectId());
-      continue;
-    }
-    switch (valueKind(code)) {
-      case ValueKind::Double:
-        wrDouble(code, rb->getDouble());
-        break;
-      case ValueKind::Bool:
-        wrBool(code, rb->getBool());
-        break;
-      case ValueKind::Binary:
-        wrBinaryChunk(code, rb->getBinaryChunk());
-        break;
-      case ValueKind::String:
-        wrString(code, rb->getString());
-        break;
-      default:
-        wrInt64(code, rb->getInt64());
-        break;
-    }
-  }
-}
-
 // The spots of repeated groups, written the way DxfCustomFields.cpp reads them.
 void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec& f) {
   if (f.codec) {
     f.codec->writeDxf(object, *this);
-    return;
-  }
-  if (named(f, "proxyGraphics")) {
-    // A proxy's graphics go with its data (graphicsAndData).
-    auto* entity = dynamic_cast<const OdDbEntity*>(object);
-    if (entity && (!dynamic_cast<const OdDbProxyData*>(object) || oddbProxyKeptAsDxfGroups(object)))
-      writeProxyGraphics(*entity);
-    return;
-  }
-  if (auto* proxy = dynamic_cast<const OdDbProxyData*>(object)) {
-    if (named(f, "graphicsAndData")) {
-      auto* entity = dynamic_cast<const OdDbEntity*>(object);
-      if (entity) writeProxyGraphics(*entity);
-      wrInt32(93, proxy->dataSizeInBits());
-      if (!proxy->data().isEmpty()) wrBinaryChunk(310, proxy->data());
-      for (const OdDbObjectId& id : proxy->referencedIds()) wrObjectId(330, id);
-      wrInt32(94, 0);  // the end of the ids
-      return;
-    }
-  }
-  if (auto* xrecord = dynamic_cast<const OdDbXrecord*>(object)) {
-    if (named(f, "data")) writeResBufChain(xrecord->rbChain().get());
-    return;
-  }
-  if (auto* vp = dynamic_cast<const OdDbViewport*>(object); vp && named(f, "frozenLayers")) {
-    for (const OdDbObjectId& id : vp->frozenLayers())
-      if (refersToWritten(id)) wrObjectId(331, id);
     return;
   }
   if (auto* mtext = dynamic_cast<const OdDbMText*>(object)) {
@@ -499,24 +415,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
     }
     return;  // the rotation is the direction (11), which readers prefer
   }
-  if (auto* dict = dynamic_cast<const OdDbDictionary*>(object)) {
-    if (named(f, "entries")) {
-      int code = dict->isTreatElementsAsHard() ? 360 : 350;
-      for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
-        OdDbObjectId id = it->objectId();
-        if (!refersToWritten(id)) continue;
-        wrString(3, it->name());
-        wrObjectId(code, id);
-      }
-    }
-    return;
-  }
-  if (auto* group = dynamic_cast<const OdDbGroup*>(object)) {
-    if (named(f, "entities"))
-      for (const OdDbObjectId& id : group->allEntityIds())
-        if (refersToWritten(id)) wrObjectId(340, id);
-    return;
-  }
   if (auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(object)) {
     if (named(f, "font") && !release_.r12()) {
       OdString typeface;
@@ -527,22 +425,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
         wrRaw(1001, "ACAD");
         wrString(1000, typeface);
         wrInt32(1071, style->fontFlags());
-      }
-    }
-    return;
-  }
-  if (auto* mlstyle = dynamic_cast<const OdDbMlineStyle*>(object)) {
-    if (named(f, "elements")) {
-      wrInt16(71, static_cast<OdInt16>(mlstyle->numElements()));
-      for (int i = 0; i < mlstyle->numElements(); ++i) {
-        const OdDbMlineStyle::Element* e = mlstyle->elementAt(i);
-        wrDouble(49, e->offset);
-        wrInt16(62, e->color.colorIndex());
-        OdDbObjectPtr lt = e->linetypeId.isNull() ? OdDbObjectPtr() : e->linetypeId.openObject();
-        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(lt.get());
-        wrString(6, rec.isNull()
-                        ? (e->linetypeName.isEmpty() ? OdString("BYLAYER") : e->linetypeName)
-                        : recordName(rec->getName()));
       }
     }
     return;
@@ -593,14 +475,6 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
       wrString(1, block->pathName());
     return;
   }
-  if (named(f, "attributesFollow")) {
-    if (attributesFollow(object)) wrInt16(66, 1);
-  } else if (named(f, "verticesFollow")) {
-    wrInt16(66, 1);
-  } else if (named(f, "dummyPoint")) {
-    wrPoint3d(10, OdGePoint3d());
-  }
-  // Everything else (counts the structure gives, proxy data, extended view data) is left out.
 }
 
 }  // namespace dxf

@@ -31,9 +31,6 @@ struct WriteRelease {
 // Whether a described field belongs in a file of the release.
 bool fieldWrittenIn(const OdDbFieldSpec& field, const WriteRelease& release);
 
-// Whether an insert is followed by attribute records (group 66 = 1, then ATTRIB ... SEQEND).
-bool attributesFollow(const OdDbObject* object);
-
 class DxfOutFiler : public OdDbDxfFiler {
  public:
   DxfOutFiler(OdDbDatabase* db, const WriteRelease& release, std::string& out)
@@ -85,8 +82,6 @@ class DxfOutFiler : public OdDbDxfFiler {
   void writeKeptGroup(const OdDbTypedValue& group);
   void writeCustomField(const OdDbObject* object, const OdDbFieldSpec& field);
   void writeSymbolName(int code, const OdDbObjectId& id, bool optional);
-  void writeProxyGraphics(const OdDbEntity& entity);
-  void writeResBufChain(const OdResBuf* chain);
   void writeModelerData(const OdDbObject* object, const OdDbModelerData& modeler);
 
   OdDbDatabase* db_;

@@ -9,6 +9,7 @@
 #include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/db/OdDbWorldPlacement.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/dxf/DxfGroupCode.h"
 #include "sdk/dxf/DxfOlderForms.h"
 #include "sdk/dxf/DxfOutFiler.h"
@@ -323,7 +324,7 @@ class FileWriter {
   void writeOwnedSequence(DxfOutFiler& f, const OdDbEntity* e) {
     const auto [parts, seqend] = oddbOwnedSequence(e);
     if (!parts) return;
-    if (auto* ref = OdDbBlockReference::cast(e).get(); ref && !attributesFollow(ref)) return;
+    if (auto* ref = OdDbBlockReference::cast(e).get(); ref && !qvcodec::attributesFollow(ref)) return;
     OdDbHandle owner = e->objectId().getHandle();
     for (const OdDbObjectId& id : *parts) {
       OdDbEntityPtr part = OdDbEntity::cast(id.openObject().get());

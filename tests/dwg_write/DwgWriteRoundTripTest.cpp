@@ -95,7 +95,10 @@ struct LeftOut {
   const char* onlyFor = nullptr;
 };
 const LeftOut kLeftOut[] = {
-    {"*", "proxies whose data holds strings of 2007 on are written from 2007", "has no place in a file of an earlier release"},
+    {"DMSTYLECATEGORY", "a proxy (no DXF form of the class is known) whose data holds a string of 2007 on: written from 2007",
+     "has no place in a file of an earlier release"},
+    {"ACDBASSOC*", "2018/Constraints.dwg stores these as proxy records, whose data holds strings of 2007 on: written from 2007",
+     "has no place in a file of an earlier release"},
 };
 
 // Drawings whose objects of a class, kept as their DXF groups, hold groups the class's DWG form

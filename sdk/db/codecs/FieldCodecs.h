@@ -4,6 +4,8 @@
 
 #include "sdk/db/OdDbFieldCodec.h"
 
+class OdResBuf;
+
 namespace qvcodec {
 
 // LWPOLYLINE: the vertex count (90), written from the vertices and read as nothing more.
@@ -33,15 +35,47 @@ const OdDbFieldCodec* imageClipBoundary();
 // OLE2FRAME: 90 the length, 310 the data, 1 "OLE".
 const OdDbFieldCodec* oleData();
 
-// LTYPE: per dash 49 its length, then 74 flags, 75 shape number, 340 shape style, 46 scale,
-// 50 rotation, 44/45 offset, 9 text.
-const OdDbFieldCodec* linetypeDashes();
-
 // Surfaces: a placement of how a surface was made, 16 reals (row by row) under one code,
 // kept under the name given; the entities it was made from, per entity its type (90, or
 // 91 for a swept surface's path), 90 its bit count and 310 its bytes.
 const OdDbFieldCodec* surfacePlacement(const char* name, int code);
 const OdDbFieldCodec* surfaceEntities();
+
+// LTYPE: per dash 49 its length, then 74 flags, 75 shape number, 340 shape style, 46 scale,
+// 50 rotation, 44/45 offset, 9 text.
+const OdDbFieldCodec* linetypeDashes();
+
+// DICTIONARY: 3 each entry's name, then 350 its id (360 when the dictionary owns it hard).
+const OdDbFieldCodec* dictionaryEntries();
+// GROUP: 340 each entity.
+const OdDbFieldCodec* groupEntities();
+// VIEWPORT: 331 each frozen layer (341 in DWG records).
+const OdDbFieldCodec* viewportFrozenLayers();
+// XRECORD: every group is data, in order.
+const OdDbFieldCodec* xrecordData();
+// MLINESTYLE: 71 the element count; per element 49 offset, 62 colour, 6 linetype.
+const OdDbFieldCodec* mlineStyleElements();
+
+// Any entity: the graphics its class drew (92 or 160 their size, 310 chunks).
+const OdDbFieldCodec* proxyGraphics();
+// ACAD_PROXY_ENTITY, ACAD_PROXY_OBJECT: graphics, data and the ids the data refers to.
+template <class Proxy>
+const OdDbFieldCodec* proxyGraphicsAndData();
+
+// Structure, read and written as nothing (counts the writers work out).
+const OdDbFieldCodec* structure();
+// Kept as the file gave them, written back with the object's other kept groups.
+const OdDbFieldCodec* keptAsRead();
+// INSERT: 66 = 1 when attributes follow.
+const OdDbFieldCodec* insertAttributesFollow();
+// POLYLINE: 66 = 1 (its vertices follow) and the point of zeros, in DXF only.
+const OdDbFieldCodec* polylineVerticesFollow();
+const OdDbFieldCodec* polylineDummyPoint();
+
+// Whether an insert is followed by attribute records (group 66 = 1, then ATTRIB ... SEQEND).
+bool attributesFollow(const OdDbObject* object);
+// A resbuf entry in the form of the value it holds.
+void writeResBufValue(const OdResBuf& rb, OdDbDxfFiler& out);
 
 // HATCH: 2 the pattern's name and 70 solid fill, set with the pattern type (76, after the
 // hatch style); 91 the boundary loops; 78 the pattern lines; 98 the seed points; 450 the

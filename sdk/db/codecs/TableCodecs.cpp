@@ -8,6 +8,19 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
+// 75 the shape number (0 for a text), 340 the style, 46 the scale, 50 the rotation, 44/45
+// the offset, 9 the text of a dash that holds one.
+void writeShapeOrText(const OdDbLinetypeTableRecord& lt, int i, OdDbDxfFiler& out) {
+  const int flags = lt.dashFlagsAt(i);
+  out.wrInt16(75, static_cast<OdInt16>((flags & 4) ? lt.shapeNumberAt(i) : 0));
+  out.wrObjectId(340, lt.shapeStyleAt(i));
+  out.wrDouble(46, lt.shapeScaleAt(i));
+  out.wrAngle(50, lt.shapeRotationAt(i));
+  out.wrDouble(44, lt.shapeOffsetAt(i).x);
+  out.wrDouble(45, lt.shapeOffsetAt(i).y);
+  if (flags & 2) out.wrString(9, lt.textAt(i));
+}
+
 // Each 49 starts a dash; the groups after it up to the next 49 belong to it: 74 its flags,
 // 75 the shape number, 340 the shape's style, 46 its scale, 50 its rotation, 44/45 its
 // offset, 9 its text.
@@ -69,28 +82,25 @@ class LinetypeDashes final : public OdDbFieldCodec {
   }
 
  public:
-  // DXF files get each dash's length, and from R13 on its flags as none.
+  // DXF files get each dash's length, and from R13 on its flags (74); a dash that holds a
+  // shape or a text goes on with what it holds, as the file gave it.
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
     const auto& lt = *static_cast<const OdDbLinetypeTableRecord*>(o);
     const bool r12 = out.dwgVersion() <= OdDb::vAC12;
     for (int i = 0; i < lt.numDashes(); ++i) {
       out.wrDouble(49, lt.dashLengthAt(i));
-      if (!r12) out.wrInt16(74, 0);
+      if (r12) continue;
+      out.wrInt16(74, lt.dashFlagsAt(i));
+      if (lt.dashFlagsAt(i) != 0) writeShapeOrText(lt, i, out);
     }
   }
+  // A DWG record holds every dash's shape data.
   void writeDwg(const OdDbObject* o, OdDbDxfFiler& out) const override {
     const auto& lt = *static_cast<const OdDbLinetypeTableRecord*>(o);
     for (int i = 0; i < lt.numDashes(); ++i) {
-      const int flags = lt.dashFlagsAt(i);
       out.wrDouble(49, lt.dashLengthAt(i));
-      out.wrInt16(74, static_cast<OdInt16>(flags));
-      out.wrInt16(75, static_cast<OdInt16>((flags & 4) ? lt.shapeNumberAt(i) : 0));
-      out.wrObjectId(340, lt.shapeStyleAt(i));
-      out.wrDouble(46, lt.shapeScaleAt(i));
-      out.wrAngle(50, lt.shapeRotationAt(i));
-      out.wrDouble(44, lt.shapeOffsetAt(i).x);
-      out.wrDouble(45, lt.shapeOffsetAt(i).y);
-      if (flags & 2) out.wrString(9, lt.textAt(i));
+      out.wrInt16(74, lt.dashFlagsAt(i));
+      writeShapeOrText(lt, i, out);
     }
   }
   void compare(const OdDbObject& a, const OdDbObject& b, OdDbSpotComparer& cmp) const override {

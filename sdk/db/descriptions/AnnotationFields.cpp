@@ -22,7 +22,7 @@ std::vector<OdDbClassSpec> make() {
 
   v.push_back({"OdDbDimension", "", 0, "OdDbEntity",
                {{"AcDbDimension",
-                 {QV_FIELD_CUSTOM("version", 280, "280"),
+                 {QV_FIELD_CODEC("version", 280, "280", qvcodec::keptAsRead()),
                   QV_FIELD(OdDbDimension, "dimBlock", 2, kSymbolName, dimBlockId, setDimBlockId, none(), 0, T::kBlock),
                   QV_FIELD(OdDbDimension, "definitionPoint", 10, kPoint3d, definitionPoint, setDefinitionPoint, p3()),
                   QV_FIELD(OdDbDimension, "textPosition", 11, kPoint3d, textPosition, setTextPosition, p3()),
@@ -129,7 +129,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbLeader, "annotationOffset", 213, kVector3d, annotationOffset, setAnnotationOffset, OdDbFieldValue(OdGeVector3d()), kOpt)}}},
                true});
   v.push_back({"OdDbMLeader", "MULTILEADER", 0, "OdDbEntity",
-               {{"AcDbMLeader", {QV_FIELD_CUSTOM("contextData", 300, "")}}}, true});
+               {{"AcDbMLeader", {QV_FIELD_CODEC("contextData", 300, "", qvcodec::keptAsRead())}}}, true});
 
   v.push_back({"OdDbHatch", "HATCH", 78, "OdDbEntity",
                {{"AcDbHatch",
@@ -176,7 +176,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbViewport, "snapAngle", 50, kAngle, snapAngle, setSnapAngle, d(0.0), since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "twistAngle", 51, kAngle, twistAngle, setTwistAngle, d(0.0), since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "circleSides", 72, kInt16, circleSides, setCircleSides, i(1000), since(OdDb::vAC13)),
-                  QV_FIELD_CUSTOM("frozenLayers", 331, "331"),
+                  QV_FIELD_CODEC("frozenLayers", 331, "331 341", qvcodec::viewportFrozenLayers()),
                   QV_FIELD(OdDbViewport, "statusFlags", 90, kInt32, statusFlags, setStatusFlags, i(0), since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "nonRectClipEntity", 340, kHardPointer, nonRectClipEntityId, setNonRectClipEntityId, none(), kOpt | since(OdDb::vAC13)),
                   QV_FIELD(OdDbViewport, "plotStyleSheet", 1, kString, plotStyleSheet, setPlotStyleSheet, s(""), since(OdDb::vAC13)),

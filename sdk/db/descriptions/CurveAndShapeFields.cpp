@@ -13,7 +13,7 @@ namespace {
 
 // The POLYLINE record head shared by every polyline and mesh kind: 66 and the
 // dummy point 10 (its z is the elevation of a 2-D polyline).
-#define QV_POLY_HEAD QV_FIELD_CUSTOM("verticesFollow", 66, "66")
+#define QV_POLY_HEAD QV_FIELD_CODEC("verticesFollow", 66, "66", qvcodec::polylineVerticesFollow())
 
 template <class C>
 std::vector<OdDbFieldSpec> cornerFields(const char* n0, const char* n1, const char* n2, const char* n3) {
@@ -69,7 +69,7 @@ std::vector<OdDbClassSpec> make() {
   });
   v.push_back({"OdDbHelix", "HELIX", 0, "OdDbSpline",
                {{"AcDbHelix",
-                 {QV_FIELD_CUSTOM("versions", 90, "90 91"),
+                 {QV_FIELD_CODEC("versions", 90, "90 91", qvcodec::structure()),
                   QV_FIELD(OdDbHelix, "axisPoint", 10, kPoint3d, axisPoint, setAxisPoint, p3()),
                   QV_FIELD(OdDbHelix, "startPoint", 11, kPoint3d, startPoint, setStartPoint, p3()),
                   QV_FIELD(OdDbHelix, "axisVector", 12, kVector3d, axisVector, setAxisVector, zAxis()),
@@ -107,14 +107,14 @@ std::vector<OdDbClassSpec> make() {
   v.push_back({"OdDb3dPolyline", "POLYLINE", 16, "OdDbCurve",
                {{"AcDb3dPolyline",
                  {QV_POLY_HEAD,
-                  QV_FIELD_CUSTOM("dummyPoint", 10, "10 20 30"),
+                  QV_FIELD_CODEC("dummyPoint", 10, "10 20 30", qvcodec::polylineDummyPoint()),
                   QV_FIELD(OdDb3dPolyline, "polyFlags", 70, kInt16, polyFlags, setPolyFlags, i(8)),
                   QV_FIELD(OdDb3dPolyline, "curveType", 75, kInt16, curveType, setCurveType, i(0), kOpt)}}},
                true, {.opensComplex = true}});
   v.push_back({"OdDbPolygonMesh", "POLYLINE", 30, "OdDbEntity",
                {{"AcDbPolygonMesh",
                  {QV_POLY_HEAD,
-                  QV_FIELD_CUSTOM("dummyPoint", 10, "10 20 30"),
+                  QV_FIELD_CODEC("dummyPoint", 10, "10 20 30", qvcodec::polylineDummyPoint()),
                   QV_FIELD(OdDbPolygonMesh, "polyFlags", 70, kInt16, polyFlags, setPolyFlags, i(16)),
                   QV_FIELD(OdDbPolygonMesh, "mSize", 71, kInt16, mSize, setMSize, i(0)),
                   QV_FIELD(OdDbPolygonMesh, "nSize", 72, kInt16, nSize, setNSize, i(0)),
@@ -125,7 +125,7 @@ std::vector<OdDbClassSpec> make() {
   v.push_back({"OdDbPolyFaceMesh", "POLYLINE", 29, "OdDbEntity",
                {{"AcDbPolyFaceMesh",
                  {QV_POLY_HEAD,
-                  QV_FIELD_CUSTOM("dummyPoint", 10, "10 20 30"),
+                  QV_FIELD_CODEC("dummyPoint", 10, "10 20 30", qvcodec::polylineDummyPoint()),
                   QV_FIELD(OdDbPolyFaceMesh, "polyFlags", 70, kInt16, polyFlags, setPolyFlags, i(64)),
                   QV_FIELD(OdDbPolyFaceMesh, "numVertices", 71, kInt16, numVertices, setNumVertices, i(0)),
                   QV_FIELD(OdDbPolyFaceMesh, "numFaces", 72, kInt16, numFaces, setNumFaces, i(0))}}},
@@ -160,7 +160,7 @@ std::vector<OdDbClassSpec> make() {
                true});
   v.push_back({"OdDbFaceRecord", "VERTEX", 14, "OdDbVertex",
                {{"AcDbFaceRecord",
-                 {QV_FIELD_CUSTOM("dummyPoint", 10, "10 20 30"),
+                 {QV_FIELD_CODEC("dummyPoint", 10, "10 20 30", qvcodec::polylineDummyPoint()),
                   QV_FIELD(OdDbFaceRecord, "vertexFlags", 70, kInt16, vertexFlags, setVertexFlags, i(128)),
                   QV_FIELD_FN(OdDbFaceRecord, "vertex1", 71, kInt16, c->getVertexAt(0), c->setVertexAt(0, static_cast<OdInt16>(odFieldAsInt(v))), i(0)),
                   QV_FIELD_FN(OdDbFaceRecord, "vertex2", 72, kInt16, c->getVertexAt(1), c->setVertexAt(1, static_cast<OdInt16>(odFieldAsInt(v))), i(0)),

@@ -1,5 +1,6 @@
 // Field descriptions: the entity base and the basic curves.
 #include "sdk/db/OdDbBasicCurves.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -19,7 +20,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbEntity, "lineWeight", 370, kInt16, lineWeight, setLineWeight, i(-1), kOpt | since(OdDb::vAC15)),
                   QV_FIELD(OdDbEntity, "linetypeScale", 48, kDouble, linetypeScale, setLinetypeScale, d(1.0), kOpt | since(OdDb::vAC13)),
                   QV_FIELD(OdDbEntity, "visibility", 60, kInt16, visibility, setVisibility, i(0), kOpt),
-                  QV_FIELD_CUSTOM("proxyGraphics", 92, "92 160 310"),
+                  QV_FIELD_CODEC("proxyGraphics", 92, "92 160 310", qvcodec::proxyGraphics()),
                   QV_FIELD(OdDbEntity, "trueColor", 420, kInt32, trueColorValue, setTrueColorValue, i(-1), kOpt | since(OdDb::vAC18))}}},
                true});
   v.push_back({"OdDbCurve", "", 0, "OdDbEntity", {}, true});

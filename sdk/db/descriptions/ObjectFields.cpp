@@ -4,6 +4,7 @@
 #include "sdk/db/OdDbLayout.h"
 #include "sdk/db/OdDbObjects.h"
 #include "sdk/db/OdDbViewTables.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -59,7 +60,7 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbDictionary, "hardOwner", 280, kBool, isTreatElementsAsHard, setTreatElementsAsHard, b(false), kOpt),
                   QV_FIELD(OdDbDictionary, "mergeStyle", 281, kInt8, mergeStyle, setMergeStyle, i(1)),
                   // Entries: 3 name, then 350 (or 360 when hard-owned) id.
-                  QV_FIELD_CUSTOM("entries", 3, "3 350 360")}}}});
+                  QV_FIELD_CODEC("entries", 3, "3 350 360", qvcodec::dictionaryEntries())}}}});
   // R13 dictionaries keep neither the cloning flag nor the hard-owner byte (R13
   // entries say hard ownership by their codes), R14 ones no cloning flag; a
   // dictionary with a default has both always.
@@ -83,7 +84,7 @@ std::vector<OdDbClassSpec> make() {
                   // so data opening with a 280 of its own would otherwise be misread.
                   QV_FIELD(OdDbXrecord, "mergeStyle", 280, kInt8, mergeStyle, setMergeStyle, i(1), since(OdDb::vAC15)),
                   // Every further group is data, in order (rbChain()).
-                  QV_FIELD_CUSTOM("data", 1, "any")}}}});
+                  QV_FIELD_CODEC("data", 1, "any", qvcodec::xrecordData())}}}});
   // The cloning flag came with 2000.
   qvfield::dwgForm(v.back(), "mergeStyle", [](const OdDbObject* o, OdDb::DwgVersion version) {
     if (version < OdDb::vAC15) return OdDbFieldValue();
@@ -94,7 +95,7 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbGroup, "description", 300, kString, description, setDescription, s("")),
                   QV_FIELD(OdDbGroup, "anonymous", 70, kBool, isAnonymous, setAnonymous, b(false)),
                   QV_FIELD(OdDbGroup, "selectable", 71, kBool, isSelectable, setSelectable, b(true)),
-                  QV_FIELD_CUSTOM("entities", 340, "340")}}}});
+                  QV_FIELD_CODEC("entities", 340, "340", qvcodec::groupEntities())}}}});
   v.push_back({"OdDbPlotSettings", "PLOTSETTINGS", 0, nullptr, {{"AcDbPlotSettings", plotSettingsFields()}}});
   // From 2004 DWG names the plot view by handle.
   qvfield::dwgForm(v.back(), "plotViewName", [](const OdDbObject* o, OdDb::DwgVersion version) {
@@ -138,10 +139,10 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbMlineStyle, "startAngle", 51, kAngle, startAngle, setStartAngle, d(1.5707963267948966)),
                   QV_FIELD(OdDbMlineStyle, "endAngle", 52, kAngle, endAngle, setEndAngle, d(1.5707963267948966)),
                   // 71 element count; per element 49 offset, 62 colour, 6 linetype.
-                  QV_FIELD_CUSTOM("elements", 71, "71 49 62 420 6")}}}});
+                  QV_FIELD_CODEC("elements", 71, "71 49 62 420 6", qvcodec::mlineStyleElements())}}}});
   v.push_back({"OdDbRasterImageDef", "IMAGEDEF", 0, nullptr,
                {{"AcDbRasterImageDef",
-                 {QV_FIELD_CUSTOM("classVersion", 90, "90"),
+                 {QV_FIELD_CODEC("classVersion", 90, "90", qvcodec::keptAsRead()),
                   QV_FIELD(OdDbRasterImageDef, "sourceFileName", 1, kString, sourceFileName, setSourceFileName, s("")),
                   QV_FIELD(OdDbRasterImageDef, "size", 10, kPoint2d, size, setSize, p2()),
                   QV_FIELD(OdDbRasterImageDef, "pixelSize", 11, kPoint2d, pixelSize, setPixelSize, OdDbFieldValue(OdGePoint2d(1, 1))),

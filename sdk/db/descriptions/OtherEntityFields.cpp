@@ -148,13 +148,14 @@ std::vector<OdDbClassSpec> make() {
   auto proxyData = [](auto cls) {
     using C = decltype(cls);
     return std::vector<OdDbFieldSpec>{
-        QV_FIELD_CUSTOM("proxyId", 90, "90"),
+        QV_FIELD_CODEC("proxyId", 90, "90", qvcodec::keptAsRead()),
         QV_FIELD(C, "proxyClassId", 91, kInt32, proxyClassId, setProxyClassId, i(499)),
         // 92/310 graphics (entities), 93/310 data with its size in bits, then ids
         // 330-360 ended by 94 0, then 95 format and 70 original data format.
         // From 2007 (160 graphics) the data may come in two parts: 162/311 its
         // strings, then 161/310 the rest.
-        QV_FIELD_CUSTOM("graphicsAndData", 92, "92 93 160 161 162 310 311 330 340 350 360 94"),
+        QV_FIELD_CODEC("graphicsAndData", 92, "92 93 160 161 162 310 311 330 340 350 360 94",
+                       qvcodec::proxyGraphicsAndData<C>()),
         QV_FIELD(C, "dataFormat", 95, kInt32, dataFormat, setDataFormat, i(0), kOpt),
         QV_FIELD(C, "originalDataIsDxf", 70, kBool, originalDataIsDxf, setOriginalDataIsDxf, b(false), kOpt)};
   };
@@ -215,7 +216,7 @@ std::vector<OdDbClassSpec> make() {
 
   v.push_back({"OdDbLight", "LIGHT", 0, "OdDbEntity",
                {{"AcDbLight",
-                 {QV_FIELD_CUSTOM("version", 90, "90"),
+                 {QV_FIELD_CODEC("version", 90, "90", qvcodec::keptAsRead()),
                   QV_FIELD(OdDbLight, "name", 1, kString, name, setName, s("")),
                   QV_FIELD(OdDbLight, "lightType", 70, kInt16, lightType, setLightType, i(1)),
                   QV_FIELD(OdDbLight, "on", 290, kBool, isOn, setOn, b(true)),

@@ -1,6 +1,7 @@
 // Field descriptions: block references, text, attributes and tolerances.
 #include "sdk/db/OdDbBlockReference.h"
 #include "sdk/db/OdDbTextEntities.h"
+#include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
 using namespace qvspec;
@@ -33,7 +34,7 @@ std::vector<OdDbClassSpec> make() {
 
   v.push_back({"OdDbBlockReference", "INSERT", 7, "OdDbEntity",
                {{"AcDbBlockReference",
-                 {QV_FIELD_CUSTOM("attributesFollow", 66, "66"),
+                 {QV_FIELD_CODEC("attributesFollow", 66, "66", qvcodec::insertAttributesFollow()),
                   QV_FIELD(OdDbBlockReference, "blockTableRecord", 2, kSymbolName, blockTableRecord, setBlockTableRecord,
                            none(), 0, T::kBlock),
                   QV_FIELD(OdDbBlockReference, "position", 10, kPoint3d, position, setPosition, p3()),
@@ -59,8 +60,8 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbTable, "tableFlags", 90, kInt32, tableFlags, setTableFlags, i(0)),
                   // 91 rows, 92 columns, then 141 row heights and 142 column widths
                   // (setSize first); cells follow with 171 type and 1/2/3 texts.
-                  QV_FIELD_CUSTOM("grid", 91, "91 92 141 142"),
-                  QV_FIELD_CUSTOM("cells", 171, "171 172 173 174 175 176 177 178 179 1 2 3 7 140 144 145 170 301 302 303 304 305 340 341 342 343 344 90 91 92 93 94 95 96 97 40 41 42 43 63 64 65 66 68 69 274 275 276 277 278 279 280 281 282 283 284 285 286 287 288 289 300"),
+                  QV_FIELD_CODEC("grid", 91, "91 92 141 142", qvcodec::keptAsRead()),
+                  QV_FIELD_CODEC("cells", 171, "171 172 173 174 175 176 177 178 179 1 2 3 7 140 144 145 170 301 302 303 304 305 340 341 342 343 344 90 91 92 93 94 95 96 97 40 41 42 43 63 64 65 66 68 69 274 275 276 277 278 279 280 281 282 283 284 285 286 287 288 289 300", qvcodec::keptAsRead()),
                  }}},
                true});
 

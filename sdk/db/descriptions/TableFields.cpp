@@ -38,7 +38,7 @@ std::vector<OdDbClassSpec> make() {
 
   // Tables: the record count (70) is computed by writers from the records.
   v.push_back({"OdDbSymbolTable", "TABLE", 0, nullptr,
-               {{"AcDbSymbolTable", {QV_FIELD_CUSTOM("maxEntries", 70, "70")}}}});
+               {{"AcDbSymbolTable", {QV_FIELD_CODEC("maxEntries", 70, "70", qvcodec::structure())}}}});
   struct TableRow {
     const char* cls;
     int dwgType;

@@ -1,6 +1,7 @@
 #include "sdk/dwg/objects/DwgCodecSpots.h"
 
 #include "sdk/db/OdDbFieldCodec.h"
+#include "sdk/dwg/objects/DwgCustomFields.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,8 +25,8 @@ public:
   };
 
   DwgSpotGroups(const std::vector<const DwgGroup*>& groups, const std::vector<DwgGroup>& record, const DwgIdOf& idOf,
-                std::vector<Entry>& scratch)
-      : m_entries(scratch), m_record(record), m_idOf(idOf) {
+                std::vector<Entry>& scratch, OdDb::DwgVersion version)
+      : m_entries(scratch), m_record(record), m_idOf(idOf), m_version(version) {
     m_entries.clear();
     for (const DwgGroup* g : groups)
       add(*g);
@@ -33,7 +34,8 @@ public:
 
   const OdDbSpotGroups& record() const override {
     if (!m_whole) {
-      m_whole = std::make_unique<DwgSpotGroups>(std::vector<const DwgGroup*>(), m_record, m_idOf, m_wholeEntries);
+      m_whole = std::make_unique<DwgSpotGroups>(std::vector<const DwgGroup*>(), m_record, m_idOf, m_wholeEntries,
+                                                m_version);
       for (const DwgGroup& g : m_record)
         m_whole->add(g);
     }
@@ -70,6 +72,12 @@ public:
       out.append(b);
   }
 
+  OdDb::DwgVersion version() const override { return m_version; }
+  OdResBufPtr wholeValue(std::size_t i) const override {
+    const Entry& e = m_entries[i];
+    return e.axis == 0 ? dwgResBufOf(*e.group, m_idOf) : OdResBufPtr();
+  }
+
 private:
   void add(const DwgGroup& g) {
     if (g.kind != DwgGroup::Kind::Point) {
@@ -84,6 +92,7 @@ private:
   std::vector<Entry>& m_entries;
   const std::vector<DwgGroup>& m_record;
   const DwgIdOf& m_idOf;
+  OdDb::DwgVersion m_version;
   mutable std::vector<Entry> m_wholeEntries;
   mutable std::unique_ptr<DwgSpotGroups> m_whole;
 };
@@ -103,7 +112,8 @@ void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgV
       if (!field.codec || !field.filedIn(version))
         continue;
       auto it = custom.find(&field);
-      field.codec->readDwg(object, DwgSpotGroups(it == custom.end() ? kNone : it->second, record, idOf, scratch));
+      field.codec->readDwg(object,
+                           DwgSpotGroups(it == custom.end() ? kNone : it->second, record, idOf, scratch, version));
     }
   }
 }

@@ -191,54 +191,6 @@ OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
 
 namespace {
 
-void xrecord(OdDbXrecord& x, const DwgRecord& r, const DwgIdOf& idOf) {
-  OdResBufPtr head, tail;
-  bool first = true;
-  for (const G& g : r.fields) {
-    if (first && g.code == 280 && r.fields.size() > 0) {
-      // The cloning flag leads (see the recipe).
-      x.setMergeStyle(static_cast<OdInt16>(g.i));
-      first = false;
-      continue;
-    }
-    first = false;
-    OdResBufPtr rb = dwgResBufOf(g, idOf);
-    if (head.isNull())
-      head = tail = rb;
-    else
-      tail = tail->setNext(rb.get());
-  }
-  if (!head.isNull())
-    x.setFromRbChain(head.get());
-}
-
-void viewport(OdDbViewport& v, const DwgRecord& r, const DwgIdOf& idOf) {
-  for (const G& g : r.fields)
-    if (g.code == 341 && g.i)
-      v.freezeLayer(idOf(static_cast<std::uint64_t>(g.i)));
-}
-
-void mlineStyle(OdDbMlineStyle& s, const DwgRecord& r, const DwgIdOf& idOf) {
-  Cursor c(r.fields);
-  if (!c.seek(71))
-    return;
-  while (const G* offset = c.seek(49)) {
-    OdDbMlineStyle::Element e;
-    e.offset = offset->p.x;
-    const G* index = c.take(62);
-    const G* rgb = c.take(420);
-    c.take(430);
-    e.color = indexColor(index, rgb);
-    if (const G* lt = c.take(6)) {
-      if (lt->kind == G::Kind::Handle)
-        e.linetypeId = idOf(static_cast<std::uint64_t>(lt->i));
-      else
-        e.linetypeName = OdString(lt->s);
-    }
-    s.addElement(e);
-  }
-}
-
 void modeler(OdDbModelerData& m, const DwgRecord& r) {
   std::string text;
   for (const G& g : r.fields) {
@@ -304,7 +256,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, Xrecord, Viewport, MlineStyle, BlockRecord, MText, Underlay
+  None, BlockRecord, MText, Underlay
 };
 
 struct CustomPlan {
@@ -316,10 +268,7 @@ struct CustomPlan {
 CustomPlan customPlanOf(OdDbObject* object) {
   CustomPlan plan;
   using K = CustomKind;
-  if (dynamic_cast<OdDbXrecord*>(object)) plan.kind = K::Xrecord;
-  else if (dynamic_cast<OdDbViewport*>(object)) plan.kind = K::Viewport;
-  else if (dynamic_cast<OdDbMlineStyle*>(object)) plan.kind = K::MlineStyle;
-  else if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
+  if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
   else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
   else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
@@ -354,15 +303,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   const CustomPlan& plan = cachedCustomPlan(object);
   using K = CustomKind;
   switch (plan.kind) {
-  case K::Xrecord:
-    xrecord(*odCachedCast<OdDbXrecord>(object), record, idOf);
-    break;
-  case K::Viewport:
-    viewport(*odCachedCast<OdDbViewport>(object), record, idOf);
-    break;
-  case K::MlineStyle:
-    mlineStyle(*odCachedCast<OdDbMlineStyle>(object), record, idOf);
-    break;
   case K::BlockRecord:
     blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
     break;

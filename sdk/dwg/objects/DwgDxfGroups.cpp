@@ -7,6 +7,7 @@
 
 #include "sdk/db/OdDbHandle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -33,6 +34,54 @@ std::uint64_t handleValueOf(const OdDbFieldValue& v) {
   return static_cast<std::uint64_t>(odFieldAsInt(v));
 }
 
+// A colour kept whole (dwgKeptColor) is an integer group that also holds the
+// colour value, name flags and names; a generic object keeps it as bytes
+// under a form of its own: colour value (4), flags, whether the value was
+// stored, the name's length (2) and UTF-16 units, then the book name's bytes.
+constexpr int kKeptColorForm = 100;
+
+bool isKeptColor(const DwgGroup& g) {
+  return g.kind == DwgGroup::Kind::Int && (g.p.x != 0.0 || g.p.y != 0.0 || g.p.z != 0.0 || !g.s.empty() || !g.bin.empty());
+}
+
+OdBinaryData keptColorBytes(const DwgGroup& g) {
+  OdBinaryData out;
+  const auto put = [&](std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      out.append(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put(static_cast<std::uint32_t>(g.p.x), 4);
+  put(static_cast<std::uint8_t>(g.p.y), 1);
+  put(g.p.z != 0.0 ? 1 : 0, 1);
+  const std::size_t nameLength = std::min<std::size_t>(g.s.size(), 0xFFFF);
+  put(nameLength, 2);
+  for (std::size_t i = 0; i < nameLength; ++i)
+    put(g.s[i], 2);
+  for (std::uint8_t b : g.bin)
+    out.append(b);
+  return out;
+}
+
+DwgGroup keptColorOfBytes(std::int64_t index, const OdBinaryData& data) {
+  DwgGroup g;
+  g.i = index;
+  std::size_t at = 0;
+  const auto get = [&](int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes && at < data.size(); ++i, ++at)
+      v |= static_cast<std::uint64_t>(data[static_cast<unsigned>(at)]) << (8 * i);
+    return v;
+  };
+  g.p.x = static_cast<double>(get(4));
+  g.p.y = static_cast<double>(get(1));
+  g.p.z = get(1) ? 1.0 : 0.0;
+  for (std::size_t n = get(2); n > 0 && at + 1 < data.size(); --n)
+    g.s.push_back(static_cast<char16_t>(get(2)));
+  for (; at < data.size(); ++at)
+    g.bin.push_back(data[static_cast<unsigned>(at)]);
+  return g;
+}
+
 // Records name their kept values by the recipes' literals; a name that comes
 // from an object lives here as long as the program, as those do.
 std::string_view internedName(const std::string& name) {
@@ -51,6 +100,13 @@ OdDbDwgOnlyValues dwgOnlyValuesOf(const std::vector<DwgNamedValue>& kept, const 
     const DwgGroup& g = k.value;
     OdDbDwgOnlyValue v;
     v.name = std::string(k.name);
+    if (isKeptColor(g)) {
+      v.form = kKeptColorForm;
+      v.extra = g.i;
+      v.value = keptColorBytes(g);
+      out.push_back(std::move(v));
+      continue;
+    }
     v.form = static_cast<int>(g.kind);
     v.extra = g.i;
     switch (g.kind) {
@@ -90,6 +146,10 @@ std::vector<DwgNamedValue> dwgNamedValuesOf(const OdDbDwgOnlyValues& values, con
   std::vector<DwgNamedValue> out;
   out.reserve(values.size());
   for (const OdDbDwgOnlyValue& v : values) {
+    if (v.form == kKeptColorForm) {
+      out.push_back({internedName(v.name), keptColorOfBytes(v.extra, odFieldAsBinary(v.value))});
+      continue;
+    }
     if (v.form < static_cast<int>(DwgGroup::Kind::Int) || v.form > static_cast<int>(DwgGroup::Kind::Binary))
       continue;
     DwgGroup g;

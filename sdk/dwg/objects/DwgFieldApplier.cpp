@@ -2,7 +2,10 @@
 
 #include "sdk/db/OdDbObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace dwg {
 
@@ -68,6 +71,8 @@ namespace {
 
 // True when `code` is one of the space-separated codes of a custom spot.
 bool customTakes(const char* codes, int code) {
+  if (codes[0] == 'a' && std::strcmp(codes, "any") == 0)
+    return true;
   for (const char* p = codes; *p;) {
     while (*p == ' ')
       ++p;
@@ -113,6 +118,26 @@ const OdDbFieldSpec* codecSpotListing(const OdDbClassSpec* spec, int code) {
   return nullptr;
 }
 
+// The class's spot that takes groups of any code, with their markers; null for most.
+// Worked out once per class, kept in a small table by description.
+const OdDbFieldSpec* spotOfAnyCode(const OdDbClassSpec* spec) {
+  struct Slot {
+    const OdDbClassSpec* spec;
+    const OdDbFieldSpec* spot;
+  };
+  thread_local Slot slots[64] = {};
+  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(spec) >> 4) & 63];
+  if (slot.spec != spec) {
+    slot.spec = spec;
+    slot.spot = nullptr;
+    for (const OdDbSubclassSpec* segment : spec->allSegments())
+      for (const OdDbFieldSpec& f : segment->fields)
+        if (f.codec && f.customCodes && std::strcmp(f.customCodes, "any") == 0)
+          slot.spot = &f;
+  }
+  return slot.spot;
+}
+
 } // namespace
 
 void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
@@ -123,8 +148,12 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
   std::u16string_view marker;
   const OdDbFieldSpec* currentCustom = nullptr;
   std::vector<const DwgGroup*>* currentGroups = nullptr;
+  // In a class with a spot of any code (xrecord data) a field takes one group: data that
+  // repeats a field's code (a 280 after the cloning flag) is the spot's.
+  const OdDbFieldSpec* anySpot = spotOfAnyCode(spec);
+  std::vector<const OdDbFieldSpec*> filled;
   for (const DwgGroup& g : groups) {
-    if (g.code == 100) {
+    if (g.code == 100 && !(anySpot && currentCustom == anySpot)) {
       marker = g.s;
       currentCustom = nullptr;
       continue;
@@ -135,6 +164,12 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
       continue;
     }
     const OdDbFieldSpec* field = spec->fieldForDxf(marker, g.code);
+    if (anySpot && field && field->kind != OdDbFieldKind::kCustom) {
+      if (std::find(filled.begin(), filled.end(), field) != filled.end())
+        field = anySpot;
+      else
+        filled.push_back(field);
+    }
     if (!field && !(field = codecSpotListing(spec, g.code)))
       continue;
     if (field->kind == OdDbFieldKind::kCustom) {

@@ -307,6 +307,7 @@ std::vector<std::uint8_t> DwgFieldReader::bytes(std::size_t n, int code) {
 
 std::uint64_t DwgFieldReader::h(int code) {
   DwgHandleRef ref = m_handles.readH();
+  m_lastHandleCode = ref.code;
   if (m_rec.forms)
     m_rec.forms->handles.push_back(ref);
   std::uint64_t v = ref.resolve(m_rec.handle);

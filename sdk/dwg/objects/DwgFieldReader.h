@@ -86,6 +86,8 @@ public:
   std::uint64_t h(int code, std::uint8_t /*defaultCode*/) { return h(code); }
   std::uint64_t h(std::uint64_t* v, std::uint8_t /*defaultCode*/) { return *v = h(); }
   std::uint64_t h(const char* name, std::uint8_t defaultCode = 5);
+  // The reference code of the handle read last (2 soft, 3 hard owner, ...).
+  std::uint8_t lastHandleCode() const { return m_lastHandleCode; }
 
   // A run of data-stream values that nothing uses (a wireframe, an embedded
   // copy), kept whole under a name as its bits: `body(*this)` reads it.
@@ -172,6 +174,7 @@ private:
   DwgRecord& m_rec;
   DwgVersion m_version;
   bool m_cannotRead = false;
+  std::uint8_t m_lastHandleCode = 0;
 };
 
 } // namespace dwg

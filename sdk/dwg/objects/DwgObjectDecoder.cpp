@@ -17,6 +17,7 @@
 #include "sdk/dwg/DwgDataStore.h"
 #include "sdk/dwg/DwgFile.h"
 #include "sdk/dwg/objects/DwgCodecSpots.h"
+#include "sdk/dwg/objects/DwgLinkedEntries.h"
 #include "sdk/dwg/objects/DwgCustomFields.h"
 #include "sdk/db/OdDbKeptGroups.h"
 #include "sdk/dwg/objects/DwgDxfGroups.h"
@@ -38,6 +39,18 @@
 namespace dwg {
 
 namespace {
+
+// ACAD's extended data 1000 "TREAT_AS_HARD" with 1070 1: the dictionary owns its entries hard.
+bool saysTreatAsHard(const OdResBuf* chain) {
+  bool acad = false;
+  for (const OdResBuf* rb = chain; rb; rb = rb->next().get()) {
+    if (rb->restype() == 1001)
+      acad = rb->getString() == OdString("ACAD");
+    else if (acad && rb->restype() == 1000 && rb->getString() == OdString("TREAT_AS_HARD"))
+      return rb->next() && rb->next()->restype() == 1070 && rb->next()->getInt16() != 0;
+  }
+  return false;
+}
 
 // The database class of each fixed object type.
 OdRxClass* classOfType(int type) {
@@ -730,18 +743,12 @@ private:
     const DwgLinks& links = r.links();
     if (r.role == Role::Dictionary) {
       OdDbObjectPtr obj = openRecord(r);
-      OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get());
-      if (!dict)
-        return;
-      for (std::size_t i = 0; i < links.names.size() && i < links.entries.size(); ++i)
-        if (!links.names[i].empty() && links.entries[i])
-          dict->setAtId(OdString(links.names[i]), idOf(links.entries[i]));
+      if (OdDbDictionary* dict = obj.isNull() ? nullptr : odCachedCast<OdDbDictionary>(obj.get()))
+        dwgReadDictionaryEntries(dict, links, dwgDbVersion(m_file.version), m_idOf);
     } else if (r.role == Role::Group) {
       OdDbObjectPtr obj = openRecord(r);
       if (OdDbGroup* group = obj.isNull() ? nullptr : odCachedCast<OdDbGroup>(obj.get()))
-        for (std::uint64_t m : links.entries)
-          if (m)
-            group->append(idOf(m));
+        dwgReadGroupEntities(group, links, dwgDbVersion(m_file.version), m_idOf);
     } else if (r.role == Role::Layout) {
       OdDbObjectPtr obj = openRecord(r);
       if (OdDbLayout* layout = obj.isNull() ? nullptr : odCachedCast<OdDbLayout>(obj.get()))
@@ -814,6 +821,11 @@ private:
         obj->setXData(head.get());
         if (auto* viewport = odCachedCast<OdDbViewport>(obj.get()))
           oddbApplyMViewExtendedData(viewport);
+        // Before R14 a dictionary has no hard-owner flag: one that owns its entries
+        // hard says so in its extended data.
+        if (m_file.version < DwgVersion::R14 && saysTreatAsHard(head.get()))
+          if (auto* dict = odCachedCast<OdDbDictionary>(obj.get()))
+            dict->setTreatElementsAsHard(true);
       }
     }
   }

@@ -810,17 +810,23 @@ void dictionaryBody(F& f, bool withDefault) {
     }
   }
   if constexpr (F::kWriting) {
+    // Each entry is held as the dictionary holds it (an R13 record says by its entries'
+    // codes alone that it owns them); otherwise as the hard-owner flag says.
     const DwgGroup* hardOwner = filedGroup(f.record(), 280);
-    std::uint8_t code = hardOwner && hardOwner->i ? 3 : 2;
+    const std::uint8_t code = hardOwner && hardOwner->i ? 3 : 2;
     for (const std::u16string& name : l.names)
       f.t(&name);
-    for (std::uint64_t h : l.entries)
-      f.h(&h, code);
+    for (std::size_t i = 0; i < l.entries.size(); ++i)
+      f.h(&l.entries[i], i < l.entryCodes.size() ? l.entryCodes[i] : code);
   } else {
     for (std::size_t i = 0; i < n && f.ok(); ++i)
       l.names.push_back(f.t());
-    handleList(f, l.entries, l.names.size(), 2);
+    for (std::size_t i = 0; i < l.names.size() && f.handlesLeft(); ++i) {
+      l.entries.push_back(f.h());
+      l.entryCodes.push_back(f.lastHandleCode());
+    }
     l.entries.resize(l.names.size(), 0);
+    l.entryCodes.resize(l.names.size(), 2);
   }
 }
 

@@ -50,6 +50,7 @@ struct DwgEntityCommon {
 struct DwgLinks {
   std::vector<std::uint64_t> entries;   // control entries, dictionary items, group members
   std::vector<std::u16string> names;    // dictionary item names (parallel to entries)
+  std::vector<std::uint8_t> entryCodes; // how a dictionary holds each item: 2 soft, 3 hard owner (parallel to entries)
   std::vector<std::uint64_t> owned;     // 2004+: block entities, vertices, attributes
   std::uint64_t first = 0, last = 0;    // R13-R2000 chains (block entities, vertices, attributes)
   std::uint64_t seqend = 0;

@@ -71,14 +71,26 @@ std::int32_t cellInt(F& f, int code, std::int32_t def) {
 // A cell's overrides of its style: the flags of the overridden properties
 // and the virtual edge. Before 2007 DXF leaves out a flag no property goes
 // with, kept by name for every cell; from 2007 DXF gives the flags whole,
-// under 91.
+// under 91. Writing a record of the other form, its flags are taken over.
+constexpr int kUnlistedCellFlag = 0x40000;
+
+template <class F>
+int cellFlagsToWrite(F& f, bool whole) {
+  if constexpr (F::kWriting) {
+    const int own = whole ? 91 : 177, other = whole ? 177 : 91;
+    int flags = f.has(own) ? static_cast<int>(f.takeInt(own)) : f.has(other) ? static_cast<int>(f.takeInt(other)) : 0;
+    f.mergeKeptBits("cellOverrideFlags", &flags, ~kUnlistedCellFlag);
+    return flags;
+  } else {
+    return 0;
+  }
+}
+
 template <class F>
 bool cellOverrides(F& f) {
   const bool whole = f.since(V::R2007);
   const int flagsCode = whole ? 91 : 177;
-  constexpr int kUnlisted = 0x40000;
-  int flags = cellInt(f, flagsCode, 0);
-  if (!whole) f.mergeKeptBits("cellOverrideFlags", &flags, ~kUnlisted);
+  int flags = cellFlagsToWrite(f, whole);
   int edge = cellInt(f, 178, 0);
   bool overrides = flags != 0 || edge != 0;
   f.b(&overrides);
@@ -88,14 +100,44 @@ bool cellOverrides(F& f) {
     flags = stored;
     f.rc(&edge);
   }
-  if (!whole) f.keepInt("cellOverrideFlags", flags & kUnlisted);
-  f.putInt(flagsCode, whole ? flags : flags & ~kUnlisted);
+  if (!whole)
+    f.keepInt("cellOverrideFlags", flags & kUnlistedCellFlag);
+  f.putInt(flagsCode, whole ? flags : flags & ~kUnlistedCellFlag);
   f.putInt(178, edge);
-  if (flags & ~kUnlisted) {
+  if (flags & ~kUnlistedCellFlag) {
     dwgUnknownLayout(f, "a table cell overriding its style");
     return false;
   }
   return true;
+}
+
+// Writing from 2007 a cell of an older file, which holds its text alone: the
+// value as the files of 2007 store such a text (none when empty).
+template <class F>
+bool olderCellTextAsValue(F& f) {
+  if constexpr (F::kWriting) {
+    if (f.has(304))
+      return false;
+    std::u16string text = f.takeText(1);
+    std::int32_t flags = text.empty() ? 7 : 6;
+    std::int32_t type = text.empty() ? tablevalue::kUnknown : tablevalue::kString;
+    f.bl(&flags);
+    f.bl(&type);
+    if (!text.empty()) {
+      const std::vector<std::uint8_t> bytes = tablevalue::bytesOfText(text);
+      auto size = static_cast<std::int32_t>(bytes.size());
+      f.bl(&size);
+      f.data().writeBytes(bytes);
+    }
+    std::int32_t unitType = 0;
+    const std::u16string format;
+    f.bl(&unitType);
+    f.t(&format);
+    f.t(&text);
+    return true;
+  } else {
+    return false;
+  }
 }
 
 template <class F>
@@ -129,7 +171,7 @@ bool cell(F& f) {
   if (!cellOverrides(f)) return false;
   f.bl(92);
   dxfMarker(f, 301, u"CELL_VALUE");
-  return tableValue(f);
+  return olderCellTextAsValue(f) || tableValue(f);
 }
 
 // The table's own overrides of its style, of its borders' colours,

@@ -6,8 +6,11 @@
 // with six borders; from 2010 it holds cell styles, as a cell style map does
 // (DwgCellStyleSteps.h).
 
+#include "sdk/dwg/objects/DwgTableStyleCellStyles.h"
+
 #include "sdk/dwg/objects/DwgCellStyleSteps.h"
 #include "sdk/dwg/objects/DwgDxfColor.h"
+#include "sdk/rx/OdError.h"
 
 #include <algorithm>
 #include <iterator>
@@ -377,6 +380,60 @@ constexpr DwgNamedRecipe kTableStyleRecipes[] = {
 };
 
 } // namespace
+
+std::vector<DwgCellStyleValues> dwgKeptCellStylesOf(const DwgRecord& tableStyle) {
+  using Kept = DwgCellStyleKept;
+  std::vector<DwgCellStyleValues> styles;
+  const auto kept = [&](std::string_view name) {
+    return std::any_of(tableStyle.kept.begin(), tableStyle.kept.end(), [&](const DwgNamedValue& v) { return v.name == name; });
+  };
+  if (!kept("cellStyleCount"))
+    return styles;
+  // The kept values are taken as the form of 2010 on writes them, into bits
+  // nobody reads.
+  DwgBitWriter data(V::R2010), handleBits(V::R2010);
+  DwgHandleFormWriter handles(handleBits, tableStyle);
+  DwgFieldWriter f(data, handles, tableStyle);
+  try {
+    f.bl("tableStyleLong1");
+    f.bl("tableStyleLong2");
+    f.h("tableStyleOwned", 3);
+    dwgNamedCellStyle<Kept>(f);
+    std::size_t count = f.count(f.bl("cellStyleCount"), 8);
+    for (std::size_t i = 0; i < count && f.ok(); ++i) {
+      f.bl("cellStyleKey");
+      styles.push_back(dwgNamedCellStyle<Kept>(f));
+    }
+  } catch (const OdError&) {
+    return {};
+  }
+  return styles;
+}
+
+std::vector<DwgGroup> dwgCellStyleMapGroups(const std::vector<DwgCellStyleValues>& styles) {
+  // Written as a map's record with the values given, then read back through
+  // the map's own steps, which file its groups.
+  // The writer bounds counts and steps by the values its record holds: the
+  // record holds as many (unused) as the styles give.
+  std::size_t given = 1;
+  for (const DwgCellStyleValues& s : styles)
+    given += 64 + 16 * s.gridLines.size();
+  DwgRecord none;
+  none.fields.resize(given);
+  DwgBitWriter data(V::R2004), handleBits(V::R2004);
+  DwgHandleFormWriter handles(handleBits, none);
+  DwgFieldWriter w(data, handles, none);
+  auto count = static_cast<std::int32_t>(styles.size());
+  w.bl(&count);
+  for (const DwgCellStyleValues& s : styles)
+    dwgNamedCellStyle<DwgCellStyleGiven>(w, s);
+  const std::vector<std::uint8_t> dataBytes = data.takeData(), handleBytes = handleBits.takeData();
+  DwgBitReader dataIn(dataBytes, V::R2004), handlesIn(handleBytes, V::R2004);
+  DwgRecord map;
+  DwgFieldReader r(dataIn, handlesIn, map);
+  cellStyleMap(r);
+  return map.fields;
+}
 
 void dwgCellStyleFormat(DwgFieldReader& f) {
   DwgCellStyleValues v;

@@ -14,6 +14,7 @@
 #include "sdk/dwg/write/DwgHeaderFromDatabase.h"
 #include "sdk/dwg/write/DwgObjectEncoder.h"
 #include "sdk/dwg/write/DwgRecordBuilder.h"
+#include "sdk/dwg/write/DwgTableStyleRoundTrip.h"
 #include "sdk/dwg/write/DwgWriteContent.h"
 
 namespace dwg {
@@ -74,6 +75,7 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
     throw OdError(eNotImplementedYet, "DWG writing not available for this release");
   // A drawing made in code lacks the BLOCK, ENDBLK and SEQEND entities every file holds.
   dwgAddFileStructure(db);
+  dwgKeepTableStyleCellStyles(db, release);
 
   std::vector<OdDbObjectId> ids = db->allObjectIds();
   std::sort(ids.begin(), ids.end(),

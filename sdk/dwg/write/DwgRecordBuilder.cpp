@@ -274,6 +274,8 @@ void DwgRecordBuilder::dropLinksToLeftOut(DwgRecord& r) const {
       l.entries.erase(l.entries.begin() + static_cast<std::ptrdiff_t>(i));
       if (i < l.names.size())
         l.names.erase(l.names.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < l.entryCodes.size())
+        l.entryCodes.erase(l.entryCodes.begin() + static_cast<std::ptrdiff_t>(i));
     }
   clear(l.defaultEntry);
   std::erase_if(l.extra, [&](std::uint64_t h) { return isLeftOut(h); });
