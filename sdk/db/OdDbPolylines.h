@@ -10,6 +10,13 @@ class OdDbPolyline : public OdDbCurve {
   OdDbPolyline() = default;
 
   unsigned int numVerts() const { return m_points.size(); }
+  // Room for n vertices in all, so that adding them one by one does not grow the lists.
+  void reserveVertices(unsigned int n) {
+    m_points.reserve(n);
+    m_bulges.reserve(n);
+    m_startWidths.reserve(n);
+    m_endWidths.reserve(n);
+  }
   // Vertex accessors throw OdError_InvalidIndex for an index out of range.
   void getPointAt(unsigned int index, OdGePoint2d& point) const { point = m_points[index]; }
   void getPointAt(unsigned int index, OdGePoint3d& point) const;

@@ -73,6 +73,13 @@ const TableInfo kTables[] = {
     {"DIMSTYLE", OdDb::kDimStyleTable, OdDbSymbolTableKind::kDimStyle, &OdDbDimStyleTable::desc},
 };
 
+// The object as a T, asking the class tree first: most records are of none of the few classes
+// the reader treats apart, and the tree answers that faster than the language's cast.
+template <class T>
+T* asKind(OdDbObject* object) {
+  return object->isKindOf(T::desc()) ? dynamic_cast<T*>(object) : nullptr;
+}
+
 const TableInfo* tableInfo(std::string_view name) {
   for (const TableInfo& t : kTables)
     if (equalsNoCase(name, t.dxfName)) return &t;
@@ -218,7 +225,7 @@ bool DatabaseReader::nextRecord() {
 
 void DatabaseReader::reportProgress() {
   std::size_t done = rec_.offset;
-  if (req_.image && done - lastRelease_ > (4u << 20)) {
+  if (req_.image && done - lastRelease_ > (1u << 20)) {
     req_.image->releaseBelow(done);
     lastRelease_ = done;
   }
@@ -858,10 +865,10 @@ void DatabaseReader::readEntity(bool inBlocks) {
   readBody(entity, parts, madeProxy ? OdDbEntity::desc() : nullptr);
   nameProxyClass(entity);
   if (isAttrib) oddbPlaceInWorld(entity);
-  if (auto* surface = dynamic_cast<OdDbSurface*>(entity))
+  if (auto* surface = asKind<OdDbSurface>(entity))
     surface->setDxfName(ctx_.text(trimmed(type)));
   // A tolerance's text has no blanks of its own: "^ " there is a caret.
-  if (auto* fcf = dynamic_cast<OdDbFcf*>(entity))
+  if (auto* fcf = asKind<OdDbFcf>(entity))
     fcf->setText(OdString(decodeCaretControls(fcf->text().u16())));
 
   if (isVertex || isAttrib || isSeqend) {
@@ -905,8 +912,8 @@ void DatabaseReader::readEntity(bool inBlocks) {
 
 // A proxy record names the class it stands for by its number in CLASSES.
 void DatabaseReader::nameProxyClass(OdDbObject* obj) {
-  OdDbProxyData* proxy = dynamic_cast<OdDbProxyEntity*>(obj);
-  if (!proxy) proxy = dynamic_cast<OdDbProxyObject*>(obj);
+  OdDbProxyData* proxy = asKind<OdDbProxyEntity>(obj);
+  if (!proxy) proxy = asKind<OdDbProxyObject>(obj);
   if (!proxy || !proxy->originalDxfName().isEmpty()) return;
   const ClassEntry* e = classes_.findNumber(proxy->proxyClassId());
   if (!e) return;

@@ -32,6 +32,11 @@ class PolylineVertices final : public OdDbFieldCodec {
  public:
   void readDxf(OdDbObject* o, const OdDbSpotGroups& gs) const override {
     auto* pl = static_cast<OdDbPolyline*>(o);
+    // Room for every vertex at once: polylines of many vertices would otherwise grow their
+    // four lists step by step, and keep up to twice the room they need.
+    unsigned vertices = 0;
+    for (std::size_t i = 0, count = gs.size(); i < count; ++i) vertices += gs.code(i) == 10;
+    pl->reserveVertices(pl->numVerts() + vertices);
     unsigned n = 0;
     bool open = false;
     OdGePoint2d p;
