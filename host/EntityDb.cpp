@@ -19,26 +19,43 @@ struct StoredArrays {
 
 } // namespace
 
-// A stored entity keeps the header of its record and only as much of the geometry union
-// as its type uses: a line takes 48 bytes of geometry, not the 1,376 of a dimension.
+// A stored entity keeps the header of its record and, of the geometry union, only the
+// run of 8-byte words its type uses from the first to the last one that is not zero: a
+// line in the XY plane takes 40 bytes, a note without a leader skips the leader record.
+// Half a million entities are common, so the node is kept to 40 bytes.
 struct db_list_ent_type {
-  uint32_t type = 0;
+  int32_t level = 0;
   uint16_t flags = 0;
+  uint16_t entAux = 0;
   uint8_t color = 0;
   uint8_t entMark = 0;
-  int32_t level = 0;
-  uint16_t entAux = 0;
+  uint8_t typeCode = 0;  // index in kStoredTypes
   bool live = false;
-  uint32_t geomSize = 0;
+  uint8_t geomFirst = 0; // first stored word of the geometry union
+  uint8_t geomWords = 0; // words stored from there
   attributes attribs{};
-  unsigned char* geom = nullptr; // geomSize bytes in the database's arena
-  std::unique_ptr<StoredArrays> arrays;
+  uint32_t geomAt = 0;   // word index in the database's arena
+  uint32_t arraysAt = 0; // 1 + index of the entity's arrays, 0 when it has none
 };
 
 db_list_ent_type* db_start = nullptr;
 db_list_ent_type* db_end = nullptr;
 
 namespace {
+
+// The type codes a record can have; a node keeps the index. The start marker has type 0.
+constexpr uint32_t kStoredTypes[] = {0,           ENT_POINT, ENT_LINE,    ENT_ARC,
+                                     ENT_SPLINE,  ENT_NOTE,  ENT_LEADER,  ENT_DIMENSION,
+                                     ENT_NURBS,   ENT_SURFACE, 0x800,     ENT_SEGLIST,
+                                     ENT_SOLID};
+
+uint8_t type_code(uint32_t type) {
+  for (uint8_t i = 0; i < std::size(kStoredTypes); ++i)
+    if (kStoredTypes[i] == type) return i;
+  return 0;
+}
+
+uint32_t type_of(const db_list_ent_type& n) { return kStoredTypes[n.typeCode]; }
 
 // Bytes of the geometry union that a type's record uses.
 size_t geometry_size(uint32_t type) {
@@ -57,6 +74,10 @@ size_t geometry_size(uint32_t type) {
   }
 }
 
+constexpr size_t kGeomWords = sizeof(ent_geom) / sizeof(uint64_t);
+static_assert(sizeof(ent_geom) % sizeof(uint64_t) == 0 && kGeomWords <= 255,
+              "geometry word counts must fit a byte");
+
 struct Database {
   // Nodes live in fixed chunks, so their addresses stay put while the database grows;
   // a handle is checked by finding its chunk, not through a map entry per entity.
@@ -66,10 +87,14 @@ struct Database {
   size_t count = 0; // nodes in use, the start marker included
   int liveCount = 0;
 
-  // Geometry bytes, handed out from large blocks and given back only by reset().
-  static constexpr size_t kArenaBlock = size_t(1) << 20;
-  std::vector<std::unique_ptr<unsigned char[]>> arena;
-  size_t arenaUsed = kArenaBlock;
+  // Geometry words, handed out from large blocks and given back only by reset().
+  static constexpr size_t kArenaWords = size_t(1) << 17;
+  std::vector<std::unique_ptr<uint64_t[]>> arena;
+  size_t arenaUsed = kArenaWords;
+
+  // The arrays of the entities that own some, and the slots given back.
+  std::vector<StoredArrays> arrays;
+  std::vector<uint32_t> freeArrays;
 
   Database() { reset(); }
 
@@ -77,7 +102,9 @@ struct Database {
     chunks.clear();
     chunkByStart.clear();
     arena.clear();
-    arenaUsed = kArenaBlock;
+    arenaUsed = kArenaWords;
+    arrays.clear();
+    freeArrays.clear();
     count = 0;
     liveCount = 0;
     append(); // the start marker
@@ -97,18 +124,43 @@ struct Database {
   }
 
   void pop() {
-    node(--count) = db_list_ent_type{};
+    db_list_ent_type& n = node(--count);
+    releaseArrays(n);
+    n = db_list_ent_type{};
   }
 
-  unsigned char* allocGeometry(size_t size) {
-    size = (size + 7) & ~size_t(7);
-    if (arenaUsed + size > kArenaBlock) {
-      arena.emplace_back(new unsigned char[kArenaBlock]);
+  uint32_t allocGeometry(size_t words) {
+    if (arenaUsed + words > kArenaWords) {
+      arena.emplace_back(new uint64_t[kArenaWords]);
       arenaUsed = 0;
     }
-    unsigned char* p = arena.back().get() + arenaUsed;
-    arenaUsed += size;
-    return p;
+    const size_t at = (arena.size() - 1) * kArenaWords + arenaUsed;
+    arenaUsed += words;
+    return uint32_t(at);
+  }
+
+  uint64_t* geometry(const db_list_ent_type& n) {
+    return arena[n.geomAt / kArenaWords].get() + n.geomAt % kArenaWords;
+  }
+
+  StoredArrays& takeArrays(db_list_ent_type& n) {
+    if (!n.arraysAt) {
+      if (!freeArrays.empty()) {
+        n.arraysAt = freeArrays.back();
+        freeArrays.pop_back();
+      } else {
+        arrays.emplace_back();
+        n.arraysAt = uint32_t(arrays.size());
+      }
+    }
+    return arrays[n.arraysAt - 1];
+  }
+
+  void releaseArrays(db_list_ent_type& n) {
+    if (!n.arraysAt) return;
+    arrays[n.arraysAt - 1] = StoredArrays{};
+    freeArrays.push_back(n.arraysAt);
+    n.arraysAt = 0;
   }
 
   // Position of a node that is still in use, or -1.
@@ -149,7 +201,7 @@ Database& db() {
 
 // The record of a stored entity, as the host hands it out.
 void load_record(db_list_ent_type& n, ent* out) {
-  out->type = n.type;
+  out->type = type_of(n);
   out->flags = n.flags;
   out->color = n.color;
   out->level = n.level;
@@ -158,23 +210,33 @@ void load_record(db_list_ent_type& n, ent* out) {
   out->entAux = n.entAux;
   out->entMark = n.entMark;
   auto* g = reinterpret_cast<unsigned char*>(&out->geom);
-  std::memcpy(g, n.geom, n.geomSize);
-  std::memset(g + n.geomSize, 0, sizeof(ent_geom) - n.geomSize);
+  const size_t first = size_t(n.geomFirst) * sizeof(uint64_t);
+  const size_t stored = size_t(n.geomWords) * sizeof(uint64_t);
+  std::memset(g, 0, first);
+  if (stored) std::memcpy(g + first, db().geometry(n), stored);
+  std::memset(g + first + stored, 0, sizeof(ent_geom) - first - stored);
 }
 
-// Copies the record's header and the used part of its geometry into the node.
+// Copies the record's header and the used part of its geometry into the node; bytes past
+// what the type uses read back as zero, as do the zero words left out at either end.
 void keep_record(db_list_ent_type& n, const ent& e) {
-  n.type = e.type;
+  n.typeCode = type_code(e.type);
   n.flags = e.flags;
   n.color = e.color;
   n.level = e.level;
   n.attribs = e.attribs;
   n.entAux = e.entAux;
   n.entMark = e.entMark;
-  const size_t size = geometry_size(e.type);
-  if (!n.geom || n.geomSize < size) n.geom = db().allocGeometry(size);
-  n.geomSize = uint32_t(size);
-  std::memcpy(n.geom, &e.geom, size);
+  uint64_t words[kGeomWords] = {};
+  std::memcpy(words, &e.geom, geometry_size(e.type));
+  size_t first = 0, end = kGeomWords;
+  while (first < end && words[first] == 0) ++first;
+  while (end > first && words[end - 1] == 0) --end;
+  const size_t count = end - first;
+  if (count > n.geomWords) n.geomAt = db().allocGeometry(count);
+  n.geomFirst = uint8_t(first);
+  n.geomWords = uint8_t(count);
+  if (count) std::memcpy(db().geometry(n), words + first, count * sizeof(uint64_t));
 }
 
 bool known_type(uint32_t t) {
@@ -232,10 +294,12 @@ bool owns_arrays(uint32_t type) {
 }
 
 // A removed note or leader takes its text and vertex list with it.
-void release_items(const db_list_ent_type& n) {
-  if (n.type != ENT_NOTE && n.type != ENT_LEADER) return;
-  note_geom g;
-  std::memcpy(&g, n.geom, sizeof g);
+void release_items(db_list_ent_type& n) {
+  const uint32_t type = type_of(n);
+  if (type != ENT_NOTE && type != ENT_LEADER) return;
+  ent e;
+  load_record(n, &e);
+  const note_geom& g = e.geom.note;
   if (g.textItem > 0) mTableDeleteItem(g.textItem);
   if (g.leaderFlag && g.leaderPointsItem > 0) mTableDeleteItem(g.leaderPointsItem);
 }
@@ -258,14 +322,12 @@ db_list_ent_type* store_ent(ent* e, db_list_ent_type** eptrOut, short flags, uin
   rec.color = color;
   rec.level = level;
   rec.attribs = attribs;
-  std::unique_ptr<StoredArrays> arrays;
-  if (owns_arrays(rec.type)) {
-    arrays = std::make_unique<StoredArrays>();
-    if (!attach_arrays(*arrays, rec)) return nullptr;
-  }
+  StoredArrays arrays;
+  const bool withArrays = owns_arrays(rec.type);
+  if (withArrays && !attach_arrays(arrays, rec)) return nullptr;
   db_list_ent_type& n = d.append();
   keep_record(n, rec);
-  n.arrays = std::move(arrays);
+  if (withArrays) d.takeArrays(n) = std::move(arrays);
   n.live = true;
   db_list_ent_type* h = &n;
   ++d.liveCount;
@@ -301,7 +363,7 @@ void get_raw_ent(int mode, db_list_ent_type** cursor, db_list_ent_type** eptr, e
   if (i < 0) return;
   for (size_t k = size_t(i) + 1; k < d.count; ++k) {
     db_list_ent_type& n = d.node(k);
-    if (!n.live || (n.type & uint32_t(typeMask)) == 0) continue;
+    if (!n.live || (type_of(n) & uint32_t(typeMask)) == 0) continue;
     if (!selection_matches(selection, n.flags)) continue;
     load_record(n, out);
     *cursor = &n;
@@ -324,16 +386,14 @@ char write_ent(ent* e, db_list_ent_type* eptr, int redraw) {
   if (!n || !e || !known_type(e->type)) return 0;
   ent rec = *e;
   rec.eptr = n;
-  // Build the new arrays beside the old ones so that a failure leaves the entity intact.
-  std::unique_ptr<StoredArrays> arrays;
+  // An array is replaced only once its new copy is made, so that a failure leaves the
+  // entity's arrays intact.
+  Database& d = db();
   if (owns_arrays(rec.type)) {
-    arrays = n->arrays ? std::move(n->arrays) : std::make_unique<StoredArrays>();
-    if (!attach_arrays(*arrays, rec)) {
-      n->arrays = std::move(arrays);
-      return 0;
-    }
+    if (!attach_arrays(d.takeArrays(*n), rec)) return 0;
+  } else {
+    d.releaseArrays(*n);
   }
-  n->arrays = std::move(arrays);
   keep_record(*n, rec);
   e->eptr = n;
   return 1;
@@ -355,7 +415,7 @@ char delete_ent(db_list_ent_type* eptr) {
   if (!n) return 0;
   n->live = false;
   release_items(*n);
-  n->arrays.reset();
+  d.releaseArrays(*n);
   --d.liveCount;
   d.updateEnd();
   return 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "import/EntityDumper.h"
+#include "import/EntityProps.h"
 #include "import/ExpansionLimits.h"
 #include "import/host/InsertXformStack.h"
 #include "import/host/LevelTable.h"
@@ -28,6 +29,7 @@ void copyBounded(const OdString& name, char (&buffer)[kNameBuffer]) {
 
 void DrawingWalker::walkDatabase(OdDbDatabase* db, int depth) const {
   reset_conversion_budget();
+  const EntityPropsCacheScope propsCache;
   importLayers(db, depth);
   walkBlocks(db, depth);
 }

@@ -7,3 +7,13 @@ class OdDbEntity;
 // set it; every error is caught inside.
 void GetEntityProps(OdDbEntity* entity, short* color, int* level, short* lineStyle,
                     double* width);
+
+// While one exists, GetEntityProps keeps what it found per layer and linetype: the walk of
+// one drawing, whose tables do not change while it is converted, holds one.
+class EntityPropsCacheScope {
+ public:
+  EntityPropsCacheScope();
+  ~EntityPropsCacheScope();
+  EntityPropsCacheScope(const EntityPropsCacheScope&) = delete;
+  EntityPropsCacheScope& operator=(const EntityPropsCacheScope&) = delete;
+};

@@ -9,6 +9,13 @@
 
 namespace dwg {
 
+void readDwgFileHeaderFields(const std::uint8_t* data, DwgFile& file) {
+  file.maintenanceVersion = data[0x0B];
+  file.appVersion = data[0x11];
+  file.appMaintenanceVersion = data[0x12];
+  file.codePage = data[0x13] | (data[0x14] << 8);
+}
+
 bool finishDwgObjectMap(DwgProblems& problems, bool mapRead, std::uint64_t objectsStart,
                         std::uint64_t objectsEnd) {
   DwgFile& file = problems.file();

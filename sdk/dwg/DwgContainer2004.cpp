@@ -12,18 +12,13 @@
 #include "sdk/dwg/DwgCrc.h"
 #include "sdk/dwg/DwgDecompress.h"
 #include "sdk/dwg/DwgPagedLayout.h"
+#include "sdk/dwg/DwgPagedReader.h"
 
 namespace dwg {
 
 namespace {
 
 using namespace paged2004;
-
-// Sections larger than this are damage, not drawings (it also bounds memory).
-constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
-constexpr std::uint32_t kMaxSystemPageSize = 64u << 20;
-constexpr std::uint32_t kMaxPageSize = 16u << 20;
-
 
 // Data page headers are eight dwords masked with their own file offset.
 void unmaskPageHeader(const std::uint8_t* at, std::uint64_t offset, std::uint32_t (&hdr)[8]) {
@@ -35,45 +30,36 @@ using PageInfo = DwgPageLocation;
 using SectionPage = DwgSectionPage;
 using SectionInfo = DwgSectionDescription;
 
-class Container2004 {
+class Container2004 final : public DwgPagedReader {
  public:
   Container2004(const std::uint8_t* data, std::size_t size, DwgProblems& problems)
-      : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
-
-  bool read();
-  // Every named section, assembled, with its storage (for writing it again).
-  bool collectSections(DwgPagedSections& out);
+      : DwgPagedReader(data, size, problems, kPagesStart) {}
 
  private:
+  bool readMaps() override { return readEncryptedHeader() && readPageMap() && readSectionMap(); }
+  // Recovery when the page or section map is lost (a file cut short loses both):
+  // finds the data pages by their headers and tells the sections by content.
+  bool recoverMaps() override;
+  bool drawingReadable() override;
+  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out,
+                DwgProblems& problems) override;
+  // Data pages start with a 32-byte header.
+  std::uint64_t previewBase(const SectionInfo& s) const override {
+    const std::uint64_t page = firstPageOffset(s);
+    return page ? page + 32 : 0;
+  }
+  bool storedCompressed(const SectionInfo& s) const override { return s.compressed == 2; }
+  void readReleaseSections() override;
+
   bool readEncryptedHeader();
   bool readSystemPage(std::uint64_t offset, std::uint32_t type, const char* what,
                       std::vector<std::uint8_t>& out);
   bool readPageMap();
   bool readSectionMap();
-  const SectionInfo* section(std::string_view name) const;
-  void readPreview();
-  void readDataStore();
-  // Recovery when the page or section map is lost (a file cut short loses both):
-  // finds the data pages by their headers and tells the sections by content.
-  bool rebuildMapsFromPages();
-  // Assembles a section; false when it is absent or unusable (reported).
-  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out) {
-    return assemble(s, out, m_problems);
-  }
-  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
-  // The file offset where a section's data starts (for the preview offsets).
-  std::uint64_t firstPageDataOffset(const SectionInfo& s) const;
-
-  const std::uint8_t* m_data;
-  std::size_t m_size;
-  DwgProblems& m_problems;
-  DwgFile& m_file;
 
   std::uint32_t m_pageMapId = 0;
   std::uint64_t m_pageMapOffset = 0;
   std::uint32_t m_sectionMapId = 0;
-  std::map<std::int64_t, PageInfo> m_pages;
-  std::vector<SectionInfo> m_sections;
 };
 
 bool Container2004::readEncryptedHeader() {
@@ -200,18 +186,6 @@ bool Container2004::readSectionMap() {
   return true;
 }
 
-const SectionInfo* Container2004::section(std::string_view name) const {
-  for (const SectionInfo& s : m_sections)
-    if (s.name == name) return &s;
-  return nullptr;
-}
-
-std::uint64_t Container2004::firstPageDataOffset(const SectionInfo& s) const {
-  if (s.pages.empty()) return 0;
-  auto it = m_pages.find(s.pages.front().pageId);
-  return it == m_pages.end() ? 0 : it->second.offset + 32;
-}
-
 bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out,
                              DwgProblems& problems) {
   const std::string where = s.name;
@@ -226,7 +200,7 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   // A compressed byte expands to at most a few hundred bytes; sizes beyond that
   // (or beyond what the pages can hold) come from damage and would only cost memory.
   std::uint64_t physicalLimit = (s.compressed == 2 ? 300 : 1) * std::uint64_t(m_size) + (1u << 20);
-  if (s.size > kMaxSectionSize || s.size > physicalLimit || s.maxPageSize > kMaxPageSize ||
+  if (s.size > kMaxPagedSectionSize || s.size > physicalLimit || s.maxPageSize > kMaxDataPageSize ||
       s.size > std::uint64_t(s.pages.size()) * s.maxPageSize) {
     problems.report(where, "section size is impossible");
     return false;
@@ -270,16 +244,7 @@ bool Container2004::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   return true;
 }
 
-void Container2004::readPreview() {
-  const SectionInfo* preview = section("AcDb:Preview");
-  if (!preview || preview->pages.empty()) return;
-  DwgProblems lenient(m_file, DwgReadMode::Recover);  // a damaged preview never fails the drawing
-  std::vector<std::uint8_t> bytes;
-  if (assemble(*preview, bytes, lenient))
-    readDwgPreviewSection(bytes.data(), bytes.size(), firstPageDataOffset(*preview), lenient);
-}
-
-bool Container2004::rebuildMapsFromPages() {
+bool Container2004::recoverMaps() {
   m_pages.clear();
   m_sections.clear();
   struct FoundPage {
@@ -330,25 +295,25 @@ bool Container2004::rebuildMapsFromPages() {
     sec.size = lastStart + sec.maxPageSize;
     if (!assemble(sec, bytes, quiet) || bytes.size() < 16) continue;
     if (std::memcmp(bytes.data(), sentinel::kHeaderBegin, 16) == 0)
-      sec.name = "AcDb:Header";
+      sec.name = section::kHeader;
     else if (std::memcmp(bytes.data(), sentinel::kClassesBegin, 16) == 0)
-      sec.name = "AcDb:Classes";
+      sec.name = section::kClasses;
     else if (std::memcmp(bytes.data(), sentinel::kPreviewBegin, 16) == 0)
-      sec.name = "AcDb:Preview";
+      sec.name = section::kPreview;
     else if (compressed && rawRL(bytes.data()) == 0x0DCA)
-      sec.name = "AcDb:AcDbObjects";
+      sec.name = section::kObjects;
     else if (compressed) {
       // The object map: pages with a big-endian size and CRC.
       std::size_t pageSize = std::size_t(bytes[0]) << 8 | bytes[1];
       if (pageSize >= 2 && pageSize + 2 <= bytes.size() &&
           dwgCrc16(kDwgCrc16Seed, bytes.data(), pageSize) ==
               static_cast<std::uint16_t>(bytes[pageSize] << 8 | bytes[pageSize + 1]))
-        sec.name = "AcDb:Handles";
+        sec.name = section::kHandles;
     }
     if (!sec.name.empty()) m_sections.push_back(sec);
   }
   m_file.problems.resize(problemsBefore);  // the probing above is not damage
-  if (!section("AcDb:AcDbObjects")) {
+  if (!section(section::kObjects)) {
     m_problems.report("page map", "lost, and no object pages found in the file");
     return false;
   }
@@ -359,94 +324,20 @@ bool Container2004::rebuildMapsFromPages() {
   return true;
 }
 
-bool Container2004::read() {
-  if (m_size < kPagesStart) {
-    m_problems.report("file header", "file too short");
-    return false;
-  }
-  m_file.maintenanceVersion = m_data[0x0B];
-  m_file.appVersion = m_data[0x11];
-  m_file.appMaintenanceVersion = m_data[0x12];
-  m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
-  bool mapsRead = readEncryptedHeader() && readPageMap() && readSectionMap();
-  if (!mapsRead) {
-    if (!m_problems.recovering() || m_problems.failed() || !rebuildMapsFromPages()) return false;
-  }
-  if (m_problems.previewOnly()) {
-    readPreview();
-    return true;
-  }
-  std::uint32_t security = rawRL(m_data + 0x18);
-  if (security & 1) {
+bool Container2004::drawingReadable() {
+  if (rawRL(m_data + 0x18) & 1) {
     m_problems.report("file header", "drawing data is encrypted (password-protected drawing)");
     return false;
   }
-
-  std::vector<std::uint8_t> bytes;
-  const SectionInfo* header = section("AcDb:Header");
-  bool headerRead = header && assemble(*header, bytes) &&
-                    readDwgHeaderSection(bytes.data(), bytes.size(), m_problems);
-  if (!headerRead) {
-    if (!header) m_problems.report("AcDb:Header", "section missing");
-    // Recovery goes on with the header defaults; the objects do not need it.
-    if (!m_problems.recovering() || m_problems.failed()) return false;
-  }
-
-  const SectionInfo* classes = section("AcDb:Classes");
-  if (!classes || !assemble(*classes, bytes)) {
-    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true)) return false;
-  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) &&
-             m_problems.failed()) {
-    return false;
-  }
-
-  const SectionInfo* objects = section("AcDb:AcDbObjects");
-  if (!objects || !assemble(*objects, m_file.objectData)) {
-    if (!objects) m_problems.report("AcDb:AcDbObjects", "section missing");
-    return false;
-  }
-
-  const SectionInfo* handles = section("AcDb:Handles");
-  bool mapOk = handles && assemble(*handles, bytes) &&
-               readDwgObjectMap(bytes.data(), bytes.size(), m_problems);
-  if (!mapOk && !m_problems.recovering()) {
-    if (!m_problems.failed()) m_problems.report("AcDb:Handles", "section missing");
-    return false;
-  }
-  // The object section starts with a 4-byte marker; the first object follows.
-  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size())) return false;
-
-  if (const SectionInfo* tmpl = section("AcDb:Template"); tmpl && !tmpl->pages.empty()) {
-    if (assemble(*tmpl, bytes)) readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
-  }
-  readPreview();
-  readDataStore();
   return true;
 }
 
-void Container2004::readDataStore() {
-  const SectionInfo* store = section("AcDb:AcDsPrototype_1b");
+void Container2004::readReleaseSections() {
+  const SectionInfo* store = section(section::kDataStore);
   if (!store || store->pages.empty()) return;
   // The bodies of modeler entities live here: damage fails a plain read, as in
   // the other sections, and costs a recovery those bodies only.
-  if (!assemble(*store, m_file.dataStore)) m_file.dataStore.clear();
-}
-
-bool Container2004::collectSections(DwgPagedSections& out) {
-  if (m_size < kPagesStart || !(readEncryptedHeader() && readPageMap() && readSectionMap()))
-    return false;
-  for (const SectionInfo& s : m_sections) {
-    if (s.name.empty()) continue;
-    DwgPagedSection ps;
-    ps.name = s.name;
-    ps.compressed = s.compressed == 2;
-    ps.maxPageSize = static_cast<std::uint32_t>(s.maxPageSize);
-    if (!assemble(s, ps.data)) return false;
-    if (s.name == section::kPreview)
-      dwgShiftPreviewOffsets(ps.data, -static_cast<std::int64_t>(firstPageDataOffset(s)));
-    out.sections.push_back(std::move(ps));
-  }
-  return true;
+  if (!assemble(*store, m_file.dataStore, m_problems)) m_file.dataStore.clear();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sdk/dwg/DwgRawInts.h"
 #include "sdk/dwg/DwgDecompress.h"
 #include "sdk/dwg/DwgPagedLayout.h"
+#include "sdk/dwg/DwgPagedReader.h"
 #include "sdk/dwg/DwgReedSolomon.h"
 
 namespace dwg {
@@ -18,9 +19,6 @@ namespace dwg {
 namespace {
 
 using paged2007::kPagesBase;
-constexpr std::uint64_t kMaxSectionSize = 1ull << 30;
-constexpr std::uint64_t kMaxSystemPageSize = 64ull << 20;
-constexpr std::uint64_t kMaxPageSize = 16ull << 20;
 
 std::uint64_t align(std::uint64_t v, std::uint64_t n) { return (v + n - 1) / n * n; }
 
@@ -28,16 +26,19 @@ using PageInfo = DwgPageLocation;
 using SectionPage = DwgSectionPage;
 using SectionInfo = DwgSectionDescription;
 
-class Container2007 {
+class Container2007 final : public DwgPagedReader {
  public:
   Container2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems)
-      : m_data(data), m_size(size), m_problems(problems), m_file(problems.file()) {}
-
-  bool read();
-  // Every named section, assembled, with its storage (for writing it again).
-  bool collectSections(DwgPagedSections& out);
+      : DwgPagedReader(data, size, problems, kPagesBase) {}
 
  private:
+  bool readMaps() override { return readFileHeader() && readPagesMap() && readSectionsMap(); }
+  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out,
+                DwgProblems& problems) override;
+  // The preview's offsets count from its first page.
+  std::uint64_t previewBase(const SectionInfo& s) const override { return firstPageOffset(s); }
+  bool storedCompressed(const SectionInfo& s) const override { return s.encoding == 4; }
+
   bool readFileHeader();
   // `copyOffset`: where the file keeps a copy of the page (0 when unknown).
   bool readSystemPage(std::uint64_t offset, std::uint64_t copyOffset, std::uint64_t compressed,
@@ -45,16 +46,6 @@ class Container2007 {
                       std::vector<std::uint8_t>& out);
   bool readPagesMap();
   bool readSectionsMap();
-  const SectionInfo* section(std::string_view name) const;
-  void readPreview();
-  bool assemble(const SectionInfo& s, std::vector<std::uint8_t>& out, DwgProblems& problems);
-  // The file offset of a section's first page (the base of the preview offsets).
-  std::uint64_t firstPageOffset(const SectionInfo& s) const;
-
-  const std::uint8_t* m_data;
-  std::size_t m_size;
-  DwgProblems& m_problems;
-  DwgFile& m_file;
 
   std::uint64_t m_pagesMapOffset = 0, m_pagesMapComp = 0, m_pagesMapUncomp = 0,
                 m_pagesMapCorrection = 0;
@@ -62,8 +53,6 @@ class Container2007 {
   std::uint64_t m_sectionsMapId = 0, m_sectionsMapComp = 0, m_sectionsMapUncomp = 0,
                 m_sectionsMapCorrection = 0;
   std::uint64_t m_sectionsMapCopyId = 0;
-  std::map<std::int64_t, PageInfo> m_pages;
-  std::vector<SectionInfo> m_sections;
 };
 
 bool Container2007::readFileHeader() {
@@ -223,12 +212,6 @@ bool Container2007::readSectionsMap() {
   return true;
 }
 
-const SectionInfo* Container2007::section(std::string_view name) const {
-  for (const SectionInfo& s : m_sections)
-    if (s.name == name) return &s;
-  return nullptr;
-}
-
 bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& out,
                              DwgProblems& problems) {
   if (s.encrypted == 1) {
@@ -238,9 +221,9 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   // Pages may reach past the declared size; the buffer covers them all.
   std::uint64_t total = s.size;
   for (const SectionPage& p : s.pages)
-    if (p.start <= kMaxSectionSize && p.uncompressedSize <= kMaxPageSize)
+    if (p.start <= kMaxPagedSectionSize && p.uncompressedSize <= kMaxDataPageSize)
       total = std::max(total, p.start + p.uncompressedSize);
-  if (total > kMaxSectionSize || total > std::uint64_t(s.pages.size()) * kMaxPageSize) {
+  if (total > kMaxPagedSectionSize || total > std::uint64_t(s.pages.size()) * kMaxDataPageSize) {
     problems.report(s.name, "section size is impossible");
     return false;
   }
@@ -250,7 +233,7 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
   for (const SectionPage& sp : s.pages) {
     std::string where = s.name + " page " + std::to_string(++index);
     auto it = m_pages.find(sp.pageId);
-    if (it == m_pages.end() || sp.compressedSize > kMaxPageSize || sp.start > out.size() ||
+    if (it == m_pages.end() || sp.compressedSize > kMaxDataPageSize || sp.start > out.size() ||
         sp.uncompressedSize > out.size() - sp.start) {
       if (!problems.report(where, "page missing or its sizes are impossible", true)) return false;
       continue;
@@ -282,94 +265,6 @@ bool Container2007::assemble(const SectionInfo& s, std::vector<std::uint8_t>& ou
     } else {
       std::memcpy(dst, payload, static_cast<std::size_t>(sp.uncompressedSize));
     }
-  }
-  return true;
-}
-
-std::uint64_t Container2007::firstPageOffset(const SectionInfo& s) const {
-  if (s.pages.empty()) return 0;
-  auto it = m_pages.find(s.pages.front().pageId);
-  return it == m_pages.end() ? 0 : it->second.offset;
-}
-
-void Container2007::readPreview() {
-  const SectionInfo* preview = section("AcDb:Preview");
-  if (!preview || preview->pages.empty()) return;
-  DwgProblems lenient(m_file, DwgReadMode::Recover);  // a damaged preview never fails the drawing
-  std::vector<std::uint8_t> bytes;
-  if (assemble(*preview, bytes, lenient))
-    readDwgPreviewSection(bytes.data(), bytes.size(), firstPageOffset(*preview), lenient);
-}
-
-bool Container2007::read() {
-  if (m_size < kPagesBase) {
-    m_problems.report("file header", "file too short");
-    return false;
-  }
-  m_file.maintenanceVersion = m_data[0x0B];
-  m_file.appVersion = m_data[0x11];
-  m_file.appMaintenanceVersion = m_data[0x12];
-  m_file.codePage = m_data[0x13] | (m_data[0x14] << 8);
-  if (!readFileHeader() || !readPagesMap() || !readSectionsMap()) return false;
-  if (m_problems.previewOnly()) {
-    readPreview();
-    return true;
-  }
-
-  std::vector<std::uint8_t> bytes;
-  const SectionInfo* header = section("AcDb:Header");
-  bool headerRead = header && assemble(*header, bytes, m_problems) &&
-                    readDwgHeaderSection(bytes.data(), bytes.size(), m_problems);
-  if (!headerRead) {
-    if (!header) m_problems.report("AcDb:Header", "section missing");
-    // Recovery goes on with the header defaults; the objects do not need it.
-    if (!m_problems.recovering() || m_problems.failed()) return false;
-  }
-
-  const SectionInfo* classes = section("AcDb:Classes");
-  if (!classes || !assemble(*classes, bytes, m_problems)) {
-    if (!m_problems.report("AcDb:Classes", "section missing or unreadable", true)) return false;
-  } else if (!readDwgClassesSection(bytes.data(), bytes.size(), m_problems) &&
-             m_problems.failed()) {
-    return false;
-  }
-
-  const SectionInfo* objects = section("AcDb:AcDbObjects");
-  if (!objects || !assemble(*objects, m_file.objectData, m_problems)) {
-    if (!objects) m_problems.report("AcDb:AcDbObjects", "section missing");
-    return false;
-  }
-
-  const SectionInfo* handles = section("AcDb:Handles");
-  bool mapOk = handles && assemble(*handles, bytes, m_problems) &&
-               readDwgObjectMap(bytes.data(), bytes.size(), m_problems);
-  if (!mapOk && !m_problems.recovering()) {
-    if (!m_problems.failed()) m_problems.report("AcDb:Handles", "section missing");
-    return false;
-  }
-  if (!finishDwgObjectMap(m_problems, mapOk, 4, m_file.objectData.size())) return false;
-
-  if (const SectionInfo* tmpl = section("AcDb:Template"); tmpl && !tmpl->pages.empty()) {
-    if (assemble(*tmpl, bytes, m_problems))
-      readDwgTemplateSection(bytes.data(), bytes.size(), m_problems);
-  }
-  readPreview();
-  return true;
-}
-
-bool Container2007::collectSections(DwgPagedSections& out) {
-  if (m_size < kPagesBase || !(readFileHeader() && readPagesMap() && readSectionsMap()))
-    return false;
-  for (const SectionInfo& s : m_sections) {
-    if (s.name.empty()) continue;
-    DwgPagedSection ps;
-    ps.name = s.name;
-    ps.compressed = s.encoding == 4;
-    ps.maxPageSize = static_cast<std::uint32_t>(s.maxPageSize);
-    if (!assemble(s, ps.data, m_problems)) return false;
-    if (s.name == section::kPreview)
-      dwgShiftPreviewOffsets(ps.data, -static_cast<std::int64_t>(firstPageOffset(s)));
-    out.sections.push_back(std::move(ps));
   }
   return true;
 }

@@ -35,10 +35,7 @@ bool readDwgContainerR13(const std::uint8_t* data, std::size_t size, DwgProblems
     problems.report("file header", "file too short");
     return false;
   }
-  file.maintenanceVersion = data[0x0B];
-  file.appVersion = data[0x11];
-  file.appMaintenanceVersion = data[0x12];
-  file.codePage = data[0x13] | (data[0x14] << 8);
+  readDwgFileHeaderFields(data, file);
   std::uint32_t imageOffset = rawRL(data + 0x0D);
   std::uint32_t count = rawRL(data + 0x15);
   if (count > 16 || 0x19 + std::size_t(count) * 9 + 2 > size) {

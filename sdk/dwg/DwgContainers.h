@@ -16,6 +16,10 @@ bool readDwgPagedSections2004(const std::uint8_t* data, std::size_t size, DwgPro
 bool readDwgPagedSections2007(const std::uint8_t* data, std::size_t size, DwgProblems& problems,
                               DwgPagedSections& out);
 
+// The releases and code page that every container's first bytes give
+// (the caller has checked that the file holds 0x15 bytes).
+void readDwgFileHeaderFields(const std::uint8_t* data, DwgFile& file);
+
 // After the object map was read (or failed to read): in recovery, checks every
 // entry against its record and rebuilds missing or wrong entries by scanning the
 // object data between the two offsets.

@@ -1,16 +1,18 @@
-// The header variables section: one table describes every variable in file
-// order with its code, the releases that store it and the default a writer
-// gives it; the reader walks it to read, the writer to write.
+// The header variables section: the header description's DWG layout gives
+// every value in file order with its code, the releases that store it and the
+// default a writer gives it; the reader walks it to read, the writer to write.
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/dwg/DwgBitWriter.h"
 #include "sdk/dwg/DwgCodePage.h"
 #include "sdk/dwg/DwgSectionFrame.h"
 #include "sdk/dwg/DwgSections.h"
+#include "sdk/dwg/objects/DwgInFiler.h"
 #include "sdk/dwg/objects/DwgValues.h"
 #include "sdk/dwg/write/DwgWriteBytes.h"
 #include "sdk/rx/OdCodePage.h"
@@ -19,409 +21,9 @@ namespace dwg {
 
 namespace {
 
-enum class Code : std::uint8_t {
-  B,
-  BS,
-  BL,
-  BLL,
-  BD,
-  RC,
-  T,
-  H,                // handle stream (2007+), inline before
-  HandSeed,         // a handle that stays in the data stream
-  PlotStyleHandle,  // H present only when $CEPSNTYPE is 3
-  CMC,
-  Time,  // TIMEBLL, stored as a Julian day number
-  P2RD,
-  P3BD,
-};
-
-using V = DwgVersion;
-
-struct VarDesc {
-  const char* name;  // DXF name, or an upper-case name for a value without one
-  Code code;
-  V from;
-  V to;
-  // What the writer stores when the variables it is given lack this one.
-  double defaultValue = 0.0;
-  const char16_t* defaultText = u"";
-  // Written (as its default) but never read: some writers leave it out, and the
-  // reader has no way to tell its bits from the end padding.
-  bool writeOnly = false;
-};
-
-constexpr V kFirst = V::R13;
-constexpr V kLast = V::R2018;
-
-// The variables in file order.
-constexpr VarDesc kHeaderVars[] = {
-    {"$REQUIREDVERSIONS", Code::BLL, V::R2013, kLast},
-    {"UNIT_RATIO_1", Code::BD, kFirst, kLast, 412148564080.0},
-    {"UNIT_RATIO_2", Code::BD, kFirst, kLast, 1.0},
-    {"UNIT_RATIO_3", Code::BD, kFirst, kLast, 1.0},
-    {"UNIT_RATIO_4", Code::BD, kFirst, kLast, 1.0},
-    {"UNIT_NAME_1", Code::T, kFirst, kLast, 0.0, u"m"},
-    {"UNIT_NAME_2", Code::T, kFirst, kLast},
-    {"UNIT_NAME_3", Code::T, kFirst, kLast},
-    {"UNIT_NAME_4", Code::T, kFirst, kLast},
-    {"UNKNOWN_BL_1", Code::BL, kFirst, kLast, 24},
-    {"UNKNOWN_BL_2", Code::BL, kFirst, kLast},
-    {"UNKNOWN_BS_1", Code::BS, kFirst, V::R14},
-    {"VX_CURRENT", Code::H, kFirst, V::R2000},  // current viewport entity header
-    {"$DIMASO", Code::B, kFirst, kLast},
-    {"$DIMSHO", Code::B, kFirst, kLast},
-    {"$DIMSAV", Code::B, kFirst, V::R14},
-    {"$PLINEGEN", Code::B, kFirst, kLast},
-    {"$ORTHOMODE", Code::B, kFirst, kLast},
-    {"$REGENMODE", Code::B, kFirst, kLast, 1},
-    {"$FILLMODE", Code::B, kFirst, kLast, 1},
-    {"$QTEXTMODE", Code::B, kFirst, kLast},
-    {"$PSLTSCALE", Code::B, kFirst, kLast, 1},
-    {"$LIMCHECK", Code::B, kFirst, kLast},
-    {"$BLIPMODE", Code::B, kFirst, V::R14},
-    {"UNKNOWN_B_1", Code::B, V::R2004, kLast},
-    {"$USRTIMER", Code::B, kFirst, kLast},
-    {"$SKPOLY", Code::B, kFirst, kLast},
-    {"$ANGDIR", Code::B, kFirst, kLast},
-    {"$SPLFRAME", Code::B, kFirst, kLast, 0},
-    {"$ATTREQ", Code::B, kFirst, V::R14},
-    {"$ATTDIA", Code::B, kFirst, V::R14},
-    {"$MIRRTEXT", Code::B, kFirst, kLast},
-    {"$WORLDVIEW", Code::B, kFirst, kLast},
-    {"WIREFRAME", Code::B, kFirst, V::R14},
-    {"$TILEMODE", Code::B, kFirst, kLast, 1},
-    {"$PLIMCHECK", Code::B, kFirst, kLast},
-    {"$VISRETAIN", Code::B, kFirst, kLast, 1},
-    {"$DELOBJ", Code::B, kFirst, V::R14},
-    {"$DISPSILH", Code::B, kFirst, kLast, 0},
-    {"$PELLIPSE", Code::B, kFirst, kLast},
-    {"$PROXYGRAPHICS", Code::BS, kFirst, kLast, 1},
-    {"$DRAGMODE", Code::BS, kFirst, V::R14},
-    {"$TREEDEPTH", Code::BS, kFirst, kLast, 3020},
-    {"$LUNITS", Code::BS, kFirst, kLast, 2},
-    {"$LUPREC", Code::BS, kFirst, kLast, 4},
-    {"$AUNITS", Code::BS, kFirst, kLast},
-    {"$AUPREC", Code::BS, kFirst, kLast, 0},
-    {"$OSMODE", Code::BS, kFirst, V::R14},
-    {"$ATTMODE", Code::BS, kFirst, kLast, 1},
-    {"$COORDS", Code::BS, kFirst, V::R14},
-    {"$PDMODE", Code::BS, kFirst, kLast},
-    {"$PICKSTYLE", Code::BS, kFirst, V::R14},
-    {"UNKNOWN_BL_3", Code::BL, V::R2004, kLast},
-    {"UNKNOWN_BL_4", Code::BL, V::R2004, kLast},
-    {"UNKNOWN_BL_5", Code::BL, V::R2004, kLast},
-    {"$USERI1", Code::BS, kFirst, kLast},
-    {"$USERI2", Code::BS, kFirst, kLast},
-    {"$USERI3", Code::BS, kFirst, kLast},
-    {"$USERI4", Code::BS, kFirst, kLast},
-    {"$USERI5", Code::BS, kFirst, kLast},
-    {"$SPLINESEGS", Code::BS, kFirst, kLast, 8},
-    {"$SURFU", Code::BS, kFirst, kLast, 6},
-    {"$SURFV", Code::BS, kFirst, kLast, 6},
-    {"$SURFTYPE", Code::BS, kFirst, kLast, 6},
-    {"$SURFTAB1", Code::BS, kFirst, kLast, 6},
-    {"$SURFTAB2", Code::BS, kFirst, kLast, 6},
-    {"$SPLINETYPE", Code::BS, kFirst, kLast, 6},
-    {"$SHADEDGE", Code::BS, kFirst, kLast, 3},
-    {"$SHADEDIF", Code::BS, kFirst, kLast, 70},
-    {"$UNITMODE", Code::BS, kFirst, kLast},
-    {"$MAXACTVP", Code::BS, kFirst, kLast, 64},
-    {"$ISOLINES", Code::BS, kFirst, kLast, 4},
-    {"$CMLJUST", Code::BS, kFirst, kLast},
-    {"$TEXTQLTY", Code::BS, kFirst, kLast, 50},
-    {"$LTSCALE", Code::BD, kFirst, kLast, 1.0},
-    {"$TEXTSIZE", Code::BD, kFirst, kLast, 0.2},
-    {"$TRACEWID", Code::BD, kFirst, kLast},
-    {"$SKETCHINC", Code::BD, kFirst, kLast},
-    {"$FILLETRAD", Code::BD, kFirst, kLast},
-    {"$THICKNESS", Code::BD, kFirst, kLast},
-    {"$ANGBASE", Code::BD, kFirst, kLast},
-    {"$PDSIZE", Code::BD, kFirst, kLast},
-    {"$PLINEWID", Code::BD, kFirst, kLast},
-    {"$USERR1", Code::BD, kFirst, kLast},
-    {"$USERR2", Code::BD, kFirst, kLast},
-    {"$USERR3", Code::BD, kFirst, kLast},
-    {"$USERR4", Code::BD, kFirst, kLast},
-    {"$USERR5", Code::BD, kFirst, kLast},
-    {"$CHAMFERA", Code::BD, kFirst, kLast},
-    {"$CHAMFERB", Code::BD, kFirst, kLast},
-    {"$CHAMFERC", Code::BD, kFirst, kLast},
-    {"$CHAMFERD", Code::BD, kFirst, kLast},
-    {"$FACETRES", Code::BD, kFirst, kLast, 0.5},
-    {"$CMLSCALE", Code::BD, kFirst, kLast, 1.0},
-    {"$CELTSCALE", Code::BD, kFirst, kLast, 1.0},
-    {"$MENU", Code::T, kFirst, kLast},
-    {"$TDUCREATE", Code::Time, kFirst, kLast},
-    {"$TDUUPDATE", Code::Time, kFirst, kLast},
-    {"UNKNOWN_BL_6", Code::BL, V::R2004, kLast},
-    {"UNKNOWN_BL_7", Code::BL, V::R2004, kLast},
-    {"UNKNOWN_BL_8", Code::BL, V::R2004, kLast},
-    {"$TDINDWG", Code::Time, kFirst, kLast},
-    {"$TDUSRTIMER", Code::Time, kFirst, kLast},
-    {"$CECOLOR", Code::CMC, kFirst, kLast, 256},
-    {"$HANDSEED", Code::HandSeed, kFirst, kLast},
-    {"$CLAYER", Code::H, kFirst, kLast},
-    {"$TEXTSTYLE", Code::H, kFirst, kLast},
-    {"$CELTYPE", Code::H, kFirst, kLast},
-    {"$CMATERIAL", Code::H, V::R2007, kLast},
-    {"$DIMSTYLE", Code::H, kFirst, kLast},
-    {"$CMLSTYLE", Code::H, kFirst, kLast},
-    {"$PSVPSCALE", Code::BD, V::R2000, kLast, 0.0},
-    {"$PINSBASE", Code::P3BD, kFirst, kLast},
-    {"$PEXTMIN", Code::P3BD, kFirst, kLast},
-    {"$PEXTMAX", Code::P3BD, kFirst, kLast},
-    {"$PLIMMIN", Code::P2RD, kFirst, kLast},
-    {"$PLIMMAX", Code::P2RD, kFirst, kLast},
-    {"$PELEVATION", Code::BD, kFirst, kLast},
-    {"$PUCSORG", Code::P3BD, kFirst, kLast},
-    {"$PUCSXDIR", Code::P3BD, kFirst, kLast},
-    {"$PUCSYDIR", Code::P3BD, kFirst, kLast},
-    {"$PUCSNAME", Code::H, kFirst, kLast},
-    {"$PUCSORTHOREF", Code::H, V::R2000, kLast},
-    {"$PUCSORTHOVIEW", Code::BS, V::R2000, kLast},
-    {"$PUCSBASE", Code::H, V::R2000, kLast},
-    {"$PUCSORGTOP", Code::P3BD, V::R2000, kLast},
-    {"$PUCSORGBOTTOM", Code::P3BD, V::R2000, kLast},
-    {"$PUCSORGLEFT", Code::P3BD, V::R2000, kLast},
-    {"$PUCSORGRIGHT", Code::P3BD, V::R2000, kLast},
-    {"$PUCSORGFRONT", Code::P3BD, V::R2000, kLast},
-    {"$PUCSORGBACK", Code::P3BD, V::R2000, kLast},
-    {"$INSBASE", Code::P3BD, kFirst, kLast},
-    {"$EXTMIN", Code::P3BD, kFirst, kLast},
-    {"$EXTMAX", Code::P3BD, kFirst, kLast},
-    {"$LIMMIN", Code::P2RD, kFirst, kLast},
-    {"$LIMMAX", Code::P2RD, kFirst, kLast},
-    {"$ELEVATION", Code::BD, kFirst, kLast},
-    {"$UCSORG", Code::P3BD, kFirst, kLast},
-    {"$UCSXDIR", Code::P3BD, kFirst, kLast},
-    {"$UCSYDIR", Code::P3BD, kFirst, kLast},
-    {"$UCSNAME", Code::H, kFirst, kLast},
-    {"$UCSORTHOREF", Code::H, V::R2000, kLast},
-    {"$UCSORTHOVIEW", Code::BS, V::R2000, kLast},
-    {"$UCSBASE", Code::H, V::R2000, kLast},
-    {"$UCSORGTOP", Code::P3BD, V::R2000, kLast},
-    {"$UCSORGBOTTOM", Code::P3BD, V::R2000, kLast},
-    {"$UCSORGLEFT", Code::P3BD, V::R2000, kLast},
-    {"$UCSORGRIGHT", Code::P3BD, V::R2000, kLast},
-    {"$UCSORGFRONT", Code::P3BD, V::R2000, kLast},
-    {"$UCSORGBACK", Code::P3BD, V::R2000, kLast},
-    {"$DIMPOST", Code::T, V::R2000, kLast},
-    {"$DIMAPOST", Code::T, V::R2000, kLast},
-    {"$DIMTOL", Code::B, kFirst, V::R14},
-    {"$DIMLIM", Code::B, kFirst, V::R14},
-    {"$DIMTIH", Code::B, kFirst, V::R14},
-    {"$DIMTOH", Code::B, kFirst, V::R14},
-    {"$DIMSE1", Code::B, kFirst, V::R14},
-    {"$DIMSE2", Code::B, kFirst, V::R14},
-    {"$DIMALT", Code::B, kFirst, V::R14},
-    {"$DIMTOFL", Code::B, kFirst, V::R14},
-    {"$DIMSAH", Code::B, kFirst, V::R14},
-    {"$DIMTIX", Code::B, kFirst, V::R14},
-    {"$DIMSOXD", Code::B, kFirst, V::R14},
-    {"$DIMALTD", Code::RC, kFirst, V::R14, 2},
-    {"$DIMZIN", Code::RC, kFirst, V::R14},
-    {"$DIMSD1", Code::B, kFirst, V::R14},
-    {"$DIMSD2", Code::B, kFirst, V::R14},
-    {"$DIMTOLJ", Code::RC, kFirst, V::R14, 1},
-    {"$DIMJUST", Code::RC, kFirst, V::R14},
-    {"$DIMFIT", Code::RC, kFirst, V::R14},
-    {"$DIMUPT", Code::B, kFirst, V::R14},
-    {"$DIMTZIN", Code::RC, kFirst, V::R14},
-    {"$DIMALTZ", Code::RC, kFirst, V::R14},
-    {"$DIMALTTZ", Code::RC, kFirst, V::R14},
-    {"$DIMTAD", Code::RC, kFirst, V::R14},
-    {"$DIMUNIT", Code::BS, kFirst, V::R14},
-    {"$DIMAUNIT", Code::BS, kFirst, V::R14},
-    {"$DIMDEC", Code::BS, kFirst, V::R14, 4},
-    {"$DIMTDEC", Code::BS, kFirst, V::R14, 4},
-    {"$DIMALTU", Code::BS, kFirst, V::R14, 2},
-    {"$DIMALTTD", Code::BS, kFirst, V::R14, 2},
-    {"$DIMTXSTY", Code::H, kFirst, V::R14},
-    {"$DIMSCALE", Code::BD, kFirst, kLast, 1.0},
-    {"$DIMASZ", Code::BD, kFirst, kLast, 0.18},
-    {"$DIMEXO", Code::BD, kFirst, kLast, 0.0625},
-    {"$DIMDLI", Code::BD, kFirst, kLast, 0.38},
-    {"$DIMEXE", Code::BD, kFirst, kLast, 0.18},
-    {"$DIMRND", Code::BD, kFirst, kLast},
-    {"$DIMDLE", Code::BD, kFirst, kLast},
-    {"$DIMTP", Code::BD, kFirst, kLast},
-    {"$DIMTM", Code::BD, kFirst, kLast},
-    {"$DIMFXL", Code::BD, V::R2007, kLast},
-    {"$DIMJOGANG", Code::BD, V::R2007, kLast},
-    {"$DIMTFILL", Code::BS, V::R2007, kLast},
-    {"$DIMTFILLCLR", Code::CMC, V::R2007, kLast},
-    {"$DIMTOL", Code::B, V::R2000, kLast},
-    {"$DIMLIM", Code::B, V::R2000, kLast},
-    {"$DIMTIH", Code::B, V::R2000, kLast},
-    {"$DIMTOH", Code::B, V::R2000, kLast},
-    {"$DIMSE1", Code::B, V::R2000, kLast},
-    {"$DIMSE2", Code::B, V::R2000, kLast},
-    {"$DIMTAD", Code::BS, V::R2000, kLast},
-    {"$DIMZIN", Code::BS, V::R2000, kLast},
-    {"$DIMAZIN", Code::BS, V::R2000, kLast},
-    {"$DIMARCSYM", Code::BS, V::R2007, kLast},
-    {"$DIMTXT", Code::BD, kFirst, kLast, 0.18},
-    {"$DIMCEN", Code::BD, kFirst, kLast, 0.09},
-    {"$DIMTSZ", Code::BD, kFirst, kLast},
-    {"$DIMALTF", Code::BD, kFirst, kLast, 25.4},
-    {"$DIMLFAC", Code::BD, kFirst, kLast, 1.0},
-    {"$DIMTVP", Code::BD, kFirst, kLast},
-    {"$DIMTFAC", Code::BD, kFirst, kLast, 1.0},
-    {"$DIMGAP", Code::BD, kFirst, kLast, 0.09},
-    {"$DIMPOST", Code::T, kFirst, V::R14},
-    {"$DIMAPOST", Code::T, kFirst, V::R14},
-    {"$DIMBLK", Code::T, kFirst, V::R14},
-    {"$DIMBLK1", Code::T, kFirst, V::R14},
-    {"$DIMBLK2", Code::T, kFirst, V::R14},
-    {"$DIMALTRND", Code::BD, V::R2000, kLast},
-    {"$DIMALT", Code::B, V::R2000, kLast},
-    {"$DIMALTD", Code::BS, V::R2000, kLast, 2},
-    {"$DIMTOFL", Code::B, V::R2000, kLast},
-    {"$DIMSAH", Code::B, V::R2000, kLast},
-    {"$DIMTIX", Code::B, V::R2000, kLast},
-    {"$DIMSOXD", Code::B, V::R2000, kLast},
-    {"$DIMCLRD", Code::CMC, kFirst, kLast},
-    {"$DIMCLRE", Code::CMC, kFirst, kLast},
-    {"$DIMCLRT", Code::CMC, kFirst, kLast},
-    {"$DIMADEC", Code::BS, V::R2000, kLast},
-    {"$DIMDEC", Code::BS, V::R2000, kLast, 4},
-    {"$DIMTDEC", Code::BS, V::R2000, kLast, 4},
-    {"$DIMALTU", Code::BS, V::R2000, kLast, 2},
-    {"$DIMALTTD", Code::BS, V::R2000, kLast, 2},
-    {"$DIMAUNIT", Code::BS, V::R2000, kLast},
-    {"$DIMFRAC", Code::BS, V::R2000, kLast},
-    {"$DIMLUNIT", Code::BS, V::R2000, kLast, 2},
-    {"$DIMDSEP", Code::BS, V::R2000, kLast, 46},
-    {"$DIMTMOVE", Code::BS, V::R2000, kLast},
-    {"$DIMJUST", Code::BS, V::R2000, kLast},
-    {"$DIMSD1", Code::B, V::R2000, kLast},
-    {"$DIMSD2", Code::B, V::R2000, kLast},
-    {"$DIMTOLJ", Code::BS, V::R2000, kLast, 1},
-    {"$DIMTZIN", Code::BS, V::R2000, kLast},
-    {"$DIMALTZ", Code::BS, V::R2000, kLast},
-    {"$DIMALTTZ", Code::BS, V::R2000, kLast},
-    {"$DIMUPT", Code::B, V::R2000, kLast},
-    {"$DIMATFIT", Code::BS, V::R2000, kLast, 3},
-    {"$DIMFXLON", Code::B, V::R2007, kLast},
-    {"$DIMTXTDIRECTION", Code::B, V::R2010, kLast},
-    {"$DIMALTMZF", Code::BD, V::R2010, kLast},
-    {"$DIMALTMZS", Code::T, V::R2010, kLast},
-    {"$DIMMZF", Code::BD, V::R2010, kLast},
-    {"$DIMMZS", Code::T, V::R2010, kLast},
-    {"$DIMTXSTY", Code::H, V::R2000, kLast},
-    {"$DIMLDRBLK", Code::H, V::R2000, kLast},
-    {"$DIMBLK", Code::H, V::R2000, kLast},
-    {"$DIMBLK1", Code::H, V::R2000, kLast},
-    {"$DIMBLK2", Code::H, V::R2000, kLast},
-    {"$DIMLTYPE", Code::H, V::R2007, kLast},
-    {"$DIMLTEX1", Code::H, V::R2007, kLast},
-    {"$DIMLTEX2", Code::H, V::R2007, kLast},
-    {"$DIMLWD", Code::BS, V::R2000, kLast, -2},
-    {"$DIMLWE", Code::BS, V::R2000, kLast, -2},
-    {"BLOCK_CONTROL", Code::H, kFirst, kLast},
-    {"LAYER_CONTROL", Code::H, kFirst, kLast},
-    {"STYLE_CONTROL", Code::H, kFirst, kLast},
-    {"LTYPE_CONTROL", Code::H, kFirst, kLast},
-    {"VIEW_CONTROL", Code::H, kFirst, kLast},
-    {"UCS_CONTROL", Code::H, kFirst, kLast},
-    {"VPORT_CONTROL", Code::H, kFirst, kLast},
-    {"APPID_CONTROL", Code::H, kFirst, kLast},
-    {"DIMSTYLE_CONTROL", Code::H, kFirst, kLast},
-    {"VX_CONTROL", Code::H, kFirst, V::R2000},
-    {"DICTIONARY_ACAD_GROUP", Code::H, kFirst, kLast},
-    {"DICTIONARY_ACAD_MLINESTYLE", Code::H, kFirst, kLast},
-    {"DICTIONARY_NAMED_OBJECTS", Code::H, kFirst, kLast},
-    {"$TSTACKALIGN", Code::BS, V::R2000, kLast, 1},
-    {"$TSTACKSIZE", Code::BS, V::R2000, kLast, 70},
-    {"$HYPERLINKBASE", Code::T, V::R2000, kLast},
-    {"$STYLESHEET", Code::T, V::R2000, kLast},
-    {"DICTIONARY_LAYOUTS", Code::H, V::R2000, kLast},
-    {"DICTIONARY_PLOTSETTINGS", Code::H, V::R2000, kLast},
-    {"DICTIONARY_PLOTSTYLES", Code::H, V::R2000, kLast},
-    {"DICTIONARY_MATERIALS", Code::H, V::R2004, kLast},
-    {"DICTIONARY_COLORS", Code::H, V::R2004, kLast},
-    {"DICTIONARY_VISUALSTYLE", Code::H, V::R2007, kLast},
-    {"UNKNOWN_H_1", Code::H, V::R2013, kLast},
-    {"FLAGS", Code::BL, V::R2000, kLast},
-    {"$INSUNITS", Code::BS, V::R2000, kLast},
-    {"$CEPSNTYPE", Code::BS, V::R2000, kLast},
-    {"$CPSNID", Code::PlotStyleHandle, V::R2000, kLast},
-    {"$FINGERPRINTGUID", Code::T, V::R2000, kLast},
-    {"$VERSIONGUID", Code::T, V::R2000, kLast},
-    {"$SORTENTS", Code::RC, V::R2004, kLast, 127},
-    {"$INDEXCTL", Code::RC, V::R2004, kLast, 0},
-    {"$HIDETEXT", Code::RC, V::R2004, kLast},
-    {"$XCLIPFRAME", Code::RC, V::R2004, kLast},
-    {"$DIMASSOC", Code::RC, V::R2004, kLast, 2},
-    {"$HALOGAP", Code::RC, V::R2004, kLast, 0},
-    {"$OBSCOLOR", Code::BS, V::R2004, kLast, 257},
-    {"$INTERSECTIONCOLOR", Code::BS, V::R2004, kLast, 257},
-    {"$OBSLTYPE", Code::RC, V::R2004, kLast},
-    {"$INTERSECTIONDISPLAY", Code::RC, V::R2004, kLast},
-    {"$PROJECTNAME", Code::T, V::R2004, kLast},
-    {"BLOCK_RECORD_PAPER_SPACE", Code::H, kFirst, kLast},
-    {"BLOCK_RECORD_MODEL_SPACE", Code::H, kFirst, kLast},
-    {"LTYPE_BYLAYER", Code::H, kFirst, kLast},
-    {"LTYPE_BYBLOCK", Code::H, kFirst, kLast},
-    {"LTYPE_CONTINUOUS", Code::H, kFirst, kLast},
-    {"$CAMERADISPLAY", Code::B, V::R2007, kLast},
-    {"UNKNOWN_BL_9", Code::BL, V::R2007, kLast},
-    {"UNKNOWN_BL_10", Code::BL, V::R2007, kLast},
-    {"UNKNOWN_BD_1", Code::BD, V::R2007, kLast},
-    {"$STEPSPERSEC", Code::BD, V::R2007, kLast, 2},
-    {"$STEPSIZE", Code::BD, V::R2007, kLast, 6},
-    {"$3DDWFPREC", Code::BD, V::R2007, kLast, 2},
-    {"$LENSLENGTH", Code::BD, V::R2007, kLast, 50},
-    {"$CAMERAHEIGHT", Code::BD, V::R2007, kLast},
-    {"$SOLIDHIST", Code::RC, V::R2007, kLast},
-    {"$SHOWHIST", Code::RC, V::R2007, kLast},
-    {"$PSOLWIDTH", Code::BD, V::R2007, kLast, 0.25},
-    {"$PSOLHEIGHT", Code::BD, V::R2007, kLast, 4},
-    {"$LOFTANG1", Code::BD, V::R2007, kLast, 1.5707963267948966},
-    {"$LOFTANG2", Code::BD, V::R2007, kLast, 1.5707963267948966},
-    {"$LOFTMAG1", Code::BD, V::R2007, kLast},
-    {"$LOFTMAG2", Code::BD, V::R2007, kLast},
-    {"$LOFTPARAM", Code::BS, V::R2007, kLast, 7},
-    {"$LOFTNORMALS", Code::RC, V::R2007, kLast, 1},
-    {"$LATITUDE", Code::BD, V::R2007, kLast, 37.795},
-    {"$LONGITUDE", Code::BD, V::R2007, kLast, -122.394},
-    {"$NORTHDIRECTION", Code::BD, V::R2007, kLast},
-    {"$TIMEZONE", Code::BL, V::R2007, kLast, -8000},
-    {"$LIGHTGLYPHDISPLAY", Code::RC, V::R2007, kLast},
-    {"$TILEMODELIGHTSYNCH", Code::RC, V::R2007, kLast},
-    {"$DWFFRAME", Code::RC, V::R2007, kLast},
-    {"$DGNFRAME", Code::RC, V::R2007, kLast},
-    {"$REALWORLDSCALE", Code::B, V::R2007, kLast},
-    {"$INTERFERECOLOR", Code::CMC, V::R2007, kLast, 1},
-    {"$INTERFEREOBJVS", Code::H, V::R2007, kLast},
-    {"$INTERFEREVPVS", Code::H, V::R2007, kLast},
-    {"$DRAGVS", Code::H, V::R2007, kLast},
-    {"$CSHADOW", Code::RC, V::R2007, kLast},
-    {"$SHADOWPLANELOCATION", Code::BD, V::R2007, kLast},
-    {"TRAILER_1", Code::BS, V::R14, V::R2004, 0.0, u"", true},
-    {"TRAILER_2", Code::BS, V::R14, V::R2004, 0.0, u"", true},
-    {"TRAILER_3", Code::BS, V::R14, V::R2004, 0.0, u"", true},
-    {"TRAILER_4", Code::BS, V::R14, V::R2004, 0.0, u"", true},
-};
-
-// The variables the FLAGS word packs, in the order the reader gives them
-// after it. A one-bit part is an on/off value (`inverted` when the bit is set
-// for off); $CELWEIGHT is the 5-bit lineweight code.
-struct FlagPart {
-  const char* name;
-  std::int64_t mask;
-  int shift;
-  bool inverted;
-  std::int64_t whenMissing;  // what packing assumes when the variable is absent
-};
-
-constexpr FlagPart kFlagParts[] = {
-    {"$CELWEIGHT", 0x1F, 0, false, -1},  {"$ENDCAPS", 0x60, 5, false, 0},
-    {"$JOINSTYLE", 0x180, 7, false, 0},  {"$LWDISPLAY", 0x200, 9, true, 0},
-    {"$XEDIT", 0x400, 10, true, 1},      {"$EXTNAMES", 0x800, 11, false, 1},
-    {"$PSTYLEMODE", 0x2000, 13, false, 1}, {"$OLESTARTUP", 0x4000, 14, false, 0},
-};
+using Code = OdDbDwgHeaderCode;
+using VarDesc = OdDbDwgHeaderSlot;
+using FlagPart = OdDbDwgHeaderFlagPart;
 
 constexpr bool isOneBit(const FlagPart& p) { return (p.mask & (p.mask - 1)) == 0; }
 constexpr bool isLineweight(const FlagPart& p) { return p.mask == 0x1F; }
@@ -453,13 +55,13 @@ void addInt(DwgHeaderVars& h, const char* name, std::int64_t v) {
 }  // namespace
 
 void dwgExpandHeaderFlags(DwgHeaderVars& h, std::int64_t flags) {
-  for (const FlagPart& p : kFlagParts) addInt(h, p.name, unpackFlag(p, flags));
+  for (const FlagPart& p : oddbDwgHeaderFlagParts()) addInt(h, p.name, unpackFlag(p, flags));
 }
 
 std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars) {
   if (const DwgHeaderValue* raw = vars.find("FLAGS")) return raw->intValue;
   std::int64_t flags = 0;
-  for (const FlagPart& p : kFlagParts) {
+  for (const FlagPart& p : oddbDwgHeaderFlagParts()) {
     const DwgHeaderValue* v = vars.find(p.name);
     flags |= packFlag(p, v ? v->intValue : p.whenMissing);
   }
@@ -467,34 +69,34 @@ std::int64_t dwgHeaderFlagsOf(const DwgHeaderVars& vars) {
 }
 
 void forEachDwgHeaderFlagPart(const std::function<void(std::string_view)>& fn) {
-  for (const FlagPart& p : kFlagParts) fn(p.name);
+  for (const FlagPart& p : oddbDwgHeaderFlagParts()) fn(p.name);
 }
 
 namespace {
 
 DwgHeaderValue::Kind kindOf(Code code) {
   switch (code) {
-    case Code::BD:
-    case Code::Time:
+    case Code::kBD:
+    case Code::kTime:
       return DwgHeaderValue::Kind::Double;
-    case Code::T:
+    case Code::kT:
       return DwgHeaderValue::Kind::Text;
-    case Code::H:
-    case Code::HandSeed:
-    case Code::PlotStyleHandle:
+    case Code::kH:
+    case Code::kHandSeed:
+    case Code::kPlotStyleHandle:
       return DwgHeaderValue::Kind::Handle;
-    case Code::CMC:
+    case Code::kCMC:
       return DwgHeaderValue::Kind::Color;
-    case Code::P2RD:
+    case Code::kP2RD:
       return DwgHeaderValue::Kind::Point2d;
-    case Code::P3BD:
+    case Code::kP3BD:
       return DwgHeaderValue::Kind::Point3d;
     default:
       return DwgHeaderValue::Kind::Int;
   }
 }
 
-bool storedIn(const VarDesc& d, DwgVersion version) { return version >= d.from && version <= d.to; }
+bool storedIn(const VarDesc& d, DwgVersion version) { return d.releases.contains(dwgDbVersion(version)); }
 
 // Table controls are referenced as their hard owner, the rest as hard pointers.
 std::uint8_t handleCodeOf(std::string_view name) { return name.ends_with("_CONTROL") ? 3 : 5; }
@@ -503,45 +105,45 @@ std::uint8_t handleCodeOf(std::string_view name) { return name.ends_with("_CONTR
 template <class Filer>
 void fileValue(Filer& f, Code code, std::string_view name, DwgHeaderValue& v) {
   switch (code) {
-    case Code::B:
+    case Code::kB:
       f.b(v.intValue);
       break;
-    case Code::BS:
+    case Code::kBS:
       f.bs(v.intValue);
       break;
-    case Code::BL:
+    case Code::kBL:
       f.bl(v.intValue);
       break;
-    case Code::BLL:
+    case Code::kBLL:
       f.bll(v.intValue);
       break;
-    case Code::RC:
+    case Code::kRC:
       f.rc(v.intValue);
       break;
-    case Code::BD:
+    case Code::kBD:
       f.bd(v.x);
       break;
-    case Code::T:
+    case Code::kT:
       f.t(v.text, v.storedLength);
       break;
-    case Code::H:
-    case Code::PlotStyleHandle:
+    case Code::kH:
+    case Code::kPlotStyleHandle:
       f.handle(handleCodeOf(name), v.handle, v.storedCode);
       break;
-    case Code::HandSeed:
+    case Code::kHandSeed:
       f.inlineHandle(v.handle);
       break;
-    case Code::CMC:
+    case Code::kCMC:
       f.cmc(v.color);
       v.intValue = v.color.index;
       break;
-    case Code::Time:
+    case Code::kTime:
       f.time(v.x);
       break;
-    case Code::P2RD:
+    case Code::kP2RD:
       f.rd2(v.x, v.y);
       break;
-    case Code::P3BD:
+    case Code::kP3BD:
       f.bd3(v.x, v.y, v.z);
       break;
   }
@@ -553,9 +155,9 @@ void fileValue(Filer& f, Code code, std::string_view name, DwgHeaderValue& v) {
 template <class Filer, class Value, class Filed>
 void fileHeaderLayout(Filer& f, DwgVersion version, Value&& value, Filed&& filed) {
   std::int64_t plotStyleType = 0;
-  for (const VarDesc& d : kHeaderVars) {
+  for (const VarDesc& d : oddbDwgHeaderLayout()) {
     if (!storedIn(d, version) || (d.writeOnly && f.skipsWriteOnly())) continue;
-    if (d.code == Code::PlotStyleHandle && plotStyleType != 3) continue;
+    if (d.code == Code::kPlotStyleHandle && plotStyleType != 3) continue;
     DwgHeaderValue v = value(d);
     fileValue(f, d.code, d.name, v);
     if (v.name == "$CEPSNTYPE") plotStyleType = v.intValue;
@@ -682,7 +284,7 @@ DwgHeaderValue valueToWrite(const VarDesc& d, const DwgHeaderVars& vars, std::ui
         w.handle = v->handle;
         w.storedCode = v->storedCode;
       }
-      if (d.code == Code::HandSeed && handseed) w.handle = handseed;
+      if (d.code == Code::kHandSeed && handseed) w.handle = handseed;
       break;
     case DwgHeaderValue::Kind::Color:
       if (v && v->kind == DwgHeaderValue::Kind::Color)
@@ -718,7 +320,7 @@ void writeTail(DwgBitWriter& out, const DwgHeaderVars::KeptBits& tail) {
 
 void forEachDwgHeaderVar(DwgVersion version,
                          const std::function<void(std::string_view, DwgHeaderValue::Kind)>& fn) {
-  for (const VarDesc& d : kHeaderVars)
+  for (const VarDesc& d : oddbDwgHeaderLayout())
     if (storedIn(d, version) && !d.writeOnly) fn(d.name, kindOf(d.code));
 }
 
@@ -743,7 +345,7 @@ bool readDwgHeaderSection(const std::uint8_t* bytes, std::size_t size, DwgProble
 
   DwgHeaderVars& out = file.header;
   out.values.clear();
-  out.values.reserve(sizeof(kHeaderVars) / sizeof(kHeaderVars[0]) + 8);
+  out.values.reserve(oddbDwgHeaderLayout().size() + 8);
   HeaderReader reader{data, handles};
   fileHeaderLayout(
       reader, file.version,

@@ -1,10 +1,9 @@
 #include "sdk/dxf/DxfHeader.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include <functional>
-#include <unordered_map>
-
+#include "sdk/db/OdDbHeaderDescription.h"
 #include "sdk/db/OdDbSymbolTable.h"
 
 namespace dxf {
@@ -38,113 +37,28 @@ double coordinate(const std::vector<Group>& v, int code) {
   return 0.0;
 }
 
-// Converters from a variable's groups to the value types of the database's variable lists.
-template <class T>
-struct Convert;
-template <>
-struct Convert<double> {
-  static double from(const std::vector<Group>& v, ReadContext&) { return realOf(v); }
-};
-template <>
-struct Convert<OdInt16> {
-  static OdInt16 from(const std::vector<Group>& v, ReadContext&) { return static_cast<OdInt16>(intOf(v)); }
-};
-template <>
-struct Convert<bool> {
-  static bool from(const std::vector<Group>& v, ReadContext&) { return intOf(v) != 0; }
-};
-template <>
-struct Convert<OdString> {
-  static OdString from(const std::vector<Group>& v, ReadContext& ctx) {
-    return v.empty() ? OdString() : ctx.text(v[0].text);
-  }
-};
-template <>
-struct Convert<OdCmColor> {
-  static OdCmColor from(const std::vector<Group>& v, ReadContext&) {
-    OdCmColor c;
-    c.setColorIndex(static_cast<OdInt16>(intOf(v)));
-    return c;
-  }
-};
-template <>
-struct Convert<OdDb::LineWeight> {
-  static OdDb::LineWeight from(const std::vector<Group>& v, ReadContext&) {
-    return static_cast<OdDb::LineWeight>(intOf(v));
-  }
-};
-template <>
-struct Convert<OdGePoint3d> {
-  static OdGePoint3d from(const std::vector<Group>& v, ReadContext&) {
-    return OdGePoint3d(coordinate(v, 10), coordinate(v, 20), coordinate(v, 30));
-  }
-};
-template <>
-struct Convert<OdGePoint2d> {
-  static OdGePoint2d from(const std::vector<Group>& v, ReadContext&) {
-    return OdGePoint2d(coordinate(v, 10), coordinate(v, 20));
-  }
-};
-template <>
-struct Convert<OdDbDate> {
-  static OdDbDate from(const std::vector<Group>& v, ReadContext&) {
-    OdDbDate d;
-    double j = realOf(v);
-    if (j > 0 && j < 1e8) d.setJulianFraction(j);
-    return d;
-  }
-};
-
-using Setter = std::function<void(OdDbDatabase&, const std::vector<Group>&, ReadContext&)>;
-struct Typed {
-  Setter set;                   // null for names of records
-  std::function<void(OdDbDatabase&, const OdDbObjectId&)> setId;
-  OdDbSymbolTableKind table = OdDbSymbolTableKind::kNone;
-};
-
-template <class T>
-constexpr bool isId = std::is_same_v<T, OdDbObjectId>;
-
-// The table a record-naming variable names, by the group code it is written with.
-OdDbSymbolTableKind tableForCode(int code, const std::string& name) {
-  switch (code) {
-    case 8: return OdDbSymbolTableKind::kLayer;
-    case 6: return OdDbSymbolTableKind::kLinetype;
-    case 7: return OdDbSymbolTableKind::kTextStyle;
-    case 1: return OdDbSymbolTableKind::kBlock;
-    case 2: return name == "$DIMSTYLE" ? OdDbSymbolTableKind::kDimStyle : OdDbSymbolTableKind::kBlock;
-    default: return OdDbSymbolTableKind::kNone;
+// A variable's groups as the value its description's setter takes.
+OdDbFieldValue fieldValueOf(const OdDbHeaderVarSpec& spec, const std::vector<Group>& v,
+                            ReadContext& ctx) {
+  switch (spec.kind) {
+    case OdDbFieldKind::kPoint3d:
+      return OdGePoint3d(coordinate(v, 10), coordinate(v, 20), coordinate(v, 30));
+    case OdDbFieldKind::kPoint2d:
+      return OdGePoint2d(coordinate(v, 10), coordinate(v, 20));
+    case OdDbFieldKind::kDouble:
+    case OdDbFieldKind::kAngle:
+      return realOf(v);
+    case OdDbFieldKind::kString:
+      return v.empty() ? OdString() : ctx.text(v[0].text);
+    default:
+      return OdInt64(intOf(v));
   }
 }
 
-template <class T>
-Typed makeTyped(void (OdDbDatabase::*setter)(const T&), int code, const char* name) {
-  Typed e;
-  if constexpr (isId<T>) {
-    e.setId = [setter](OdDbDatabase& db, const OdDbObjectId& id) { (db.*setter)(id); };
-    e.table = tableForCode(code, name);
-  } else {
-    e.set = [setter](OdDbDatabase& db, const std::vector<Group>& v, ReadContext& ctx) {
-      (db.*setter)(Convert<T>::from(v, ctx));
-    };
-  }
-  return e;
-}
-
-const std::unordered_map<std::string, Typed>& typedVariables() {
-  static const std::unordered_map<std::string, Typed> table = [] {
-    std::unordered_map<std::string, Typed> t;
-#define QV_DXF_HEADER_ENTRY(NAME, T, code, def) \
-  t.emplace("$" #NAME, makeTyped<qvhdr::T>(&OdDbDatabase::set##NAME, code, "$" #NAME));
-    QV_HEADERVARS(QV_DXF_HEADER_ENTRY)
-#undef QV_DXF_HEADER_ENTRY
-#define QV_DXF_DIMVAR_ENTRY(get, Set, T, sc, hc, eng, met) \
-  t.emplace(upper("$" #get), makeTyped<qvdim::T>(&OdDbDatabase::set##Set, hc, ""));
-    QV_DIMVARS(QV_DXF_DIMVAR_ENTRY, QV_DXF_DIMVAR_ENTRY)
-#undef QV_DXF_DIMVAR_ENTRY
-    return t;
-  }();
-  return table;
+// The variables with accessors of their own; the others go to the generic store.
+const OdDbHeaderVarSpec* typedVariable(const std::string& name) {
+  const OdDbHeaderVarSpec* spec = oddbHeaderVarSpec(OdString(name.c_str()));
+  return spec && spec->set ? spec : nullptr;
 }
 
 }  // namespace
@@ -191,19 +105,23 @@ void HeaderValues::read(const Record& section, ReadContext& ctx) {
 }
 
 void HeaderValues::apply(OdDbDatabase& db, ReadContext& ctx) {
-  const auto& typed = typedVariables();
   for (const Variable& v : vars_) {
     if (v.name == "$ACADVER" || v.name == "$ACADMAINTVER" || v.name == "$DWGCODEPAGE" ||
         v.name == "$HANDSEED")
       continue;
-    auto it = typed.find(v.name);
-    if (it != typed.end()) {
-      if (it->second.set) {
-        it->second.set(db, v.values, ctx);
+    if (const OdDbHeaderVarSpec* spec = typedVariable(v.name)) {
+      if (spec->kind != OdDbFieldKind::kSymbolName) {
+        try {
+          spec->set(&db, fieldValueOf(*spec, v.values, ctx));
+        } catch (const OdDbFieldOutOfRange& bad) {
+          ctx.repair(v.where,
+                     v.name + " holds " + std::to_string(bad.value()) + ", outside its range",
+                     "default");
+        }
       } else if (!v.values.empty()) {
         std::string raw(v.values[0].text);
         while (!raw.empty() && raw.back() == ' ') raw.pop_back();
-        if (!raw.empty()) pending_.push_back({v.name, it->second.table, raw, v.where});
+        if (!raw.empty()) pending_.push_back({v.name, spec->table, raw, v.where});
       }
       continue;
     }
@@ -233,10 +151,9 @@ void HeaderValues::apply(OdDbDatabase& db, ReadContext& ctx) {
 }
 
 void HeaderValues::resolveNames(OdDbDatabase& db, ReadContext& ctx) {
-  const auto& typed = typedVariables();
   for (const PendingName& p : pending_) {
-    auto it = typed.find(p.variable);
-    if (it == typed.end() || !it->second.setId) continue;
+    const OdDbHeaderVarSpec* spec = typedVariable(p.variable);
+    if (!spec) continue;
     OdDbObjectId id = ctx.findRecord(p.table, p.rawName);
     if (id.isNull()) {
       // Only a recovering read reports it; the current layer and styles are set to their
@@ -244,7 +161,7 @@ void HeaderValues::resolveNames(OdDbDatabase& db, ReadContext& ctx) {
       if (ctx.recovering()) ctx.problem(p.where, p.variable + " names a missing record \"" + p.rawName.substr(0, 60) + "\"", "standard");
       continue;
     }
-    it->second.setId(db, id);
+    spec->set(&db, id);
   }
 }
 

@@ -561,6 +561,7 @@ namespace {
 // field's default: a plain read goes on, a recovery counts each.
 TEST_F(DxfReader, EnumeratedFieldsOutOfRangeKeepTheirDefault) {
   const std::string text =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$CELWEIGHT\n370\n17\n  9\n$DIMLWD\n 70\n-9\n  0\nENDSEC\n"
       "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 60\n7\n370\n17\n 10\n1\n 20\n2\n 40\n1\n"
       "  1\nabc\n 72\n9\n 73\n-4\n 11\n1\n 21\n2\n  0\nENDSEC\n  0\nEOF\n";
   const std::string path = write("enum_range.dxf", text);
@@ -578,10 +579,12 @@ TEST_F(DxfReader, EnumeratedFieldsOutOfRangeKeepTheirDefault) {
   EXPECT_EQ(t->visibility(), OdDb::kVisible);
   EXPECT_EQ(t->lineWeight(), OdDb::kLnWtByLayer);
   EXPECT_EQ(t->textString(), OdString("abc"));
+  EXPECT_EQ(db->getCELWEIGHT(), OdDb::kLnWtByLayer);
+  EXPECT_EQ(db->dimlwd(), OdDb::kLnWtByBlock);
 
   OdDbAuditInfo audit;
   OdDbDatabasePtr recovered = recover(path, audit);
-  EXPECT_GE(audit.numErrors(), 4);
+  EXPECT_GE(audit.numErrors(), 6);
 }
 
 }  // namespace

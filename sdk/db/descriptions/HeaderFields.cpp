@@ -31,10 +31,13 @@ inline OdCmColor in<OdCmColor>(const OdDbFieldValue& v) {
   c.setColorIndex(static_cast<OdInt16>(odFieldAsInt(v, 256)));
   return c;
 }
+// A day number no calendar reaches (0 or less, or past 1e8) is damage: the
+// date stays unset.
 template <>
 inline OdDbDate in<OdDbDate>(const OdDbFieldValue& v) {
   OdDbDate d;
-  d.setJulianFraction(odFieldAsDouble(v));
+  const double julian = odFieldAsDouble(v);
+  if (julian > 0 && julian < 1e8) d.setJulianFraction(julian);
   return d;
 }
 }  // namespace conv

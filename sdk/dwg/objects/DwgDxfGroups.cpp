@@ -206,8 +206,6 @@ bool dwgDxfIsPointCode(int code) {
   return in(code, 10, 18) || in(code, 110, 112) || code == 210 || in(code, 1010, 1013);
 }
 
-bool dwgKeptAsGroups(const OdRxClass* cls) { return oddbKeptAsDxfGroups(cls); }
-
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object) {
   static const OdDbTypedValueArray kNone;
   return object && (oddbKeptAsDxfGroups(object->isA()) || dwgProxyKeptAsGroups(object)) ? object->unhandledDxfGroups()

@@ -19,14 +19,11 @@
 #include <vector>
 
 class OdDbObject;
-class OdRxClass;
 
 namespace dwg {
 
-// Whether objects of the class keep their own fields as DXF groups
-// (oddbKeptAsDxfGroups), and the groups such an object holds (empty for any
-// other object).
-bool dwgKeptAsGroups(const OdRxClass* cls);
+// The groups an object kept as its DXF groups (oddbKeptAsDxfGroups) holds
+// (empty for any other object).
 const OdDbTypedValueArray& dwgKeptGroupsOf(const OdDbObject* object);
 // Entities of a class without a stand-in whose type has a recipe are kept,
 // by both readers, as proxies naming their class that hold the groups of

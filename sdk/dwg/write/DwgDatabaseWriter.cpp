@@ -67,8 +67,6 @@ DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version) {
   return leftOutOf(ids, release);
 }
 
-bool dwgWriterMakes(OdDb::DwgVersion version) { return releaseOf(version) != DwgVersion::Unknown; }
-
 std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion version, DwgLeftOut* leftOut) {
   const DwgVersion release = releaseOf(version);
   if (release == DwgVersion::Unknown)

@@ -39,7 +39,4 @@ std::vector<std::uint8_t> writeDwgDatabase(OdDbDatabase* db, OdDb::DwgVersion ve
 // damaged object whose record cannot be written consistently shows only in the writing).
 DwgLeftOut dwgLeftOutOf(OdDbDatabase* db, OdDb::DwgVersion version);
 
-// Whether writeDwgDatabase writes the release.
-bool dwgWriterMakes(OdDb::DwgVersion version);
-
 }  // namespace dwg

@@ -512,11 +512,4 @@ void DwgRecordBuilder::structuralFields(const OdDbObject* object, DwgRecord& r) 
   r.fields.insert(r.fields.begin(), more.begin(), more.end());
 }
 
-DwgRecord dwgRecordOf(const OdDbObject* object, DwgVersion version, const std::vector<DwgClassDef>& classes) {
-  if (!object)
-    return DwgRecord();
-  DwgRecordBuilder builder(object->database(), version, classes);
-  return builder.recordOf(object);
-}
-
 } // namespace dwg

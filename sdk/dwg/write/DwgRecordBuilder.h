@@ -73,13 +73,6 @@ private:
   std::unordered_set<std::uint64_t> m_leftOut;
 };
 
-// The record of one object for a file of the release whose class section is
-// `classes` (from dwgClassesFor). Objects a DWG file does not hold in that
-// release answer a record of type 0. Proxies (known false) carry their data
-// bits as groups 90 (the number of bits) and 310 (the bytes), and the ids they
-// reference in links.extra.
-DwgRecord dwgRecordOf(const OdDbObject* object, DwgVersion version, const std::vector<DwgClassDef>& classes);
-
 // The next free handle after every object of the database.
 std::uint64_t dwgHandseedOf(OdDbDatabase* db);
 
