@@ -1,5 +1,6 @@
 #include "host/EntityDb.h"
 
+#include <bit>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,9 +21,10 @@ struct StoredArrays {
 } // namespace
 
 // A stored entity keeps the header of its record and, of the geometry union, only the
-// run of 8-byte words its type uses from the first to the last one that is not zero: a
-// line in the XY plane takes 40 bytes, a note without a leader skips the leader record.
-// Half a million entities are common, so the node is kept to 40 bytes.
+// run of 8-byte words its type uses from the first to the last one that is not zero, and
+// of that run's first 16 words only those that are not zero: a line in the XY plane takes
+// 32 bytes, an arc 80, and a note without a leader skips the leader record. Half a
+// million entities are common, so the node is kept to 40 bytes.
 struct db_list_ent_type {
   int32_t level = 0;
   uint16_t flags = 0;
@@ -31,8 +33,9 @@ struct db_list_ent_type {
   uint8_t entMark = 0;
   uint8_t typeCode = 0;  // index in kStoredTypes
   bool live = false;
-  uint8_t geomFirst = 0; // first stored word of the geometry union
-  uint8_t geomWords = 0; // words stored from there
+  uint8_t geomFirst = 0;  // first non-zero word of the geometry union
+  uint8_t geomSpan = 0;   // words from there to the last non-zero one
+  uint16_t geomHoles = 0; // bit i: word geomFirst + i is zero and not stored
   attributes attribs{};
   uint32_t geomAt = 0;   // word index in the database's arena
   uint32_t arraysAt = 0; // 1 + index of the entity's arrays, 0 when it has none
@@ -75,6 +78,11 @@ size_t geometry_size(uint32_t type) {
 }
 
 constexpr size_t kGeomWords = sizeof(ent_geom) / sizeof(uint64_t);
+constexpr size_t kHoleBits = 16;
+
+size_t stored_words(const db_list_ent_type& n) {
+  return size_t(n.geomSpan) - size_t(std::popcount(n.geomHoles));
+}
 static_assert(sizeof(ent_geom) % sizeof(uint64_t) == 0 && kGeomWords <= 255,
               "geometry word counts must fit a byte");
 
@@ -211,10 +219,20 @@ void load_record(db_list_ent_type& n, ent* out) {
   out->entMark = n.entMark;
   auto* g = reinterpret_cast<unsigned char*>(&out->geom);
   const size_t first = size_t(n.geomFirst) * sizeof(uint64_t);
-  const size_t stored = size_t(n.geomWords) * sizeof(uint64_t);
+  const size_t span = size_t(n.geomSpan) * sizeof(uint64_t);
   std::memset(g, 0, first);
-  if (stored) std::memcpy(g + first, db().geometry(n), stored);
-  std::memset(g + first + stored, 0, sizeof(ent_geom) - first - stored);
+  std::memset(g + first + span, 0, sizeof(ent_geom) - first - span);
+  if (!span) return;
+  const uint64_t* from = db().geometry(n);
+  if (!n.geomHoles) {
+    std::memcpy(g + first, from, span);
+    return;
+  }
+  for (size_t i = 0; i < n.geomSpan; ++i) {
+    uint64_t word = 0;
+    if (i >= kHoleBits || !(n.geomHoles >> i & 1)) word = *from++;
+    std::memcpy(g + first + i * sizeof(uint64_t), &word, sizeof word);
+  }
 }
 
 // Copies the record's header and the used part of its geometry into the node; bytes past
@@ -232,11 +250,18 @@ void keep_record(db_list_ent_type& n, const ent& e) {
   size_t first = 0, end = kGeomWords;
   while (first < end && words[first] == 0) ++first;
   while (end > first && words[end - 1] == 0) --end;
-  const size_t count = end - first;
-  if (count > n.geomWords) n.geomAt = db().allocGeometry(count);
+  uint16_t holes = 0;
+  for (size_t i = 0; i < kHoleBits && first + i < end; ++i)
+    if (words[first + i] == 0) holes = uint16_t(holes | 1u << i);
+  const size_t count = end - first - size_t(std::popcount(holes));
+  if (count > stored_words(n)) n.geomAt = db().allocGeometry(count);
   n.geomFirst = uint8_t(first);
-  n.geomWords = uint8_t(count);
-  if (count) std::memcpy(db().geometry(n), words + first, count * sizeof(uint64_t));
+  n.geomSpan = uint8_t(end - first);
+  n.geomHoles = holes;
+  if (!count) return;
+  uint64_t* to = db().geometry(n);
+  for (size_t i = first; i < end; ++i)
+    if (i - first >= kHoleBits || words[i] != 0) *to++ = words[i];
 }
 
 bool known_type(uint32_t t) {

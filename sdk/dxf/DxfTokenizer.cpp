@@ -1,5 +1,6 @@
 #include "sdk/dxf/DxfTokenizer.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -155,19 +156,46 @@ void Tokenizer::badNumber(const Group& g, std::string_view text) {
   if (onBadValue_) onBadValue_(describePosition(where) + ": " + what);
 }
 
+namespace {
+
+// Offset of the first line feed among the first 32 bytes at p (of `left`), eight at a time;
+// `left` when there is none there.
+std::size_t findLineFeedNear(const char* p, std::size_t left) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= left && i < 32; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const std::uint64_t x = w ^ (kOnes * '\n');
+      // The lowest byte marked is the first zero byte of x, the first line feed of w.
+      const std::uint64_t zero = (x - kOnes) & ~x & kHigh;
+      if (zero) return i + static_cast<std::size_t>(std::countr_zero(zero) >> 3);
+    }
+    if (i >= 32) return left;
+    for (; i < left; ++i)
+      if (p[i] == '\n') return i;
+    return left;
+  } else {
+    const std::size_t quick = left < 32 ? left : 32;
+    for (std::size_t i = 0; i < quick; ++i)
+      if (p[i] == '\n') return i;
+    return left;
+  }
+}
+
+}  // namespace
+
 std::string_view Tokenizer::readLine() {
   const char* start = data_ + pos_;
   // Most value lines are short: look at the first bytes directly before calling memchr.
   const std::size_t left = size_ - pos_;
-  const std::size_t quick = left < 24 ? left : 24;
-  for (std::size_t i = 0; i < quick; ++i) {
-    if (start[i] == '\n') {
-      pos_ += i + 1;
-      ++line_;
-      std::size_t len = i;
-      if (len && start[len - 1] == '\r') --len;
-      return {start, len};
-    }
+  if (const std::size_t i = findLineFeedNear(start, left); i < left) {
+    pos_ += i + 1;
+    ++line_;
+    std::size_t len = i;
+    if (len && start[len - 1] == '\r') --len;
+    return {start, len};
   }
   const void* nl = std::memchr(start, '\n', left);
   std::size_t len = nl ? static_cast<const char*>(nl) - start : size_ - pos_;

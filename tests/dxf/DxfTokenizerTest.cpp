@@ -45,6 +45,27 @@ TEST(DxfTokenizer, AsciiValuesByGroupCode) {
   EXPECT_EQ(g[2].where, 5u);  // line of the group code
 }
 
+// Text values of every length around the eight-byte steps of the line scan, with either line
+// end, and the last one with none: each value comes back whole and each code keeps its line.
+TEST(DxfTokenizer, AsciiTextOfEveryLengthAroundTheScanSteps) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    std::string text;
+    std::vector<std::string> values;
+    for (std::size_t n = 0; n <= 70; ++n) {
+      std::string v;
+      for (std::size_t k = 0; k < n; ++k) v += static_cast<char>('A' + k % 26);
+      values.push_back(v);
+      text += "  1" + eol + v + (n < 70 ? eol : "");
+    }
+    auto g = readAll(text);
+    ASSERT_EQ(g.size(), values.size()) << "line end " << eol.size();
+    for (std::size_t i = 0; i < g.size(); ++i) {
+      EXPECT_EQ(g[i].text, values[i]) << "length " << i << ", line end " << eol.size();
+      EXPECT_EQ(g[i].where, 2 * i + 1);
+    }
+  }
+}
+
 TEST(DxfTokenizer, AsciiErrorsSayWhereAndWhat) {
   struct Case {
     std::string text;

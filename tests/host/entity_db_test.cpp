@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "host/EntityDb.h"
 #include "host/Globals.h"
 
@@ -119,6 +122,54 @@ TEST_F(EntityDbTest, RewriteReplacesTheStoredEntity) {
   ASSERT_EQ(get_ent_from_eptr(h, &back), 0);
   EXPECT_EQ(back.flags, 1);
   EXPECT_DOUBLE_EQ(back.geom.line.end[1], 7);
+}
+
+// The database leaves zero words of a record's geometry out; whatever the pattern of
+// zeros, and whatever the record it replaces, the record reads back byte for byte.
+TEST_F(EntityDbTest, GeometryReadsBackExactlyWhateverItsZeros) {
+  constexpr size_t kWords = sizeof(ent_geom) / sizeof(uint64_t);
+  using Pattern = std::vector<size_t>; // the words that are not zero
+  Pattern dense;
+  for (size_t i = 0; i < kWords; ++i) dense.push_back(i);
+  const std::vector<Pattern> patterns = {
+      {},                  // all zero, stored first into an empty database
+      {0},         {kWords - 1}, {3, 5, 7, 9, 11, 13, 15, 17, 19, 21},
+      {1, 2, 40},  {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 60},
+      dense,
+  };
+  auto record = [&](const Pattern& words, uint64_t seed) {
+    ent e{};
+    e.type = ENT_DIMENSION;
+    auto* g = reinterpret_cast<unsigned char*>(&e.geom);
+    for (size_t w : words) {
+      const uint64_t v = seed * 1000 + w + 1;
+      std::memcpy(g + w * sizeof v, &v, sizeof v);
+    }
+    return e;
+  };
+  auto expectSame = [](db_list_ent_type* h, const ent& want) {
+    ent back{};
+    std::memset(&back.geom, 0xAB, sizeof back.geom);
+    ASSERT_EQ(get_ent_from_eptr(h, &back), 0);
+    EXPECT_EQ(std::memcmp(&back.geom, &want.geom, sizeof want.geom), 0);
+  };
+
+  std::vector<db_list_ent_type*> stored;
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    ent e = record(patterns[i], i);
+    stored.push_back(store(e));
+  }
+  for (size_t i = 0; i < patterns.size(); ++i) expectSame(stored[i], record(patterns[i], i));
+
+  // Each record rewritten with every other pattern, larger and smaller, leaves its
+  // neighbours as they were.
+  for (size_t i = 0; i < patterns.size(); ++i)
+    for (size_t j = 0; j < patterns.size(); ++j) {
+      ent e = record(patterns[j], 100 + j);
+      ASSERT_EQ(write_ent(&e, stored[i], 0), 1);
+      expectSame(stored[i], record(patterns[j], 100 + j));
+      if (i + 1 < patterns.size()) expectSame(stored[i + 1], record(patterns[i + 1], i + 1));
+    }
 }
 
 TEST_F(EntityDbTest, BadHandlesFailCleanly) {
