@@ -245,9 +245,12 @@ void keep_record(db_list_ent_type& n, const ent& e) {
   n.attribs = e.attribs;
   n.entAux = e.entAux;
   n.entMark = e.entMark;
-  uint64_t words[kGeomWords] = {};
-  std::memcpy(words, &e.geom, geometry_size(e.type));
-  size_t first = 0, end = kGeomWords;
+  const size_t size = geometry_size(e.type);
+  const size_t used = (size + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+  uint64_t words[kGeomWords];
+  std::memset(words, 0, used * sizeof(uint64_t));
+  std::memcpy(words, &e.geom, size);
+  size_t first = 0, end = used;
   while (first < end && words[first] == 0) ++first;
   while (end > first && words[end - 1] == 0) --end;
   uint16_t holes = 0;
