@@ -212,7 +212,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, BlockRecord, MText, Underlay
+  None, BlockRecord
 };
 
 struct CustomPlan {
@@ -225,8 +225,6 @@ CustomPlan customPlanOf(OdDbObject* object) {
   CustomPlan plan;
   using K = CustomKind;
   if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
-  else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
-  else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
   plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
                        !dynamic_cast<OdDbAlignedDimension*>(object);
@@ -262,20 +260,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   case K::BlockRecord:
     blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
     break;
-  case K::MText: {
-    OdDbMText* mt = odCachedCast<OdDbMText>(object);
-    for (const G& g : record.fields)
-      if (g.code == 1 && g.kind == G::Kind::Text)
-        mt->setContents(OdString(g.s));
-    break;
-  }
-  case K::Underlay: {
-    OdDbUnderlayReference* underlay = odCachedCast<OdDbUnderlayReference>(object);
-    for (const G& g : record.fields)
-      if (g.code == 11 && g.kind == G::Kind::Point)
-        underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
-    break;
-  }
   case K::None:
     break;
   }
