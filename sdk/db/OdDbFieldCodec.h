@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "sdk/db/OdDbFiler.h"
 #include "sdk/db/OdResBuf.h"
@@ -28,6 +29,13 @@ class OdDbSpotGroups {
   virtual OdInt64 integer(std::size_t i) const = 0;
   // A text group decoded from the file's encoding.
   virtual OdString text(std::size_t i) const = 0;
+  // The text groups at `indices`, in that order, decoded as one text (a long text cut into
+  // groups where the file's lines ended, which need not be between characters).
+  virtual OdString joinedText(const std::vector<std::size_t>& indices) const {
+    OdString joined;
+    for (std::size_t i : indices) joined += text(i);
+    return joined;
+  }
   // A handle group as the id of the object it names.
   virtual OdDbObjectId objectId(std::size_t i) const = 0;
   // A binary chunk group's bytes, appended to `out`.

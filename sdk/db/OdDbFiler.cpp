@@ -98,6 +98,7 @@ void OdDbDxfFiler::wrPoint3d(int, const OdGePoint3d&, int) { notHere("wrPoint3d"
 void OdDbDxfFiler::wrVector3d(int, const OdGeVector3d&, int) { notHere("wrVector3d"); }
 void OdDbDxfFiler::wrObjectId(int, const OdDbObjectId&) { notHere("wrObjectId"); }
 void OdDbDxfFiler::wrBinaryChunk(int, const OdBinaryData&) { notHere("wrBinaryChunk"); }
+void OdDbDxfFiler::wrTextInPieces(int, int lastCode, const OdString& text) { wrString(lastCode, text); }
 
 bool OdDbDxfFiler::refersToWritten(const OdDbObjectId& id) const {
   return !id.isNull() && id.isValid() && !id.isErased();

@@ -105,6 +105,10 @@ class OdDbDxfFiler : public OdDbFiler {
   virtual OdDbObjectId rdObjectId();
   virtual OdBinaryData rdBinaryChunk();
 
+  // A long text as the file's value lines take it: in pieces of `pieceCode`, the last one
+  // in `lastCode` (the lines' length and the text's encoding are the filer's); by default
+  // whole in `lastCode`.
+  virtual void wrTextInPieces(int pieceCode, int lastCode, const OdString& text);
   virtual void wrSubclassMarker(const OdString& subClassName);
   virtual void wrString(int code, const OdString& value);
   virtual void wrBool(int code, bool value);

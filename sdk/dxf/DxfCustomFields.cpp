@@ -33,12 +33,6 @@ OdBinaryData chunks(const std::vector<const Group*>& groups, int code) {
   return data;
 }
 
-bool hasCode(const Group* body, std::size_t n, int code) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (body[i].code == code) return true;
-  return false;
-}
-
 // SAT text of DXF files before 2013: every character but the space is stored as 159 minus it,
 // and then, as in every DXF text, a caret as "^ " (an encoded 'A' is a caret).
 std::string decodeSat(const std::vector<const Group*>& gs) {
@@ -77,6 +71,11 @@ class SpotGroups final : public OdDbSpotGroups {
   double real(std::size_t i) const override { return dxf::real(groups_[i]); }
   OdInt64 integer(std::size_t i) const override { return dxf::integer(groups_[i]); }
   OdString text(std::size_t i) const override { return ctx_.text(groups_[i]->text); }
+  OdString joinedText(const std::vector<std::size_t>& indices) const override {
+    std::string raw;
+    for (std::size_t i : indices) raw.append(groups_[i]->text);
+    return ctx_.text(raw);
+  }
   OdDbObjectId objectId(std::size_t i) const override { return ctx_.idForHandle(groups_[i]->text); }
   void appendBytes(std::size_t i, OdBinaryData& out) const override {
     std::vector<std::uint8_t> bytes;
@@ -110,27 +109,6 @@ bool readCustomField(ReadContext& ctx, OdDbObject* object, const OdDbFieldSpec* 
     if (field->codec->keepsGroups()) return false;
     field->codec->readDxf(object, SpotGroups(ctx, groups, body, bodyCount));
     return true;
-  }
-  if (named(field, "blockName") || named(field, "blockFlags") || named(field, "origin") ||
-      named(field, "pathName") || named(field, "description")) {
-    // What BLOCK says of the block goes to its block record (the reader sets it there).
-    if (dynamic_cast<OdDbBlockBegin*>(object)) return true;
-  }
-  if (auto* mtext = dynamic_cast<OdDbMText*>(object)) {
-    if (named(field, "contents")) {
-      // The text comes in pieces of group 3, then the last one in group 1.
-      std::string raw;
-      for (const Group* g : groups)
-        if (g->code == 3) raw.append(g->text);
-      for (const Group* g : groups)
-        if (g->code == 1) raw.append(g->text);
-      mtext->setContents(ctx.text(raw));
-      return true;
-    }
-    if (named(field, "rotation")) {
-      if (!hasCode(body, bodyCount, 11) && !groups.empty()) mtext->setRotation(real(groups.back()));
-      return true;
-    }
   }
   if (auto* modeler = dynamic_cast<OdDbModelerData*>(object)) {
     if (named(field, "modelerFormatVersion")) {

@@ -101,6 +101,18 @@ void DxfOutFiler::wrSubclassMarker(const OdString& name) {
   if (!release_.r12()) wrRaw(100, name.toUtf8());
 }
 void DxfOutFiler::wrString(int code, const OdString& value) { wrRaw(code, encode(value)); }
+// Cut where a line is full, never inside a character or an escape.
+void DxfOutFiler::wrTextInPieces(int pieceCode, int lastCode, const OdString& text) {
+  std::string bytes = encode(text);
+  std::size_t pos = 0;
+  while (bytes.size() - pos > kChunk) {
+    std::size_t cut = escapeBoundary(bytes, utf8Boundary(bytes, pos + kChunk));
+    if (cut <= pos) cut = pos + kChunk;
+    wrRaw(pieceCode, bytes.substr(pos, cut - pos));
+    pos = cut;
+  }
+  wrRaw(lastCode, bytes.substr(pos));
+}
 void DxfOutFiler::wrBool(int code, bool value) { wrRaw(code, value ? "1" : "0"); }
 void DxfOutFiler::wrInt8(int code, OdInt8 value) { wrRaw(code, std::to_string(value)); }
 void DxfOutFiler::wrInt16(int code, OdInt16 value) { wrRaw(code, std::to_string(value)); }
@@ -401,78 +413,12 @@ void DxfOutFiler::writeCustomField(const OdDbObject* object, const OdDbFieldSpec
     f.codec->writeDxf(object, *this);
     return;
   }
-  if (auto* mtext = dynamic_cast<const OdDbMText*>(object)) {
-    if (named(f, "contents")) {
-      std::string bytes = encode(mtext->contents());
-      std::size_t pos = 0;
-      while (bytes.size() - pos > kChunk) {
-        std::size_t cut = escapeBoundary(bytes, utf8Boundary(bytes, pos + kChunk));
-        if (cut <= pos) cut = pos + kChunk;
-        wrRaw(3, bytes.substr(pos, cut - pos));
-        pos = cut;
-      }
-      wrRaw(1, bytes.substr(pos));
-    }
-    return;  // the rotation is the direction (11), which readers prefer
-  }
-  if (auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(object)) {
-    if (named(f, "font") && !release_.r12()) {
-      OdString typeface;
-      bool bold = false, italic = false;
-      int charset = 0, pitch = 0;
-      style->font(typeface, bold, italic, charset, pitch);
-      if (!typeface.isEmpty()) {
-        wrRaw(1001, "ACAD");
-        wrString(1000, typeface);
-        wrInt32(1071, style->fontFlags());
-      }
-    }
-    return;
-  }
   if (auto* modeler = dynamic_cast<const OdDbModelerData*>(object)) {
     if (named(f, "modelerFormatVersion")) {
       wrInt16(70, modeler->modelerFormatVersion() ? modeler->modelerFormatVersion() : 1);
     } else if (named(f, "satData")) {
       writeModelerData(object, *modeler);
     }
-    return;
-  }
-  if (auto* viewport = dynamic_cast<const OdDbViewport*>(object)) {
-    // R12 readers take the view from here only (the view groups came with R13).
-    if (named(f, "r12ViewData")) {
-      for (OdResBufPtr rb = oddbMViewExtendedData(viewport); !rb.isNull(); rb = rb->next()) {
-        const int type = rb->restype();
-        if (type == 1001 || type == 1002)
-          wrRaw(type, rb->getString().toUtf8());
-        else if (type == 1003)
-          wrString(type, recordName(rb->getString()));
-        else if (type == 1010)
-          wrPoint3d(type, rb->getPoint3d());
-        else if (type == 1040)
-          wrDouble(type, rb->getDouble());
-        else if (type == 1070)
-          wrInt16(type, rb->getInt16());
-        else
-          wrString(type, rb->getString());
-      }
-    }
-    return;
-  }
-  if (named(f, "blockName") || named(f, "blockFlags") || named(f, "origin") ||
-      named(f, "pathName") || named(f, "description")) {
-    // BLOCK: what its block record holds (the writer hands the record as the owner).
-    OdDbBlockTableRecordPtr block =
-        OdDbBlockTableRecord::cast(object->ownerId().openObject().get());
-    if (block.isNull()) return;
-    if (named(f, "blockName"))
-      wrString(2, recordName(block->getName()));
-    else if (named(f, "blockFlags"))
-      wrInt16(70, static_cast<OdInt16>(block->flags() & 0x7F));
-    else if (named(f, "origin")) {
-      wrPoint3d(10, block->origin());
-      wrString(3, recordName(block->getName()));
-    } else if (named(f, "pathName"))
-      wrString(1, block->pathName());
     return;
   }
 }

@@ -57,6 +57,7 @@ class DxfOutFiler : public OdDbDxfFiler {
   void wrVector3d(int code, const OdGeVector3d& value, int precision = -1) override;
   void wrObjectId(int code, const OdDbObjectId& value) override;
   void wrBinaryChunk(int code, const OdBinaryData& value) override;
+  void wrTextInPieces(int pieceCode, int lastCode, const OdString& text) override;
 
   // A value line written as it stands (ASCII names, handles).
   void wrRaw(int code, const std::string& value);

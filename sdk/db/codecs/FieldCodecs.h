@@ -81,6 +81,25 @@ const OdDbFieldCodec* hatchPatternLines();
 const OdDbFieldCodec* hatchSeedPoints();
 const OdDbFieldCodec* hatchGradient();
 
+// MTEXT: the contents (3 pieces, then 1), and 50 the rotation where no direction (11) is given.
+const OdDbFieldCodec* mtextContents();
+const OdDbFieldCodec* mtextRotation();
+
+// STYLE: the TrueType face in ACAD extended data (1001, 1000 typeface, 1071 flags).
+const OdDbFieldCodec* textStyleFont();
+// BLOCK: what it says of its block record: 2 (and 3) the name, 70 the flags, 10 the origin,
+// 1 the path, 4 the description.
+const OdDbFieldCodec* blockName();
+const OdDbFieldCodec* blockFlags();
+const OdDbFieldCodec* blockOrigin();
+const OdDbFieldCodec* blockPathName();
+const OdDbFieldCodec* blockDescription();
+
+// PDFUNDERLAY, DWFUNDERLAY: 11/21 the clip vertices (with 281 and 282 among them).
+const OdDbFieldCodec* underlayClipBoundary();
+// VIEWPORT of R12: the view in ACAD MVIEW extended data.
+const OdDbFieldCodec* viewportR12ViewData();
+
 // The one codec object of a kind (made on first use, so that descriptions built at load
 // time may name it).
 template <class Codec, auto... args>

@@ -1,7 +1,8 @@
-// Codecs of the repeated spots of multilines, raster images and OLE frames.
+// Codecs of the spots of multilines, raster images, OLE frames, underlays and viewports.
 #include <algorithm>
 
 #include "sdk/db/OdDbOtherEntities.h"
+#include "sdk/db/OdDbViewport.h"
 #include "sdk/db/codecs/FieldCodecs.h"
 
 namespace qvcodec {
@@ -155,8 +156,59 @@ class OleData final : public OdDbFieldCodec {
   }
 };
 
+// 11/21 the clip vertices, with 281 contrast and 282 fade among them. A DXF reader keeps
+// these groups as the file gave them and its writer gives them back; a DWG record holds
+// the vertices, which the drawing keeps.
+class UnderlayClipBoundary final : public OdDbFieldCodec {
+ public:
+  bool keepsGroups() const override { return true; }
+  void readDxf(OdDbObject*, const OdDbSpotGroups&) const override {}
+  void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
+    auto* underlay = static_cast<OdDbUnderlayReference*>(o);
+    const std::size_t n = gs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (gs.code(i) != 11) continue;
+      OdGePoint2d p(gs.real(i), 0.0);
+      if (i + 1 < n && gs.code(i + 1) == 21) p.y = gs.real(++i);
+      underlay->appendClipVertex(p);
+    }
+  }
+  void writeDxf(const OdDbObject*, OdDbDxfFiler&) const override {}
+  void writeDwg(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    for (const OdGePoint2d& p : static_cast<const OdDbUnderlayReference*>(o)->clipBoundary())
+      out.wrPoint2d(11, p);
+  }
+};
+
+// R12 files keep a viewport's view in its ACAD "MVIEW" extended data (1001 the application,
+// 1000 "MVIEW", 1002 braces, 1070, 1010, 1040 the values, 1003 frozen layers' names), which
+// readers take with the extended data; R12 readers have the view from there only.
+class ViewportR12ViewData final : public OdDbFieldCodec {
+ public:
+  void readDxf(OdDbObject*, const OdDbSpotGroups&) const override {}
+  void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    const auto* viewport = static_cast<const OdDbViewport*>(o);
+    for (OdResBufPtr rb = oddbMViewExtendedData(viewport); !rb.isNull(); rb = rb->next()) {
+      const int type = rb->restype();
+      if (type == 1003)
+        out.wrString(type, out.recordName(rb->getString()));
+      else if (type == 1010)
+        out.wrPoint3d(type, rb->getPoint3d());
+      else if (type == 1040)
+        out.wrDouble(type, rb->getDouble());
+      else if (type == 1070)
+        out.wrInt16(type, rb->getInt16());
+      else
+        out.wrString(type, rb->getString());
+    }
+  }
+  void writeDwg(const OdDbObject*, OdDbDxfFiler&) const override {}
+};
+
 }  // namespace
 
+const OdDbFieldCodec* underlayClipBoundary() { return theCodec<UnderlayClipBoundary>(); }
+const OdDbFieldCodec* viewportR12ViewData() { return theCodec<ViewportR12ViewData>(); }
 const OdDbFieldCodec* mlineVertexCount() { return theCodec<MlineVertexCount>(); }
 const OdDbFieldCodec* mlineVertices() { return theCodec<MlineVertices>(); }
 const OdDbFieldCodec* imageClipBoundary() { return theCodec<ImageClipBoundary>(); }

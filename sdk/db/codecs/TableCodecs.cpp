@@ -1,5 +1,8 @@
-// Codecs of the symbol table records' repeated spots: linetype dashes.
+// Codecs of the symbol table records' spots: linetype dashes, a text style's TrueType
+// font, and what a BLOCK entity says of its block record.
+#include "sdk/db/OdDbBlockTable.h"
 #include "sdk/db/OdDbLinetypeTable.h"
+#include "sdk/db/OdDbTextStyleTable.h"
 #include "sdk/db/codecs/FieldCodecs.h"
 
 namespace qvcodec {
@@ -114,8 +117,75 @@ class LinetypeDashes final : public OdDbFieldCodec {
   }
 };
 
+// The TrueType face, in the record's ACAD extended data (1001), from R13 on: 1000 the
+// typeface, 1071 fontFlags(). Readers take it with the extended data.
+class TextStyleFont final : public OdDbFieldCodec {
+ public:
+  void readDxf(OdDbObject*, const OdDbSpotGroups&) const override {}
+  void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    if (out.dwgVersion() <= OdDb::vAC12) return;
+    const auto& style = *static_cast<const OdDbTextStyleTableRecord*>(o);
+    OdString typeface;
+    bool bold = false, italic = false;
+    int charset = 0, pitch = 0;
+    style.font(typeface, bold, italic, charset, pitch);
+    if (typeface.isEmpty()) return;
+    out.wrString(1001, OdString("ACAD"));
+    out.wrString(1000, typeface);
+    out.wrInt32(1071, style.fontFlags());
+  }
+  // A DWG record keeps the face in its extended data, which is written as such.
+  void writeDwg(const OdDbObject*, OdDbDxfFiler&) const override {}
+};
+
+// What a BLOCK entity says of its block (the name, 2 and 3; the flags, 70; the origin, 10;
+// the external reference's path, 1; the description, 4) belongs to its block record: the
+// readers set it there, and the writers take it from the record that owns the entity.
+class BlockBeginPart final : public OdDbFieldCodec {
+ public:
+  enum Part { kName, kFlags, kOrigin, kPathName, kDescription };
+  explicit BlockBeginPart(Part part) : m_part(part) {}
+  void readDxf(OdDbObject*, const OdDbSpotGroups&) const override {}
+  void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(o->ownerId().openObject().get());
+    if (block.isNull()) return;
+    switch (m_part) {
+      case kName:
+        out.wrString(2, out.recordName(block->getName()));
+        break;
+      case kFlags:
+        out.wrInt16(70, static_cast<OdInt16>(block->flags() & 0x7F));
+        break;
+      case kOrigin:
+        out.wrPoint3d(10, block->origin());
+        out.wrString(3, out.recordName(block->getName()));
+        break;
+      case kPathName:
+        out.wrString(1, block->pathName());
+        break;
+      case kDescription:
+        break;  // left out of DXF files
+    }
+  }
+  // A DWG record of a BLOCK holds its name alone.
+  void writeDwg(const OdDbObject* o, OdDbDxfFiler& out) const override {
+    if (m_part != kName) return;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(o->ownerId().openObject().get());
+    if (!block.isNull()) out.wrString(2, block->getName());
+  }
+
+ private:
+  Part m_part;
+};
+
 }  // namespace
 
+const OdDbFieldCodec* textStyleFont() { return theCodec<TextStyleFont>(); }
+const OdDbFieldCodec* blockName() { return theCodec<BlockBeginPart, BlockBeginPart::kName>(); }
+const OdDbFieldCodec* blockFlags() { return theCodec<BlockBeginPart, BlockBeginPart::kFlags>(); }
+const OdDbFieldCodec* blockOrigin() { return theCodec<BlockBeginPart, BlockBeginPart::kOrigin>(); }
+const OdDbFieldCodec* blockPathName() { return theCodec<BlockBeginPart, BlockBeginPart::kPathName>(); }
+const OdDbFieldCodec* blockDescription() { return theCodec<BlockBeginPart, BlockBeginPart::kDescription>(); }
 const OdDbFieldCodec* linetypeDashes() { return theCodec<LinetypeDashes>(); }
 
 }  // namespace qvcodec

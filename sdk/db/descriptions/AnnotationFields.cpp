@@ -187,7 +187,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbViewport, "elevation", 146, kDouble, elevation, setElevation, d(0.0), kOpt | since(OdDb::vAC13)),
                   // R12 files keep the view in ACAD "MVIEW" extended data (see oddbMViewExtendedData);
                   // readers of later releases take it from the fields above.
-                  QV_FIELD_CUSTOM("r12ViewData", 1001, "1001 1000 1002 1070 1010 1020 1030 1040", until(OdDb::vAC12))}}},
+                  QV_FIELD_CODEC("r12ViewData", 1001, "1001 1000 1002 1070 1010 1020 1030 1040", qvcodec::viewportR12ViewData(), until(OdDb::vAC12))}}},
                true});
   return v;
 }

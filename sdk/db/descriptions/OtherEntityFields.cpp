@@ -137,7 +137,7 @@ std::vector<OdDbClassSpec> make() {
         QV_FIELD(C, "rotation", 50, kAngle, rotation, setRotation, d(0.0)),
         QV_FIELD(C, "normal", 210, kVector3d, normal, setNormal, zAxis()),
         QV_FIELD(C, "underlayFlags", 280, kInt8, underlayFlags, setUnderlayFlags, i(2)),
-        QV_FIELD_CUSTOM("clipBoundary", 11, "11 21 281 282")};
+        QV_FIELD_CODEC("clipBoundary", 11, "11 21 281 282", qvcodec::underlayClipBoundary())};
   };
   v.push_back({"OdDbPdfReference", "PDFUNDERLAY", 0, "OdDbEntity", {{"AcDbUnderlayReference", underlay(OdDbPdfReference())}}, true});
   v.push_back({"OdDbDwfReference", "DWFUNDERLAY", 0, "OdDbEntity", {{"AcDbUnderlayReference", underlay(OdDbDwfReference())}}, true});

@@ -102,7 +102,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbMText, "attachment", 71, kInt16, attachment, setAttachment, i(1)),
                   QV_FIELD(OdDbMText, "flowDirection", 72, kInt16, flowDirection, setFlowDirection, i(1)),
                   // The contents come as 3 groups of 250 characters, then one 1 group.
-                  QV_FIELD_CUSTOM("contents", 1, "3 1"),
+                  QV_FIELD_CODEC("contents", 1, "3 1", qvcodec::mtextContents()),
                   QV_FIELD(OdDbMText, "textStyle", 7, kSymbolName, textStyle, setTextStyle, none(), kOpt, T::kTextStyle),
                   QV_FIELD(OdDbMText, "normal", 210, kVector3d, normal, setNormal, zAxis(), kOpt),
                   QV_FIELD(OdDbMText, "direction", 11, kVector3d, direction, setDirection, OdDbFieldValue(OdGeVector3d::kXAxis)),
@@ -110,7 +110,7 @@ std::vector<OdDbClassSpec> make() {
                   QV_FIELD(OdDbMText, "actualHeight", 43, kDouble, actualHeight, setActualHeight, d(0.0), kRO),
                   // Group 50 (radians) is an alternative to the direction; a reader
                   // applies it only when no group 11 came.
-                  QV_FIELD_CUSTOM("rotation", 50, "50"),
+                  QV_FIELD_CODEC("rotation", 50, "50", qvcodec::mtextRotation()),
                   QV_FIELD(OdDbMText, "lineSpacingStyle", 73, kInt16, lineSpacingStyle, setLineSpacingStyle, i(1), kOpt | since(OdDb::vAC13)),
                   QV_FIELD(OdDbMText, "lineSpacingFactor", 44, kDouble, lineSpacingFactor, setLineSpacingFactor, d(1.0), kOpt | since(OdDb::vAC13)),
                   QV_FIELD(OdDbMText, "backgroundFlags", 90, kInt32, backgroundFlags, setBackgroundFlags, i(0), kOpt | since(OdDb::vAC18)),

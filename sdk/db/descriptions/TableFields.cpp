@@ -92,7 +92,7 @@ std::vector<OdDbClassSpec> make() {
                      QV_FIELD(OdDbTextStyleTableRecord, "bigFontFileName", 4, kString, bigFontFileName, setBigFontFileName, s("")),
                      // The TrueType face lives in the record's ACAD extended data:
                      // 1000 typeface, 1071 fontFlags().
-                     QV_FIELD_CUSTOM("font", 1000, "1001 1000 1071"),
+                     QV_FIELD_CODEC("font", 1000, "1001 1000 1071", qvcodec::textStyleFont()),
                  })}}});
 
   std::vector<OdDbFieldSpec> dimvars = named<OdDbDimStyleTableRecord>({QV_DIMVARS(QV_DIMVAR_FIELD, QV_DIMVAR_OLDER_FIELD)});
@@ -124,11 +124,11 @@ std::vector<OdDbClassSpec> make() {
   // and descriptions; readers apply them to the block record.
   v.push_back({"OdDbBlockBegin", "BLOCK", 4, "OdDbEntity",
                {{"AcDbBlockBegin",
-                 {QV_FIELD_CUSTOM("blockName", 2, "2 3"),
-                  QV_FIELD_CUSTOM("blockFlags", 70, "70"),
-                  QV_FIELD_CUSTOM("origin", 10, "10 20 30"),
-                  QV_FIELD_CUSTOM("pathName", 1, "1"),
-                  QV_FIELD_CUSTOM("description", 4, "4")}}},
+                 {QV_FIELD_CODEC("blockName", 2, "2 3", qvcodec::blockName()),
+                  QV_FIELD_CODEC("blockFlags", 70, "70", qvcodec::blockFlags()),
+                  QV_FIELD_CODEC("origin", 10, "10 20 30", qvcodec::blockOrigin()),
+                  QV_FIELD_CODEC("pathName", 1, "1", qvcodec::blockPathName()),
+                  QV_FIELD_CODEC("description", 4, "4", qvcodec::blockDescription())}}},
                true});
   v.push_back({"OdDbBlockEnd", "ENDBLK", 5, "OdDbEntity", {{"AcDbBlockEnd", {}}}, true});
 

@@ -117,47 +117,7 @@ namespace {
 
 using G = DwgGroup;
 
-OdGePoint2d pt2(const G& g) { return OdGePoint2d(g.p.x, g.p.y); }
 OdGePoint3d pt3(const G& g) { return OdGePoint3d(g.p.x, g.p.y, g.p.z); }
-OdGeVector3d vec3(const G& g) { return OdGeVector3d(g.p.x, g.p.y, g.p.z); }
-OdGeVector2d vec2(const G& g) { return OdGeVector2d(g.p.x, g.p.y); }
-
-// Walks a record's groups in the order the recipe filed them.
-class Cursor {
-public:
-  explicit Cursor(const std::vector<G>& groups) : m_g(groups) {}
-  bool done() const { return m_i >= m_g.size(); }
-  const G* peek() const { return done() ? nullptr : &m_g[m_i]; }
-  // The next group if it has the code (and moves past it); null otherwise.
-  const G* take(int code) {
-    if (done() || m_g[m_i].code != code)
-      return nullptr;
-    return &m_g[m_i++];
-  }
-  void skip() { ++m_i; }
-  // Moves to the next group with the code; null when none is left.
-  const G* seek(int code) {
-    while (!done() && m_g[m_i].code != code)
-      ++m_i;
-    return take(code);
-  }
-
-private:
-  const std::vector<G>& m_g;
-  std::size_t m_i = 0;
-};
-
-double real(const G* g, double fallback = 0.0) { return g ? g->p.x : fallback; }
-std::int64_t integer(const G* g, std::int64_t fallback = 0) { return g ? g->i : fallback; }
-
-OdCmColor indexColor(const G* index, const G* rgb) {
-  OdCmColor c;
-  if (rgb)
-    c.setRGB(static_cast<OdUInt8>(rgb->i >> 16), static_cast<OdUInt8>(rgb->i >> 8), static_cast<OdUInt8>(rgb->i));
-  else
-    c.setColorIndex(static_cast<OdInt16>(integer(index, 256)));
-  return c;
-}
 
 } // namespace
 
@@ -252,7 +212,7 @@ namespace {
 // Which of the class's own operations an object of one type takes; worked
 // out once per type (the questions are the same for every object of it).
 enum class CustomKind : std::uint8_t {
-  None, BlockRecord, MText, Underlay
+  None, BlockRecord
 };
 
 struct CustomPlan {
@@ -265,8 +225,6 @@ CustomPlan customPlanOf(OdDbObject* object) {
   CustomPlan plan;
   using K = CustomKind;
   if (dynamic_cast<OdDbBlockTableRecord*>(object)) plan.kind = K::BlockRecord;
-  else if (dynamic_cast<OdDbMText*>(object)) plan.kind = K::MText;
-  else if (dynamic_cast<OdDbUnderlayReference*>(object)) plan.kind = K::Underlay;
   plan.modeler = dynamic_cast<OdDbModelerData*>(object) != nullptr;
   plan.dimBlockPoint = dynamic_cast<OdDbDimension*>(object) && !dynamic_cast<OdDbRotatedDimension*>(object) &&
                        !dynamic_cast<OdDbAlignedDimension*>(object);
@@ -302,20 +260,6 @@ void dwgApplyCustomFields(OdDbObject* object, const DwgCustomGroups& custom, con
   case K::BlockRecord:
     blockRecord(*odCachedCast<OdDbBlockTableRecord>(object), record);
     break;
-  case K::MText: {
-    OdDbMText* mt = odCachedCast<OdDbMText>(object);
-    for (const G& g : record.fields)
-      if (g.code == 1 && g.kind == G::Kind::Text)
-        mt->setContents(OdString(g.s));
-    break;
-  }
-  case K::Underlay: {
-    OdDbUnderlayReference* underlay = odCachedCast<OdDbUnderlayReference>(object);
-    for (const G& g : record.fields)
-      if (g.code == 11 && g.kind == G::Kind::Point)
-        underlay->appendClipVertex(OdGePoint2d(g.p.x, g.p.y));
-    break;
-  }
   case K::None:
     break;
   }

@@ -47,20 +47,6 @@ void modelerData(const OdDbModelerData& m, DwgGroupFiler& out) {
 void dwgWriteResBuf(const OdResBuf& rb, DwgGroupFiler& out) { qvcodec::writeResBufValue(rb, out); }
 
 void dwgWriteCustomGroups(const OdDbObject* object, const OdDbFieldSpec& f, DwgGroupFiler& out) {
-  if (auto* mt = dynamic_cast<const OdDbMText*>(object)) {
-    if (named(f, "contents"))
-      out.wrString(1, mt->contents());
-  } else if (auto* underlay = dynamic_cast<const OdDbUnderlayReference*>(object)) {
-    if (named(f, "clipBoundary"))
-      for (const OdGePoint2d& p : underlay->clipBoundary())
-        out.wrPoint2d(11, p);
-  } else if (dynamic_cast<const OdDbBlockBegin*>(object)) {
-    if (named(f, "blockName")) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object->ownerId().openObject().get());
-      if (!block.isNull())
-        out.wrString(2, block->getName());
-    }
-  }
   if (auto* body = dynamic_cast<const OdDbModelerData*>(object))
     if (named(f, "satData"))
       modelerData(*body, out);
