@@ -3,9 +3,12 @@
 #include "sdk/db/OdDbObject.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace dwg {
 
@@ -69,73 +72,86 @@ OdDbFieldValue dwgFieldValue(const DwgGroup& g, OdDbFieldKind kind, const DwgIdO
 
 namespace {
 
+constexpr long kNoCode = LONG_MIN;
+
+// Reads the next of a spot's space-separated codes from `p` into `code` (kNoCode for a
+// word that is no number); false when none is left.
+bool nextCode(const char*& p, long& code) {
+  while (*p == ' ')
+    ++p;
+  if (!*p)
+    return false;
+  const bool negative = *p == '-';
+  if (negative)
+    ++p;
+  long n = 0;
+  bool digits = false;
+  while (*p >= '0' && *p <= '9') {
+    n = n * 10 + (*p++ - '0');
+    digits = true;
+  }
+  while (*p && *p != ' ')
+    ++p;
+  code = digits ? (negative ? -n : n) : kNoCode;
+  return true;
+}
+
+bool takesAnyCode(const char* codes) { return codes[0] == 'a' && std::strcmp(codes, "any") == 0; }
+
 // True when `code` is one of the space-separated codes of a custom spot.
 bool customTakes(const char* codes, int code) {
-  if (codes[0] == 'a' && std::strcmp(codes, "any") == 0)
+  if (takesAnyCode(codes))
     return true;
-  for (const char* p = codes; *p;) {
-    while (*p == ' ')
-      ++p;
-    if (!*p)
-      break;
-    bool negative = *p == '-';
-    if (negative)
-      ++p;
-    long n = 0;
-    bool digits = false;
-    while (*p >= '0' && *p <= '9') {
-      n = n * 10 + (*p++ - '0');
-      digits = true;
-    }
-    if (digits && (negative ? -n : n) == code)
+  long listed = 0;
+  for (const char* p = codes; nextCode(p, listed);)
+    if (listed == code)
       return true;
-    while (*p && *p != ' ')
-      ++p;
-  }
   return false;
+}
+
+// The codec spots of a class by the codes they list, and the one that takes groups of any
+// code (xrecord data) with their markers; worked out once per class and kept in a small
+// table by description, for every record's groups ask.
+struct CodecSpots {
+  const OdDbClassSpec* spec = nullptr;
+  std::vector<std::pair<long, const OdDbFieldSpec*>> byCode; // the first spot listing a code first
+  const OdDbFieldSpec* anyCode = nullptr;
+};
+
+const CodecSpots& codecSpotsOf(const OdDbClassSpec* spec) {
+  thread_local CodecSpots slots[64];
+  CodecSpots& slot = slots[(reinterpret_cast<std::uintptr_t>(spec) >> 4) & 63];
+  if (slot.spec != spec) {
+    slot.spec = spec;
+    slot.byCode.clear();
+    slot.anyCode = nullptr;
+    for (const OdDbSubclassSpec* segment : spec->allSegments())
+      for (const OdDbFieldSpec& f : segment->fields) {
+        if (!f.codec || !f.customCodes)
+          continue;
+        if (takesAnyCode(f.customCodes)) {
+          if (!slot.anyCode)
+            slot.anyCode = &f;
+          continue;
+        }
+        long code = 0;
+        for (const char* p = f.customCodes; nextCode(p, code);)
+          if (code != kNoCode)
+            slot.byCode.emplace_back(code, &f);
+      }
+  }
+  return slot;
 }
 
 // The codec spot of the class that lists `code`, for a group no field takes: a
 // record may leave out the group that opens a spot in DXF (an image's clip
 // rectangle has no count).
 const OdDbFieldSpec* codecSpotListing(const OdDbClassSpec* spec, int code) {
-  // Most classes have no codec spot; the answer for the last class asked is kept.
-  thread_local const OdDbClassSpec* lastSpec = nullptr;
-  thread_local bool lastHasCodecs = false;
-  if (spec != lastSpec) {
-    lastSpec = spec;
-    lastHasCodecs = false;
-    for (const OdDbSubclassSpec* segment : spec->allSegments())
-      for (const OdDbFieldSpec& f : segment->fields)
-        lastHasCodecs = lastHasCodecs || f.codec;
-  }
-  if (!lastHasCodecs)
-    return nullptr;
-  for (const OdDbSubclassSpec* segment : spec->allSegments())
-    for (const OdDbFieldSpec& f : segment->fields)
-      if (f.codec && f.customCodes && customTakes(f.customCodes, code))
-        return &f;
-  return nullptr;
-}
-
-// The class's spot that takes groups of any code, with their markers; null for most.
-// Worked out once per class, kept in a small table by description.
-const OdDbFieldSpec* spotOfAnyCode(const OdDbClassSpec* spec) {
-  struct Slot {
-    const OdDbClassSpec* spec;
-    const OdDbFieldSpec* spot;
-  };
-  thread_local Slot slots[64] = {};
-  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(spec) >> 4) & 63];
-  if (slot.spec != spec) {
-    slot.spec = spec;
-    slot.spot = nullptr;
-    for (const OdDbSubclassSpec* segment : spec->allSegments())
-      for (const OdDbFieldSpec& f : segment->fields)
-        if (f.codec && f.customCodes && std::strcmp(f.customCodes, "any") == 0)
-          slot.spot = &f;
-  }
-  return slot.spot;
+  const CodecSpots& spots = codecSpotsOf(spec);
+  for (const auto& [listed, spot] : spots.byCode)
+    if (listed == code)
+      return spot;
+  return spots.anyCode;
 }
 
 } // namespace
@@ -150,7 +166,7 @@ void dwgApplyDescribedFields(OdDbObject* object, const OdDbClassSpec* spec,
   std::vector<const DwgGroup*>* currentGroups = nullptr;
   // In a class with a spot of any code (xrecord data) a field takes one group: data that
   // repeats a field's code (a 280 after the cloning flag) is the spot's.
-  const OdDbFieldSpec* anySpot = spotOfAnyCode(spec);
+  const OdDbFieldSpec* anySpot = codecSpotsOf(spec).anyCode;
   std::vector<const OdDbFieldSpec*> filled;
   for (const DwgGroup& g : groups) {
     if (g.code == 100 && !(anySpot && currentCustom == anySpot)) {
