@@ -120,6 +120,10 @@ struct OdDbSubclassSpec {
   // The releases whose files have the subclass (its marker and fields); a subclass that
   // came later than its class says so (AcDb3dSolid, from 2007).
   OdDbReleaseRange releases = {};
+  // For a part that only some objects of the class have (the part of a surface's kind):
+  // whether the object has it, which writers ask; null: every object has it.
+  bool (*presentIn)(const OdDbObject* object) = nullptr;
+  bool isPresentIn(const OdDbObject* object) const { return !presentIn || presentIn(object); }
 };
 
 // What readers and writers must know of a class beyond its fields. A class that does not state a

@@ -113,7 +113,7 @@ const OdDbGroupPlan* oddbGroupPlan(const OdDbClassSpec* spec) {
     seg.marker = s->marker ? s->marker : "";
     for (const OdDbFieldSpec& f : s->fields) {
       if (!f.hasFlag(OdDbFieldFlag::kReadOnly)) addCodes(seg, f);
-      if (f.codec && f.customCodes && std::strcmp(f.customCodes, "any") == 0) plan.anyCodeSpot = &f;
+      if (!plan.anyCodeSpot && f.codec && f.customCodes && std::strcmp(f.customCodes, "any") == 0) plan.anyCodeSpot = &f;
     }
     auto placeholder = [](const OdDbFieldSpec& f) {
       return f.kind == OdDbFieldKind::kCustom && (!f.customCodes || !*f.customCodes);

@@ -10,6 +10,46 @@ QV_RX_DEFINE_MEMBERS(OdDbBody, OdDbEntity, "BODY", kConcrete)
 QV_RX_DEFINE_MEMBERS(OdAsSurfBody, OdDbBody, "", kConcrete)
 QV_RX_DEFINE_MEMBERS(OdDbSurface, OdDbEntity, "SURFACE", kConcrete)
 
+namespace {
+
+// A value of a list kept by name, and its setting.
+template <class T>
+const T* namedIn(const std::vector<std::pair<std::string, T>>& list, const char* name) {
+  for (const auto& [n, v] : list)
+    if (n == name) return &v;
+  return nullptr;
+}
+
+template <class T>
+void setNamedIn(std::vector<std::pair<std::string, T>>& list, const char* name, const T& value) {
+  for (auto& [n, v] : list)
+    if (n == name) {
+      v = value;
+      return;
+    }
+  list.emplace_back(name, value);
+}
+
+}  // namespace
+
+OdDbFieldValue OdDbSurface::creationParameter(const char* name, const OdDbFieldValue& def) const {
+  const OdDbFieldValue* v = namedIn(m_parameters, name);
+  return v ? *v : def;
+}
+
+void OdDbSurface::setCreationParameter(const char* name, const OdDbFieldValue& value) {
+  setNamedIn(m_parameters, name, value);
+}
+
+OdGeMatrix3d OdDbSurface::creationPlacement(const char* name) const {
+  const OdGeMatrix3d* m = namedIn(m_placements, name);
+  return m ? *m : OdGeMatrix3d();
+}
+
+void OdDbSurface::setCreationPlacement(const char* name, const OdGeMatrix3d& placement) {
+  setNamedIn(m_placements, name, placement);
+}
+
 OdResult OdDbModelerData::acisOut(OdStreamBuf* stream, AfTypeVer typeVer) const {
   if (!stream) return eInvalidInput;
   if (m_data.empty()) return eOk;

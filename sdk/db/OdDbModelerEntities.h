@@ -2,8 +2,12 @@
 // body kept as SAT (text) or SAB (binary) data, exactly as read.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdk/db/OdDbEntity.h"
+#include "sdk/db/OdDbFieldValue.h"
+#include "sdk/ge/OdGeMatrix3d.h"
 #include "sdk/rx/OdStreamBuf.h"
 
 // Modeler file type and version words (acisOut/acisIn): a type in the top byte
@@ -82,6 +86,17 @@ class OdAsSurfBody : public OdDbBody {
 };
 using OdAsSurfBodyPtr = OdSmartPtr<OdAsSurfBody>;
 
+// An entity a surface was made from (a profile, a path, a cross section), kept as
+// its record's bits: the entity's type, the number of bits and the bytes holding
+// them. `typeCode` is the DXF group that gives the type (90; 91 for a swept
+// surface's path).
+struct OdDbSurfaceEntityData {
+  OdInt16 typeCode = 90;
+  OdInt32 type = 0;
+  OdInt32 bits = 0;
+  OdBinaryData bytes;
+};
+
 // Surfaces of every kind (plane, extruded, lofted, revolved, swept, NURBS): one
 // class, which keeps the DXF name the surface was read with.
 class OdDbSurface : public OdDbEntity, public OdDbModelerData {
@@ -95,9 +110,23 @@ class OdDbSurface : public OdDbEntity, public OdDbModelerData {
   OdString dxfName() const override { return m_dxfName.isEmpty() ? OdDbEntity::dxfName() : m_dxfName; }
   void setDxfName(const OdString& n) { m_dxfName = n; }
 
+  // How a surface of a kind was made, as its file gives it: an extruded, lofted,
+  // revolved or swept surface's parameters, placements and the entities it was
+  // made from. Parameters and placements go by the name the class description
+  // gives them; one never set answers `def` (a placement: the identity).
+  OdDbFieldValue creationParameter(const char* name, const OdDbFieldValue& def) const;
+  void setCreationParameter(const char* name, const OdDbFieldValue& value);
+  OdGeMatrix3d creationPlacement(const char* name) const;
+  void setCreationPlacement(const char* name, const OdGeMatrix3d& placement);
+  const std::vector<OdDbSurfaceEntityData>& creationEntities() const { return m_entities; }
+  void setCreationEntities(std::vector<OdDbSurfaceEntityData> entities) { m_entities = std::move(entities); }
+
  private:
   OdInt16 m_uIsolines = 0;
   OdInt16 m_vIsolines = 0;
   OdString m_dxfName;
+  std::vector<std::pair<std::string, OdDbFieldValue>> m_parameters;
+  std::vector<std::pair<std::string, OdGeMatrix3d>> m_placements;
+  std::vector<OdDbSurfaceEntityData> m_entities;
 };
 using OdDbSurfacePtr = OdSmartPtr<OdDbSurface>;

@@ -245,7 +245,7 @@ void DxfOutFiler::writeDescribedFields(const OdDbObject* object, const OdRxClass
     return nullptr;
   };
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
-    if (!seg->releases.contains(release_.version)) continue;
+    if (!seg->releases.contains(release_.version) || !seg->isPresentIn(object)) continue;
     const std::string marker = seg->marker ? seg->marker : "";
     if (seg->marker) wrSubclassMarker(seg->marker);
     KeptSegment* own = marker.empty() ? nullptr : keptOf(marker);

@@ -39,8 +39,6 @@ const KnownDifference kKnown[] = {
     {"*", "OdDbText.alignmentPoint", "left-aligned text: DXF leaves out the alignment point it does not use"},
     {"*", "OdDbShape.name", "DWG stores the shape number; the name is in the shape file"},
     {"*", "OdDbOle2Frame", "DWG keeps the OLE frame's user type and corners inside the OLE data"},
-    {"2004/Surface", "OdDbSurface.uIsolineDensity", "a 2004 file keeps a surface as its modeler data only; the DXF twin writes its isoline counts"},
-    {"2004/Surface", "OdDbSurface.vIsolineDensity", "a 2004 file keeps a surface as its modeler data only; the DXF twin writes its isoline counts"},
     {"2010/Leader", "OdDbLeader.hasHookLine", "the DXF writer adds the hook line (a flag and a vertex)"},
     {"2010/Leader", "OdDbLeader.annoHeight", "from 2010 DWG does not store the annotation box"},
     {"2010/Leader", "OdDbLeader.annoWidth", "from 2010 DWG does not store the annotation box"},

@@ -222,7 +222,8 @@ const Known kKnown[] = {
     {"ACAD_TABLE", "field |encoded: field ", "a table's grid and cells are not kept (no database form yet)"},
     {"VIEW VPORT VIEWPORT", "field ", "UCS handles, render and grid settings of views are not kept"},
     // Values without a DXF code that a record read again after encoding lacks.
-    {"3DSOLID REGION BODY", "kept unknownBit |kept wireframe ", "a modeler record's wireframe and flag bit are not kept"},
+    {"3DSOLID REGION BODY *SURFACE", "kept unknownBit |kept wireframe |kept secondBody ",
+     "a modeler record's wireframe, second body and flag bit are not kept"},
     {"LEADER", "kept arrowheadSize |kept arrowheadType |kept dimensionGap |kept unknownShort ",
      "a leader's arrowhead and gap values are not kept"},
     {"VIEWPORT", "kept viewportEntityHeader ", "the viewport entity header (R13-2000) is the writer's to make"},

@@ -153,6 +153,47 @@ TEST_F(CorpusThroughDxf, GivesBackEveryEntityField) {
   }
 }
 
+// What a surface was made from and how (its kind's own part: the profile, path or cross
+// sections, placements, drafts and options) is written in every release that has surfaces,
+// whether the drawing came from DWG or DXF, and reads back the same.
+TEST_F(CorpusThroughDxf, SurfacesKeepHowTheyWereMadeInEveryRelease) {
+  if (!fs::exists(QV_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  for (const char* name : {"2004/Surface.dwg", "2004/Surface.dxf"}) {
+    OdDb::DwgVersion ignored;
+    OdDbDatabasePtr db = readCorpus(name, ignored);
+    if (db.isNull()) continue;
+    drawcmp::Drawing a = drawcmp::drawingOf(*db);
+    int surfacesMadeFrom = 0;
+    for (const auto& [handle, entity] : a.entities)
+      if (auto* s = dynamic_cast<const OdDbSurface*>(entity.get()); s && !s->creationEntities().empty())
+        ++surfacesMadeFrom;
+    EXPECT_EQ(surfacesMadeFrom, 4) << name << ": extruded, lofted, revolved and swept";
+    for (OdDb::DwgVersion release : {OdDb::vAC13, OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
+      SCOPED_TRACE(std::string(name) + " as " + std::to_string(static_cast<int>(release)));
+      std::string text;
+      ASSERT_NO_THROW(text = dxf::writeDxf(db.get(), release));
+      for (const char* part : {"AcDbExtrudedSurface", "AcDbLoftedSurface", "AcDbRevolvedSurface", "AcDbSweptSurface"})
+        EXPECT_NE(text.find(std::string("\n") + part + "\r\n"), std::string::npos) << part;
+      OdDbDatabasePtr back;
+      ASSERT_NO_THROW(back = readDxfText(text));
+      ASSERT_FALSE(back.isNull());
+      drawcmp::Drawing b = drawcmp::drawingOf(*back);
+      for (const auto& [handle, entity] : a.entities) {
+        if (!dynamic_cast<const OdDbSurface*>(entity.get())) continue;
+        auto twin = b.entities.find(handle);
+        ASSERT_NE(twin, b.entities.end());
+        drawcmp::fieldDifferences(
+            *entity, *twin->second, 1e-12,
+            [&](const std::string& f, const std::string& va, const std::string& vb) {
+              ADD_FAILURE() << drawcmp::narrow(entity->handle().ascii()) << " " << f << ": " << va << " written, "
+                            << vb << " read";
+            },
+            [&](const OdDbFieldSpec& f) { return f.filedIn(release); });
+      }
+    }
+  }
+}
+
 // Every corpus drawing our readers open, written in every release, loads in ezdxf, which
 // neither complains while loading it nor finds anything to fix or in error in its audit,
 // but for what the table below says.
@@ -174,10 +215,6 @@ TEST_F(CorpusThroughDxf, EveryDrawingOpensInEzdxfInEveryRelease) {
     const char* contains;
   };
   static const Tolerated kTolerated[] = {
-      // ezdxf's surface loader expects a subclass our surface records do not have yet
-      // (IndexError in load_matrices).
-      {"2004/Surface.dwg", "", "failed IndexError", ""},
-      {"2004/Surface.dxf", "", "failed IndexError", ""},
       // The drawing keeps a record of an entity class in a dictionary, as its DXF twin does
       // (LAYOUTPRINTCONFIG there, which ezdxf removes from that file too); from the DWG it
       // is an entity proxy.

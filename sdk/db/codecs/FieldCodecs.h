@@ -35,6 +35,12 @@ const OdDbFieldCodec* imageClipBoundary();
 // OLE2FRAME: 90 the length, 310 the data, 1 "OLE".
 const OdDbFieldCodec* oleData();
 
+// Surfaces: a placement of how a surface was made, 16 reals (row by row) under one code,
+// kept under the name given; the entities it was made from, per entity its type (90, or
+// 91 for a swept surface's path), 90 its bit count and 310 its bytes.
+const OdDbFieldCodec* surfacePlacement(const char* name, int code);
+const OdDbFieldCodec* surfaceEntities();
+
 // LTYPE: per dash 49 its length, then 74 flags, 75 shape number, 340 shape style, 46 scale,
 // 50 rotation, 44/45 offset, 9 text.
 const OdDbFieldCodec* linetypeDashes();

@@ -76,7 +76,7 @@ class HatchPatternType final : public OdDbFieldCodec {
   }
 };
 
-OdDbHatchEdge readEdge(SpotCursor& c, int type, double toRadians) {
+OdDbHatchEdge readEdge(SpotCursor& c, int type, double toRadians, bool fitData) {
   OdDbHatchEdge e;
   e.type = static_cast<OdDbHatchEdge::Type>(type);
   switch (type) {
@@ -112,6 +112,7 @@ OdDbHatchEdge readEdge(SpotCursor& c, int type, double toRadians) {
         e.controlPoints.append(c.point(10));
         if (c.at(42)) e.weights.append(c.real(42));
       }
+      if (!fitData) break;
       std::size_t fits = c.bounded(c.integer(97));
       for (std::size_t k = 0; k < fits && c.at(11); ++k) e.fitPoints.append(c.point(11));
       if (c.at(12)) {
@@ -191,10 +192,12 @@ class HatchLoops final : public OdDbFieldCodec {
     // From the first 91 after the associativity (71): the hatch's own 10 comes before.
     const OdDbSpotGroups& record = gs.record();
     std::size_t from = firstOf(record, 71);
-    read(hatchOf(o), record, firstOf(record, 91, from < record.size() ? from : 0), kDegToRad);
+    read(hatchOf(o), record, firstOf(record, 91, from < record.size() ? from : 0), kDegToRad, true);
   }
+  // Spline edges of DWG records before 2010 have no fit data: the 97 after their control
+  // points is the loop's count of source objects.
   void readDwg(OdDbObject* o, const OdDbSpotGroups& gs) const override {
-    if (gs.size() > 0) read(hatchOf(o), gs, 0, 1.0);
+    if (gs.size() > 0) read(hatchOf(o), gs, 0, 1.0, gs.version() >= OdDb::vAC24);
   }
   void writeDxf(const OdDbObject* o, OdDbDxfFiler& out) const override { write(hatchOf(o), out, false); }
   void writeDwg(const OdDbObject* o, OdDbDxfFiler& out) const override { write(hatchOf(o), out, true); }
@@ -217,7 +220,8 @@ class HatchLoops final : public OdDbFieldCodec {
   }
 
  private:
-  static void read(OdDbHatch& hatch, const OdDbSpotGroups& gs, std::size_t from, double toRadians) {
+  static void read(OdDbHatch& hatch, const OdDbSpotGroups& gs, std::size_t from, double toRadians,
+                   bool fitData) {
     SpotCursor c(gs, from);
     std::size_t loops = c.bounded(c.integer(91));
     for (std::size_t l = 0; l < loops && c.at(92); ++l) {
@@ -235,7 +239,7 @@ class HatchLoops final : public OdDbFieldCodec {
         std::size_t n = c.bounded(c.integer(93));
         for (std::size_t k = 0; k < n && c.at(72); ++k) {
           int type = static_cast<int>(c.integer(72));
-          loop.edges.push_back(readEdge(c, type, toRadians));
+          loop.edges.push_back(readEdge(c, type, toRadians, fitData));
         }
       }
       std::size_t sources = c.bounded(c.integer(97));

@@ -1,4 +1,5 @@
-// Field descriptions: header variables with accessors of their own.
+// Field descriptions: the header variables the database keeps with accessors of
+// its own, and the group codes of some it keeps only in its generic store.
 #include "sdk/db/OdDbDatabase.h"
 #include "sdk/db/OdDbHeaderDescription.h"
 

@@ -6,6 +6,9 @@
 #include "sdk/db/codecs/FieldCodecs.h"
 #include "sdk/db/descriptions/DescriptionCommon.h"
 
+#include <algorithm>
+#include <cstddef>
+
 using namespace qvspec;
 
 namespace {
@@ -25,6 +28,104 @@ OdDbSubclassSpec modelerSegment() {
                        c->setUid(odFieldAsString(v)), s(""), since(OdDb::vAC27))}};
 }
 
+// A value of how a surface was made, kept on the surface under the field's name.
+#define QV_SURFACE_VALUE(fieldName, code, kind, def)                                                  \
+  QV_FIELD_FN(OdDbSurface, fieldName, code, kind, c->creationParameter(fieldName, def),               \
+              c->setCreationParameter(fieldName, v), def)
+#define QV_SURFACE_PLACEMENT(fieldName, code) \
+  QV_FIELD_CODEC(fieldName, code, #code, qvcodec::surfacePlacement(fieldName, code))
+
+template <std::size_t N>
+struct KindName {
+  char name[N];
+  constexpr KindName(const char (&s)[N]) { std::copy_n(s, N, name); }
+};
+
+// The part of a surface of one kind: only a surface of that DXF name has it.
+template <KindName kind>
+bool surfaceOfKind(const OdDbObject* o) {
+  return static_cast<const OdDbSurface*>(o)->dxfName().iCompare(kind.name) == 0;
+}
+
+// The entities a surface was made from (90 or 91 their types, 90 bit counts, 310 bytes).
+OdDbFieldSpec surfaceEntities(const char* codes) {
+  return QV_FIELD_CODEC("creationEntities", 90, codes, qvcodec::surfaceEntities());
+}
+
+// What the extruded and swept surfaces share after their placements: the draft, twist
+// and scale, the placements of the swept entity (46) and its path (47), the alignment
+// options and the twist reference vector. A surface has one kind, so the two kinds'
+// parts keep these under the same names.
+std::vector<OdDbFieldSpec> sweepOptions(std::vector<OdDbFieldSpec> v) {
+  for (OdDbFieldSpec& f : std::vector<OdDbFieldSpec>{
+           QV_SURFACE_VALUE("draftAngle", 42, kDouble, d(0.0)),
+           QV_SURFACE_VALUE("draftStartDistance", 43, kDouble, d(0.0)),
+           QV_SURFACE_VALUE("draftEndDistance", 44, kDouble, d(0.0)),
+           QV_SURFACE_VALUE("twistAngle", 45, kDouble, d(0.0)),
+           QV_SURFACE_VALUE("scaleFactor", 48, kDouble, d(1.0)),
+           QV_SURFACE_VALUE("alignAngle", 49, kDouble, d(0.0)),
+           QV_SURFACE_PLACEMENT("sweepEntityPlacement", 46),
+           QV_SURFACE_PLACEMENT("pathEntityPlacement", 47),
+           QV_SURFACE_VALUE("sweepSolid", 290, kBool, b(false)),
+           QV_SURFACE_VALUE("sweepAlignment", 70, kInt16, i(0)),
+           QV_SURFACE_VALUE("alignOption", 71, kInt16, i(0)),
+           QV_SURFACE_VALUE("alignStart", 292, kBool, b(false)),
+           QV_SURFACE_VALUE("bank", 293, kBool, b(false)),
+           QV_SURFACE_VALUE("basePointSet", 294, kBool, b(false)),
+           QV_SURFACE_VALUE("sweepEntityTransformComputed", 295, kBool, b(false)),
+           QV_SURFACE_VALUE("pathEntityTransformComputed", 296, kBool, b(false)),
+           QV_SURFACE_VALUE("twistReference", 11, kVector3d, OdDbFieldValue(OdGeVector3d()))})
+    v.push_back(std::move(f));
+  return v;
+}
+
+std::vector<OdDbSubclassSpec> surfaceKinds() {
+  std::vector<OdDbSubclassSpec> kinds;
+  kinds.push_back({"AcDbExtrudedSurface",
+                   sweepOptions({surfaceEntities("90 310"),
+                                 QV_SURFACE_VALUE("sweepVector", 10, kVector3d, OdDbFieldValue(OdGeVector3d())),
+                                 QV_SURFACE_PLACEMENT("extrudedEntityPlacement", 40)}),
+                   {},
+                   &surfaceOfKind<"EXTRUDEDSURFACE">});
+  kinds.push_back({"AcDbLoftedSurface",
+                   {QV_SURFACE_PLACEMENT("loftEntityPlacement", 40), surfaceEntities("90 310"),
+                    QV_SURFACE_VALUE("planeNormalLoftingType", 70, kInt16, i(0)),
+                    QV_SURFACE_VALUE("startDraftAngle", 41, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("endDraftAngle", 42, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("startDraftMagnitude", 43, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("endDraftMagnitude", 44, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("arcLengthParameterization", 290, kBool, b(false)),
+                    QV_SURFACE_VALUE("noTwist", 291, kBool, b(true)),
+                    QV_SURFACE_VALUE("alignDirection", 292, kBool, b(true)),
+                    QV_SURFACE_VALUE("simpleSurfaces", 293, kBool, b(true)),
+                    QV_SURFACE_VALUE("closedSurfaces", 294, kBool, b(false)),
+                    QV_SURFACE_VALUE("loftedSolid", 295, kBool, b(false)),
+                    QV_SURFACE_VALUE("ruledSurface", 296, kBool, b(false)),
+                    QV_SURFACE_VALUE("virtualGuide", 297, kBool, b(false))},
+                   {},
+                   &surfaceOfKind<"LOFTEDSURFACE">});
+  kinds.push_back({"AcDbRevolvedSurface",
+                   {surfaceEntities("90 310"), QV_SURFACE_VALUE("axisPoint", 10, kPoint3d, p3()),
+                    QV_SURFACE_VALUE("axisVector", 11, kVector3d, OdDbFieldValue(OdGeVector3d())),
+                    QV_SURFACE_VALUE("revolveAngle", 40, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("startAngle", 41, kDouble, d(0.0)),
+                    QV_SURFACE_PLACEMENT("revolvedEntityPlacement", 42),
+                    QV_SURFACE_VALUE("revolvedDraftAngle", 43, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("startDraftDistance", 44, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("endDraftDistance", 45, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("revolvedTwistAngle", 46, kDouble, d(0.0)),
+                    QV_SURFACE_VALUE("revolvedSolid", 290, kBool, b(false)),
+                    QV_SURFACE_VALUE("closeToAxis", 291, kBool, b(false))},
+                   {},
+                   &surfaceOfKind<"REVOLVEDSURFACE">});
+  kinds.push_back({"AcDbSweptSurface",
+                   sweepOptions({surfaceEntities("90 91 310"), QV_SURFACE_PLACEMENT("sweptEntityTransform", 40),
+                                 QV_SURFACE_PLACEMENT("pathEntityTransform", 41)}),
+                   {},
+                   &surfaceOfKind<"SWEPTSURFACE">});
+  return kinds;
+}
+
 std::vector<OdDbClassSpec> make() {
   std::vector<OdDbClassSpec> v;
   v.push_back({"OdDb3dSolid", "3DSOLID", 38, "OdDbEntity",
@@ -42,6 +143,7 @@ std::vector<OdDbClassSpec> make() {
                  {QV_FIELD(OdDbSurface, "uIsolineDensity", 71, kInt16, uIsolineDensity, setUIsolineDensity, i(0)),
                   QV_FIELD(OdDbSurface, "vIsolineDensity", 72, kInt16, vIsolineDensity, setVIsolineDensity, i(0))}}},
                true});
+  for (OdDbSubclassSpec& kind : surfaceKinds()) v.back().segments.push_back(std::move(kind));
 
   auto proxyData = [](auto cls) {
     using C = decltype(cls);

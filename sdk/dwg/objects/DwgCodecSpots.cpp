@@ -106,7 +106,7 @@ void dwgReadCodecSpots(OdDbObject* object, const OdDbClassSpec* spec, OdDb::DwgV
   thread_local std::vector<DwgSpotGroups::Entry> scratch;
   static const std::vector<const DwgGroup*> kNone;
   for (const OdDbSubclassSpec* segment : spec->allSegments()) {
-    if (!segment->releases.contains(version))
+    if (!segment->releases.contains(version) || !segment->isPresentIn(object))
       continue;
     for (const OdDbFieldSpec& field : segment->fields) {
       if (!field.codec || !field.filedIn(version))

@@ -154,6 +154,10 @@ namespace {
 void modeler(OdDbModelerData& m, const DwgRecord& r) {
   std::string text;
   for (const G& g : r.fields) {
+    // The body comes first; a surface's own part (from its marker on) keeps
+    // entities' bits in 310 groups of its own.
+    if (g.code == 100)
+      break;
     if (g.code == 1 && g.kind == G::Kind::Text) {
       for (char16_t ch : g.utf16())
         text.push_back(static_cast<char>(ch < 0x100 ? ch : '?'));

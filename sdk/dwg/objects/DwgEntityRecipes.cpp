@@ -1012,33 +1012,37 @@ void readSatText(DwgFieldReader& f) {
 }
 
 // Unframed: the modeler file runs up to its own end marker.
-void readSatFile(DwgFieldReader& f) {
+std::vector<std::uint8_t> readUpToSatEnd(DwgBitReader& d) {
   std::vector<std::uint8_t> all;
   static constexpr std::string_view kTextEnds[] = {"End-of-ACIS-data", "End-of-ASM-data"};
   static const std::string kBinaryEnds[] = {std::string("\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x04" "ACIS" "\x0D\x04" "data"),
                                             std::string("\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x03" "ASM" "\x0D\x04" "data")};
   bool done = false;
-  while (!done && f.data().remainingBits() >= 8) {
-    all.push_back(static_cast<std::uint8_t>(f.data().readRC()));
+  while (!done && d.remainingBits() >= 8) {
+    all.push_back(static_cast<std::uint8_t>(d.readRC()));
     for (std::string_view e : kTextEnds)
       done = done || endsWith(all, e);
     for (const std::string& e : kBinaryEnds)
       done = done || endsWith(all, e);
   }
-  f.putBinary(310, std::move(all));
+  return all;
 }
+
+void readSatFile(DwgFieldReader& f) { f.putBinary(310, readUpToSatEnd(f.data())); }
 
 void writeSatFile(DwgFieldWriter& f) { f.data().writeBytes(f.takeBinary(310)); }
 
 // Answers false when the record holds no modeler data of its own.
 template <class IO>
 bool modelerBody(IO& f) {
-  bool noData = !f.has(1) && !f.has(310);
+  // A surface's own part, after its isoline counts, has 310 groups of its own.
+  const bool binary = f.countBefore(310, u"AcDbSurface") > 0;
+  bool noData = !f.has(1) && !binary;
   f.b(&noData);
   if (noData)
     return false;
   f.b("unknownBit");
-  int format = f.has(310) ? 2 : 1;
+  int format = binary ? 2 : 1;
   f.bs(&format);
   if (format == 1) {
     if constexpr (IO::kWriting)
@@ -1075,8 +1079,8 @@ void modelerWire(IO& f) {
   }
 }
 
-// Answers the wireframe's last bit, which tells whether a surface's isoline
-// counts follow the modeler data.
+// Answers whether a second body follows the wireframe: its last bit is clear
+// then (extruded and lofted surfaces have one).
 template <class IO>
 bool modelerWireframeBody(IO& f) {
   if (!f.b())
@@ -1088,6 +1092,10 @@ bool modelerWireframeBody(IO& f) {
     std::size_t wires = f.count(f.bl(), 40);
     for (std::size_t i = 0; i < wires && f.ok(); ++i)
       modelerWire(f);
+  }
+  {
+    // The silhouettes' count follows whether or not the isolines do (R13 files
+    // store none of the latter and still count the former).
     std::size_t silhouettes = f.count(f.bl(), 40);
     for (std::size_t i = 0; i < silhouettes && f.ok(); ++i) {
       f.bl();
@@ -1102,32 +1110,54 @@ bool modelerWireframeBody(IO& f) {
       }
     }
   }
-  return f.b();
+  return !f.b();
 }
 
-// The wireframe is kept whole; written without one, there is none (and a
-// surface's isoline counts, when filed, say that its last bit was set).
+// The wireframe is kept whole; written without one, there is none (or, for a
+// surface, whose isoline counts are filed, an empty one).
 template <class IO>
 bool modelerWireframe(IO& f) {
-  bool isolines = f.has(71);
+  bool secondBody = false;
   f.bits("wireframe", [&](auto& g) {
     if constexpr (IO::kWriting) {
-      // Nothing kept: no wireframe, or an empty one whose last bit says the
-      // isoline counts follow.
-      bool present = isolines, none = false;
+      // Nothing kept: no wireframe, or an empty one whose last bit says that
+      // no second body follows.
+      bool present = f.has(71), none = false;
       g.b(&present);
       if (present) {
         std::int32_t zero = 0;
         g.b(&none);
         g.bl(&zero);
         g.b(&none);
+        g.bl(&zero);
         g.b(&present);
       }
     } else {
-      isolines = modelerWireframeBody(g);
+      secondBody = modelerWireframeBody(g);
     }
   });
-  return isolines;
+  return IO::kWriting ? f.keptCount("secondBody") > 0 : secondBody;
+}
+
+// A second modeler body, which no DXF group carries: kept whole as its bits.
+template <class IO>
+void modelerSecondBody(IO& f) {
+  if (f.since(V::R2007)) {
+    dwgUnknownLayout(f, "a modeler record with a second body");
+    return;
+  }
+  f.bits("secondBody", [](auto& g) {
+    if constexpr (!IO::kWriting) {
+      g.b();
+      int format = g.bs();
+      if (format == 1) {
+        for (std::int32_t size = g.bl(); size > 0 && g.ok(); size = g.bl())
+          g.bytes(g.count(size, 8));
+      } else if (format == 2) {
+        readUpToSatEnd(g.data());
+      }
+    }
+  });
 }
 
 // 2013+: the revision GUID (DXF 290 and 2), then a zero BL.
@@ -1169,20 +1199,19 @@ void modelerRevision(IO& f) {
   f.putText(2, std::u16string(text, text + std::strlen(text)));
 }
 
-// Answers the wireframe's last bit (see modelerWireframe).
 template <class IO>
-bool modelerEntity(IO& f) {
+void modelerEntity(IO& f) {
   // From 2013 an entity whose body lives in the data-store section has no
   // modeler data of its own: the record starts with the wireframe.
   bool inStore = f.since(V::R2013) && f.record().ent.hasDataStoreData;
   if (!inStore)
     modelerBody(f);
-  bool isolines = modelerWireframe(f);
+  if (modelerWireframe(f))
+    modelerSecondBody(f);
   if (f.since(V::R2007))
     f.bl("unknown2007");
   if (f.since(V::R2013))
     modelerRevision(f);
-  return isolines;
 }
 
 template <class IO>
@@ -1190,15 +1219,23 @@ void modelerRecord(IO& f) {
   modelerEntity(f);
 }
 
-// Surfaces start like regions; where the wireframe says so, the isoline
-// counts follow (PLANESURFACE, REVOLVEDSURFACE and SWEPTSURFACE of 2004 do;
-// what follows in the other kinds is not read).
+// Surfaces start like regions, then give their isoline counts (up to 2010:
+// how later files go on is not known); the kinds of surface with a recipe of
+// their own go on with their own part (DwgSurfaceRecipes.cpp).
+template <class IO>
+bool surfaceStart(IO& f) {
+  modelerEntity(f);
+  if (f.since(V::R2013))
+    return false;
+  f.putText(100, u"AcDbSurface");
+  f.bs(71);
+  f.bs(72);
+  return true;
+}
+
 template <class IO>
 void surface(IO& f) {
-  if (modelerEntity(f) && f.before(V::R2013)) {
-    f.bs(71);
-    f.bs(72);
-  }
+  surfaceStart(f);
 }
 
 // From 2007 the history handle, when the record has one.
@@ -1676,6 +1713,9 @@ constexpr DwgNamedRecipe kEntityRecipes[] = {
 };
 
 } // namespace
+
+bool dwgSurfaceStart(DwgFieldReader& f) { return surfaceStart(f); }
+bool dwgSurfaceStart(DwgFieldWriter& f) { return surfaceStart(f); }
 
 const DwgNamedRecipe* dwgEntityRecipeList(std::size_t& count) {
   count = std::size(kEntityRecipes);

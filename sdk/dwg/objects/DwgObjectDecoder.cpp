@@ -166,17 +166,17 @@ bool tableKindOfControl(int type, OdDb::TableKind& kind) {
 }
 
 // Class-based records whose database class is not found under the class
-// section's C++ name: the surfaces share one class that keeps the DXF name, and
-// their record starts like a region's.
+// section's C++ name: the surfaces share one class that keeps the DXF name; a
+// kind without a recipe of its own is read as a surface's common part.
 struct ClassByDxfName {
   const char* dxfName;
   OdRxClass* (*desc)();
   const char* recipe;
 };
 const ClassByDxfName kClassByDxfName[] = {
-    {"PLANESURFACE", &OdDbSurface::desc, "SURFACE"},  {"EXTRUDEDSURFACE", &OdDbSurface::desc, "SURFACE"},
-    {"LOFTEDSURFACE", &OdDbSurface::desc, "SURFACE"}, {"REVOLVEDSURFACE", &OdDbSurface::desc, "SURFACE"},
-    {"SWEPTSURFACE", &OdDbSurface::desc, "SURFACE"},  {"NURBSURFACE", &OdDbSurface::desc, "SURFACE"},
+    {"PLANESURFACE", &OdDbSurface::desc, "PLANESURFACE"},   {"EXTRUDEDSURFACE", &OdDbSurface::desc, "EXTRUDEDSURFACE"},
+    {"LOFTEDSURFACE", &OdDbSurface::desc, "LOFTEDSURFACE"}, {"REVOLVEDSURFACE", &OdDbSurface::desc, "REVOLVEDSURFACE"},
+    {"SWEPTSURFACE", &OdDbSurface::desc, "SWEPTSURFACE"},   {"NURBSURFACE", &OdDbSurface::desc, "SURFACE"},
 };
 
 const ClassByDxfName* classByDxfName(const std::string& dxf) {

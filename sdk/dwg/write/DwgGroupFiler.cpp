@@ -60,7 +60,7 @@ void DwgGroupFiler::writeDescribedFields(const OdDbObject* object, const OdRxCla
   if (!spec || !object)
     return;
   for (const OdDbSubclassSpec* seg : spec->allSegments()) {
-    if (!seg->releases.contains(dwgVersion()))
+    if (!seg->releases.contains(dwgVersion()) || !seg->isPresentIn(object))
       continue;
     bool markerWritten = false;
     for (const OdDbFieldSpec& f : seg->fields) {
