@@ -182,11 +182,11 @@ TEST_F(CorpusThroughDxf, SurfacesKeepHowTheyWereMadeInEveryRelease) {
         if (!dynamic_cast<const OdDbSurface*>(entity.get())) continue;
         auto twin = b.entities.find(handle);
         ASSERT_NE(twin, b.entities.end());
+        const std::string where = drawcmp::narrow(entity->handle().ascii());
         drawcmp::fieldDifferences(
             *entity, *twin->second, 1e-12,
             [&](const std::string& f, const std::string& va, const std::string& vb) {
-              ADD_FAILURE() << drawcmp::narrow(entity->handle().ascii()) << " " << f << ": " << va << " written, "
-                            << vb << " read";
+              ADD_FAILURE() << where << " " << f << ": " << va << " written, " << vb << " read";
             },
             [&](const OdDbFieldSpec& f) { return f.filedIn(release); });
       }
