@@ -14,8 +14,6 @@ namespace dxf {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
 double real(const Group* g) { return g->kind == ValueKind::Double ? g->real() : static_cast<double>(g->i); }
 std::int64_t integer(const Group* g) {
   return g->kind == ValueKind::Double ? static_cast<std::int64_t>(g->real()) : g->i;

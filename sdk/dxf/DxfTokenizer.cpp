@@ -342,6 +342,8 @@ bool Tokenizer::nextBinary(Group& g) {
       need(1, "a flag");
       g.i = data_[pos_++] != 0;
       break;
+    default:  // kinds of the other file format: not in these groups
+      break;
   }
   return true;
 }

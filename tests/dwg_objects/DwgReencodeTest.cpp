@@ -72,6 +72,8 @@ std::string describe(const DwgGroup& g) {
   case DwgGroup::Kind::Binary:
     s << g.bytes().size() << " bytes";
     break;
+  default:  // kinds of the other file format: not in these groups
+    break;
   }
   return s.str();
 }

@@ -77,6 +77,8 @@ inline bool sameGroup(const dwg::DwgGroup& a, const dwg::DwgGroup& b, double rel
     return a.utf16() == b.utf16();
   case K::Binary:
     return std::ranges::equal(a.bytes(), b.bytes());
+  default:  // kinds of the other file format: not in these groups
+    break;
   }
   return false;
 }

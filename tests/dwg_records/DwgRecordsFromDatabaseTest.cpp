@@ -46,6 +46,8 @@ bool sameGroup(const G& a, const G& b) {
     return b.kind == G::Kind::Handle && a.i == b.i;
   case G::Kind::Binary:
     return b.kind == G::Kind::Binary && std::ranges::equal(a.bytes(), b.bytes());
+  default:  // kinds of the other file format: not in these groups
+    break;
   }
   return false;
 }

@@ -145,6 +145,8 @@ OdResBufPtr dwgResBufOf(const DwgGroup& g, const DwgIdOf& idOf) {
     if (g.code >= 290 && g.code <= 299)
       return OdResBuf::newRb(g.code, g.i != 0);
     return OdResBuf::newRb(g.code, static_cast<OdInt64>(g.i));
+  default:  // kinds of the other file format: not in these groups
+    break;
   }
   return OdResBuf::newRb(g.code);
 }

@@ -138,6 +138,8 @@ OdDbDwgOnlyValues dwgOnlyValuesOf(const std::vector<DwgNamedValue>& kept, const 
       v.value = data;
       break;
     }
+    default:  // kinds of the other file format: not in these groups
+      break;
     }
     out.push_back(std::move(v));
   }
@@ -181,6 +183,8 @@ std::vector<DwgNamedValue> dwgNamedValuesOf(const OdDbDwgOnlyValues& values, con
       g.setBytes(std::vector<std::uint8_t>(data.begin(), data.end()));
       break;
     }
+    default:  // kinds of the other file format: not in these groups
+      break;
     }
     out.push_back({internedName(v.name), std::move(g)});
   }
@@ -256,6 +260,8 @@ OdDbTypedValueArray dwgDxfGroupsOf(const std::vector<DwgGroup>& fields, const Dw
         put(g.code, g.i != 0);
       else
         put(g.code, static_cast<OdInt64>(g.i));
+      break;
+    default:  // kinds of the other file format: not in these groups
       break;
     }
   }
