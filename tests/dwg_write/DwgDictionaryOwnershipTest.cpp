@@ -15,6 +15,7 @@
 #include "sdk/dxf/DxfReader.h"
 #include "sdk/rx/OdStreamBuf.h"
 #include "sdk/services/MyServices.h"
+#include "tests/dwg_write/DwgWrittenAndReadBack.h"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +80,7 @@ TEST_F(DwgDictionaryOwnership, R13EntriesHeldHardStayHardReadAndWritten) {
 
   for (OdDb::DwgVersion version : {OdDb::vAC13, OdDb::vAC14, OdDb::vAC15, OdDb::vAC21}) {
     SCOPED_TRACE(version);
-    OdMemoryStreamPtr out = OdMemoryStream::createNew();
-    fromDwg->writeFile(out.get(), OdDb::kDwg, version);
-    OdDbDatabasePtr back = oddbCreateDatabase(false);
-    dwg::readDwgDatabase(out->data(), *back, nullptr);
+    OdDbDatabasePtr back = dwgWrittenAndReadBack(*fromDwg, version);
     const std::map<OdUInt64, bool> written = dictionaryOwnership(*back);
     for (const auto& [h, hard] : read) {
       auto it = written.find(h);

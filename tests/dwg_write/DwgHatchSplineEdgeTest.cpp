@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "sdk/db/OdDbAll.h"
-#include "sdk/dwg/DwgReader.h"
-#include "sdk/rx/OdStreamBuf.h"
 #include "sdk/services/MyServices.h"
-#include "sdk/services/OdDbAuditInfo.h"
+#include "tests/dwg_write/DwgWrittenAndReadBack.h"
 
 namespace {
 
@@ -51,11 +49,8 @@ TEST_F(DwgHatchSplineEdge, SourcesAndLaterLoopsSurviveEveryRelease) {
 
   for (OdDb::DwgVersion version : {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21}) {
     SCOPED_TRACE(version);
-    OdMemoryStreamPtr out = OdMemoryStream::createNew();
-    db->writeFile(out.get(), OdDb::kDwg, version);
-    OdDbDatabasePtr back = oddbCreateDatabase(false);
     OdDbAuditInfo audit;
-    dwg::readDwgDatabase(out->data(), *back, &audit);
+    OdDbDatabasePtr back = dwgWrittenAndReadBack(*db, version, &audit);
     OdDbHatchPtr read = OdDbHatch::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
     ASSERT_FALSE(read.isNull());
     ASSERT_EQ(read->numLoops(), 2);
